@@ -1,0 +1,31 @@
+-- The service rows: one per company and branch this server serves.
+CREATE TABLE IF NOT EXISTS vcServicesIC (
+  RecID          INTEGER PRIMARY KEY AUTOINCREMENT,
+  Suite          TEXT COLLATE TSQL DEFAULT '',
+  SvrName        TEXT COLLATE TSQL DEFAULT '',
+  SvrCatCode     TEXT COLLATE TSQL DEFAULT '',
+  CO             TEXT COLLATE TSQL DEFAULT '',
+  Branch         TEXT COLLATE TSQL DEFAULT '',
+  LocDBConnector TEXT COLLATE TSQL DEFAULT '',
+  LocDBHost      TEXT COLLATE TSQL DEFAULT '',
+  LocDBDBase     TEXT COLLATE TSQL DEFAULT '',
+  LocDBUser      TEXT COLLATE TSQL DEFAULT '',
+  LocDBPswd      TEXT COLLATE TSQL DEFAULT '',
+  RemDBConnector TEXT COLLATE TSQL DEFAULT '',
+  RemDBHost      TEXT COLLATE TSQL DEFAULT '',
+  RemDBDBase     TEXT COLLATE TSQL DEFAULT '',
+  RemDBUser      TEXT COLLATE TSQL DEFAULT '',
+  RemDBPswd      TEXT COLLATE TSQL DEFAULT '',
+  StartTime      TEXT COLLATE TSQL DEFAULT '',
+  EndTime        TEXT COLLATE TSQL DEFAULT '',
+  RunInterval0   INTEGER DEFAULT 60
+);
+
+-- Error texts looked up by number.
+CREATE TABLE IF NOT EXISTS vcErrorMessages (
+  RecID   INTEGER PRIMARY KEY AUTOINCREMENT,
+  Suite   TEXT COLLATE TSQL DEFAULT '',
+  ErrorNo INTEGER DEFAULT 0,
+  Message TEXT COLLATE TSQL DEFAULT '',
+  Comment TEXT COLLATE TSQL DEFAULT ''
+);

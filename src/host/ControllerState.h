@@ -1,0 +1,12 @@
+#pragma once
+#include "host/TriggerRecord.h"
+
+namespace host {
+
+// The trigger controller's state: the current-trigger records and the cycle's values.
+struct ControllerState {
+    TriggerRecord RemoteTrigger;
+    TriggerRecord LocalTrigger;
+};
+
+}  // namespace host

@@ -1,0 +1,201 @@
+#include "host/DataModules.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "host/Config.h"
+#include "host/Server.h"
+#include "host/SqlBatch.h"
+#include "host/SystemError.h"
+#include "platform/db/Error.h"
+#include "platform/os/Format.h"
+
+namespace host {
+
+namespace {
+
+const char* const ConnectionHint = " Check that the SQL Driver or the Host address is correct";
+
+// Keeps the last failed batch of one connection for the operator. The file is replaced,
+// never appended to, so it always holds exactly one batch.
+bool writeErrorFile(Server& S, const std::string& name, const std::string& text, std::string& problem) {
+    std::filesystem::path file = std::filesystem::path(S.ProgramFolder) / "SQL" / name;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (out) out.close();
+    if (out) return true;
+    problem = "Cannot write the SQL error file " + file.string();
+    return false;
+}
+
+struct BatchRun {
+    const char* errorFile;
+    const char* reportNo;
+    std::string messagePrefix;
+    const char* program;
+    const char* routine;
+};
+
+// Runs one whole batch as one command inside one transaction. A failure anywhere (begin,
+// execution, commit) leaves no transaction open, keeps the batch text in the connection's
+// error file, reports, and keeps the database's message in LastErrorText.
+bool runBatch(Server& S, DbLink& link, std::vector<std::string>& batch, const BatchRun& run) {
+    if (batch.empty()) return true;
+    std::string text = batchText(batch);
+    batch.clear();
+    std::string failure;
+    try {
+        db::Connection& connection = link.get();
+        connection.begin();
+        try {
+            connection.execute(text);
+            connection.commit();
+            return true;
+        } catch (const std::exception& e) {
+            failure = e.what();
+            try {
+                connection.rollback();
+            } catch (const std::exception& r) {
+                failure += std::string("\r\n") + r.what();
+            }
+        }
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    std::string fileProblem;
+    writeErrorFile(S, run.errorFile, text, fileProblem);
+    if (!fileProblem.empty()) failure += "\r\n" + fileProblem;
+    sfg_SystemError(S, run.reportNo, run.messagePrefix + "\r" + failure, run.program, run.routine);
+    S.LastErrorText = failure;
+    return false;
+}
+
+}  // namespace
+
+db::Connection& DbLink::get() {
+    if (!live || !live->connected()) throw db::Error("Connection is closed");
+    return *live;
+}
+
+void DbLink::close() {
+    if (live) live->close();
+    live.reset();
+}
+
+// --- common data module -------------------------------------------------------------------
+
+bool TcData::ConnectDB_Common() {
+    S.LastErrorText.clear();
+    const MachineConfig& c = S.Config;
+    VorlaneCommon.ConnectionString =
+        sfg_ConnectionString(c.CommonConnector, c.CommonHost, c.CommonDBName, c.CommonUser, c.CommonPswd);
+    auto report = [&] {
+        S.ErrorComment = ConnectionHint;
+        sfg_SystemError(S, "999992",
+                        "Connection to the Common Database FAILED\r\r Database Name : " + c.CommonDBName, "DataCMN",
+                        "ConnectDB_Common");
+    };
+    try {
+        VorlaneCommon.close();
+        VorlaneCommon.live = db::openConnection(VorlaneCommon.ConnectionString, S.connectOptions());
+    } catch (const std::exception& e) {
+        report();
+        S.LastErrorText = std::string("Vorlane Common DB Connection Error: ") + e.what();
+        return false;
+    }
+    if (!VorlaneCommon.connected()) {
+        report();
+        S.LastErrorText = "Vorlane Common DB Connection Failes";
+        return false;
+    }
+    return true;
+}
+
+void TcData::Close_Query_Common() {
+    for (db::Query* q : {&vcQuery1, &vcQuery2, &vcQuery3, &vcLoadQuery1, &qryServices}) q->close();
+}
+
+void TcData::CloseDB_Common() { VorlaneCommon.close(); }
+
+bool TcData::cmn_ExecSQL() {
+    return runBatch(S, VorlaneCommon, S.SQLBatch,
+                    {"SQLError-Common.TXT", "900002", "SQL Error on Command : ", "DataCMN", "CommonSQL"});
+}
+
+// --- store and head-office data module ----------------------------------------------------
+
+bool TgData::ConnectDB_VLX(const std::string& xDBConnector, const std::string& xHost, const std::string& xDBase,
+                           const std::string& xUser, const std::string& xPswd) {
+    S.LastErrorText.clear();
+    Vorlane.ConnectionString = sfg_ConnectionString(xDBConnector, xHost, xDBase, xUser, xPswd);
+    try {
+        Vorlane.close();
+        Vorlane.live = db::openConnection(Vorlane.ConnectionString, S.connectOptions());
+    } catch (const std::exception& e) {
+        S.ErrorComment = ConnectionHint;
+        sfg_SystemError(S, "999999", std::string("Database Connection Error:\r") + e.what(), "DataVLX",
+                        "ConnectDB_VLX");
+        S.LastErrorText = std::string("Vorlane Database Connection Error:\r") + e.what();
+        return false;
+    }
+    if (!Vorlane.connected()) {
+        S.ErrorComment = ConnectionHint;
+        sfg_SystemError(S, "999992", "Connection to the Vorlane Database FAILED\r\r Database Name : " + xDBase,
+                        "DataVLX", "ConnectDB_VLX");
+        S.LastErrorText = "Vorlane Connection Failed: " + xDBase;
+        return false;
+    }
+    return true;
+}
+
+bool TgData::ConnectDB_Remote(const std::string& xDBConnector, const std::string& xHost, const std::string& xDBase,
+                              const std::string& xUser, const std::string& xPswd) {
+    RemoteDB.ConnectionString = sfg_ConnectionString(xDBConnector, xHost, xDBase, xUser, xPswd);
+    try {
+        RemoteDB.close();
+        db::ConnectOptions options = S.connectOptions();
+        options.connectTimeoutSeconds = 5;
+        options.commandTimeoutSeconds = 120;
+        RemoteDB.live = db::openConnection(RemoteDB.ConnectionString, options);
+    } catch (const std::exception& e) {
+        S.LastErrorText = std::string("RemoteDB Database Connection Error:\r") + e.what();
+        return false;
+    }
+    if (!RemoteDB.connected()) {
+        S.LastErrorText = "Vorlane Connection Failed to : " + xDBase;
+        return false;
+    }
+    return true;
+}
+
+void TgData::Close_Query_VLX() {
+    for (db::Query* q : {&vLoadQuery1, &vLoadQuery2, &vQuery1, &vQuery2, &vQuery3, &vQuery4, &vQuery5, &vQuery6,
+                         &vQuery7, &vQuery8, &vQuery9, &vQuery10, &vQuery11, &vQuery12, &vQuery13, &vQuery14,
+                         &vQuery15, &vMstQuery1, &vMstQuery2, &vQryTrig, &vDebMstQuery, &vDebBalQuery, &qryBulk,
+                         &qryPreAudit, &qryPostAudit, &qryPostGL, &qryCO, &qryBranch})
+        q->close();
+}
+
+void TgData::Close_Query_Remote() {
+    for (db::Query* q : {&remLoadQuery1, &remQryTrig, &remQuery1, &remQuery2, &remQuery3, &remQuery4, &remQuery5,
+                         &remQuery6, &remQuery7, &remQuery8, &remQuery9, &remQuery10, &remQuery11, &remQuery12})
+        q->close();
+}
+
+void TgData::CloseDB_VLX() { Vorlane.close(); }
+void TgData::CloseDB_Remote() { RemoteDB.close(); }
+
+bool TgData::vlx_ExecSQL(int xMemoNo) {
+    S.LastErrorText.clear();
+    return runBatch(S, Vorlane, xMemoNo == 1 ? S.SQLBatch : S.SQLBatch2,
+                    {"SQLError-Vorlane.TXT", "900001", "SQL Error on Command[" + std::to_string(xMemoNo) + "] : ",
+                     "DataVLX", "vlx_ExecSQL"});
+}
+
+bool TgData::rem_ExecSQL(int xMemoNo) {
+    S.LastErrorText.clear();
+    return runBatch(S, RemoteDB, xMemoNo == 1 ? S.SQLBatch : S.SQLBatch2,
+                    {"SQLError-RemoteDB.TXT", "900001", "SQL Error on Command : ", "DataVLX", "rem_ExecSQL"});
+}
+
+}  // namespace host

@@ -1,0 +1,62 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+namespace host {
+
+struct Server;
+
+// One of the server's database connections: it exists for the whole run and is opened and
+// closed by its data module (an empty holder is a closed connection).
+struct DbLink {
+    std::unique_ptr<db::Connection> live;
+    std::string ConnectionString;
+    bool connected() const { return live && live->connected(); }
+    db::Connection& get();  // throws db::Error when closed
+    void close();
+};
+
+// The common data module (DataCMN): the common database and its queries.
+struct TcData {
+    explicit TcData(Server& server) : S(server) {}
+    Server& S;
+    DbLink VorlaneCommon;
+    db::Query vcQuery1, vcQuery2, vcQuery3, vcLoadQuery1, qryServices;
+
+    bool ConnectDB_Common();
+    void Close_Query_Common();
+    void CloseDB_Common();
+    bool cmn_ExecSQL();
+};
+
+// The store and head-office data module (DataVLX).
+struct TgData {
+    explicit TgData(Server& server) : S(server) {}
+    Server& S;
+    DbLink Vorlane;   // the store database of the service row being processed
+    DbLink RemoteDB;  // the head-office database of that row
+    db::Query vLoadQuery1, vLoadQuery2, vQuery1, vQuery2, vQuery3, vQuery4, vQuery5, vQuery6, vQuery7,
+        vQuery8, vQuery9, vQuery10, vQuery11, vQuery12, vQuery13, vQuery14, vQuery15, vMstQuery1,
+        vMstQuery2, vQryTrig, vDebMstQuery, vDebBalQuery, vqrySerials, qryBulk, qryPreAudit,
+        qryPostAudit, qryPostGL, qryCO, qryBranch;
+    db::Query remLoadQuery1, remQryTrig, remQuery1, remQuery2, remQuery3, remQuery4, remQuery5, remQuery6,
+        remQuery7, remQuery8, remQuery9, remQuery10, remQuery11, remQuery12, remQueryImages;
+
+    bool ConnectDB_VLX(const std::string& xDBConnector, const std::string& xHost, const std::string& xDBase,
+                       const std::string& xUser, const std::string& xPswd);
+    bool ConnectDB_Remote(const std::string& xDBConnector, const std::string& xHost, const std::string& xDBase,
+                          const std::string& xUser, const std::string& xPswd);
+    void Close_Query_VLX();
+    void Close_Query_Remote();
+    void CloseDB_VLX();
+    void CloseDB_Remote();
+    // Runs SQLBatch (xMemoNo 1) or SQLBatch2 (any other value) as one command in one
+    // transaction on the store (vlx) or head-office (rem) connection.
+    bool vlx_ExecSQL(int xMemoNo);
+    bool rem_ExecSQL(int xMemoNo);
+};
+
+}  // namespace host

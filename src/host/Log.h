@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+namespace host {
+
+struct Server;
+
+// Marks (Kind) and directions (Dir) of a log line.
+enum LogKind { LogInfo = 0, LogWarn = 1, LogError = 2 };
+enum LogDir { DirNone = 0, DirIn = 1, DirOut = 2 };
+
+// Appends one line to the log: mark, direction, "[mm/dd-hh:nn:ss]  " and the text.
+void svr_WriteLog(Server& S, const std::string& text, int kind = LogInfo, int dir = DirNone);
+
+// The line svr_WriteLog writes, without writing it.
+std::string formatLogLine(const std::string& date, const std::string& time, const std::string& text, int kind,
+                          int dir);
+
+}  // namespace host

@@ -1,0 +1,74 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/AuditGlobals.h"
+#include "host/ControllerState.h"
+#include "host/DataModules.h"
+#include "host/LoginContext.h"
+#include "host/MachineConfig.h"
+#include "host/Parameters.h"
+#include "host/ServiceState.h"
+#include "host/View.h"
+#include "host/WorkVars.h"
+#include "platform/db/ConnectionFactory.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Random.h"
+
+namespace host {
+
+// The process-wide globals that the routines share, held by value so that hostile state
+// never outlives one Server. The platform seams (clock, view, random numbers, folders)
+// come in through ServerSetup so tests can substitute every one of them.
+struct ServerSetup {
+    std::shared_ptr<const os::Clock> clock;  // the system clock when null
+    std::shared_ptr<View> view;              // required
+    std::uint64_t seed = 0;                  // 0: seeded from the clock
+    std::string programFolder;               // ends in "/"; the executable's folder when empty
+    std::string driveRoot;                   // the folder that stands for "C:\"
+    std::string sqlServerDriver = "FreeTDS"; // ODBC driver for SQL Server providers
+};
+
+struct HostGlobals {
+    std::string LastErrorText;
+    std::string ErrorComment;
+    std::vector<std::string> SQLBatch;
+    std::vector<std::string> SQLBatch2;
+    WorkVars Work;
+    MachineConfig Config;
+
+    std::string ProgramFolder;  // ends in "/"
+    std::string DriveRoot;      // stands for "C:\"
+    std::string MachineMAC;
+    std::string VolumeSerialNo;
+    std::string MachineID;
+    std::string ProgramVersion = "0.0.0";
+
+    std::string SuiteCode;
+    std::string ProgramUser;
+    std::string ProgramName;
+};
+
+struct Server : HostGlobals, LoginContext, ParameterStore, ControllerState, ServiceState, AuditGlobals {
+    explicit Server(ServerSetup setup);
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    const os::Clock& clock() const { return *clock_; }
+    View& view() { return *view_; }
+    os::Random& random() { return random_; }
+    db::ConnectOptions connectOptions() const;
+    const ServerSetup& setup() const { return setup_; }
+
+    TcData cData;
+    TgData gData;
+
+private:
+    ServerSetup setup_;
+    std::shared_ptr<const os::Clock> clock_;
+    std::shared_ptr<View> view_;
+    os::Random random_;
+};
+
+}  // namespace host

@@ -1,0 +1,51 @@
+#include "host/SqlBatch.h"
+
+#include "host/Server.h"
+#include "platform/os/Format.h"
+
+namespace host {
+
+namespace {
+bool addLine(std::vector<std::string>& batch, const std::string& sql, const std::string& mode) {
+    if (os::upper(mode) == "NEW") batch.clear();
+    batch.push_back(sql + " ;");
+    return true;
+}
+}  // namespace
+
+bool sfg_AddSQL(Server& S, const std::string& sql, const std::string& mode) { return addLine(S.SQLBatch, sql, mode); }
+bool sfg_AddSQL2(Server& S, const std::string& sql, const std::string& mode) {
+    return addLine(S.SQLBatch2, sql, mode);
+}
+void sfg_ClearSQL(Server& S) { S.SQLBatch.clear(); }
+void sfg_ClearSQL2(Server& S) { S.SQLBatch2.clear(); }
+
+std::string batchText(const std::vector<std::string>& batch) {
+    std::size_t size = 0;
+    for (const auto& line : batch) size += line.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (i) text += "\r\n";
+        text += batch[i];
+    }
+    return text;
+}
+
+std::string quoted(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '\'';
+    for (char c : text) {
+        if (c == '\0') continue;
+        if (c == '\'') out += '\'';
+        out += c;
+    }
+    out += '\'';
+    return out;
+}
+
+std::string quotedNumber(double value) { return quoted(os::formatNumber(value)); }
+std::string quotedInteger(long long value) { return quoted(os::formatInteger(value)); }
+
+}  // namespace host

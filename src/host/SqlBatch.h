@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct Server;
+
+// Appends one line, the SQL followed by " ;", to SQLBatch (or SQLBatch2); Mode "NEW" in
+// any letter case empties the batch first. Always true.
+bool sfg_AddSQL(Server& S, const std::string& sql, const std::string& mode = "");
+bool sfg_AddSQL2(Server& S, const std::string& sql, const std::string& mode = "");
+void sfg_ClearSQL(Server& S);
+void sfg_ClearSQL2(Server& S);
+
+// The text a batch is run as: its lines joined by carriage return and line feed.
+std::string batchText(const std::vector<std::string>& batch);
+
+// Quoting: the one way every value reaches SQL text. Single quotes doubled; a NUL character
+// never reaches SQL (it is dropped).
+std::string quoted(const std::string& text);
+// A number as a quoted SQL literal in fixed notation ('12.5').
+std::string quotedNumber(double value);
+std::string quotedInteger(long long value);
+
+}  // namespace host

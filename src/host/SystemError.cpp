@@ -1,0 +1,54 @@
+#include "host/SystemError.h"
+
+#include "host/Server.h"
+#include "host/SqlBatch.h"
+#include "host/Utilities.h"
+#include "platform/os/Format.h"
+
+namespace host {
+
+void sfg_SystemError(Server& S, const std::string& errorNo, const std::string& message, const std::string& program,
+                     const std::string& routine) {
+    sfg_ClearWorkVars(S, "");
+    std::string text = message;
+    if (!errorNo.empty() && errorNo[0] == '&') {
+        try {
+            if (sfg_GetErrorMessage(S, std::stoi(errorNo.substr(1)))) text = S.LastErrorText;
+        } catch (const std::exception&) {
+            // A number that does not parse has no text to look up: the message stands.
+        }
+    }
+    SystemErrorReport report;
+    report.xErrorNo = errorNo;
+    report.xMessage = "\r" + text;
+    report.xComment = "\r" + S.ErrorComment;
+    report.xRoutine = routine;
+    report.xPrgName = program;
+    report.xVersion = S.ProgramVersion;
+    report.showSuggestions = !os::trim(S.ErrorComment).empty();
+    S.view().showSystemError(report);
+    S.LastErrorText.clear();
+    S.ErrorComment.clear();
+    S.view().processMessages();
+}
+
+bool sfg_GetErrorMessage(Server& S, int errorNo) {
+    S.LastErrorText.clear();
+    S.ErrorComment.clear();
+    try {
+        auto& q = S.cData.vcQuery1;
+        q.open(S.cData.VorlaneCommon.get(),
+               "SELECT [ErrorNo], [Message], [Comment] \r\n FROM vcErrorMessages WITH (NOLOCK) \r\n WHERE [Suite] = " +
+                   quoted(S.SuiteCode) + "\r\n AND [ErrorNo] = " + quoted(std::to_string(errorNo)));
+        if (q.eof()) return false;
+        S.LastErrorText = q.text("Message");
+        S.ErrorComment = q.text("Comment");
+        return true;
+    } catch (const std::exception& e) {
+        sfg_SystemError(S, "999999", std::string("SQL Error on Table: vcErrorMessages :-") + "\r" + e.what(),
+                        QueryLibraryUnit, "");
+        return false;
+    }
+}
+
+}  // namespace host

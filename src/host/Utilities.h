@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+
+namespace host {
+
+struct Server;
+
+// Dates and times. The date comes from the common database server, the time from the
+// local clock.
+std::string sfg_GetServerDate(Server& S);            // "yyyy/mm/dd" or "Not Found"
+std::string sfg_GetToday(Server& S, int dayOffset);  // throws when the server date is unknown
+std::string sfg_GetTimeNow(Server& S);               // "hh:mm:ss"
+std::string sfg_SecsToTime(long long seconds);
+long long sfg_TimeToSecs(const std::string& time);   // throws std::invalid_argument on bad parts
+std::string sfg_ISODateTimeUTC(const std::string& date, const std::string& time);
+std::string sfg_ISODateTimeOffset(const std::string& date, const std::string& time);
+
+// Half to even, on the value scaled by 10^|decimals| (throws for more than 20 decimals).
+double sfg_RoundTo(double value, int decimals);
+
+std::string sfg_PadLeft(const std::string& text, char padChar, int length);
+std::string sfg_FirstWord(const std::string& text);
+std::string sfg_TextBefore(const std::string& text, char delimiter, const std::string& flag);
+std::string sfg_TextAfter(const std::string& text, char delimiter, const std::string& flag);
+
+// Resets one group ("S", "I", "D", "B") of work variables, or all with "".
+void sfg_ClearWorkVars(Server& S, const std::string& group);
+
+// "[DTODate]  = '..',[DTOTime]  = '..',[DTOUser]  = '..',[DTOMacID] = '..'"
+std::string sfg_DTOStamp(Server& S);
+
+// Program folder, machine identity, version, connectors, batches, work folders.
+void sfg_InitGlobals(Server& S);
+
+// Machine identity on this platform.
+std::string mid_GetMACAddress();     // first non-loopback interface, or "MACAddress Not Found"
+std::string mid_GetVolumeSerial();   // the root file system's id as eight hex digits, or ""
+std::string mid_GetComputerName();   // host name cut to 20 characters
+std::string mid_GetProgramVersion(); // "24.01.03" style, from the build
+
+}  // namespace host

@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+namespace host {
+
+// The fields of one system error report, as the System Error dialog shows them.
+struct SystemErrorReport {
+    std::string xMessage;   // a carriage return, then the message
+    std::string xComment;   // a carriage return, then ErrorComment
+    std::string xPrgName;
+    std::string xRoutine;
+    std::string xErrorNo;
+    std::string xLogMsg;
+    std::string xVersion;
+    bool showSuggestions = true;  // false: the suggestions panel is hidden, height 320
+};
+
+// The window seam. The core never includes a toolkit header: the Qt window, the headless
+// front end and the tests each implement this.
+class View {
+public:
+    virtual ~View() = default;
+    // One finished log line, appended to the log memo.
+    virtual void appendLog(const std::string& line) = 0;
+    // Shows the System Error dialog; returns when it is closed (at once when headless).
+    virtual void showSystemError(const SystemErrorReport& report) = 0;
+    // A message box with an OK button; returns when it is closed.
+    virtual void showMessage(const std::string& text) = 0;
+    // Lets the window repaint and see its buttons (called after every log line).
+    virtual void processMessages() {}
+};
+
+}  // namespace host

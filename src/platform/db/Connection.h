@@ -1,0 +1,34 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/db/ResultSet.h"
+
+namespace db {
+
+// A live connection to one database. The server writes T-SQL; each backend runs it as
+// SQL Server would (the embedded SQLite backend translates a documented subset).
+class Connection {
+public:
+    virtual ~Connection() = default;
+
+    virtual bool connected() const = 0;
+    virtual void close() = 0;
+
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
+
+    // Runs a batch of statements that return no rows, inside the current transaction when
+    // one is open. The first failing statement throws db::Error.
+    virtual void execute(const std::string& batch) = 0;
+
+    // Runs one statement that returns rows and reads all of them.
+    virtual ResultSet query(const std::string& sql) = 0;
+
+    // Names the database for messages and logs ("SQLite file x.db", "ODBC FreeTDS").
+    virtual std::string describe() const = 0;
+};
+
+}  // namespace db

@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/db/Connection.h"
+#include "platform/db/ResultSet.h"
+
+namespace db {
+
+// A named query object of a data module: opened with SQL on a connection, all rows read at
+// once, then walked with a cursor. Fields are found by name, ignoring letter case.
+class Query {
+public:
+    // Runs the statement and reads every row; throws db::Error (the query stays closed).
+    void open(Connection& connection, const std::string& sql);
+    void close();
+    bool active() const { return active_; }
+
+    bool eof() const { return !active_ || row_ >= result_.rows.size(); }
+    void first() { row_ = 0; }
+    void next() { ++row_; }
+    std::size_t recordCount() const { return active_ ? result_.rows.size() : 0; }
+
+    bool hasField(std::string_view name) const { return result_.columnIndex(name) >= 0; }
+    // The field of the current row; throws db::Error when the column does not exist or
+    // the cursor stands past the last row.
+    Field field(std::string_view name) const;
+    std::string text(std::string_view name) const { return field(name).asString(); }
+
+    const ResultSet& result() const { return result_; }
+
+private:
+    ResultSet result_;
+    std::size_t row_ = 0;
+    bool active_ = false;
+};
+
+}  // namespace db

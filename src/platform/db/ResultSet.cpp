@@ -1,0 +1,64 @@
+#include "platform/db/ResultSet.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+
+#include "platform/db/Error.h"
+
+namespace db {
+
+namespace {
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+}  // namespace
+
+int ResultSet::columnIndex(std::string_view name) const {
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (equalsNoCase(columns[i], name)) return static_cast<int>(i);
+    return -1;
+}
+
+std::string Field::asString() const { return isNull() ? std::string() : **cell_; }
+
+long long Field::asInteger() const {
+    if (isNull()) return 0;
+    std::string_view s = trimmed(**cell_);
+    if (s.empty()) return 0;
+    long long v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec == std::errc() && p == s.data() + s.size()) return v;
+    // Decimal texts in an integer read: the suite's drivers truncate toward zero.
+    double d = asFloat();
+    return static_cast<long long>(d);
+}
+
+double Field::asFloat() const {
+    if (isNull()) return 0.0;
+    std::string_view s = trimmed(**cell_);
+    if (s.empty()) return 0.0;
+    double v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size())
+        throw Error("'" + std::string(**cell_) + "' is not a valid floating point value");
+    return v;
+}
+
+bool Field::asBoolean() const {
+    if (isNull()) return false;
+    std::string_view s = trimmed(**cell_);
+    return s == "1" || s == "-1" || equalsNoCase(s, "true") || equalsNoCase(s, "Y");
+}
+
+}  // namespace db

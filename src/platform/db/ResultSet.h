@@ -1,0 +1,37 @@
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db {
+
+using Cell = std::optional<std::string>;  // nullopt is SQL NULL; every value arrives as text
+
+// A result set read in full: column names and rows of text cells. Numbers arrive in the
+// database's own text form (fixed notation for the embedded backend).
+struct ResultSet {
+    std::vector<std::string> columns;
+    std::vector<std::vector<Cell>> rows;
+
+    // Index of a column by name, ignoring letter case; -1 when absent.
+    int columnIndex(std::string_view name) const;
+};
+
+// One cell, read the way the suite's code reads fields: NULL is "" or 0.
+class Field {
+public:
+    Field() = default;
+    explicit Field(const Cell* cell) : cell_(cell) {}
+    bool isNull() const { return cell_ == nullptr || !cell_->has_value(); }
+    std::string asString() const;
+    long long asInteger() const;  // throws db::Error for a text that is not a whole number
+    double asFloat() const;       // throws db::Error for a text that is not a number
+    bool asBoolean() const;       // "1", "-1", "true", "Y" are true
+
+private:
+    const Cell* cell_ = nullptr;
+};
+
+}  // namespace db

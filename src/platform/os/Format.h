@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace os {
+
+// A number as SQL and JSON receive it: fixed notation, at most 15 significant digits,
+// "." as separator, no thousands separator, no trailing zeros, never exponent form and
+// never the locale's format. 0.000001 gives "0.000001"; 1e20 gives "100000000000000000000".
+std::string formatNumber(double value);
+
+// Whole numbers in plain decimal digits.
+std::string formatInteger(long long value);
+
+// Leading and trailing blanks and control characters removed (the suite's Trim).
+std::string trim(std::string_view s);
+std::string upper(std::string_view s);
+std::string lower(std::string_view s);
+bool equalsNoCase(std::string_view a, std::string_view b);
+
+// Characters, not bytes: texts are UTF-8 and cut or counted by code point.
+std::size_t charLength(std::string_view utf8);
+std::string leftChars(std::string_view utf8, std::size_t count);
+// Characters [start, start+count) counted from 0; short texts give what there is.
+std::string midChars(std::string_view utf8, std::size_t start, std::size_t count);
+
+}  // namespace os

@@ -1,0 +1,106 @@
+#include "support/TestSupport.h"
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#include <unistd.h>
+
+namespace testsupport {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+    std::random_device rd;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path candidate = fs::temp_directory_path() /
+                             ("tolm-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+        if (fs::create_directory(candidate)) {
+            path_ = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot create a temporary folder");
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+bool RecordingView::logged(const std::string& text) const {
+    return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+}
+
+std::string RecordingView::allLog() const {
+    std::string all;
+    for (const auto& l : log) all += l + "\n";
+    return all;
+}
+
+void createDatabase(const fs::path& file, const std::string& kind) {
+    fs::create_directories(file.parent_path());
+    fs::path folder = fs::path(TOLM_SOURCE_DIR) / "schema" / kind;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".sql") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    if (!fs::exists(file)) std::ofstream(file).close();
+    auto connection = openRaw(file);
+    for (const auto& f : files) {
+        std::ifstream in(f);
+        std::stringstream text;
+        text << in.rdbuf();
+        connection->execute(text.str());
+    }
+}
+
+std::unique_ptr<db::SqliteConnection> openRaw(const fs::path& file) {
+    return std::make_unique<db::SqliteConnection>(file.string(), nullptr);
+}
+
+void exec(const fs::path& file, const std::string& sql) { openRaw(file)->execute(sql); }
+
+db::ResultSet select(const fs::path& file, const std::string& sql) { return openRaw(file)->query(sql); }
+
+std::string scalar(const fs::path& file, const std::string& sql) {
+    auto rs = select(file, sql);
+    if (rs.rows.empty() || rs.rows[0].empty() || !rs.rows[0][0]) return "";
+    return *rs.rows[0][0];
+}
+
+os::LocalDateTime defaultTime() { return {2026, 3, 14, 10, 30, 0, 0}; }
+
+ServerFixture::ServerFixture(os::LocalDateTime now, std::uint64_t seed)
+    : recording(std::make_shared<RecordingView>()), fixedClock(std::make_shared<os::FixedClock>(now)) {
+    fs::create_directories(dir.path() / "prog" / "SQL");
+    fs::create_directories(dir.path() / "c");
+    host::ServerSetup setup;
+    setup.clock = fixedClock;
+    setup.view = recording;
+    setup.seed = seed;
+    setup.programFolder = (dir.path() / "prog").string() + "/";
+    setup.driveRoot = (dir.path() / "c").string();
+    server = std::make_unique<host::Server>(setup);
+    server->MachineID = "TESTPC";
+    server->ProgramVersion = "1.00.00";
+    server->SuiteCode = "VLX";
+    createDatabase(commonDb(), "common");
+    createDatabase(headDb(), "company");
+    createDatabase(storeDb(), "company");
+    server->Config.CommonConnector = "SQLITE";
+    server->Config.CommonHost = dbFolder();
+    server->Config.CommonDBName = "common.db";
+}
+
+void ServerFixture::connect() {
+    if (!server->cData.ConnectDB_Common()) throw std::runtime_error("common: " + server->LastErrorText);
+    if (!server->gData.ConnectDB_VLX("SQLITE", dbFolder(), "store.db", "", ""))
+        throw std::runtime_error("store: " + server->LastErrorText);
+    if (!server->gData.ConnectDB_Remote("SQLITE", dbFolder(), "head.db", "", ""))
+        throw std::runtime_error("head office: " + server->LastErrorText);
+}
+
+}  // namespace testsupport

@@ -1,4 +1,5 @@
 #pragma once
+#include "host/HandlerRegistry.h"
 #include "host/TriggerRecord.h"
 
 namespace host {
@@ -7,6 +8,7 @@ namespace host {
 struct ControllerState {
     TriggerRecord RemoteTrigger;
     TriggerRecord LocalTrigger;
+    HandlerRegistry Handlers;
 };
 
 }  // namespace host

@@ -20,6 +20,7 @@ Server::Server(ServerSetup setup)
     if (!view_) throw std::invalid_argument("Server needs a view");
     ProgramFolder = setup_.programFolder;
     DriveRoot = setup_.driveRoot;
+    registerAllHandlers(Handlers);
 }
 
 db::ConnectOptions Server::connectOptions() const {

@@ -1,0 +1,182 @@
+#include "host/Utilities.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <stdexcept>
+
+#include "host/Server.h"
+#include "host/SqlBatch.h"
+#include "host/SystemError.h"
+#include "platform/os/Format.h"
+
+namespace host {
+
+namespace {
+
+std::string twoDigits(long long v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02lld", v);
+    return buf;
+}
+
+bool allDigits(const std::string& s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+long long wholeNumber(const std::string& part, const std::string& whole) {
+    std::string t = os::trim(part);
+    if (!allDigits(t)) throw std::invalid_argument("'" + whole + "' is not a valid time");
+    return std::stoll(t);
+}
+
+// "yyyy/mm/dd" (or "yyyy-mm-dd") to a calendar date; false when it is not a real date.
+bool parseDate(const std::string& text, int& y, int& m, int& d) {
+    if (text.size() < 10) return false;
+    std::string ys = text.substr(0, 4), ms = text.substr(5, 2), ds = text.substr(8, 2);
+    if (!allDigits(ys) || !allDigits(ms) || !allDigits(ds)) return false;
+    if ((text[4] != '/' && text[4] != '-') || text[7] != text[4]) return false;
+    y = std::stoi(ys);
+    m = std::stoi(ms);
+    d = std::stoi(ds);
+    if (m < 1 || m > 12 || d < 1) return false;
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    int maxDay = days[m - 1] + (m == 2 && leap ? 1 : 0);
+    return d <= maxDay;
+}
+
+}  // namespace
+
+std::string sfg_GetServerDate(Server& S) {
+    std::string result = "Not Found";
+    try {
+        auto& q = S.cData.vcLoadQuery1;
+        q.open(S.cData.VorlaneCommon.get(), "SELECT current_timestamp as SDate");
+        if (!q.eof()) {
+            // SQL Server answers "2026-03-14 10:30:00.123" over ODBC; the embedded backend
+            // answers in the program's own "2026/03/14 10:30:00". Both become "yyyy/mm/dd".
+            std::string date = sfg_FirstWord(q.text("SDate"));
+            for (char& c : date)
+                if (c == '-') c = '/';
+            result = date;
+        }
+        q.close();
+    } catch (const std::exception& e) {
+        sfg_SystemError(S, "100027", std::string("Error reading GetServerDate\r\r") + e.what(), QueryLibraryUnit,
+                        "sfg_GetServerDate");
+        return "Not Found";
+    }
+    return result;
+}
+
+std::string sfg_GetToday(Server& S, int dayOffset) {
+    std::string serverDate = sfg_GetServerDate(S);
+    int y, m, d;
+    if (!parseDate(serverDate, y, m, d)) throw std::invalid_argument("'" + serverDate + "' is not a valid date");
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = m - 1;
+    tm.tm_mday = d + dayOffset;
+    tm.tm_hour = 12;
+    std::time_t t = timegm(&tm);
+    std::tm out{};
+    gmtime_r(&t, &out);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", out.tm_year + 1900, out.tm_mon + 1, out.tm_mday);
+    return buf;
+}
+
+std::string sfg_GetTimeNow(Server& S) { return os::formatTime(S.clock().now()); }
+
+std::string sfg_SecsToTime(long long seconds) {
+    if (seconds <= 0) return "00:00:00";
+    long long hours = seconds / 3600;
+    long long minutes = seconds / 60 - hours * 60;
+    long long secs = seconds % 60;
+    return twoDigits(hours) + ":" + twoDigits(minutes) + ":" + twoDigits(secs);
+}
+
+long long sfg_TimeToSecs(const std::string& time) {
+    if (os::trim(time).empty()) return 0;
+    std::size_t colon = time.find(':');
+    std::string hours = colon == std::string::npos ? time : time.substr(0, colon);
+    std::string minutes = colon == std::string::npos ? "" : time.substr(colon + 1, 2);
+    std::string seconds = time.size() >= 2 ? time.substr(time.size() - 2) : time;
+    return wholeNumber(hours, time) * 3600 + wholeNumber(minutes, time) * 60 + wholeNumber(seconds, time);
+}
+
+std::string sfg_ISODateTimeUTC(const std::string& date, const std::string& time) {
+    auto part = [](const std::string& s, std::size_t from, std::size_t n) {
+        return from < s.size() ? s.substr(from, n) : std::string();
+    };
+    return part(date, 0, 4) + "-" + part(date, 5, 2) + "-" + part(date, 8, 2) + "T" + part(time, 0, 2) + ":" +
+           part(time, 3, 2) + ":" + part(time, 6, 2) + "Z";
+}
+
+std::string sfg_ISODateTimeOffset(const std::string& date, const std::string& time) {
+    int y, m, d;
+    const std::string invalid = "Invalid date or time format";
+    if (date.size() != 10 || !parseDate(date, y, m, d) || date[4] != '/') return invalid;
+    std::string t = os::trim(time);
+    std::size_t c1 = t.find(':');
+    std::size_t c2 = c1 == std::string::npos ? std::string::npos : t.find(':', c1 + 1);
+    if (c1 == std::string::npos || c2 == std::string::npos) return invalid;
+    std::string hs = t.substr(0, c1), ns = t.substr(c1 + 1, c2 - c1 - 1), ss = t.substr(c2 + 1);
+    if (!allDigits(hs) || !allDigits(ns) || !allDigits(ss)) return invalid;
+    int h = std::stoi(hs), n = std::stoi(ns), s = std::stoi(ss);
+    if (h > 23 || n > 59 || s > 59) return invalid;
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d+02:00", y, m, d, h, n, s);
+    return buf;
+}
+
+double sfg_RoundTo(double value, int decimals) {
+    int n = std::abs(decimals);
+    if (n > 20) throw std::invalid_argument("sfg_RoundTo: more than 20 decimals");
+    long double scale = std::pow(10.0L, n);
+    long double scaled = static_cast<long double>(value) * scale;
+    long double rounded = std::nearbyintl(scaled);  // the default rounding mode: half to even
+    return static_cast<double>(rounded / scale);
+}
+
+std::string sfg_PadLeft(const std::string& text, char padChar, int length) {
+    long long missing = static_cast<long long>(length) - static_cast<long long>(os::charLength(text));
+    if (missing <= 0) return text;
+    return std::string(static_cast<std::size_t>(missing), padChar) + text;
+}
+
+std::string sfg_FirstWord(const std::string& text) {
+    std::size_t blank = text.find(' ');
+    return os::trim(blank == std::string::npos ? text : text.substr(0, blank));
+}
+
+namespace {
+std::string dropBlanksWhenN(const std::string& text, const std::string& flag) {
+    if (flag != "N") return text;
+    std::string out;
+    for (char c : text)
+        if (static_cast<unsigned char>(c) > ' ') out += c;
+    return out;
+}
+}  // namespace
+
+std::string sfg_TextBefore(const std::string& text, char delimiter, const std::string& flag) {
+    std::size_t at = text.find(delimiter);
+    return os::trim(dropBlanksWhenN(at == std::string::npos ? text : text.substr(0, at), flag));
+}
+
+std::string sfg_TextAfter(const std::string& text, char delimiter, const std::string& flag) {
+    std::size_t at = text.find(delimiter);
+    return os::trim(dropBlanksWhenN(at == std::string::npos ? std::string() : text.substr(at + 1), flag));
+}
+
+std::string sfg_DTOStamp(Server& S) {
+    return "[DTODate]  = " + quoted(sfg_GetToday(S, 0)) + ",[DTOTime]  = " + quoted(sfg_GetTimeNow(S)) +
+           ",[DTOUser]  = " + quoted(S.ProgramUser) + ",[DTOMacID] = " + quoted(S.MachineID);
+}
+
+}  // namespace host

@@ -3,12 +3,15 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "host/SystemError.h"
 #include "platform/os/Format.h"
+#include "platform/os/MachineIdentity.h"
 
 namespace host {
 
@@ -85,7 +88,7 @@ std::string sfg_GetToday(Server& S, int dayOffset) {
     std::time_t t = timegm(&tm);
     std::tm out{};
     gmtime_r(&t, &out);
-    char buf[16];
+    char buf[48];
     std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", out.tm_year + 1900, out.tm_mon + 1, out.tm_mday);
     return buf;
 }
@@ -129,7 +132,7 @@ std::string sfg_ISODateTimeOffset(const std::string& date, const std::string& ti
     if (!allDigits(hs) || !allDigits(ns) || !allDigits(ss)) return invalid;
     int h = std::stoi(hs), n = std::stoi(ns), s = std::stoi(ss);
     if (h > 23 || n > 59 || s > 59) return invalid;
-    char buf[40];
+    char buf[96];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d+02:00", y, m, d, h, n, s);
     return buf;
 }
@@ -175,8 +178,46 @@ std::string sfg_TextAfter(const std::string& text, char delimiter, const std::st
 }
 
 std::string sfg_DTOStamp(Server& S) {
-    return "[DTODate]  = " + quoted(sfg_GetToday(S, 0)) + ",[DTOTime]  = " + quoted(sfg_GetTimeNow(S)) +
-           ",[DTOUser]  = " + quoted(S.ProgramUser) + ",[DTOMacID] = " + quoted(S.MachineID);
+    return "[DTODate]  = " + host::quoted(sfg_GetToday(S, 0)) + ",[DTOTime]  = " + host::quoted(sfg_GetTimeNow(S)) +
+           ",[DTOUser]  = " + host::quoted(S.ProgramUser) + ",[DTOMacID] = " + host::quoted(S.MachineID);
+}
+
+namespace {
+
+// The folder of the running program file, ending in "/"; "" when it cannot be told.
+std::string executableFolder() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return "";
+    std::string folder = exe.parent_path().string();
+    return folder.ends_with('/') ? folder : folder + "/";
+}
+
+}  // namespace
+
+void sfg_InitGlobals(Server& S) {
+    std::string folder = S.setup().programFolder.empty() ? executableFolder() : S.setup().programFolder;
+    if (!folder.empty() && !folder.ends_with('/')) folder += '/';
+    S.ProgramFolder = folder;
+
+    S.MachineMAC = os::mid_GetMACAddress();
+    S.VolumeSerialNo = os::mid_GetVolumeSerial();
+    S.MachineID = os::mid_GetComputerName();
+    S.ProgramVersion = os::mid_GetProgramVersion();
+
+    MachineConfig& c = S.Config;
+    c.DefaultConnector = c.CommonConnector = c.LocalConnector = c.TillConnector = "SQLOLEDB.1";
+
+    S.SQLBatch.clear();
+    S.SQLBatch2.clear();
+
+    // One level only: a program folder that is itself missing gets no work folders, and a
+    // folder that cannot be made is left for the first write into it to complain about.
+    for (const char* name : {"TEMP", "SQL", "LOGS", "PDF", "Upgrades", "Session"}) {
+        std::error_code ec;
+        std::filesystem::path work = std::filesystem::path(S.ProgramFolder + name);
+        if (!std::filesystem::is_directory(work, ec)) std::filesystem::create_directory(work, ec);
+    }
 }
 
 }  // namespace host

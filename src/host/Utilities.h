@@ -29,13 +29,9 @@ void sfg_ClearWorkVars(Server& S, const std::string& group);
 // "[DTODate]  = '..',[DTOTime]  = '..',[DTOUser]  = '..',[DTOMacID] = '..'"
 std::string sfg_DTOStamp(Server& S);
 
-// Program folder, machine identity, version, connectors, batches, work folders.
+// Start-up: program folder (ServerSetup::programFolder, else the executable's folder, ending
+// in "/"), machine identity, version, connectors, empty batches, and the work folders
+// TEMP, SQL, LOGS, PDF, Upgrades and Session under the program folder when missing.
 void sfg_InitGlobals(Server& S);
-
-// Machine identity on this platform.
-std::string mid_GetMACAddress();     // first non-loopback interface, or "MACAddress Not Found"
-std::string mid_GetVolumeSerial();   // the root file system's id as eight hex digits, or ""
-std::string mid_GetComputerName();   // host name cut to 20 characters
-std::string mid_GetProgramVersion(); // "24.01.03" style, from the build
 
 }  // namespace host

@@ -53,7 +53,7 @@ void createDatabase(const fs::path& file, const std::string& kind) {
         std::ifstream in(f);
         std::stringstream text;
         text << in.rdbuf();
-        connection->execute(text.str());
+        connection->executeScript(text.str());
     }
 }
 

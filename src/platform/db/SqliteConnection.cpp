@@ -4,10 +4,41 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/SqliteRules.h"
+#include "platform/os/Format.h"
 
 namespace db {
 
-SqliteConnection::SqliteConnection(const std::string& path, const os::Clock* clock) : path_(path), clock_(clock) {
+namespace {
+
+// A prepared statement that is finalized whatever happens.
+class Statement {
+public:
+    Statement(sqlite3* db, const std::string& sql) : db_(db) {
+        if (!db_) throw Error("Connection is closed");
+        if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK)
+            throw Error(sqlite3_errmsg(db_));
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    sqlite3_stmt* get() const { return stmt_; }
+    // SQLITE_ROW or SQLITE_DONE; anything else throws with the database's message.
+    int step() {
+        if (!stmt_) return SQLITE_DONE;  // only blanks or a comment
+        int rc = sqlite3_step(stmt_);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw Error(sqlite3_errmsg(db_));
+        return rc;
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+}  // namespace
+
+NativeSqliteLink::NativeSqliteLink(const std::string& path) {
     int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -23,38 +54,74 @@ SqliteConnection::SqliteConnection(const std::string& path, const os::Clock* clo
     }
 }
 
-SqliteConnection::~SqliteConnection() { close(); }
+NativeSqliteLink::~NativeSqliteLink() { close(); }
 
-void SqliteConnection::close() {
+void NativeSqliteLink::close() {
     if (!db_) return;
     sqlite3_close_v2(db_);
     db_ = nullptr;
     inTransaction_ = false;
 }
 
-void SqliteConnection::begin() {
-    if (inTransaction_) throw Error("A transaction is already open");
-    runRaw("BEGIN IMMEDIATE");
+void NativeSqliteLink::run(const std::string& sql) {
+    Statement s(db_, sql);
+    while (s.step() == SQLITE_ROW) {
+    }
+}
+
+bool NativeSqliteLink::hasRow(const std::string& sql) {
+    Statement s(db_, sql);
+    return s.step() == SQLITE_ROW;
+}
+
+ResultSet NativeSqliteLink::fetch(const std::string& sql) {
+    Statement s(db_, sql);
+    ResultSet result;
+    sqlite3_stmt* stmt = s.get();
+    int columns = stmt ? sqlite3_column_count(stmt) : 0;
+    for (int i = 0; i < columns; ++i) result.columns.emplace_back(sqlite3_column_name(stmt, i));
+    while (s.step() == SQLITE_ROW) {
+        std::vector<Cell> row;
+        row.reserve(static_cast<std::size_t>(columns));
+        for (int i = 0; i < columns; ++i) {
+            switch (sqlite3_column_type(stmt, i)) {
+                case SQLITE_NULL:
+                    row.emplace_back(std::nullopt);
+                    break;
+                case SQLITE_FLOAT:
+                    // SQLite's own text form may use an exponent; the server's numbers never do.
+                    row.emplace_back(os::formatNumber(sqlite3_column_double(stmt, i)));
+                    break;
+                default: {
+                    const unsigned char* text = sqlite3_column_text(stmt, i);
+                    row.emplace_back(std::string(reinterpret_cast<const char*>(text),
+                                                 static_cast<std::size_t>(sqlite3_column_bytes(stmt, i))));
+                }
+            }
+        }
+        result.rows.push_back(std::move(row));
+    }
+    return result;
+}
+
+void NativeSqliteLink::begin() {
+    run("BEGIN IMMEDIATE");
     inTransaction_ = true;
 }
 
-void SqliteConnection::commit() {
-    if (!inTransaction_) throw Error("No transaction is open");
-    runRaw("COMMIT");
+void NativeSqliteLink::commit() {
+    run("COMMIT");
     inTransaction_ = false;
 }
 
-void SqliteConnection::rollback() {
+void NativeSqliteLink::rollback() {
     if (!inTransaction_) return;
     inTransaction_ = false;
-    if (db_ && !sqlite3_get_autocommit(db_)) runRaw("ROLLBACK");
+    // SQLite may already have rolled back by itself (a full disk, an interrupted statement).
+    if (db_ && !sqlite3_get_autocommit(db_)) run("ROLLBACK");
 }
 
-void SqliteConnection::execute(const std::string& batch) { runRaw(batch); }
-
-ResultSet SqliteConnection::query(const std::string& sql) { return queryRaw(sql); }
-
-void SqliteConnection::runRaw(const std::string& sql) {
+void NativeSqliteLink::script(const std::string& sql) {
     if (!db_) throw Error("Connection is closed");
     char* err = nullptr;
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
@@ -64,33 +131,13 @@ void SqliteConnection::runRaw(const std::string& sql) {
     }
 }
 
-ResultSet SqliteConnection::queryRaw(const std::string& sql) {
-    if (!db_) throw Error("Connection is closed");
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK)
-        throw Error(sqlite3_errmsg(db_));
-    ResultSet result;
-    int columns = sqlite3_column_count(stmt);
-    for (int i = 0; i < columns; ++i) result.columns.emplace_back(sqlite3_column_name(stmt, i));
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        std::vector<Cell> row;
-        row.reserve(static_cast<std::size_t>(columns));
-        for (int i = 0; i < columns; ++i) {
-            if (sqlite3_column_type(stmt, i) == SQLITE_NULL) {
-                row.emplace_back(std::nullopt);
-            } else {
-                const unsigned char* text = sqlite3_column_text(stmt, i);
-                row.emplace_back(std::string(reinterpret_cast<const char*>(text),
-                                             static_cast<std::size_t>(sqlite3_column_bytes(stmt, i))));
-            }
-        }
-        result.rows.push_back(std::move(row));
-    }
-    std::string message = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) throw Error(message);
-    return result;
+SqliteConnection::SqliteConnection(const std::string& path, const os::Clock* clock)
+    : TranslatingConnection(std::make_unique<NativeSqliteLink>(path), clock, "SQLite " + path) {}
+
+sqlite3* SqliteConnection::handle() const {
+    return static_cast<const NativeSqliteLink&>(link()).handle();
 }
+
+void SqliteConnection::executeScript(const std::string& sql) { static_cast<NativeSqliteLink&>(link()).script(sql); }
 
 }  // namespace db

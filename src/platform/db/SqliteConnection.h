@@ -1,38 +1,47 @@
 #pragma once
 #include <string>
 
-#include "platform/db/Connection.h"
+#include "platform/db/TranslatingConnection.h"
 #include "platform/os/Clock.h"
 
 struct sqlite3;
 
 namespace db {
 
-// The embedded backend: a SQLite file, with the server's T-SQL translated on the way in.
-class SqliteConnection : public Connection {
+// The embedded backend: a SQLite file opened through the SQLite C API, with the server's
+// T-SQL translated on the way in. The file must exist (a misspelt name must not quietly
+// create an empty database).
+class SqliteConnection : public TranslatingConnection {
 public:
     SqliteConnection(const std::string& path, const os::Clock* clock);
-    ~SqliteConnection() override;
 
-    bool connected() const override { return db_ != nullptr; }
+    sqlite3* handle() const;
+    // Runs SQLite's own dialect as it stands, several statements allowed (schema files, test
+    // set-up); no translation, no transaction of its own.
+    void executeScript(const std::string& sql);
+};
+
+// The native handle as a SQLite-dialect link: prepared statements stepped directly.
+class NativeSqliteLink : public SqliteLink {
+public:
+    explicit NativeSqliteLink(const std::string& path);
+    ~NativeSqliteLink() override;
+
+    bool isOpen() const override { return db_ != nullptr; }
     void close() override;
+    void run(const std::string& sql) override;
+    bool hasRow(const std::string& sql) override;
+    ResultSet fetch(const std::string& sql) override;
     void begin() override;
     void commit() override;
     void rollback() override;
     bool inTransaction() const override { return inTransaction_; }
-    void execute(const std::string& batch) override;
-    ResultSet query(const std::string& sql) override;
-    std::string describe() const override { return "SQLite " + path_; }
 
     sqlite3* handle() const { return db_; }
+    void script(const std::string& sql);
 
 private:
-    void runRaw(const std::string& sql);
-    ResultSet queryRaw(const std::string& sql);
-
     sqlite3* db_ = nullptr;
-    std::string path_;
-    const os::Clock* clock_;
     bool inTransaction_ = false;
 };
 

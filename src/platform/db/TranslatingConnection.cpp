@@ -1,0 +1,111 @@
+#include "platform/db/TranslatingConnection.h"
+
+
+#include "platform/db/Error.h"
+#include "platform/db/Procedures.h"
+
+namespace db {
+
+namespace {
+
+void checkProcedures(const std::vector<tsql::Step>& steps) {
+    for (const tsql::Step& s : steps) {
+        if (s.kind == tsql::Step::Kind::Exec && !findProcedure(s.procedure)) throw Unsupported("EXEC " + s.procedure);
+        checkProcedures(s.whenTrue);
+        checkProcedures(s.whenFalse);
+    }
+}
+
+// A lone statement is atomic by itself; an IF EXISTS is a read and a write and needs the
+// transaction to keep them together.
+bool selfContained(const std::vector<tsql::Step>& steps) {
+    return steps.size() == 1 && steps[0].kind != tsql::Step::Kind::IfExists;
+}
+
+}  // namespace
+
+TranslatingConnection::TranslatingConnection(std::unique_ptr<SqliteLink> link, const os::Clock* clock,
+                                             std::string description)
+    : link_(std::move(link)), clock_(clock), description_(std::move(description)) {}
+
+void TranslatingConnection::begin() {
+    if (link_->inTransaction()) throw Error("A transaction is already open");
+    link_->begin();
+}
+
+void TranslatingConnection::commit() {
+    if (!link_->inTransaction()) throw Error("No transaction is open");
+    link_->commit();
+}
+
+std::vector<tsql::Step> TranslatingConnection::prepare(const std::string& text) const {
+    if (!link_->isOpen()) throw Error("Connection is closed");
+    auto now = [this] {
+        os::LocalDateTime t = (clock_ ? *clock_ : static_cast<const os::Clock&>(systemClock_)).now();
+        return os::formatDate(t) + " " + os::formatTime(t);
+    };
+    std::vector<tsql::Step> steps = tsql::translateBatch(text, now);
+    checkProcedures(steps);
+    return steps;
+}
+
+void TranslatingConnection::execute(const std::string& batch) {
+    std::vector<tsql::Step> steps = prepare(batch);
+    runAll(steps, nullptr);
+}
+
+ResultSet TranslatingConnection::query(const std::string& sql) {
+    std::vector<tsql::Step> steps = prepare(sql);
+    ResultSet result;
+    runAll(steps, &result);
+    return result;
+}
+
+void TranslatingConnection::runAll(const std::vector<tsql::Step>& steps, ResultSet* result) {
+    bool haveResult = false;
+    if (steps.empty()) return;
+    if (link_->inTransaction() || selfContained(steps)) {
+        for (const tsql::Step& s : steps) runStep(s, result, haveResult);
+        return;
+    }
+    link_->begin();
+    try {
+        for (const tsql::Step& s : steps) runStep(s, result, haveResult);
+        link_->commit();
+    } catch (...) {
+        link_->rollback();
+        throw;
+    }
+}
+
+void TranslatingConnection::runStep(const tsql::Step& step, ResultSet* result, bool& haveResult) {
+    switch (step.kind) {
+        case tsql::Step::Kind::Sql:
+            if (result && !haveResult) {
+                ResultSet r = link_->fetch(step.sql);
+                if (!r.columns.empty()) {
+                    *result = std::move(r);
+                    haveResult = true;
+                }
+            } else {
+                link_->run(step.sql);
+            }
+            return;
+        case tsql::Step::Kind::IfExists: {
+            const auto& branch = link_->hasRow(step.sql) ? step.whenTrue : step.whenFalse;
+            for (const tsql::Step& s : branch) runStep(s, result, haveResult);
+            return;
+        }
+        case tsql::Step::Kind::Exec: {
+            const Procedure* p = findProcedure(step.procedure);
+            ResultSet r = p->run(*link_, step.arguments);
+            if (result && !haveResult && !r.columns.empty()) {
+                *result = std::move(r);
+                haveResult = true;
+            }
+            return;
+        }
+    }
+}
+
+}  // namespace db

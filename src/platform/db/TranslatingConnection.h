@@ -1,0 +1,50 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/Connection.h"
+#include "platform/db/SqliteLink.h"
+#include "platform/db/TsqlTranslator.h"
+#include "platform/os/Clock.h"
+
+namespace db {
+
+// A connection that runs the server's T-SQL on a SQLite file: each batch is translated
+// (TsqlTranslator), checked whole, and only then run statement by statement on the link. The
+// IF EXISTS branches and the stored procedures (Procedures.h) are carried out here.
+class TranslatingConnection : public Connection {
+public:
+    // clock: whose local time `current_timestamp` answers; the system clock when null.
+    TranslatingConnection(std::unique_ptr<SqliteLink> link, const os::Clock* clock, std::string description);
+
+    bool connected() const override { return link_->isOpen(); }
+    void close() override { link_->close(); }
+    void begin() override;
+    void commit() override;
+    void rollback() override { link_->rollback(); }
+    bool inTransaction() const override { return link_->inTransaction(); }
+    // Outside a transaction a batch of more than one statement runs in a transaction of its
+    // own, so that it is applied whole or not at all.
+    void execute(const std::string& batch) override;
+    // The rows of the first statement that returns a result set; the other statements of the
+    // text run too, as in execute().
+    ResultSet query(const std::string& sql) override;
+    std::string describe() const override { return description_; }
+
+protected:
+    SqliteLink& link() { return *link_; }
+    const SqliteLink& link() const { return *link_; }
+
+private:
+    std::vector<tsql::Step> prepare(const std::string& text) const;
+    void runAll(const std::vector<tsql::Step>& steps, ResultSet* result);
+    void runStep(const tsql::Step& step, ResultSet* result, bool& haveResult);
+
+    std::unique_ptr<SqliteLink> link_;
+    const os::Clock* clock_;
+    os::SystemClock systemClock_;
+    std::string description_;
+};
+
+}  // namespace db

@@ -1,0 +1,470 @@
+#include "platform/db/TsqlTranslator.h"
+
+#include <cstdint>
+
+#include "platform/db/Error.h"
+
+namespace db::tsql {
+
+namespace {
+
+// The lexer keeps only what the translation needs: where each token lies in the source, so
+// that the SQLite text is the source copied through with a few spans replaced.
+enum class Kind : std::uint8_t { Word, Name, Text, Number, Punct };
+
+struct Token {
+    Kind kind;
+    char punct;     // Punct: the character
+    bool national;  // Text: written N'...'
+    std::uint32_t begin, end;
+};
+
+bool wordStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '@' || c == '#' || c >= 0x80; }
+bool wordPart(unsigned char c) { return wordStart(c) || (c >= '0' && c <= '9') || c == '$'; }
+bool digit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+bool equalsUpper(std::string_view text, std::string_view upperWord) {
+    if (text.size() != upperWord.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (upperAscii(text[i]) != upperWord[i]) return false;
+    return true;
+}
+
+std::string toUpper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = upperAscii(c);
+    return out;
+}
+
+std::vector<Token> lex(std::string_view s) {
+    std::vector<Token> tokens;
+    tokens.reserve(s.size() / 4 + 8);
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    auto at = [&](std::size_t k) -> unsigned char { return k < n ? static_cast<unsigned char>(s[k]) : 0; };
+    auto push = [&](Kind kind, std::size_t b, std::size_t e, char p = 0, bool national = false) {
+        tokens.push_back(Token{kind, p, national, static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(e)});
+    };
+    // A quoted run closed by `close`, where two closers in a row stand for one.
+    auto quoted = [&](std::size_t from, char close, const char* what) {
+        std::size_t k = from;
+        while (true) {
+            if (k >= n) throw Error(std::string("Unterminated ") + what + " in the SQL text");
+            if (s[k] == close) {
+                if (at(k + 1) == static_cast<unsigned char>(close)) { k += 2; continue; }
+                return k + 1;
+            }
+            ++k;
+        }
+    };
+    while (i < n) {
+        unsigned char c = at(i);
+        if (c <= ' ') { ++i; continue; }
+        if (c == '-' && at(i + 1) == '-') {
+            while (i < n && s[i] != '\n') ++i;
+            continue;
+        }
+        if (c == '/' && at(i + 1) == '*') {
+            std::size_t close = s.find("*/", i + 2);
+            if (close == std::string_view::npos) throw Error("Unterminated comment in the SQL text");
+            i = close + 2;
+            continue;
+        }
+        if (c == '\'') {
+            std::size_t e = quoted(i + 1, '\'', "text literal");
+            push(Kind::Text, i, e);
+            i = e;
+            continue;
+        }
+        if ((c == 'N' || c == 'n') && at(i + 1) == '\'') {
+            std::size_t e = quoted(i + 2, '\'', "text literal");
+            push(Kind::Text, i, e, 0, true);
+            i = e;
+            continue;
+        }
+        if (c == '[') {
+            std::size_t e = quoted(i + 1, ']', "bracketed name");
+            push(Kind::Name, i, e);
+            i = e;
+            continue;
+        }
+        if (c == '"') {
+            std::size_t e = quoted(i + 1, '"', "quoted name");
+            push(Kind::Name, i, e);
+            i = e;
+            continue;
+        }
+        if (digit(c) || (c == '.' && digit(at(i + 1)))) {
+            std::size_t e = i;
+            while (digit(at(e)) || at(e) == '.') ++e;
+            if ((at(e) == 'e' || at(e) == 'E') &&
+                (digit(at(e + 1)) || ((at(e + 1) == '+' || at(e + 1) == '-') && digit(at(e + 2))))) {
+                e += 2;
+                while (digit(at(e))) ++e;
+            }
+            push(Kind::Number, i, e);
+            i = e;
+            continue;
+        }
+        if (wordStart(c)) {
+            std::size_t e = i + 1;
+            while (e < n && wordPart(at(e))) ++e;
+            push(Kind::Word, i, e);
+            i = e;
+            continue;
+        }
+        push(Kind::Punct, i, i + 1, static_cast<char>(c));
+        ++i;
+    }
+    return tokens;
+}
+
+// Words that may stand before '(' without being a function call.
+bool keywordBeforeParen(std::string_view w) {
+    static constexpr std::string_view words[] = {
+        "IN",   "EXISTS", "VALUES", "AND",   "OR",    "NOT",      "ON",   "WHERE", "SELECT", "FROM", "AS",
+        "JOIN", "WHEN",   "THEN",   "ELSE",  "CASE",  "LIKE",     "BY",   "SET",   "IS",     "ALL",  "UNION",
+        "ANY",  "SOME",   "INTO",   "END",   "HAVING", "BETWEEN", "ESCAPE", "EXCEPT", "INTERSECT", "DISTINCT"};
+    for (std::string_view k : words)
+        if (equalsUpper(w, k)) return true;
+    return false;
+}
+
+// The functions SQL Server and the embedded backend (with its registered rules) compute alike.
+bool supportedFunction(std::string_view w) {
+    static constexpr std::string_view names[] = {"COUNT",  "SUM", "MIN",   "MAX",   "AVG", "CONCAT",
+                                                 "ISNULL", "LEN", "UPPER", "LOWER", "ABS", "COALESCE"};
+    for (std::string_view k : names)
+        if (equalsUpper(w, k)) return true;
+    return false;
+}
+
+class Translator {
+public:
+    Translator(std::string_view source, const NowText& now) : src_(source), now_(now), toks_(lex(source)) {}
+
+    std::vector<Step> batch() {
+        std::vector<Step> steps;
+        std::size_t start = 0;
+        for (std::size_t k = 0; k <= toks_.size(); ++k) {
+            if (k < toks_.size() && !isPunct(k, ';')) continue;
+            if (k > start) steps.push_back(statement(start, k));
+            start = k + 1;
+        }
+        return steps;
+    }
+
+private:
+    std::string_view text(std::size_t k) const { return src_.substr(toks_[k].begin, toks_[k].end - toks_[k].begin); }
+    bool isWord(std::size_t k, std::string_view upperWord) const {
+        return k < toks_.size() && toks_[k].kind == Kind::Word && equalsUpper(text(k), upperWord);
+    }
+    bool isPunct(std::size_t k, char c) const {
+        return k < toks_.size() && toks_[k].kind == Kind::Punct && toks_[k].punct == c;
+    }
+    // A name without its brackets or quotes.
+    std::string bareName(std::size_t k) const {
+        std::string_view t = text(k);
+        if (toks_[k].kind != Kind::Name) return std::string(t);
+        std::string out;
+        char close = t.front() == '[' ? ']' : '"';
+        for (std::size_t i = 1; i + 1 < t.size(); ++i) {
+            out += t[i];
+            if (t[i] == close) ++i;
+        }
+        return out;
+    }
+    bool isOwnerPrefix(std::size_t k, std::size_t e) const {
+        if (k + 1 >= e || !isPunct(k + 1, '.')) return false;
+        if (k > 0 && isPunct(k - 1, '.')) return false;
+        if (toks_[k].kind == Kind::Word) return equalsUpper(text(k), "DBO");
+        return toks_[k].kind == Kind::Name && equalsUpper(bareName(k), "DBO");
+    }
+    std::string literalContent(std::size_t k) const {
+        std::string_view t = text(k);
+        std::size_t from = toks_[k].national ? 2 : 1;
+        std::string out;
+        for (std::size_t i = from; i + 1 < t.size(); ++i) {
+            out += t[i];
+            if (t[i] == '\'') ++i;
+        }
+        return out;
+    }
+    const std::string& nowLiteral() {
+        if (nowLiteral_.empty()) nowLiteral_ = "'" + now_() + "'";
+        return nowLiteral_;
+    }
+    std::size_t matchingParen(std::size_t open, std::size_t e) const {
+        int depth = 0;
+        for (std::size_t k = open; k < e; ++k) {
+            if (isPunct(k, '(')) ++depth;
+            else if (isPunct(k, ')') && --depth == 0) return k;
+        }
+        throw Error("Unbalanced parentheses in the SQL text");
+    }
+
+    Step statement(std::size_t b, std::size_t e) {
+        if (toks_[b].kind != Kind::Word) throw Unsupported("statement starting with " + std::string(text(b)));
+        std::string_view w = text(b);
+        if (equalsUpper(w, "SELECT") || equalsUpper(w, "INSERT") || equalsUpper(w, "UPDATE") ||
+            equalsUpper(w, "DELETE"))
+            return sqlStep(rewrite(b, e, false));
+        if (equalsUpper(w, "TRUNCATE")) return truncate(b, e);
+        if (equalsUpper(w, "IF")) return ifExists(b, e);
+        if (equalsUpper(w, "EXEC") || equalsUpper(w, "EXECUTE")) return exec(b, e);
+        if (equalsUpper(w, "CREATE") || equalsUpper(w, "DROP") || equalsUpper(w, "ALTER"))
+            return sqlStep(rewrite(b, e, true));
+        if (equalsUpper(w, "BEGIN")) throw Unsupported("BEGIN ... END block or transaction");
+        if (equalsUpper(w, "WITH")) throw Unsupported("WITH (common table expression)");
+        throw Unsupported(toUpper(w));
+    }
+
+    static Step sqlStep(std::string sql) {
+        Step s;
+        s.sql = std::move(sql);
+        return s;
+    }
+
+    Step truncate(std::size_t b, std::size_t e) {
+        if (!isWord(b + 1, "TABLE") || b + 2 >= e) throw Unsupported("TRUNCATE without TABLE");
+        for (std::size_t k = b + 2; k < e; ++k)
+            if (toks_[k].kind != Kind::Word && toks_[k].kind != Kind::Name && !isPunct(k, '.'))
+                throw Unsupported("TRUNCATE TABLE with more than a table name");
+        return sqlStep("DELETE FROM " + rewrite(b + 2, e, true));
+    }
+
+    Step ifExists(std::size_t b, std::size_t e) {
+        if (isWord(b + 1, "NOT")) throw Unsupported("IF NOT EXISTS");
+        if (!isWord(b + 1, "EXISTS") || !isPunct(b + 2, '(')) throw Unsupported("IF without EXISTS");
+        std::size_t close = matchingParen(b + 2, e);
+        if (close == b + 3 || !isWord(b + 3, "SELECT")) throw Unsupported("IF EXISTS without a SELECT");
+        // The ELSE of this IF is the first one outside parentheses and CASE expressions.
+        std::size_t elseAt = e;
+        int depth = 0, cases = 0;
+        for (std::size_t k = close + 1; k < e && elseAt == e; ++k) {
+            if (isPunct(k, '(')) ++depth;
+            else if (isPunct(k, ')')) --depth;
+            else if (depth == 0 && isWord(k, "CASE")) ++cases;
+            else if (depth == 0 && cases > 0 && isWord(k, "END")) --cases;
+            else if (depth == 0 && cases == 0 && isWord(k, "ELSE")) elseAt = k;
+        }
+        if (elseAt == close + 1 || close + 1 >= e) throw Unsupported("IF EXISTS without a statement");
+        if (isWord(close + 1, "IF")) throw Unsupported("IF nested in IF");
+        Step s;
+        s.kind = Step::Kind::IfExists;
+        s.sql = rewrite(b + 3, close, false);
+        s.whenTrue.push_back(statement(close + 1, elseAt));
+        if (elseAt < e) {
+            if (elseAt + 1 >= e) throw Unsupported("ELSE without a statement");
+            s.whenFalse.push_back(statement(elseAt + 1, e));
+        }
+        return s;
+    }
+
+    Step exec(std::size_t b, std::size_t e) {
+        std::size_t k = b + 1;
+        if (k < e && isOwnerPrefix(k, e)) k += 2;
+        if (k >= e || (toks_[k].kind != Kind::Word && toks_[k].kind != Kind::Name))
+            throw Unsupported("EXEC of a statement text");
+        Step s;
+        s.kind = Step::Kind::Exec;
+        s.procedure = toUpper(bareName(k));
+        if (s.procedure.front() == '@') throw Unsupported("EXEC with a return variable");
+        ++k;
+        for (bool first = true; k < e; first = false) {
+            if (!first) {
+                if (!isPunct(k, ',')) throw Unsupported("EXEC argument " + std::string(text(k)));
+                if (++k >= e) throw Unsupported("EXEC with an empty argument");
+            }
+            const Token& t = toks_[k];
+            if (t.kind == Kind::Text) {
+                s.arguments.emplace_back(literalContent(k));
+            } else if (t.kind == Kind::Number) {
+                s.arguments.emplace_back(std::string(text(k)));
+            } else if (isPunct(k, '-') && k + 1 < e && toks_[k + 1].kind == Kind::Number) {
+                s.arguments.emplace_back("-" + std::string(text(++k)));
+            } else if (isWord(k, "NULL")) {
+                s.arguments.emplace_back(std::nullopt);
+            } else if (t.kind == Kind::Word && text(k).front() == '@') {
+                throw Unsupported("EXEC with named or variable arguments");
+            } else {
+                throw Unsupported("EXEC argument " + std::string(text(k)));
+            }
+            ++k;
+        }
+        return s;
+    }
+
+    // Copies the statement's source through, replacing the spans the subset rewrites. In DDL
+    // only the owner prefix and N'' literals are touched.
+    std::string rewrite(std::size_t b, std::size_t e, bool ddl) {
+        std::string out;
+        std::uint32_t cursor = toks_[b].begin;
+        out.reserve(toks_[e - 1].end - cursor + 16);
+        auto emitTo = [&](std::uint32_t pos) {
+            out.append(src_.data() + cursor, pos - cursor);
+            cursor = pos;
+        };
+        auto replace = [&](std::uint32_t from, std::uint32_t to, std::string_view with) {
+            emitTo(from);
+            out.append(with);
+            cursor = to;
+        };
+
+        enum class Verb { Select, Insert, Update, Delete, Other } verb = Verb::Other;
+        if (!ddl) {
+            if (isWord(b, "SELECT")) verb = Verb::Select;
+            else if (isWord(b, "INSERT")) verb = Verb::Insert;
+            else if (isWord(b, "UPDATE")) verb = Verb::Update;
+            else if (isWord(b, "DELETE")) verb = Verb::Delete;
+            if (verb == Verb::Insert && !isWord(b + 1, "INTO")) throw Unsupported("INSERT without INTO");
+            if (verb == Verb::Delete && !isWord(b + 1, "FROM")) throw Unsupported("DELETE without FROM");
+        }
+
+        struct Limit {
+            int depth;
+            std::string_view count;
+        };
+        std::vector<Limit> limits;  // SELECTs with TOP whose end is not reached yet
+        int depth = 0;
+        int deleteFroms = 0;
+
+        for (std::size_t k = b; k < e; ++k) {
+            const Token& t = toks_[k];
+            if (t.kind == Kind::Text) {
+                if (t.national) replace(t.begin, t.begin + 1, "");
+                continue;
+            }
+            if (t.kind == Kind::Name) {
+                if (isOwnerPrefix(k, e)) {
+                    replace(t.begin, toks_[k + 1].end, "");
+                    ++k;
+                }
+                continue;
+            }
+            if (t.kind == Kind::Punct) {
+                if (ddl) continue;
+                if (t.punct == '(') {
+                    ++depth;
+                } else if (t.punct == ')') {
+                    while (!limits.empty() && limits.back().depth == depth) {
+                        emitTo(t.begin);
+                        out.append(" LIMIT ").append(limits.back().count).append(" ");
+                        limits.pop_back();
+                    }
+                    if (--depth < 0) throw Error("Unbalanced parentheses in the SQL text");
+                } else if (t.punct == '+') {
+                    if ((k > b && toks_[k - 1].kind == Kind::Text) || (k + 1 < e && toks_[k + 1].kind == Kind::Text))
+                        throw Unsupported("+ with a text literal (string concatenation; use CONCAT)");
+                } else if (t.punct == '@') {
+                    throw Unsupported("variable @");
+                }
+                continue;
+            }
+            if (t.kind != Kind::Word) continue;
+
+            std::string_view w = text(k);
+            if (isOwnerPrefix(k, e)) {
+                replace(t.begin, toks_[k + 1].end, "");
+                ++k;
+                continue;
+            }
+            if (ddl) continue;
+            if (w.front() == '@') throw Unsupported("variable " + std::string(w));
+            if (w.front() == '#') throw Unsupported("temporary table " + std::string(w));
+
+            if (equalsUpper(w, "WITH") && isPunct(k + 1, '(')) {
+                if (isWord(k + 2, "NOLOCK") && isPunct(k + 3, ')')) {
+                    replace(t.begin, toks_[k + 3].end, "");
+                    k += 3;
+                    continue;
+                }
+                std::size_t close = matchingParen(k + 1, e);
+                throw Unsupported("table hint WITH " +
+                                  std::string(src_.substr(toks_[k + 1].begin, toks_[close].end - toks_[k + 1].begin)));
+            }
+            if (equalsUpper(w, "TOP")) {
+                bool afterSelect = isWord(k - 1, "SELECT") ||
+                                   ((isWord(k - 1, "DISTINCT") || isWord(k - 1, "ALL")) && k >= 2 && isWord(k - 2, "SELECT"));
+                if (k == b || !afterSelect) throw Unsupported(toUpper(text(b)) + " TOP");
+                std::size_t last;
+                std::size_t countAt;
+                if (isPunct(k + 1, '(') && k + 3 < e && isPunct(k + 3, ')')) {
+                    countAt = k + 2;
+                    last = k + 3;
+                } else {
+                    countAt = k + 1;
+                    last = k + 1;
+                }
+                if (countAt >= e || toks_[countAt].kind != Kind::Number ||
+                    text(countAt).find_first_not_of("0123456789") != std::string_view::npos)
+                    throw Unsupported("TOP with an expression");
+                if (isWord(last + 1, "PERCENT")) throw Unsupported("TOP ... PERCENT");
+                if (isWord(last + 1, "WITH") && isWord(last + 2, "TIES")) throw Unsupported("TOP ... WITH TIES");
+                limits.push_back({depth, text(countAt)});
+                replace(t.begin, toks_[last].end, "");
+                k = last;
+                continue;
+            }
+            if (equalsUpper(w, "UNION") || equalsUpper(w, "EXCEPT") || equalsUpper(w, "INTERSECT")) {
+                if (!limits.empty() && limits.back().depth == depth) throw Unsupported("TOP in a " + toUpper(w));
+                continue;
+            }
+            if (equalsUpper(w, "CURRENT_TIMESTAMP")) {
+                const std::string& literal = nowLiteral();
+                replace(t.begin, t.end, literal);
+                continue;
+            }
+            if (depth == 0) {
+                if (verb == Verb::Select && equalsUpper(w, "INTO")) throw Unsupported("SELECT ... INTO");
+                if (verb == Verb::Update && equalsUpper(w, "FROM")) throw Unsupported("UPDATE ... FROM");
+                if (verb == Verb::Delete && equalsUpper(w, "FROM") && ++deleteFroms > 1)
+                    throw Unsupported("DELETE ... FROM ... FROM");
+                if (verb != Verb::Select && equalsUpper(w, "OUTPUT")) throw Unsupported("OUTPUT clause");
+            }
+            if (equalsUpper(w, "LIKE")) {
+                std::size_t p = isPunct(k + 1, '(') ? k + 2 : k + 1;
+                if (p < e && toks_[p].kind == Kind::Text && literalContent(p).find('[') != std::string::npos)
+                    throw Unsupported("LIKE pattern with [ ]");
+                continue;
+            }
+            if (!isPunct(k + 1, '(')) continue;
+            // A word before '(': a function call unless it is a keyword or names a table.
+            if (k > b && isPunct(k - 1, '.')) throw Unsupported("function " + std::string(w));
+            if (keywordBeforeParen(w)) continue;
+            if (k > b && (isWord(k - 1, "INTO") || isWord(k - 1, "TABLE"))) continue;
+            if (k > b && (isWord(k - 1, "FROM") || isWord(k - 1, "JOIN") || isWord(k - 1, "UPDATE")))
+                throw Unsupported("table hint without WITH");
+            if (equalsUpper(w, "GETDATE")) {
+                if (!isPunct(k + 2, ')')) throw Unsupported("GETDATE with arguments");
+                const std::string& literal = nowLiteral();
+                replace(t.begin, toks_[k + 2].end, literal);
+                k += 2;
+                continue;
+            }
+            if (!supportedFunction(w)) throw Unsupported("function " + toUpper(w));
+        }
+        emitTo(toks_[e - 1].end);
+        if (depth != 0) throw Error("Unbalanced parentheses in the SQL text");
+        while (!limits.empty()) {
+            out.append(" LIMIT ").append(limits.back().count);
+            limits.pop_back();
+        }
+        return out;
+    }
+
+    std::string_view src_;
+    const NowText& now_;
+    std::vector<Token> toks_;
+    std::string nowLiteral_;
+};
+
+}  // namespace
+
+std::vector<Step> translateBatch(std::string_view batch, const NowText& now) {
+    return Translator(batch, now).batch();
+}
+
+}  // namespace db::tsql

@@ -1,0 +1,44 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/ResultSet.h"
+
+namespace db::tsql {
+
+// One statement of a T-SQL batch, ready for a SQLite-dialect connection.
+//
+// The server writes SQL Server's dialect; the embedded backend understands a fixed subset of
+// it, turned here into SQLite statements. What cannot be turned into plain SQLite (the
+// IF EXISTS branch, a stored procedure call) stays a step for the runner to carry out.
+struct Step {
+    enum class Kind { Sql, IfExists, Exec };
+    Kind kind = Kind::Sql;
+    // Sql: the statement. IfExists: the SELECT whose first row decides the branch.
+    std::string sql;
+    // IfExists: the statement run when the SELECT has a row, and (optionally) the one run when
+    // it has none.
+    std::vector<Step> whenTrue, whenFalse;
+    // Exec: the procedure name in upper case and its literal arguments (NULL as nullopt).
+    std::string procedure;
+    std::vector<Cell> arguments;
+};
+
+// The text `current_timestamp` and GETDATE() stand for; asked only when a statement uses them.
+using NowText = std::function<std::string()>;
+
+// Splits a batch on ';' outside literals, names and comments, drops empty statements and
+// translates each one. Throws db::Unsupported naming the first construct outside the subset,
+// and db::Error for text that is not SQL at all (an unterminated literal); in both cases no
+// statement is returned, so nothing of the batch runs.
+//
+// The subset: SELECT, INSERT INTO, UPDATE, DELETE FROM, TRUNCATE TABLE, IF EXISTS (SELECT ...)
+// statement [ELSE statement], EXEC procedure 'literal', ...; table hints WITH (NOLOCK); TOP n
+// or TOP (n) on a SELECT; the [dbo]. owner prefix; N'...' literals; current_timestamp and
+// GETDATE(); the functions COUNT, SUM, MIN, MAX, AVG, CONCAT, ISNULL, COALESCE, LEN, UPPER,
+// LOWER, ABS. CREATE, DROP and ALTER pass through untouched (the schema files are SQLite DDL).
+std::vector<Step> translateBatch(std::string_view batch, const NowText& now);
+
+}  // namespace db::tsql

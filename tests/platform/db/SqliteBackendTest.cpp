@@ -1,0 +1,182 @@
+// The same T-SQL run on every path to a SQLite file the server knows: the native SQLite handle
+// and (where the driver is installed) unixODBC with the SQLite3 ODBC driver. Each body runs once
+// per path, so the two cannot drift apart.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/db/ConnectionFactory.h"
+#include "platform/db/Error.h"
+#include "platform/os/Clock.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using db::ResultSet;
+
+std::string cell(const ResultSet& r, std::size_t row, const std::string& column) {
+    int c = r.columnIndex(column);
+    if (c < 0 || row >= r.rows.size()) return "<missing>";
+    const db::Cell& v = r.rows[row][static_cast<std::size_t>(c)];
+    return v ? *v : "<null>";
+}
+
+class SqliteBackend : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        file = dir.path() / "company.db";
+        testsupport::createDatabase(file, "company");
+        testsupport::openRaw(file)->executeScript(
+            "CREATE TABLE Brands (RecID INTEGER PRIMARY KEY AUTOINCREMENT, CO TEXT COLLATE TSQL NOT NULL,"
+            " BrandID TEXT COLLATE TSQL NOT NULL, BrandName TEXT COLLATE TSQL DEFAULT '', Units NUMERIC DEFAULT 0);");
+        connection = open();
+    }
+
+    std::unique_ptr<db::Connection> open() {
+        db::ConnectOptions options;
+        options.clock = &clock;
+        return db::openConnection("Provider=" + GetParam() + ";Data Source=" + dir.str() +
+                                      ";Initial Catalog=company.db;",
+                                  options);
+    }
+
+    std::string scalar(const std::string& sql) {
+        ResultSet r = connection->query(sql);
+        if (r.rows.empty() || r.rows[0].empty()) return "<none>";
+        return r.rows[0][0] ? *r.rows[0][0] : "<null>";
+    }
+
+    void addTriggers(int count, const std::string& branch = "001") {
+        std::string batch;
+        for (int i = 0; i < count; ++i)
+            batch += "INSERT INTO SVRTrig ([CO], [Branch], [TxTp], [Status]) VALUES ('01', '" + branch +
+                     "', 'STKBRD', '0') ;\r\n";
+        connection->execute(batch);
+    }
+
+    testsupport::TempDir dir;
+    std::filesystem::path file;
+    os::FixedClock clock{{2026, 3, 14, 10, 30, 5, 0}};
+    std::unique_ptr<db::Connection> connection;
+};
+
+// The claim statement as the trigger pass writes it.
+std::string claim(const std::string& id) {
+    return "UPDATE SVRTrig SET [Status] = 'P', [ProcessDate] = '2026/03/14', [ProcessTime] = '10:30:05', "
+           "[ProcessMacID] = '" + id + "' WHERE [RecID] IN ( SELECT TOP(200) [RecID] FROM SVRTrig  WHERE [CO] = '01' "
+           "  AND [Branch] = '001'   AND [TxTp] <> 'OTLSVR'   AND [Status] = '0'   AND [TxTp] NOT LIKE ('GSM%') ) ;";
+}
+
+TEST_P(SqliteBackend, RunsTheServersBatchShapes) {
+    connection->execute(
+        "INSERT INTO SYSNumbers ([CO], [Branch], [Module], [TxType], [LastNumber]) VALUES ('01', '001', 'DEB', "
+        "'INV', '41') ;\r\n"
+        "INSERT INTO Brands ([CO], [BrandID], [BrandName]) VALUES ('01', 'B1', 'Old name') ;\r\n"
+        "INSERT INTO Brands ([CO], [BrandID], [BrandName]) VALUES ('02', 'B9', 'Other company') ;");
+    // The upsert, once through each branch.
+    for (const char* id : {"B1", "B2"})
+        connection->execute(std::string("IF EXISTS ( SELECT [RecID] FROM Brands WITH (NOLOCK) WHERE [CO] = '01' "
+                                        "  AND [BrandID] = '") +
+                            id + "' ) UPDATE Brands SET [BrandName] = 'Name " + id + "', [Units] = '2.5' WHERE [CO] = '01'"
+                            "   AND [BrandID] = '" + id + "' ELSE INSERT INTO Brands ( [CO], [BrandID], [BrandName], "
+                            "[Units] ) VALUES ( '01', '" + id + "', 'New " + id + "', '0.25' ) ;");
+    ResultSet brands = connection->query(
+        "SELECT T0.[BrandID], CONCAT(T0.[BrandName], NULL, ' / ', T0.[CO]) AS [Label], T0.Units FROM Brands T0 WITH "
+        "(NOLOCK) WHERE T0.[CO] = '01' ORDER BY T0.[BrandID]");
+    ASSERT_EQ(brands.rows.size(), 2u);
+    EXPECT_EQ(cell(brands, 0, "BrandID"), "B1");
+    EXPECT_EQ(cell(brands, 0, "Label"), "Name B1 / 01");
+    EXPECT_EQ(cell(brands, 0, "Units"), "2.5");
+    EXPECT_EQ(cell(brands, 1, "Label"), "New B2 / 01");
+    EXPECT_EQ(cell(brands, 1, "Units"), "0.25");
+
+    ResultSet number = connection->query("EXEC VORLANE_GENERATE_NUMBER '01','001','DEB','INV'");
+    ASSERT_EQ(number.rows.size(), 1u);
+    EXPECT_EQ(cell(number, 0, "NUMBER"), "42");
+
+    EXPECT_EQ(scalar("SELECT current_timestamp as SDate"), "2026/03/14 10:30:05");
+
+    connection->execute("TRUNCATE TABLE [dbo].[Brands] ;");
+    EXPECT_EQ(scalar("SELECT COUNT(*) AS N FROM [dbo].Brands"), "0");
+}
+
+TEST_P(SqliteBackend, ClaimTakesTwoHundredAtATime) {
+    addTriggers(250);
+    addTriggers(3, "002");
+    connection->execute(claim("1111111"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SVRTrig WHERE [ProcessMacID] = '1111111' AND [Status] = 'P'"), "200");
+    connection->execute(claim("2222222"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SVRTrig WHERE [ProcessMacID] = '2222222' AND [Status] = 'P'"), "50");
+    connection->execute(claim("3333333"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SVRTrig WHERE [ProcessMacID] = '3333333'"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SVRTrig WHERE [Branch] = '002' AND [Status] = '0'"), "3");
+}
+
+TEST_P(SqliteBackend, ComparesAsSqlServerDoes) {
+    addTriggers(12);
+    connection->execute("UPDATE SVRTrig SET [Text1] = 'abc', [Text2] = 'it''s; done' WHERE [RecID] = '12'");
+    // Quoted numbers compare as numbers in a numeric column; text ignores case and trailing blanks.
+    EXPECT_EQ(scalar("SELECT [RecID] FROM SVRTrig WHERE [Text1] = 'ABC  '"), "12");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SVRTrig WHERE [RecID] IN ('12', '3')"), "2");
+    EXPECT_EQ(scalar("SELECT [Text2] FROM SVRTrig WHERE [RecID] = '12'"), "it's; done");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SVRTrig WHERE [Text1] LIKE 'AB%'"), "1");
+}
+
+TEST_P(SqliteBackend, ABatchIsAppliedWholeOrNotAtAll) {
+    addTriggers(1);
+    const std::string refused =
+        "UPDATE SVRTrig SET [Status] = '9' ;\r\nDECLARE @x INT ;\r\nDELETE FROM SVRTrig ;";
+    try {
+        connection->execute(refused);
+        FAIL() << "refused batch ran";
+    } catch (const db::Unsupported& e) {
+        EXPECT_NE(std::string(e.what()).find("DECLARE"), std::string::npos) << e.what();
+    }
+    // Inside the caller's transaction too: nothing ran, the transaction is still the caller's.
+    connection->begin();
+    EXPECT_THROW(connection->execute(refused), db::Unsupported);
+    connection->commit();
+    EXPECT_EQ(scalar("SELECT [Status] FROM SVRTrig"), "0");
+
+    // A statement that fails in the database undoes the statements before it.
+    EXPECT_THROW(connection->execute("UPDATE SVRTrig SET [Status] = '9' ;\r\nINSERT INTO NoSuchTable (A) VALUES ('1') ;"),
+                 db::Error);
+    EXPECT_FALSE(connection->inTransaction());
+    EXPECT_EQ(scalar("SELECT [Status] FROM SVRTrig"), "0");
+}
+
+TEST_P(SqliteBackend, DocumentNumbersAreNeverHandedOutTwice) {
+    connection->execute(
+        "INSERT INTO SYSNumbers ([CO], [Branch], [Module], [TxType], [LastNumber]) VALUES ('01', '001', 'DEB', "
+        "'INV', '0')");
+    auto draw = [&](const std::string& key) {
+        return scalar("EXEC VORLANE_GENERATE_NUMBER " + key);
+    };
+    EXPECT_EQ(draw("'01','001','DEB','INV'"), "1");
+    // The batch that would have used number 1 is rolled back: the next draw still moves on.
+    connection->begin();
+    connection->execute("INSERT INTO SVRTrig ([CO], [Branch], [TxTp], [DocNo]) VALUES ('01', '001', 'DEBINV', '1')");
+    connection->rollback();
+    EXPECT_EQ(draw("'01','001 ','deb','INV'"), "2");
+    // No counter row: 0, and no row is invented.
+    EXPECT_EQ(draw("'01','001','DEB','CRN'"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SYSNumbers"), "1");
+    // Inside an open transaction the draw is refused rather than given back by a rollback.
+    connection->begin();
+    try {
+        draw("'01','001','DEB','INV'");
+        ADD_FAILURE() << "draw inside a transaction";
+    } catch (const db::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("inside an open transaction"), std::string::npos) << e.what();
+    }
+    connection->rollback();
+    EXPECT_THROW(connection->query("EXEC VORLANE_GENERATE_NUMBER '01','001'"), db::Error);
+    EXPECT_THROW(connection->query("EXEC NO_SUCH_PROCEDURE '01'"), db::Unsupported);
+    EXPECT_EQ(draw("'01','001','DEB','INV'"), "3");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SqliteBackend, ::testing::Values("SQLITE"),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace

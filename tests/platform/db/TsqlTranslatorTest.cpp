@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "platform/db/Error.h"
+#include "platform/db/TsqlTranslator.h"
+
+using db::tsql::Step;
+using db::tsql::translateBatch;
+
+namespace {
+
+std::vector<Step> translate(const std::string& tsql) {
+    return translateBatch(tsql, [] { return std::string("2026/03/14 10:30:00"); });
+}
+
+std::string one(const std::string& tsql) {
+    auto steps = translate(tsql);
+    EXPECT_EQ(steps.size(), 1u) << tsql;
+    if (steps.size() != 1) return "";
+    EXPECT_EQ(steps[0].kind, Step::Kind::Sql) << tsql;
+    return steps[0].sql;
+}
+
+}  // namespace
+
+TEST(TsqlTranslator, RewritesTheStatementsTheServerWrites) {
+    struct Case {
+        const char* tsql;
+        const char* sqlite;
+    };
+    const Case cases[] = {
+        // The claim: TOP on the sub-select becomes its LIMIT, inside the parentheses.
+        {"UPDATE SVRTrig SET [Status] = 'P' WHERE [RecID] IN ( SELECT TOP(200) [RecID] FROM SVRTrig "
+         "WHERE [CO] = '01' AND [Status] = '0' AND [TxTp] NOT LIKE ('GSM%') )",
+         "UPDATE SVRTrig SET [Status] = 'P' WHERE [RecID] IN ( SELECT  [RecID] FROM SVRTrig "
+         "WHERE [CO] = '01' AND [Status] = '0' AND [TxTp] NOT LIKE ('GSM%')  LIMIT 200 )"},
+        // NOLOCK after a table and after an alias, any letter case and spacing.
+        {"SELECT * FROM SVRTrig WITH (NOLOCK) WHERE [CO] = '01'", "SELECT * FROM SVRTrig  WHERE [CO] = '01'"},
+        {"SELECT COUNT(T0.StockCode) AS ActiveKitCnt FROM STKKITMaster T0 with ( nolock ) "
+         "INNER JOIN STKMaster T1 WITH (NOLOCK) ON T1.CO = T0.CO",
+         "SELECT COUNT(T0.StockCode) AS ActiveKitCnt FROM STKKITMaster T0  INNER JOIN STKMaster T1  ON T1.CO = T0.CO"},
+        // TOP without parentheses, and TOP with ORDER BY: LIMIT goes last.
+        {"SELECT TOP 1 [Src] FROM STKMstImages WITH (NOLOCK) ORDER BY [LinkCode] DESC, [RecID]",
+         "SELECT  [Src] FROM STKMstImages  ORDER BY [LinkCode] DESC, [RecID] LIMIT 1"},
+        {"SELECT DISTINCT TOP(5) [Branch] FROM X", "SELECT DISTINCT  [Branch] FROM X LIMIT 5"},
+        {"TRUNCATE TABLE [dbo].[POSVIPProgress]", "DELETE FROM [POSVIPProgress]"},
+        {"truncate table dbo.X", "DELETE FROM X"},
+        {"DELETE FROM [dbo].[STKBrands] WHERE [CO] = '01'", "DELETE FROM [STKBrands] WHERE [CO] = '01'"},
+        {"SELECT current_timestamp as SDate", "SELECT '2026/03/14 10:30:00' as SDate"},
+        {"UPDATE X SET [D] = GETDATE ( )", "UPDATE X SET [D] = '2026/03/14 10:30:00'"},
+        {"INSERT INTO X ( [A], [B] ) VALUES ( N'Ünïcode', 'it''s' )",
+         "INSERT INTO X ( [A], [B] ) VALUES ( 'Ünïcode', 'it''s' )"},
+        {"SELECT CONCAT([Code1], '-', [CountryCode]) AS [CultureName] FROM SysLanguageMst WITH (NOLOCK)",
+         "SELECT CONCAT([Code1], '-', [CountryCode]) AS [CultureName] FROM SysLanguageMst "},
+        // What looks like syntax inside literals, names and comments is left alone.
+        {"SELECT 'WITH (NOLOCK); TOP 5 [dbo].' AS [TOP 1;], 'a' -- TOP 2; current_timestamp\n FROM X",
+         "SELECT 'WITH (NOLOCK); TOP 5 [dbo].' AS [TOP 1;], 'a' -- TOP 2; current_timestamp\n FROM X"},
+        {"SELECT ISNULL(SUM(Onhand), 0) AS Onhand, CASE WHEN [TxTp] LIKE 'BEEOD%' THEN 1 ELSE 0 END AS K FROM X",
+         "SELECT ISNULL(SUM(Onhand), 0) AS Onhand, CASE WHEN [TxTp] LIKE 'BEEOD%' THEN 1 ELSE 0 END AS K FROM X"},
+        {"CREATE TABLE IF NOT EXISTS [dbo].T (A TEXT COLLATE TSQL DEFAULT CURRENT_TIMESTAMP, B NUMERIC(18,4))",
+         "CREATE TABLE IF NOT EXISTS T (A TEXT COLLATE TSQL DEFAULT CURRENT_TIMESTAMP, B NUMERIC(18,4))"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(one(c.tsql), c.sqlite) << c.tsql;
+}
+
+TEST(TsqlTranslator, SplitsOnSemicolonsOutsideLiteralsNamesAndComments) {
+    auto steps = translate(
+        "INSERT INTO X (A) VALUES ('a;b') ;\r\n ; \r\n"
+        "UPDATE [T;1] SET A = 'x' /* ; */ ;\r\n"
+        "DELETE FROM X -- ; \r\n WHERE A = ';' ;");
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].sql, "INSERT INTO X (A) VALUES ('a;b')");
+    EXPECT_EQ(steps[1].sql, "UPDATE [T;1] SET A = 'x'");
+    EXPECT_EQ(steps[2].sql, "DELETE FROM X -- ; \r\n WHERE A = ';'");
+    EXPECT_TRUE(translate(" ; \r\n ;; -- nothing\r\n").empty());
+}
+
+TEST(TsqlTranslator, IfExistsKeepsItsConditionAndBranches) {
+    auto steps = translate(
+        "IF EXISTS ( SELECT [RecID] FROM STKBalance WITH (NOLOCK) WHERE [CO] = '01' ) "
+        "UPDATE STKBalance SET [AP] = CASE WHEN [AP] > 0 THEN '0' ELSE [AP] END WHERE [CO] = '01' "
+        "ELSE INSERT INTO STKBalance ( [CO], [AP] ) VALUES ( '01', '0' )");
+    ASSERT_EQ(steps.size(), 1u);
+    const Step& s = steps[0];
+    EXPECT_EQ(s.kind, Step::Kind::IfExists);
+    EXPECT_EQ(s.sql, "SELECT [RecID] FROM STKBalance  WHERE [CO] = '01'");
+    ASSERT_EQ(s.whenTrue.size(), 1u);
+    EXPECT_EQ(s.whenTrue[0].sql, "UPDATE STKBalance SET [AP] = CASE WHEN [AP] > 0 THEN '0' ELSE [AP] END WHERE [CO] = '01'");
+    ASSERT_EQ(s.whenFalse.size(), 1u);
+    EXPECT_EQ(s.whenFalse[0].sql, "INSERT INTO STKBalance ( [CO], [AP] ) VALUES ( '01', '0' )");
+
+    auto noElse = translate("IF EXISTS (SELECT 1 FROM X) DELETE FROM X");
+    ASSERT_EQ(noElse.size(), 1u);
+    EXPECT_EQ(noElse[0].whenTrue.size(), 1u);
+    EXPECT_TRUE(noElse[0].whenFalse.empty());
+}
+
+TEST(TsqlTranslator, ExecCarriesTheProcedureAndItsLiteralArguments) {
+    auto steps = translate("EXEC [dbo].Vorlane_Generate_Number 'C''O','001', N'STK', NULL, -5, 3");
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].kind, Step::Kind::Exec);
+    EXPECT_EQ(steps[0].procedure, "VORLANE_GENERATE_NUMBER");
+    EXPECT_EQ(steps[0].arguments,
+              (std::vector<db::Cell>{"C'O", "001", "STK", std::nullopt, "-5", "3"}));
+}
+
+TEST(TsqlTranslator, RefusesWhatItCannotRunFaithfullyNamingTheConstruct) {
+    struct Case {
+        const char* tsql;
+        const char* construct;
+    };
+    const Case cases[] = {
+        {"DECLARE @n INT", "DECLARE"},
+        {"SET NOCOUNT ON", "SET"},
+        {"BEGIN TRAN", "BEGIN"},
+        {"MERGE INTO X USING Y ON 1 = 1", "MERGE"},
+        {"IF NOT EXISTS (SELECT 1 FROM X) DELETE FROM X", "IF NOT EXISTS"},
+        {"IF 1 = 1 DELETE FROM X", "IF without EXISTS"},
+        {"SELECT CONVERT(VARCHAR(10), [D], 111) FROM X", "function CONVERT"},
+        {"SELECT DATEADD(day, 1, [D]) FROM X", "function DATEADD"},
+        {"SELECT CAST([A] AS INT) FROM X", "function CAST"},
+        {"SELECT [A] + 'x' FROM X", "string concatenation"},
+        {"UPDATE T0 SET [A] = T1.[A] FROM X T0 INNER JOIN Y T1 ON T1.K = T0.K", "UPDATE ... FROM"},
+        {"SELECT * FROM X WITH (UPDLOCK)", "table hint WITH (UPDLOCK)"},
+        {"SELECT * FROM X (NOLOCK)", "table hint without WITH"},
+        {"SELECT TOP 10 PERCENT * FROM X", "TOP ... PERCENT"},
+        {"SELECT TOP (@n) * FROM X", "TOP with an expression"},
+        {"UPDATE TOP (5) X SET A = 1", "UPDATE TOP"},
+        {"SELECT TOP 1 A FROM X UNION SELECT A FROM Y", "TOP in a UNION"},
+        {"SELECT * FROM X WHERE A = @code", "variable @code"},
+        {"SELECT * INTO Y FROM X", "SELECT ... INTO"},
+        {"SELECT * FROM #Work", "temporary table #Work"},
+        {"SELECT * FROM X WHERE A LIKE '[AB]%'", "LIKE pattern with [ ]"},
+        {"DELETE X WHERE A = 1", "DELETE without FROM"},
+        {"INSERT X (A) VALUES (1)", "INSERT without INTO"},
+        {"INSERT INTO X (A) OUTPUT inserted.A VALUES (1)", "OUTPUT clause"},
+        {"WITH C AS (SELECT 1 AS A) SELECT * FROM C", "WITH (common table expression)"},
+        {"EXEC ('DELETE FROM X')", "EXEC of a statement text"},
+        {"EXEC P @a = 1", "EXEC with named or variable arguments"},
+        {"PRAGMA foreign_keys = ON", "PRAGMA"},
+    };
+    for (const Case& c : cases) {
+        try {
+            translate(std::string("UPDATE X SET A = 1;\r\n") + c.tsql + " ;");
+            ADD_FAILURE() << "accepted: " << c.tsql;
+        } catch (const db::Unsupported& e) {
+            EXPECT_NE(std::string(e.what()).find(c.construct), std::string::npos) << c.tsql << " -> " << e.what();
+        }
+    }
+    EXPECT_THROW(translate("SELECT 'open"), db::Error);
+    EXPECT_THROW(translate("SELECT (1"), db::Error);
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace host {
@@ -11,8 +12,21 @@ struct Server;
 // message there, returns true on success.
 using TriggerHandler = std::function<bool(Server&)>;
 
-// The handlers built so far, by their routine names ("stkbrd_Process", "gsmbrd_Process").
-// The dispatch tables name routines; a line whose routine is not registered does not match.
+// A handler that lives for one trigger row (the BEES units): created for the row, asked to
+// Process once, destroyed afterwards whether Process returned or threw.
+class TriggerObject {
+public:
+    virtual ~TriggerObject() = default;
+    virtual bool Process() = 0;
+};
+using TriggerObjectFactory = std::function<std::unique_ptr<TriggerObject>(Server&)>;
+
+// A text a unit keeps for the dispatcher to read after its handler failed (crdrb_ReadError).
+using UnitText = std::function<std::string(Server&)>;
+
+// The handlers built so far: routines by their names ("stkbrd_Process", "gsmbrd_Process"),
+// row objects by their class names ("TBEESItem"), unit texts by their names. The dispatch
+// tables name them; a line whose routine or class is not registered does not match.
 class HandlerRegistry {
 public:
     void set(const std::string& routine, TriggerHandler handler) { handlers_[routine] = std::move(handler); }
@@ -22,8 +36,25 @@ public:
         return it == handlers_.end() ? nullptr : &it->second;
     }
 
+    void setObject(const std::string& className, TriggerObjectFactory factory) {
+        objects_[className] = std::move(factory);
+    }
+    void removeObject(const std::string& className) { objects_.erase(className); }
+    const TriggerObjectFactory* findObject(const std::string& className) const {
+        auto it = objects_.find(className);
+        return it == objects_.end() ? nullptr : &it->second;
+    }
+
+    void setText(const std::string& name, UnitText text) { texts_[name] = std::move(text); }
+    const UnitText* findText(const std::string& name) const {
+        auto it = texts_.find(name);
+        return it == texts_.end() ? nullptr : &it->second;
+    }
+
 private:
     std::map<std::string, TriggerHandler> handlers_;
+    std::map<std::string, TriggerObjectFactory> objects_;
+    std::map<std::string, UnitText> texts_;
 };
 
 // Registers every handler the server has; each subsystem folder adds its own call here.

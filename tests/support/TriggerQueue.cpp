@@ -19,7 +19,7 @@ std::vector<long long> addTriggers(const std::filesystem::path& db, const std::v
                           quoted(t.Text1) + ", " + quoted(t.ProcessDate) + ", " + quoted(t.ProcessTime) + ", " +
                           quoted(t.ProcessMacID) + ", " + quoted(t.ReturnMsg) + ")";
         connection->execute(sql);
-        ids.push_back(std::stoll(*connection->query("SELECT last_insert_rowid()").rows.at(0).at(0)));
+        ids.push_back(std::stoll(*connection->query("SELECT MAX(RecID) FROM SVRTrig").rows.at(0).at(0)));
     }
     connection->commit();
     return ids;

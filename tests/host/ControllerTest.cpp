@@ -69,9 +69,211 @@ private:
     int& destroyed_;
 };
 
+// A successful BEES object: sets "9" itself and leaves its trace in ReturnMsg.
+void recordObject(Controller& c, const std::string& className, int& destroyed) {
+    c.S.Handlers.setObject(className, [&c, className, &destroyed](Server& S) {
+        return std::make_unique<TestObject>(
+            S,
+            [&c, className](Server& s) {
+                c.reached[s.LocalTrigger.RecID].push_back(className);
+                s.LocalTrigger.Status = "9";
+                s.LocalTrigger.ReturnMsg = "Trace #Id:T1";
+                return true;
+            },
+            destroyed);
+    });
+}
 
+std::string statusOf(const std::filesystem::path& db, const std::string& where) {
+    return testsupport::scalar(db, "SELECT COUNT(*) FROM SVRTrig WHERE " + where);
+}
 
 }  // namespace
+
+// --- claim ---------------------------------------------------------------------------------
+
+TEST(Controller, ClaimsTwoHundredPerCycleAndNeverTouchesOtherRows) {
+    for (Queue q : {Head, Store}) {
+        SCOPED_TRACE(q == Head ? "head office" : "store");
+        Controller c;
+        std::vector<Trig> rows(250, Trig{.TxTp = "NOSUCH"});
+        rows.push_back({.TxTp = "NOSUCH", .Branch = "002"});
+        rows.push_back({.TxTp = "NOSUCH", .CO = "02"});
+        rows.push_back({.TxTp = "NOSUCH", .Status = "2"});
+        rows.push_back({.TxTp = "NOSUCH", .Status = "9"});
+        rows.push_back({.TxTp = "NOSUCH", .Status = "P", .ProcessDate = "2026/03/14", .ProcessTime = "10:29:00",
+                        .ProcessMacID = "1234567"});
+        rows.push_back({.TxTp = "OTLSVR"});
+        if (q == Store) rows.push_back({.TxTp = "GSMBRD"});  // not this server's to claim
+        addTriggers(c.db(q), rows);
+        const std::string others = "SELECT * FROM SVRTrig WHERE RecID > 250 ORDER BY RecID";
+        auto before = testsupport::select(c.db(q), others).rows;
+        const std::string done = q == Head ? "9" : "5";
+
+        c.runPasses();
+        EXPECT_EQ(statusOf(c.db(q), "RecID <= 250 AND Status = '" + done + "'"), "200");
+        EXPECT_EQ(statusOf(c.db(q), "RecID <= 250 AND Status = '0'"), "50");
+
+        c.runPasses();
+        EXPECT_EQ(statusOf(c.db(q), "RecID <= 250 AND Status = '" + done + "'"), "250");
+        EXPECT_EQ(testsupport::select(c.db(q), others).rows, before);
+    }
+}
+
+// --- dispatch tables -----------------------------------------------------------------------
+
+TEST(Controller, TransactionTypesReachTheirLinesInBothPasses) {
+    struct Case {
+        Queue queue;
+        std::string txtp;
+        bool global;
+        std::string reaches;  // "" when no handler may run
+        std::string status, message;
+    };
+    const std::vector<Case> cases = {
+        {Head, "STKMSD", false, "stkms_Process", "9", "Processed Successfully - Stock Code : S1"},
+        {Head, "STKMSD", true, "gsmms_Process", "9", "Processed Successfully - Stock Code : S1"},
+        {Head, "STKASA ", false, "stkasa_Process", "9", "Processed Successfully - Stock Code : S1"},
+        {Head, "STKASA ", true, "gsmasa_Process", "9", "Processed Successfully - Stock Code : S1"},
+        {Head, "STKDEP", false, "stkdep_Process", "9", "Processed Successfully"},
+        {Head, "stkdep", false, "", "9", "Processed Successfully"},
+        {Head, "STKIGP", true, "stkigp_Process", "9", "Processed Successfully"},
+        // A line whose handler is not registered does not match: no detail, no work.
+        {Head, "STKBRD", false, "", "9", "Processed Successfully"},
+        {Head, "NOSUCH", false, "", "9", "Processed Successfully"},
+        {Store, "NOSUCH", false, "", "5", "Transaction Type NOT catered for in Service"},
+        {Store, "STKBLD", false, "", "5", "Transaction Type NOT catered for in Service"},
+        {Store, "beeita", false, "TBEESItem", "9", "Processed Successfully. Trace #Id:T1"},
+        {Store, "beecrd", false, "", "5", "Transaction Type NOT catered for in Service"},
+        {Store, "BEECRD", false, "TCredits", "9", "Processed Successfully. Trace #Id:T1"},
+        {Store, "POSAIN", false, "stolm_possale_Upload_SalesDoc", "9", "Processed Successfully."},
+        {Head, "", false, "", "1", "ERROR - TxTp is Blank"},
+        {Store, "  ", false, "", "1", "ERROR - TxTp is Blank"},
+        {Store, "POSCSH", false, "", "9", "Processed Successfully."},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE((k.queue == Head ? "head office [" : "store [") + k.txtp + (k.global ? "] global" : "]"));
+        Controller c;
+        if (k.global) c.S.CompanyParams[65] = "G";
+        for (const char* r : {"stkms_Process", "gsmms_Process", "stkasa_Process", "gsmasa_Process", "stkdep_Process",
+                              "gsmdep_Process", "stkigp_Process"})
+            c.record(Head, r);
+        c.S.Handlers.set("stolm_possale_Upload_SalesDoc", [&c](Server& S) {
+            c.reached[S.LocalTrigger.RecID].push_back("stolm_possale_Upload_SalesDoc");
+            S.LocalTrigger.Status = "9";
+            return true;
+        });
+        int destroyed = 0;
+        recordObject(c, "TBEESItem", destroyed);
+        recordObject(c, "TCredits", destroyed);
+        long long id = addTrigger(c.db(k.queue), {.TxTp = k.txtp, .StockCode = "S1"});
+
+        c.runPasses();
+
+        TrigOutcome out = triggerOutcome(c.db(k.queue), id);
+        EXPECT_EQ(out.Status, k.status);
+        EXPECT_EQ(out.ReturnMsg, k.message);
+        EXPECT_EQ(out.ProcessUser, "Kelvaro");
+        EXPECT_EQ(c.reached[id], k.reaches.empty() ? std::vector<std::string>{} : std::vector<std::string>{k.reaches});
+        EXPECT_EQ(destroyed, k.reaches.rfind('T', 0) == 0 ? 1 : 0);
+        if (k.queue == Head) {
+            EXPECT_EQ(out.SAPRetnCode, "1.00.00");
+            EXPECT_EQ(out.ProcessMacID, "TESTPC");
+        } else {
+            EXPECT_EQ(out.ProcessMacID, std::to_string(c.S.ClaimProcessID));
+        }
+    }
+}
+
+TEST(Controller, OutcomeMessagesOfBothPasses) {
+    struct Case {
+        Queue queue;
+        std::string txtp;
+        bool global;
+        std::string linkCode;
+        std::string routine;  // registered handler (a "T" name registers a row object)
+        bool result;
+        bool setsProcessed;
+        std::string returnMsg;
+        std::string status, message;
+        std::string logLine = "";
+    };
+    const std::string longText = [] {
+        std::string s;
+        for (int i = 0; i < 250; ++i) s += "\xC3\xA9";  // "é" in UTF-8, two bytes each
+        return s;
+    }();
+    const std::vector<Case> cases = {
+        {Head, "STKBRD", false, "L1", "stkbrd_Process", true, false, "", "9",
+         "Processed Successfully - Stock Code : S1 [L1]"},
+        {Head, "STKBRD", false, "  ", "stkbrd_Process", true, false, "", "9", "Processed Successfully - Stock Code : S1"},
+        {Head, "STKMSA", false, "L1", "stkms_Process", true, false, "", "9",
+         "Processed Successfully - Stock Code : S1 [L1]", "Processing Stock Code :  - Stock Code : S1 [L1]"},
+        {Head, "VIPVMX", false, "", "vipmemdn_Download_Member", true, true, "", "9", ""},
+        {Head, "STKBRD", false, "L1", "stkbrd_Process", false, false, "ignored", "2",
+         "ERROR - Product Brands Master file NOT processed : \rStock Code : S1"},
+        {Head, "STKBRD", true, "L1", "gsmbrd_Process", false, false, "No rows. ", "2", "No rows. StockCode : S1"},
+        {Head, "STKABX", false, "L1", "stkab_Process", false, false, "", "2",
+         "ERROR - Alternate Barcode NOT processed : \rStock Code : S1 - Link Code : L1"},
+        {Head, "STKC2A", true, "", "gsmc2_Process", false, false, "", "2",
+         "ERROR - GSM Stock Category 2 NOT processed : S1"},
+        {Head, "STKCXD", false, "", "stkcx_Process", false, false, "", "2", "ERROR - Combo Promotion NOT Ranged : D7"},
+        {Head, "STKQSA", false, "", "stkqs_Process", false, false, "", "2",
+         "ERROR - Quick Scan Buttons NOT processed : S1"},
+        {Head, "GLGCBT", false, "", "glgcbt_Process", false, false, "", "2", "ERROR - GLGCBTxTp NOT processed : S1"},
+        {Head, "VIPVDD", false, "", "vipdocdn_Download_Documents", false, false, "no doc", "2",
+         "VIP Member Documents Download FAILED: no doc"},
+        {Head, "VIPSTO", false, "", "vipsto_Process_Stores", false, false, "gone", "2",
+         "VIP Stores Download FAILED: gone"},
+        {Head, "CRDRBD", false, "", "crdrb_Process", false, false, "x", "2",
+         "ERROR - Creditor Master : Rebates: NOT Processed\rRebate Master Data NOT FOUND : [A1] - 5"},
+        {Head, "PURORD", false, "", "stolm_po_Download_Order", false, false, "Order NOT FOUND", "2", "Order NOT FOUND",
+         "Download Purchase Order to Branch: [D7]"},
+        // Written back as its first 200 characters, not bytes.
+        {Head, "VIPSTO", false, "", "vipsto_Process_Stores", false, false, longText, "2",
+         os::leftChars("VIP Stores Download FAILED: " + longText, 200)},
+        {Store, "POSVVU", false, "", "posvvu_Upload_VoucherRedeemed", false, false, "", "2",
+         "ERROR - POS Tarnwel Voucher Redeemed: Upload Vouchers Update NOT processed"},
+        {Store, "STKGRV", false, "", "stolm_stkgrv_Upload_GRV", false, false, "GRV fail", "2", "GRV fail",
+         "Processing Document: [STKGRV] - D7"},
+        {Store, "VIPVMU", false, "", "vipmemup_Upload_Member", false, false, "no member", "2", "no member",
+         "Processing VIP Member Upgrade: [VIPVMU] - A1"},
+        {Store, "PURORD", false, "", "stolm_pou_Upload_Order", true, true, "", "9", "Processed Successfully.",
+         "Uploading Purchase Order to Global: [D7]"},
+        // True without "9" is not a success in the store pass.
+        {Store, "STKBAL", false, "", "stkbal_Process", true, false, "", "5",
+         "Transaction Type NOT catered for in Service", "Uploading Stock Balances : [STKBAL]"},
+        {Store, "BEEPRA", false, "", "TPrices", false, false, "Price push failed: 401", "2", "Price push failed: 401",
+         "Processing BEES Product Price Changes : [BEEPRA]"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE((k.queue == Head ? "head office [" : "store [") + k.txtp + "] " + k.routine);
+        Controller c;
+        if (k.global) c.S.CompanyParams[65] = "G";
+        c.S.Handlers.setText("crdrb_ReadError", [](Server&) { return "Rebate Master Data NOT FOUND : [A1] - 5"; });
+        auto body = [&c, &k](Server& S) {
+            TriggerRecord& t = k.queue == Head ? S.RemoteTrigger : S.LocalTrigger;
+            t.ReturnMsg = k.returnMsg;
+            if (k.setsProcessed) t.Status = "9";
+            return k.result;
+        };
+        int destroyed = 0;
+        if (k.routine[0] == 'T')
+            c.S.Handlers.setObject(k.routine, [&](Server& S) { return std::make_unique<TestObject>(S, body, destroyed); });
+        else
+            c.S.Handlers.set(k.routine, body);
+        long long id = addTrigger(c.db(k.queue), {.TxTp = k.txtp, .StockCode = "S1", .LinkCode = k.linkCode,
+                                                  .DocNo = "D7", .Account = "A1"});
+        c.runPasses();
+
+        TrigOutcome out = triggerOutcome(c.db(k.queue), id);
+        EXPECT_EQ(out.Status, k.status);
+        EXPECT_EQ(out.ReturnMsg, k.message);
+        if (!k.logLine.empty()) {
+            EXPECT_TRUE(c.f.view().logged(k.logLine)) << c.f.view().allLog();
+        }
+    }
+}
 
 TEST(Controller, EveryCodeOfTheTablesSelectsItsLine) {
     // Spot checks of the match kinds over the tables as built.
@@ -96,6 +298,131 @@ TEST(Controller, EveryCodeOfTheTablesSelectsItsLine) {
     EXPECT_EQ(remoteLineOf("gsmmcr"), 0);
 }
 
+// --- scheduling ----------------------------------------------------------------------------
+
+TEST(Controller, ScheduledRowsWaitForTheirDateAndTime) {
+    struct Case {
+        std::string text1;
+        std::string status;  // "P": left claimed, not written back
+    };
+    // The clock stands at 2026/03/14 10:30:00.
+    const std::vector<Case> cases = {
+        {"SCHEDULED: 2026/03/15 08:00:00", "P"},
+        {"SCHEDULED: 2026/03/14 11:00:00", "P"},
+        {"SCHEDULED: 2026/03/14 10:30:00", "9"},
+        {"SCHEDULED: 2026/03/14 09:00:00", "9"},
+        {"SCHEDULED: 2026/03/13 23:00:00", "9"},  // yesterday evening is past, not tonight
+        {"SCHEDULED: 2026/03/14 00:00:00", "9"},
+        {"SCHEDULED: 2026/03/15 00:00:00", "P"},
+        {"SCHEDULED: 2026/03/14", "9"},
+        {"SCHEDULED: 2026/03/15", "P"},
+        {"scheduled: 2026/03/15 08:00:00", "9"},
+    };
+    Controller c;
+    std::vector<Trig> rows;
+    for (const Case& k : cases) rows.push_back({.TxTp = "NOSUCH", .Text1 = k.text1});
+    std::vector<long long> ids = addTriggers(c.f.headDb(), rows);
+
+    Process_Remote_Triggers(c.S);
+
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].text1);
+        TrigOutcome out = triggerOutcome(c.f.headDb(), ids[i]);
+        EXPECT_EQ(out.Status, cases[i].status);
+        if (cases[i].status == "P") {
+            EXPECT_EQ(out.ProcessMacID, std::to_string(c.S.ClaimProcessID));
+        }
+    }
+    EXPECT_TRUE(c.f.view().logged("[NOSUCH] - Scheduled to Download at: 2026/03/15-08:00:00"));
+    EXPECT_TRUE(c.f.view().logged("Schedule Trigger : SCHEDULED: 2026/03/14 09:00:00 - Processing"));
+}
+
+TEST(Controller, ScheduledRowWithAnUnreadableTimeFailsAloneAndThePassGoesOn) {
+    Controller c;
+    c.record(Head, "stkdep_Process");
+    std::vector<long long> ids = addTriggers(
+        c.f.headDb(), {{.TxTp = "STKDEP"}, {.TxTp = "STKDEP", .Text1 = "SCHEDULED: 2026/03/13 1x:00:00"},
+                       {.TxTp = "STKDEP"}});
+
+    Process_Remote_Triggers(c.S);
+
+    EXPECT_EQ(triggerOutcome(c.f.headDb(), ids[0]).Status, "9");
+    TrigOutcome bad = triggerOutcome(c.f.headDb(), ids[1]);
+    EXPECT_EQ(bad.Status, "2");
+    EXPECT_NE(bad.ReturnMsg.find("1x:00:00"), std::string::npos) << bad.ReturnMsg;
+    EXPECT_EQ(triggerOutcome(c.f.headDb(), ids[2]).Status, "9");
+    EXPECT_TRUE(c.f.view().logged("SQL Error reading SVRTrig on [hqhost] hqdb\r"));
+}
+
+// --- read order ----------------------------------------------------------------------------
+
+TEST(Controller, BeesOrderRowsGoLastOnlyWhenSystemParameter198IsY) {
+    for (std::string p198 : {"Y", "N", ""}) {
+        SCOPED_TRACE("SYS 198 = '" + p198 + "'");
+        Controller c;
+        c.S.ModuleParams["SYS"][198] = p198;
+        std::vector<std::string> order;
+        c.S.Handlers.set("stkbal_Process", [&order](Server& S) {
+            order.push_back(S.LocalTrigger.TxTp);
+            S.LocalTrigger.Status = "9";
+            return true;
+        });
+        int destroyed = 0;
+        c.S.Handlers.setObject("TOrders", [&](Server& S) {
+            return std::make_unique<TestObject>(
+                S,
+                [&order](Server& s) {
+                    order.push_back(s.LocalTrigger.TxTp);
+                    return true;
+                },
+                destroyed);
+        });
+        addTriggers(c.f.storeDb(), {{.TxTp = "BEEODG"}, {.TxTp = "STKBAL"}, {.TxTp = "BEEODC"}, {.TxTp = "STKBAL"}});
+
+        Process_Local_Triggers(c.S);
+
+        std::vector<std::string> expected = p198 == "Y"
+                                                ? std::vector<std::string>{"STKBAL", "STKBAL", "BEEODG", "BEEODC"}
+                                                : std::vector<std::string>{"BEEODG", "STKBAL", "BEEODC", "STKBAL"};
+        EXPECT_EQ(order, expected);
+    }
+}
+
+// --- failures ------------------------------------------------------------------------------
+
+TEST(Controller, AHandlerThrowingOnTheThirdOfFiveRowsFailsThatRowAlone) {
+    for (Queue q : {Head, Store}) {
+        SCOPED_TRACE(q == Head ? "head office" : "store");
+        Controller c;
+        int calls = 0, destroyed = 0;
+        auto body = [&calls, q](Server& S) -> bool {
+            if (++calls == 3) throw std::runtime_error("Handler broke on row three");
+            if (q == Store) S.LocalTrigger.Status = "9";
+            return true;
+        };
+        if (q == Head)
+            c.S.Handlers.set("stkdep_Process", body);
+        else
+            c.S.Handlers.setObject("TBEESItem",
+                                   [&](Server& S) { return std::make_unique<TestObject>(S, body, destroyed); });
+        std::vector<long long> ids = addTriggers(c.db(q), std::vector<Trig>(5, Trig{.TxTp = q == Head ? "STKDEP" : "BEEITA"}));
+
+        c.runPasses();
+
+        for (int i : {0, 1, 3, 4}) EXPECT_EQ(triggerOutcome(c.db(q), ids[i]).Status, "9") << "row " << i + 1;
+        TrigOutcome third = triggerOutcome(c.db(q), ids[2]);
+        EXPECT_EQ(third.Status, "2");
+        EXPECT_EQ(third.ReturnMsg, "Handler broke on row three");
+        EXPECT_EQ(calls, 5);
+        if (q == Store) {
+            EXPECT_EQ(destroyed, 5);
+        }
+        EXPECT_TRUE(c.f.view().logged(q == Head ? "SQL Error reading SVRTrig on [hqhost] hqdb\rHandler broke on row three"
+                                                : "SQL Error reading SVRTRIG on [storehost] storedb\rHandler broke on row three"))
+            << c.f.view().allLog();
+    }
+}
+
 TEST(Controller, ARowReadTwiceIsDispatchedOnce) {
     Controller c;
     c.record(Head, "stkdep_Process");
@@ -109,4 +436,136 @@ TEST(Controller, ARowReadTwiceIsDispatchedOnce) {
 
     EXPECT_EQ(c.reached[id].size(), 1u);
     EXPECT_EQ(triggerOutcome(c.f.headDb(), id).Status, "9");
+}
+
+// --- two servers on one queue --------------------------------------------------------------
+
+namespace {
+
+// A second server whose head-office connection is the first one's head-office database.
+void shareHeadOffice(Controller& second, const Controller& first) {
+    ASSERT_TRUE(second.S.gData.ConnectDB_Remote("SQLITE", first.f.dbFolder(), "head.db", "", ""));
+}
+
+}  // namespace
+
+TEST(Controller, TwoServersClaimingAtOnceNeverDispatchARowTwice) {
+    Controller a(testsupport::defaultTime(), 1);
+    Controller b(testsupport::defaultTime(), 2);
+    shareHeadOffice(b, a);
+    b.S.MachineID = "OTHERPC";
+    std::mutex m;
+    std::multiset<long long> dispatched;
+    for (Controller* c : {&a, &b})
+        c->S.Handlers.set("stkdep_Process", [&](Server& S) {
+            std::lock_guard<std::mutex> lock(m);
+            dispatched.insert(S.RemoteTrigger.RecID);
+            return true;
+        });
+    addTriggers(a.f.headDb(), std::vector<Trig>(600, Trig{.TxTp = "STKDEP"}));
+
+    auto drain = [](Controller* c) {
+        for (int cycle = 0; cycle < 10; ++cycle) Process_Remote_Triggers(c->S);
+    };
+    std::thread ta(drain, &a), tb(drain, &b);
+    ta.join();
+    tb.join();
+
+    EXPECT_EQ(statusOf(a.f.headDb(), "Status = '9'"), "600");
+    EXPECT_EQ(dispatched.size(), 600u);
+    EXPECT_EQ(std::set<long long>(dispatched.begin(), dispatched.end()).size(), 600u);
+}
+
+TEST(Controller, ALateOwnerDoesNotOverwriteTheOutcomeOfARowReleasedFromIt) {
+    Controller a;  // 10:30:00
+    os::LocalDateTime later = testsupport::defaultTime();
+    later.minute = 50;
+    Controller b(later, 99);
+    shareHeadOffice(b, a);
+    b.S.MachineID = "OTHERPC";
+    long long id = addTrigger(a.f.headDb(), {.TxTp = "STKDEP"});
+    // While the first owner still works on the row, a server twenty minutes later takes
+    // its claim as abandoned, releases it and does the work itself.
+    a.S.Handlers.set("stkdep_Process", [&b](Server&) {
+        Process_Remote_Triggers(b.S);
+        return false;
+    });
+    b.S.Handlers.set("stkdep_Process", [](Server&) { return true; });
+
+    Process_Remote_Triggers(a.S);
+
+    TrigOutcome out = triggerOutcome(a.f.headDb(), id);
+    EXPECT_EQ(out.Status, "9");
+    EXPECT_EQ(out.ReturnMsg, "Processed Successfully");
+    EXPECT_EQ(out.ProcessMacID, "OTHERPC");
+    EXPECT_TRUE(a.f.view().logged("Claim lost on REMOTE SVRTRIG [" + std::to_string(id) + "]"));
+    EXPECT_FALSE(Update_Remote_Trigger(a.S, "2", "late", id, "", ""));
+    EXPECT_EQ(triggerOutcome(a.f.headDb(), id).Status, "9");
+}
+
+// --- release of stale claims ---------------------------------------------------------------
+
+TEST(Controller, StaleClaimsAreReleasedOnce900SecondsOldCountedAcrossMidnight) {
+    struct Claim {
+        std::string date, time;
+        bool released;
+    };
+    struct Case {
+        os::LocalDateTime now;
+        std::vector<Claim> claims;
+    };
+    const std::vector<Case> cases = {
+        {{2026, 3, 14, 0, 10, 0},
+         {{"2026/03/14", "00:00:00", true},  // before 00:15 the same-day release frees only these
+          {"2026/03/14", "00:05:00", false},
+          {"2026/03/13", "23:59:50", false},
+          {"2026/03/13", "23:55:00", true},
+          {"2026/03/13", "23:40:00", true},
+          {"2026/03/12", "23:59:59", true}}},
+        {{2026, 3, 14, 0, 0, 5}, {{"2026/03/13", "23:59:50", false}, {"2026/03/13", "23:45:05", true}}},
+        {{2026, 3, 14, 10, 30, 0},
+         {{"2026/03/14", "10:15:00", true},
+          {"2026/03/14", "10:15:01", false},
+          {"2026/03/13", "23:59:59", true},
+          {"2026/03/13", "10:30:00", true}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE("now " + os::formatTime(k.now));
+        Controller c(k.now);
+        std::vector<Trig> rows;
+        for (const Claim& claim : k.claims)
+            rows.push_back({.TxTp = "NOSUCH", .Status = "P", .ProcessDate = claim.date, .ProcessTime = claim.time,
+                            .ProcessMacID = "1000000"});
+        std::vector<long long> ids = addTriggers(c.f.headDb(), rows);
+
+        Process_Remote_Triggers(c.S);
+
+        for (std::size_t i = 0; i < k.claims.size(); ++i) {
+            SCOPED_TRACE(k.claims[i].date + " " + k.claims[i].time);
+            TrigOutcome out = triggerOutcome(c.f.headDb(), ids[i]);
+            // A released row is claimed again in the same cycle and done.
+            EXPECT_EQ(out.Status, k.claims[i].released ? "9" : "P");
+            if (!k.claims[i].released) {
+                EXPECT_EQ(out.ProcessMacID, "1000000");
+            }
+        }
+    }
+}
+
+TEST(Controller, CycleLogLinesNameTheDatabaseAndTheProcessNumber) {
+    Controller c;
+    addTrigger(c.f.headDb(), {.TxTp = "NOSUCH"});
+    c.runPasses();
+    std::string pidStore = std::to_string(c.S.ClaimProcessID);
+    EXPECT_GE(c.S.ClaimProcessID, 1111111);
+    EXPECT_LT(c.S.ClaimProcessID, 9999543);
+    const auto& log = c.f.view();
+    EXPECT_TRUE(log.logged(" -> [03/14-10:30:00]  Updating ProcessID on SVRTRIG on [hqhost] hqdb..."));
+    EXPECT_TRUE(log.logged(" <- [03/14-10:30:00]  Records Found to Process : 1"));
+    EXPECT_TRUE(log.logged(" -> [03/14-10:30:00]  Processing : 1/1"));
+    EXPECT_TRUE(log.logged(" -> [03/14-10:30:00]  Transaction Type : [NOSUCH]"));
+    EXPECT_TRUE(log.logged(" <- [03/14-10:30:00]  [NOSUCH] - Processed Successfully"));
+    EXPECT_TRUE(log.logged(" <- [03/14-10:30:00]  1 Records Processed..."));
+    EXPECT_TRUE(log.logged("Updating ProcessID on SVRTRIG [storehost] storedb..." + pidStore));
+    EXPECT_TRUE(log.logged("? <- [03/14-10:30:00]  NO Local Triggers to Process"));
 }

@@ -1,0 +1,39 @@
+#include "host/AuditRow.h"
+
+#include "host/Server.h"
+#include "host/SqlBatch.h"
+#include "host/TSysAudit.h"
+
+namespace host {
+
+void svr_ClearAudit(Server& S) { S.AuditRow = AuditRowFields(); }
+
+void svr_AddAuditSQL(Server& S) {
+    const AuditRowFields& a = S.AuditRow;
+    TSysAudit row;
+    row.zCO = S.RemoteTrigger.CO;
+    row.zBranch = S.RemoteTrigger.Branch;
+    row.zMODCode = a.ModCode;
+    row.zFormCode = a.FormCode;
+    row.zAccount = a.Account;
+    row.zStockCode = a.StockCode;
+    row.zLinkCode = a.LinkCode;
+    row.zDescription1 = a.Description1;
+    row.zFieldName = a.FieldName;
+    row.zFieldDesc = a.FieldDesc;
+    row.zOldText = a.OldText;
+    row.zNewText = a.NewText;
+    row.zOldValue = a.OldValue;
+    row.zNewValue = a.NewValue;
+    row.zDTODate = a.DTODate;
+    row.zDTOTime = a.DTOTime;
+    row.zDTOUser = a.DTOUser;
+    row.zDTOMacID = a.DTOMacID;
+    sfg_AddSQL(S, std::string("INSERT INTO SysAudit ( ") +
+                      "[CO], [Branch], [ModCode], [FormCode], [Account], [StockCode], [LinkCode], " +
+                      "[Description1], [FieldName], [FieldDesc], [OldText], [NewText], " +
+                      "[OldValue], [NewValue], [DTODate], [DTOTime], [DTOUser], [DTOMacID]   " + " ) VALUES ( " +
+                      row.valuesSQL() + ")");
+}
+
+}  // namespace host

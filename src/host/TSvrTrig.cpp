@@ -1,0 +1,93 @@
+#include "host/TSvrTrig.h"
+
+#include "host/Server.h"
+#include "host/SqlBatch.h"
+#include "platform/os/Format.h"
+
+namespace host {
+
+TSvrTrig::TSvrTrig(Server& server, db::Connection& xDatabase) : zDatabase(xDatabase), S(server) {}
+
+void TSvrTrig::Prepare() {
+    zStatus = "0";
+    zAllBranches = "N";
+    zPriority = 9;
+    zRetryCnt = 0;
+    zFoundRecID = 0;
+    for (std::string* text :
+         {&zExcludeBranch, &zReturnSQL, &zCO, &zBranch, &zTxTp, &zStockCode, &zLinkCode, &zDescription1, &zPriceCode,
+          &zAccount, &zSubAccount, &zTillNo, &zDocNo, &zText1, &zText2, &zText3, &zCreateDate, &zCreateTime,
+          &zCreateUser, &zCreateMacID, &zProcessDate, &zProcessTime, &zProcessUser, &zProcessMacID, &zReturnMsg,
+          &zAPIRequest, &zAPIResponse})
+        text->clear();
+}
+
+std::string TSvrTrig::insertFor(const std::string& branch) const {
+    std::string values;
+    for (const std::string* value :
+         {&zStatus, &zCO, &branch, &zTxTp, &zStockCode, &zLinkCode, &zDescription1, &zPriceCode, &zAccount,
+          &zSubAccount, &zDocNo, &zTillNo, &zText1, &zText2, &zText3, &zCreateDate, &zCreateTime, &zCreateUser,
+          &zCreateMacID, &zProcessDate, &zProcessTime, &zProcessUser, &zProcessMacID, &zReturnMsg}) {
+        values += quoted(*value);
+        values += ',';
+    }
+    values += quotedInteger(zRetryCnt) + ',' + quoted(zAPIRequest) + ',' + quoted(zAPIResponse);
+    return std::string("INSERT INTO SvrTrig ( ") +
+           "[Status], [CO], [Branch], [TxTp], [StockCode], [LinkCode], [Description1], [PriceCode], " +
+           "[Account], [SubAccount], [DocNo], [TillNo], [Text1], [Text2], [Text3], " +
+           "[CreateDate], [CreateTime], [CreateUser], [CreateMacID], " +
+           "[ProcessDate], [ProcessTime], [ProcessUser], [ProcessMacID], " +
+           "[ReturnMSG], [RetryCnt], [APIRequest], [APIResponse]" + " ) VALUES ( " + values + ")";
+}
+
+std::string TSvrTrig::GenerateSQL() {
+    zErrorCode = "0";
+    zErrorMessage.clear();
+    zReturnSQL.clear();
+    // Every check runs, so the caller hears of the last field missing, not the first.
+    auto fail = [&](const char* code, const char* message) {
+        zErrorCode = code;
+        zErrorMessage = message;
+    };
+    if (os::trim(zCO).empty()) fail("1", "Company Code is Blank");
+    if (zAllBranches == "N") {
+        if (os::trim(zBranch).empty()) fail("2", "Branch Code is Blank");
+        zExcludeBranch.clear();
+    }
+    if (os::trim(zTxTp).empty()) fail("3", "Transaction Type is Blank");
+    os::LocalDateTime now = S.clock().now();
+    if (os::trim(zCreateDate).empty()) zCreateDate = os::formatDate(now);
+    if (os::trim(zCreateTime).empty()) zCreateTime = os::formatTime(now);
+    if (os::trim(zCreateUser).empty()) zCreateUser = "RAZUVAV";
+    if (os::trim(zCreateMacID).empty()) zCreateMacID = "00-00-00-00";
+    if (zErrorCode != "0") return zErrorCode + " - " + zErrorMessage;
+
+    if (zAllBranches == "N") {
+        zReturnSQL = insertFor(zBranch);
+        return "0";
+    }
+
+    std::string statements;
+    try {
+        zQryBranch.close();
+        zQryBranch.open(zDatabase, "SELECT [Branch] FROM SYSBranch WITH (NOLOCK) \r\n WHERE [CO] = " + quoted(zCO) +
+                                       "\r\n   AND [TradingBranch] = " + quoted("Y") +
+                                       "\r\n   AND [BranchCategory] <> " + quoted("H") + "\r\n ORDER BY [Branch]");
+        std::string exclude = os::trim(zExcludeBranch);
+        for (zQryBranch.first(); !zQryBranch.eof(); zQryBranch.next()) {
+            std::string branch = zQryBranch.text("Branch");
+            if (!exclude.empty() && branch == exclude) continue;
+            statements += insertFor(branch) + " ;";
+        }
+        zQryBranch.close();
+    } catch (const std::exception& e) {
+        zQryBranch.close();
+        zErrorCode = "9";
+        zErrorMessage = std::string("SQL Error on Table: SYSBranch:-\r") + e.what();
+        return zErrorCode + " - " + zErrorMessage;
+    }
+    zReturnSQL = std::move(statements);
+    return "0";
+}
+
+}  // namespace host

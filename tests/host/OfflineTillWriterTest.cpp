@@ -92,7 +92,7 @@ TEST(OfflineTillWriter, AllBranchesWritesEachBranchInATransactionOfItsOwn) {
     Server& S = f.S();
     // The second till of branch 002 is refused: the whole branch must stay unwritten, and
     // the branches before and after it must not be touched by that.
-    testsupport::exec(f.storeDb(),
+    testsupport::openRaw(f.storeDb())->executeScript(
                       "CREATE TRIGGER RefuseTill BEFORE INSERT ON SVRTrig "
                       "WHEN NEW.Branch = '002' AND NEW.TillNo = 'T2' BEGIN SELECT RAISE(ABORT, 'till refused'); END");
     f.action("", "Y");

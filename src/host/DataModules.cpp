@@ -17,15 +17,34 @@ namespace {
 const char* const ConnectionHint = " Check that the SQL Driver or the Host address is correct";
 
 // Keeps the last failed batch of one connection for the operator. The file is replaced,
-// never appended to, so it always holds exactly one batch.
-bool writeErrorFile(Server& S, const std::string& name, const std::string& text, std::string& problem) {
+// never appended to, so it always holds exactly one batch. Returns "" or what went wrong.
+std::string writeErrorFile(Server& S, const std::string& name, const std::string& text) {
     std::filesystem::path file = std::filesystem::path(S.ProgramFolder) / "SQL" / name;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
     if (out) out.close();
-    if (out) return true;
-    problem = "Cannot write the SQL error file " + file.string();
-    return false;
+    if (out) return "";
+    return "The failed batch could not be saved to " + file.string();
+}
+
+// Undoes whatever the failed batch left. When even the rollback fails the connection is
+// closed, so that the database discards the transaction instead of it staying open under
+// the next statements of the same row. Returns the rollback's own message, if any.
+std::string abandonTransaction(DbLink& link) {
+    if (!link.live) return "";
+    try {
+        if (link.live->connected() && link.live->inTransaction()) link.live->rollback();
+        return "";
+    } catch (const std::exception& e) {
+        std::string message = e.what();
+        try {
+            link.live->close();
+        } catch (const std::exception&) {
+            // Closing a connection that already failed twice has nothing more to tell.
+        }
+        link.live.reset();
+        return message;
+    }
 }
 
 struct BatchRun {
@@ -38,7 +57,9 @@ struct BatchRun {
 
 // Runs one whole batch as one command inside one transaction. A failure anywhere (begin,
 // execution, commit) leaves no transaction open, keeps the batch text in the connection's
-// error file, reports, and keeps the database's message in LastErrorText.
+// error file, reports, and leaves the database's message in LastErrorText for the caller's
+// own message. A batch that could not be saved still fails as a batch: the report says
+// the file is missing as well.
 bool runBatch(Server& S, DbLink& link, std::vector<std::string>& batch, const BatchRun& run) {
     if (batch.empty()) return true;
     std::string text = batchText(batch);
@@ -47,25 +68,18 @@ bool runBatch(Server& S, DbLink& link, std::vector<std::string>& batch, const Ba
     try {
         db::Connection& connection = link.get();
         connection.begin();
-        try {
-            connection.execute(text);
-            connection.commit();
-            return true;
-        } catch (const std::exception& e) {
-            failure = e.what();
-            try {
-                connection.rollback();
-            } catch (const std::exception& r) {
-                failure += std::string("\r\n") + r.what();
-            }
-        }
+        connection.execute(text);
+        connection.commit();
+        return true;
     } catch (const std::exception& e) {
         failure = e.what();
     }
-    std::string fileProblem;
-    writeErrorFile(S, run.errorFile, text, fileProblem);
-    if (!fileProblem.empty()) failure += "\r\n" + fileProblem;
-    sfg_SystemError(S, run.reportNo, run.messagePrefix + "\r" + failure, run.program, run.routine);
+    std::string rollbackProblem = abandonTransaction(link);
+    if (!rollbackProblem.empty()) failure += "\r" + rollbackProblem;
+    std::string fileProblem = writeErrorFile(S, run.errorFile, text);
+    std::string message = run.messagePrefix + "\r" + failure;
+    if (!fileProblem.empty()) message += "\r\r" + fileProblem;
+    sfg_SystemError(S, run.reportNo, message, run.program, run.routine);
     S.LastErrorText = failure;
     return false;
 }

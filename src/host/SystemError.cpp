@@ -1,5 +1,7 @@
 #include "host/SystemError.h"
 
+#include <charconv>
+
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "host/Utilities.h"
@@ -12,11 +14,13 @@ void sfg_SystemError(Server& S, const std::string& errorNo, const std::string& m
     sfg_ClearWorkVars(S, "");
     std::string text = message;
     if (!errorNo.empty() && errorNo[0] == '&') {
-        try {
-            if (sfg_GetErrorMessage(S, std::stoi(errorNo.substr(1)))) text = S.LastErrorText;
-        } catch (const std::exception&) {
-            // A number that does not parse has no text to look up: the message stands.
-        }
+        // A number that does not parse has no text to look up: the message stands.
+        int number = 0;
+        const char* first = errorNo.data() + 1;
+        const char* last = errorNo.data() + errorNo.size();
+        auto [end, ec] = std::from_chars(first, last, number);
+        if (ec == std::errc() && end == last && first != last && sfg_GetErrorMessage(S, number))
+            text = S.LastErrorText;
     }
     SystemErrorReport report;
     report.xErrorNo = errorNo;

@@ -8,10 +8,22 @@
 #include "support/TestSupport.h"
 
 using namespace host;
-using testsupport::ServerFixture;
 namespace fs = std::filesystem;
 
 namespace {
+
+// A server whose drive root is an empty temporary folder; no databases are needed here.
+struct ServerFixture {
+    ServerFixture() {
+        ServerSetup setup;
+        setup.view = std::make_shared<testsupport::RecordingView>();
+        setup.driveRoot = dir.str();
+        server = std::make_unique<Server>(setup);
+    }
+    Server& S() { return *server; }
+    testsupport::TempDir dir;
+    std::unique_ptr<Server> server;
+};
 
 // Writes MSHelp16.cnf where the suite's installer puts it, under one of the two program
 // folders of the fixture's drive root.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -24,30 +25,170 @@ TEST(SqlBatch, NewInAnyCaseEmptiesFirstAndOtherModesAppend) {
     EXPECT_EQ(batchText(S.SQLBatch), "B ;\r\nC ;\r\n D  ;");
 }
 
+namespace {
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::filesystem::path errorFile(ServerFixture& f, const std::string& name) {
+    return f.dir.path() / "prog" / "SQL" / name;
+}
+
+const char* const Insert = "INSERT INTO SVRTrig (CO, Branch, TxTp) VALUES ('01','001','";
+
+}  // namespace
+
 TEST(SqlBatch, FailedStoreBatchRollsBackKeepsFileReportsAndKeepsMessage) {
     ServerFixture f;
     f.connect();
     Server& S = f.S();
-    sfg_AddSQL(S, "INSERT INTO SVRTrig (CO, Branch, TxTp) VALUES ('01','001','AAA')", "NEW");
-    sfg_AddSQL(S, "INSERT INTO SVRTrig (CO, Branch, TxTp) VALUES ('01','001','BBB')");
+    testsupport::exec(f.storeDb(), std::string(Insert) + "OLD')");
+    sfg_AddSQL(S, std::string(Insert) + "AAA')", "NEW");
+    sfg_AddSQL(S, std::string(Insert) + "BBB')");
     sfg_AddSQL(S, "INSERT INTO NoSuchTable (X) VALUES ('1')");
-    sfg_AddSQL(S, "INSERT INTO SVRTrig (CO, Branch, TxTp) VALUES ('01','001','CCC')");
-    sfg_AddSQL(S, "INSERT INTO SVRTrig (CO, Branch, TxTp) VALUES ('01','001','DDD')");
+    sfg_AddSQL(S, std::string(Insert) + "CCC')");
+    sfg_AddSQL(S, std::string(Insert) + "DDD')");
     std::string expectedText = batchText(S.SQLBatch);
+
+    EXPECT_FALSE(S.gData.vlx_ExecSQL(1));
+
+    EXPECT_EQ(testsupport::scalar(f.storeDb(), "SELECT group_concat(TxTp) FROM SVRTrig"), "OLD");
+    EXPECT_TRUE(S.SQLBatch.empty());
+    EXPECT_EQ(readFile(errorFile(f, "SQLError-Vorlane.TXT")), expectedText);
+    ASSERT_EQ(f.view().reports.size(), 1u);
+    const SystemErrorReport& r = f.view().reports[0];
+    EXPECT_EQ(r.xErrorNo, "900001");
+    EXPECT_EQ(r.xPrgName, "DataVLX");
+    EXPECT_EQ(r.xRoutine, "vlx_ExecSQL");
+    EXPECT_NE(S.LastErrorText.find("NoSuchTable"), std::string::npos);
+    EXPECT_EQ(r.xMessage, "\rSQL Error on Command[1] : \r" + S.LastErrorText);
+    EXPECT_FALSE(S.gData.Vorlane.get().inTransaction());
+}
+
+TEST(SqlBatch, EveryExecutorReportsItsOwnWayAndKeepsItsOwnFile) {
+    struct Case {
+        const char* executor;
+        int memoNo;
+        const char* file;
+        const char* number;
+        const char* prefix;
+        const char* program;
+        const char* routine;
+    } cases[] = {
+        {"vlx", 0, "SQLError-Vorlane.TXT", "900001", "SQL Error on Command[0] : ", "DataVLX", "vlx_ExecSQL"},
+        {"vlx", 2, "SQLError-Vorlane.TXT", "900001", "SQL Error on Command[2] : ", "DataVLX", "vlx_ExecSQL"},
+        {"vlx", 7, "SQLError-Vorlane.TXT", "900001", "SQL Error on Command[7] : ", "DataVLX", "vlx_ExecSQL"},
+        {"rem", 1, "SQLError-RemoteDB.TXT", "900001", "SQL Error on Command : ", "DataVLX", "rem_ExecSQL"},
+        {"rem", 3, "SQLError-RemoteDB.TXT", "900001", "SQL Error on Command : ", "DataVLX", "rem_ExecSQL"},
+        {"cmn", 1, "SQLError-Common.TXT", "900002", "SQL Error on Command : ", "DataCMN", "CommonSQL"},
+    };
+    ServerFixture f;
+    f.connect();
+    Server& S = f.S();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.executor) + " " + std::to_string(c.memoNo));
+        f.view().reports.clear();
+        // The failing statement goes into the batch the executor is asked to run; the other
+        // batch holds a statement that must stay untouched.
+        bool second = c.memoNo != 1;
+        (second ? sfg_AddSQL2 : sfg_AddSQL)(S, "UPDATE NoSuchTable SET X = 1", "NEW");
+        (second ? sfg_AddSQL : sfg_AddSQL2)(S, "SELECT 'other batch'", "NEW");
+        std::string otherBefore = batchText(second ? S.SQLBatch : S.SQLBatch2);
+        S.LastErrorText = "stale";
+
+        std::string executor = c.executor;
+        bool ok = executor == "vlx"   ? S.gData.vlx_ExecSQL(c.memoNo)
+                  : executor == "rem" ? S.gData.rem_ExecSQL(c.memoNo)
+                                      : S.cData.cmn_ExecSQL();
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE((second ? S.SQLBatch2 : S.SQLBatch).empty());
+        EXPECT_EQ(batchText(second ? S.SQLBatch : S.SQLBatch2), otherBefore);
+        EXPECT_EQ(readFile(errorFile(f, c.file)), "UPDATE NoSuchTable SET X = 1 ;");
+        ASSERT_EQ(f.view().reports.size(), 1u);
+        const SystemErrorReport& r = f.view().reports[0];
+        EXPECT_EQ(r.xErrorNo, c.number);
+        EXPECT_EQ(r.xPrgName, c.program);
+        EXPECT_EQ(r.xRoutine, c.routine);
+        EXPECT_NE(S.LastErrorText.find("NoSuchTable"), std::string::npos);
+        EXPECT_EQ(r.xMessage, "\r" + std::string(c.prefix) + "\r" + S.LastErrorText);
+    }
+}
+
+TEST(SqlBatch, EachConnectionKeepsOnlyItsLastFailedBatch) {
+    ServerFixture f;
+    f.connect();
+    Server& S = f.S();
+    sfg_AddSQL(S, "DELETE FROM Missing1", "NEW");
+    EXPECT_FALSE(S.gData.vlx_ExecSQL(1));
+    sfg_AddSQL(S, "DELETE FROM Missing2", "NEW");
+    sfg_AddSQL(S, "DELETE FROM Missing3");
+    EXPECT_FALSE(S.gData.vlx_ExecSQL(1));
+    sfg_AddSQL(S, "DELETE FROM Missing4", "NEW");
+    EXPECT_FALSE(S.gData.rem_ExecSQL(1));
+
+    EXPECT_EQ(readFile(errorFile(f, "SQLError-Vorlane.TXT")), "DELETE FROM Missing2 ;\r\nDELETE FROM Missing3 ;");
+    EXPECT_EQ(readFile(errorFile(f, "SQLError-RemoteDB.TXT")), "DELETE FROM Missing4 ;");
+    EXPECT_FALSE(std::filesystem::exists(errorFile(f, "SQLError-Common.TXT")));
+}
+
+TEST(SqlBatch, UnwritableErrorFileStillRollsBackReportsAndFails) {
+    ServerFixture f;
+    f.connect();
+    Server& S = f.S();
+    std::filesystem::remove_all(f.dir.path() / "prog" / "SQL");
+    sfg_AddSQL(S, std::string(Insert) + "AAA')", "NEW");
+    sfg_AddSQL(S, "INSERT INTO NoSuchTable (X) VALUES ('1')");
 
     EXPECT_FALSE(S.gData.vlx_ExecSQL(1));
 
     EXPECT_EQ(testsupport::scalar(f.storeDb(), "SELECT COUNT(*) FROM SVRTrig"), "0");
     EXPECT_TRUE(S.SQLBatch.empty());
-    std::ifstream in(f.dir.path() / "prog" / "SQL" / "SQLError-Vorlane.TXT", std::ios::binary);
-    std::stringstream saved;
-    saved << in.rdbuf();
-    EXPECT_EQ(saved.str(), expectedText);
     ASSERT_EQ(f.view().reports.size(), 1u);
-    EXPECT_EQ(f.view().reports[0].xErrorNo, "900001");
-    EXPECT_EQ(f.view().reports[0].xMessage.rfind("\rSQL Error on Command[1] : \r", 0), 0u);
-    EXPECT_NE(f.view().reports[0].xMessage.find("NoSuchTable"), std::string::npos);
+    const SystemErrorReport& r = f.view().reports[0];
+    EXPECT_EQ(r.xErrorNo, "900001");
+    EXPECT_EQ(r.xMessage.rfind("\rSQL Error on Command[1] : \r" + S.LastErrorText + "\r\r", 0), 0u) << r.xMessage;
+    EXPECT_NE(r.xMessage.find("SQLError-Vorlane.TXT"), std::string::npos);
     EXPECT_NE(S.LastErrorText.find("NoSuchTable"), std::string::npos);
+    EXPECT_EQ(S.LastErrorText.find("SQLError"), std::string::npos) << "the caller gets the database's message";
+    EXPECT_FALSE(S.gData.Vorlane.get().inTransaction());
+}
+
+TEST(SqlBatch, FailureToBeginOrCommitIsABatchFailureWithNoTransactionLeftOpen) {
+    ServerFixture f;
+    f.connect();
+    Server& S = f.S();
+    {
+        SCOPED_TRACE("transaction cannot begin");
+        S.gData.Vorlane.get().begin();
+        sfg_AddSQL(S, std::string(Insert) + "AAA')", "NEW");
+        EXPECT_FALSE(S.gData.vlx_ExecSQL(1));
+        EXPECT_FALSE(S.LastErrorText.empty());
+        EXPECT_EQ(f.view().reports.size(), 1u);
+        EXPECT_FALSE(S.gData.Vorlane.get().inTransaction());
+    }
+    {
+        SCOPED_TRACE("commit fails");
+        // The batch ends the transaction itself, so the executor's own commit has none left.
+        sfg_AddSQL(S, std::string(Insert) + "BBB')", "NEW");
+        sfg_AddSQL(S, "COMMIT");
+        EXPECT_FALSE(S.gData.vlx_ExecSQL(1));
+        EXPECT_FALSE(S.LastErrorText.empty());
+        EXPECT_EQ(f.view().reports.size(), 2u);
+        EXPECT_FALSE(S.gData.Vorlane.get().inTransaction());
+    }
+    {
+        SCOPED_TRACE("connection closed");
+        S.gData.CloseDB_Remote();
+        sfg_AddSQL(S, std::string(Insert) + "CCC')", "NEW");
+        EXPECT_FALSE(S.gData.rem_ExecSQL(1));
+        EXPECT_EQ(S.LastErrorText, "Connection is closed");
+        EXPECT_EQ(f.view().reports.size(), 3u);
+        EXPECT_EQ(readFile(errorFile(f, "SQLError-RemoteDB.TXT")), std::string(Insert) + "CCC') ;");
+    }
 }
 
 TEST(SqlBatch, EmptyBatchSucceedsWithoutTouchingTheDatabase) {
@@ -57,6 +198,13 @@ TEST(SqlBatch, EmptyBatchSucceedsWithoutTouchingTheDatabase) {
     EXPECT_TRUE(f.S().gData.vlx_ExecSQL(1));
     EXPECT_EQ(f.S().LastErrorText, "");
     EXPECT_FALSE(f.S().gData.Vorlane.get().inTransaction());
+    f.S().LastErrorText = "old";
+    EXPECT_TRUE(f.S().gData.rem_ExecSQL(2));
+    EXPECT_EQ(f.S().LastErrorText, "");
+    f.S().LastErrorText = "old";
+    EXPECT_TRUE(f.S().cData.cmn_ExecSQL());
+    EXPECT_EQ(f.S().LastErrorText, "old");
+    EXPECT_TRUE(f.view().reports.empty());
 }
 
 TEST(Log, LineFormat) {

@@ -56,7 +56,8 @@ TEST(SqlBatch, FailedStoreBatchRollsBackKeepsFileReportsAndKeepsMessage) {
 
     EXPECT_FALSE(S.gData.vlx_ExecSQL(1));
 
-    EXPECT_EQ(testsupport::scalar(f.storeDb(), "SELECT group_concat(TxTp) FROM SVRTrig"), "OLD");
+    EXPECT_EQ(testsupport::scalar(f.storeDb(), "SELECT COUNT(*) FROM SVRTrig"), "1");
+    EXPECT_EQ(testsupport::scalar(f.storeDb(), "SELECT TxTp FROM SVRTrig"), "OLD");
     EXPECT_TRUE(S.SQLBatch.empty());
     EXPECT_EQ(readFile(errorFile(f, "SQLError-Vorlane.TXT")), expectedText);
     ASSERT_EQ(f.view().reports.size(), 1u);

@@ -6,8 +6,8 @@ namespace host {
 // The single audit row the download handlers fill between svr_ClearAudit and
 // svr_AddAuditSQL. It has no company or branch: those come from the head-office trigger.
 struct AuditRowFields {
-    std::string ModCode, Account, FormCode, StockCode, LinkCode, Description1, FieldName, FieldDesc, OldText,
-        NewText, DTODate, DTOTime, DTOUser, DTOMacID;
+    std::string ModCode, Account, FormCode, StockCode, LinkCode, Description1, FieldName, FieldDesc, OldText, NewText,
+        DTODate, DTOTime, DTOUser, DTOMacID;
     double OldValue = 0;
     double NewValue = 0;
 };

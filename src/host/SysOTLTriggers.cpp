@@ -37,13 +37,13 @@ bool otltrig_Read_Offline_Tills(Server& S, const std::string& branch, std::vecto
     try {
         db::Query q;
         q.open(S.gData.Vorlane.get(), "SELECT TillNo FROM POSTillMaster\r\n WHERE CO = " + quoted(S.OTLTrigger.CO) +
-                                          "\r\n AND Branch = " + quoted(branch) + "\r\n AND OfflineTill = " +
-                                          quoted("Y") + "\r\n ORDER BY TillNo ");
+                                          "\r\n AND Branch = " + quoted(branch) +
+                                          "\r\n AND OfflineTill = " + quoted("Y") + "\r\n ORDER BY TillNo ");
         for (; !q.eof(); q.next()) tills.push_back(q.text("TillNo"));
     } catch (const std::exception& e) {
         tills.clear();
-        sfg_SystemError(S, "999999", std::string("SQL Error on Table: POSTillMaster :-\r") + e.what(),
-                        QueryLibraryUnit, "otltrig_Read_Offline_Tills");
+        sfg_SystemError(S, "999999", std::string("SQL Error on Table: POSTillMaster :-\r") + e.what(), QueryLibraryUnit,
+                        "otltrig_Read_Offline_Tills");
         S.OTLTrigger.ErrorText = std::string("SQL Error on Table: POSTillMaster :-") + e.what();
         return false;
     }
@@ -60,9 +60,9 @@ std::string tillInsert(Server& S, const std::string& branch, const std::string& 
                        const std::string& time) {
     const OTLTriggerFields& t = S.OTLTrigger;
     std::string values = quoted("0");
-    for (const std::string* field : std::initializer_list<const std::string*>{&t.CO, &branch, &t.TxTp, &t.StockCode, &t.LinkCode, &t.Description1,
-                                     &t.PriceCode, &t.Account, &t.SubAccount, &t.DocNo, &till, &t.Text1, &t.Text2,
-                                     &till, &date, &time, &S.ProgramUser, &S.MachineID})
+    for (const std::string* field : std::initializer_list<const std::string*>{
+             &t.CO, &branch, &t.TxTp, &t.StockCode, &t.LinkCode, &t.Description1, &t.PriceCode, &t.Account,
+             &t.SubAccount, &t.DocNo, &till, &t.Text1, &t.Text2, &till, &date, &time, &S.ProgramUser, &S.MachineID})
         values += ',' + quoted(*field);
     // Process stamps, return message and SAP columns start empty.
     for (int i = 0; i < 8; ++i) values += ",''";

@@ -42,8 +42,8 @@ std::string svrtrig_BuildInsert(Server& S) {
            "[Status], [CO], [Branch], [TxTp], [StockCode], [LinkCode], [Description1], [PriceCode], " +
            "[Account], [SubAccount], [DocNo], [Text1], [Text2], [Text3], [CreateDate], [CreateTime], " +
            "[CreateUser], [CreateMacID], [ProcessDate], [ProcessTime], [ProcessUser], [ProcessMacID], " +
-           "[ReturnMsg], [SAPRetnCode], [SAPRetnMsg], [SAPKey], [APIRequest], [APIResponse]" + " ) VALUES ( " +
-           values + ")";
+           "[ReturnMsg], [SAPRetnCode], [SAPRetnMsg], [SAPKey], [APIRequest], [APIResponse]" + " ) VALUES ( " + values +
+           ")";
 }
 
 bool svrtrig_Create(Server& S) {

@@ -15,19 +15,20 @@ void TSvrTrig::Prepare() {
     zRetryCnt = 0;
     zFoundRecID = 0;
     for (std::string* text :
-         {&zExcludeBranch, &zReturnSQL, &zCO, &zBranch, &zTxTp, &zStockCode, &zLinkCode, &zDescription1, &zPriceCode,
-          &zAccount, &zSubAccount, &zTillNo, &zDocNo, &zText1, &zText2, &zText3, &zCreateDate, &zCreateTime,
-          &zCreateUser, &zCreateMacID, &zProcessDate, &zProcessTime, &zProcessUser, &zProcessMacID, &zReturnMsg,
-          &zAPIRequest, &zAPIResponse})
+         {&zExcludeBranch, &zReturnSQL,   &zCO,           &zBranch,     &zTxTp,       &zStockCode,   &zLinkCode,
+          &zDescription1,  &zPriceCode,   &zAccount,      &zSubAccount, &zTillNo,     &zDocNo,       &zText1,
+          &zText2,         &zText3,       &zCreateDate,   &zCreateTime, &zCreateUser, &zCreateMacID, &zProcessDate,
+          &zProcessTime,   &zProcessUser, &zProcessMacID, &zReturnMsg,  &zAPIRequest, &zAPIResponse})
         text->clear();
 }
 
 std::string TSvrTrig::insertFor(const std::string& branch) const {
     std::string values;
     for (const std::string* value :
-         {&zStatus, &zCO, &branch, &zTxTp, &zStockCode, &zLinkCode, &zDescription1, &zPriceCode, &zAccount,
-          &zSubAccount, &zDocNo, &zTillNo, &zText1, &zText2, &zText3, &zCreateDate, &zCreateTime, &zCreateUser,
-          &zCreateMacID, &zProcessDate, &zProcessTime, &zProcessUser, &zProcessMacID, &zReturnMsg}) {
+         {&zStatus,       &zCO,          &branch,       &zTxTp,        &zStockCode,    &zLinkCode,
+          &zDescription1, &zPriceCode,   &zAccount,     &zSubAccount,  &zDocNo,        &zTillNo,
+          &zText1,        &zText2,       &zText3,       &zCreateDate,  &zCreateTime,   &zCreateUser,
+          &zCreateMacID,  &zProcessDate, &zProcessTime, &zProcessUser, &zProcessMacID, &zReturnMsg}) {
         values += quoted(*value);
         values += ',';
     }

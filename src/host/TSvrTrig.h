@@ -34,9 +34,9 @@ public:
     std::string zAllBranches;    // "N": one row for zBranch; anything else: every trading branch
     std::string zExcludeBranch;  // all-branches mode: the branch that gets no row
     std::string zStatus;
-    std::string zCO, zBranch, zTxTp, zStockCode, zLinkCode, zDescription1, zPriceCode, zAccount, zSubAccount,
-        zTillNo, zDocNo, zText1, zText2, zText3, zCreateDate, zCreateTime, zCreateUser, zCreateMacID, zProcessDate,
-        zProcessTime, zProcessUser, zProcessMacID, zReturnMsg, zAPIRequest, zAPIResponse;
+    std::string zCO, zBranch, zTxTp, zStockCode, zLinkCode, zDescription1, zPriceCode, zAccount, zSubAccount, zTillNo,
+        zDocNo, zText1, zText2, zText3, zCreateDate, zCreateTime, zCreateUser, zCreateMacID, zProcessDate, zProcessTime,
+        zProcessUser, zProcessMacID, zReturnMsg, zAPIRequest, zAPIResponse;
     int zPriority = 0;  // kept for the callers; no column receives it
     int zRetryCnt = 0;
 

@@ -53,9 +53,7 @@ struct TillsFixture : ServerFixture {
         t.Text2 = Tricky;
         t.RetryCnt = 2;
     }
-    db::ResultSet rows() {
-        return testsupport::select(storeDb(), "SELECT * FROM SVRTrig ORDER BY RecID");
-    }
+    db::ResultSet rows() { return testsupport::select(storeDb(), "SELECT * FROM SVRTrig ORDER BY RecID"); }
 };
 
 }  // namespace
@@ -75,13 +73,31 @@ TEST(OfflineTillWriter, OneRowPerOfflineTillAndTheCallersPendingStatementsSurviv
     for (std::size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(tills[i]);
         const std::pair<const char*, std::string> expected[] = {
-            {"Status", "0"},       {"CO", "01"},           {"Branch", "001"},       {"TxTp", "OTLSVR"},
-            {"StockCode", "S1"},   {"LinkCode", "L1"},     {"Description1", Tricky}, {"PriceCode", "P"},
-            {"Account", "A"},      {"SubAccount", "STKMST"}, {"DocNo", "D"},        {"TillNo", tills[i]},
-            {"Text1", "x1"},       {"Text2", Tricky},      {"Text3", tills[i]},     {"CreateDate", "2026/03/14"},
-            {"CreateTime", "10:30:00"}, {"CreateUser", "ZODERO"}, {"CreateMacID", "TESTPC"},
-            {"ProcessDate", ""},   {"ProcessMacID", ""},   {"ReturnMsg", ""},       {"SAPRetnCode", ""},
-            {"RetryCnt", "2"},     {"APIRequest", ""},
+            {"Status", "0"},
+            {"CO", "01"},
+            {"Branch", "001"},
+            {"TxTp", "OTLSVR"},
+            {"StockCode", "S1"},
+            {"LinkCode", "L1"},
+            {"Description1", Tricky},
+            {"PriceCode", "P"},
+            {"Account", "A"},
+            {"SubAccount", "STKMST"},
+            {"DocNo", "D"},
+            {"TillNo", tills[i]},
+            {"Text1", "x1"},
+            {"Text2", Tricky},
+            {"Text3", tills[i]},
+            {"CreateDate", "2026/03/14"},
+            {"CreateTime", "10:30:00"},
+            {"CreateUser", "ZODERO"},
+            {"CreateMacID", "TESTPC"},
+            {"ProcessDate", ""},
+            {"ProcessMacID", ""},
+            {"ReturnMsg", ""},
+            {"SAPRetnCode", ""},
+            {"RetryCnt", "2"},
+            {"APIRequest", ""},
         };
         for (const auto& [column, value] : expected) EXPECT_EQ(cell(rs, column, i), value) << column;
     }
@@ -92,9 +108,10 @@ TEST(OfflineTillWriter, AllBranchesWritesEachBranchInATransactionOfItsOwn) {
     Server& S = f.S();
     // The second till of branch 002 is refused: the whole branch must stay unwritten, and
     // the branches before and after it must not be touched by that.
-    testsupport::openRaw(f.storeDb())->executeScript(
-                      "CREATE TRIGGER RefuseTill BEFORE INSERT ON SVRTrig "
-                      "WHEN NEW.Branch = '002' AND NEW.TillNo = 'T2' BEGIN SELECT RAISE(ABORT, 'till refused'); END");
+    testsupport::openRaw(f.storeDb())
+        ->executeScript(
+            "CREATE TRIGGER RefuseTill BEFORE INSERT ON SVRTrig "
+            "WHEN NEW.Branch = '002' AND NEW.TillNo = 'T2' BEGIN SELECT RAISE(ABORT, 'till refused'); END");
     f.action("", "Y");
 
     EXPECT_TRUE(otltrig_Create_Triggers(S));
@@ -125,8 +142,7 @@ TEST(OfflineTillWriter, RefusedOrEmptyRequestsWriteNothing) {
         {"type", [](OTLTriggerFields& t) { t.TxTp = ""; }, false, "Transaction Type is Blank"},
         {"action", [](OTLTriggerFields& t) { t.SubAccount = "\t"; }, false,
          "Sub-Account Transaction Action CANNOT be Blank"},
-        {"company and action", [](OTLTriggerFields& t) { t.CO = t.SubAccount = ""; }, false,
-         "Company Code is Blank"},
+        {"company and action", [](OTLTriggerFields& t) { t.CO = t.SubAccount = ""; }, false, "Company Code is Blank"},
         {"branch without offline tills", [](OTLTriggerFields& t) { t.Branch = "003"; }, true,
          "NO Offline TILLS FOUND "},
         {"company without branches",

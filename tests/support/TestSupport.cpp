@@ -49,12 +49,16 @@ void createDatabase(const fs::path& file, const std::string& kind) {
     std::sort(files.begin(), files.end());
     if (!fs::exists(file)) std::ofstream(file).close();
     auto connection = openRaw(file);
+    // One transaction for the whole schema: statement by statement, each CREATE would wait
+    // for its own sync to disk, and every fixture builds three databases.
+    connection->executeScript("BEGIN");
     for (const auto& f : files) {
         std::ifstream in(f);
         std::stringstream text;
         text << in.rdbuf();
         connection->executeScript(text.str());
     }
+    connection->executeScript("COMMIT");
 }
 
 std::unique_ptr<db::SqliteConnection> openRaw(const fs::path& file) {

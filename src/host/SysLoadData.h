@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+
+namespace host {
+
+struct Server;
+
+// Look-ups of the store database and the document-number draw. The look-ups run on the
+// store's load query vLoadQuery1 and, unless said otherwise, read the rows of LoginCO. A
+// look-up that fills work variables clears all of them first.
+
+// The next number of a company, branch, module and transaction type, in decimal without
+// leading zeros; "0" when none could be drawn, the reason then in LastErrorText.
+std::string sg_GenerateDocNo(Server& S, const std::string& xCO, const std::string& xBranch,
+                             const std::string& xModule, const std::string& xTxTp);
+
+// One code of the code master: WorkStr1 Description, WorkStr2..4 UserFld1..3, WorkStr5
+// AllowVAT, WorkInt1 GLAccNo. False when there is no such code or the read failed.
+bool sld_GetCodeMaster(Server& S, const std::string& xCodeType, const std::string& xCode);
+
+// A city: WorkStr1 province name, WorkStr2 municipality name, WorkStr3 postal code,
+// WorkStr4 city name. False when there is no such city or a read failed.
+bool sld_GetCityDetail(Server& S, const std::string& xCityCode);
+
+// Single descriptions: the text, or empty when there is no row or the read failed (the
+// failure is reported).
+std::string sld_GetProvinceName(Server& S, const std::string& xProvCode);
+std::string sld_GetMunicipalityName(Server& S, const std::string& xMunCode);
+std::string sld_GetBrandName(Server& S, const std::string& xBrandID);
+std::string sld_GetDefaultLanguage(Server& S, const std::string& xCultureCode);  // "en-ZA"; any company
+
+// Debtor descriptions: the text, or empty when there is no row. A failed read sets
+// LastErrorText and passes the exception on to the caller.
+std::string sld_GetDEBCategory1(Server& S, const std::string& xCode);
+std::string sld_GetDEBCategory2(Server& S, const std::string& xCode);
+std::string sld_GetDEBRegion(Server& S, const std::string& xCode);
+std::string sld_GetDEBRoute(Server& S, const std::string& xCode);
+
+// Units-of-measure rows. Container: WorkStr1 Material, WorkStr2 Name, WorkStr3
+// UnitOfMeasurement, WorkBool1 Returnable, WorkDbl1 Size. Package: WorkStr1 PackageID,
+// WorkStr2 Name, WorkStr3 Pack, WorkStr4 UnitOfMeasurement, WorkInt1 Count, WorkInt2
+// ItemCount, WorkDbl1 Size. False when there is no row, or silently with LastErrorText set
+// when the read failed.
+bool sld_GetUOMContainer(Server& S, const std::string& xContainerID);
+bool sld_GetUOMPackage(Server& S, const std::string& xPackageID);
+
+}  // namespace host

@@ -4,6 +4,7 @@
 
 #include "host/Server.h"
 #include "host/SysLoadData.h"
+#include "host/SqlBatch.h"
 #include "host/SystemError.h"
 #include "support/TestSupport.h"
 
@@ -174,4 +175,54 @@ TEST(LoadData, DebtorDescriptionsPassAFailedReadOnWithItsText) {
         EXPECT_EQ(f.S().LastErrorText.rfind(std::string("SQL Error on Table: ") + c.table + ": \r", 0), 0u);
         EXPECT_TRUE(f.view().reports.empty());
     }
+}
+
+TEST(LoadData, DocumentNumbersIncreasePerCompanyBranchModuleAndType) {
+    LookupStore f;
+    Server& S = f.S();
+    testsupport::exec(f.storeDb(), R"(
+INSERT INTO SYSNumbers (CO, Branch, Module, TxType, LastNumber) VALUES
+  ('01', '001', 'STK', 'GRV', 12344), ('01', '001', 'STK', 'RTD', 0),
+  ('01', '002', 'STK', 'GRV', 500),   ('02', '001', 'STK', 'GRV', 7);
+)");
+    struct Draw {
+        const char *co, *branch, *module, *txtp, *expected;
+    };
+    const Draw draws[] = {
+        {"01", "001", "STK", "GRV", "12345"}, {"01", "001", "STK", "RTD", "1"}, {"01", "002", "STK", "GRV", "501"},
+        {"01", "001", "STK", "GRV", "12346"}, {"02", "001", "STK", "GRV", "8"}, {"01", "001", "STK", "RTD", "2"},
+    };
+    for (const Draw& d : draws) EXPECT_EQ(sg_GenerateDocNo(S, d.co, d.branch, d.module, d.txtp), d.expected);
+
+    // The batch that used a number fails and is rolled back: the number stays used.
+    std::string used = sg_GenerateDocNo(S, "01", "001", "STK", "GRV");
+    EXPECT_EQ(used, "12347");
+    sfg_AddSQL(S, "INSERT INTO SVRTrig (CO, Branch, TxTp, DocNo) VALUES ('01', '001', 'STKGRV', " + host::quoted(used) + ")",
+               "NEW");
+    sfg_AddSQL(S, "INSERT INTO NoSuchTable (X) VALUES ('1')");
+    EXPECT_FALSE(S.gData.vlx_ExecSQL(1));
+    EXPECT_EQ(sg_GenerateDocNo(S, "01", "001", "STK", "GRV"), "12348");
+}
+
+TEST(LoadData, DocumentNumberFailuresGiveZeroAndKeepTheReason) {
+    LookupStore f;
+    Server& S = f.S();
+    // No counter for this company, branch, module and type.
+    EXPECT_EQ(sg_GenerateDocNo(S, "01", "001", "DEB", "INV"), "0");
+    EXPECT_EQ(S.LastErrorText, "ERROR Generating Document No. [DEB] - INV");
+    EXPECT_TRUE(f.view().reports.empty());
+
+    // A failed draw is reported, and the reason outlives the report for the caller.
+    f.drop("SYSNumbers");
+    EXPECT_EQ(sg_GenerateDocNo(S, "01", "001", "DEB", "INV"), "0");
+    ASSERT_EQ(f.view().reports.size(), 1u);
+    const SystemErrorReport& r = f.view().reports[0];
+    EXPECT_EQ(r.xErrorNo, "100030");
+    EXPECT_EQ(r.xPrgName, "SysLoadData");
+    EXPECT_EQ(r.xRoutine, "sg_GenerateDocNo");
+    EXPECT_EQ(r.xMessage.rfind("\rError Reading SYSNUMBERS on GetNumber\rCompany: 01 - Branch: 001\r"
+                               "Module: DEB - TxTp: INV\r",
+                               0),
+              0u);
+    EXPECT_EQ("\r" + S.LastErrorText, r.xMessage);
 }

@@ -1,5 +1,8 @@
 #include "support/TestSupport.h"
 
+#include "host/LoginCompany.h"
+#include "host/SqlBatch.h"
+
 #include <algorithm>
 #include <fstream>
 #include <random>
@@ -75,6 +78,13 @@ std::string scalar(const fs::path& file, const std::string& sql) {
     return *rs.rows[0][0];
 }
 
+void seedCompany(const fs::path& file, const std::string& co, const std::string& branch) {
+    exec(file, "INSERT INTO SysCompany (CO, COName) SELECT " + host::quoted(co) + ", " + host::quoted(co + " Company") +
+                   " WHERE NOT EXISTS (SELECT 1 FROM SysCompany WHERE CO = " + host::quoted(co) + ")");
+    exec(file, "INSERT INTO SysBranch (CO, Branch, BRName) VALUES (" + host::quoted(co) + ", " + host::quoted(branch) +
+                   ", " + host::quoted(co + " " + branch + " Branch") + ")");
+}
+
 os::LocalDateTime defaultTime() { return {2026, 3, 14, 10, 30, 0, 0}; }
 
 ServerFixture::ServerFixture(os::LocalDateTime now, std::uint64_t seed)
@@ -105,6 +115,11 @@ void ServerFixture::connect() {
         throw std::runtime_error("store: " + server->LastErrorText);
     if (!server->gData.ConnectDB_Remote("SQLITE", dbFolder(), "head.db", "", ""))
         throw std::runtime_error("head office: " + server->LastErrorText);
+}
+
+void ServerFixture::login(const std::string& co, const std::string& branch) {
+    if (!host::Login_Company(*server, co, branch))
+        throw std::runtime_error("login " + co + "/" + branch + ": " + server->LastErrorText);
 }
 
 }  // namespace testsupport

@@ -53,6 +53,10 @@ db::ResultSet select(const std::filesystem::path& file, const std::string& sql);
 // The first column of the first row, or "" when there is none.
 std::string scalar(const std::filesystem::path& file, const std::string& sql);
 
+// A company and branch in a company database: a SysCompany row (unless the company has one
+// already) named "<co> Company" and a SysBranch row named "<co> <branch> Branch".
+void seedCompany(const std::filesystem::path& file, const std::string& co, const std::string& branch);
+
 // 2026/03/14 10:30:00 unless a test sets another time.
 os::LocalDateTime defaultTime();
 
@@ -66,6 +70,10 @@ public:
 
     // Opens the common, store and head-office connections; asserts they open.
     void connect();
+
+    // Logs the Server into a company and branch of the store database as the service pass
+    // does (seed them with seedCompany first); throws when the login fails.
+    void login(const std::string& co, const std::string& branch);
 
     host::Server& S() { return *server; }
     RecordingView& view() { return *recording; }

@@ -270,6 +270,13 @@ bool deferredBySchedule(Server& S, const TriggerRecord& T) {
     return deferred;
 }
 
+// A failed row must say so in its ReturnMsg: a handler that failed without a message of
+// its own would otherwise leave the operator an empty (or the previous row's) text.
+std::string failureMessage(const std::string& message, const std::string& txtp) {
+    if (!os::trim(message).empty()) return message;
+    return "ERROR - [" + os::trim(txtp) + "] NOT processed";
+}
+
 void dispatchRemoteRow(Server& S, const std::vector<RemoteLineInUse>& lines, const TriggerRecord& row) {
     TriggerRecord& T = S.RemoteTrigger;
     const std::string txtp = row.TxTp;
@@ -298,6 +305,7 @@ void dispatchRemoteRow(Server& S, const std::vector<RemoteLineInUse>& lines, con
         T.Status = TrigProcessed;
         message = "Processed Successfully" + detail;
     }
+    if (T.Status == TrigFailed) message = failureMessage(message, txtp);
     svr_WriteLog(S, "[" + txtp + "] - " + message, LogInfo, DirIn);
     Update_Remote_Trigger(S, T.Status, message, row.RecID, T.APIRequest, T.APIResponse);
 }
@@ -363,6 +371,7 @@ void dispatchLocalRow(Server& S, const std::vector<LocalLineInUse>& lines, const
         if (use.line->kind == LocalDispatchLine::Object) detail = T.ReturnMsg;
     }
     if (T.Status == TrigProcessed) message = os::trim("Processed Successfully. " + detail);
+    if (T.Status == TrigFailed) message = failureMessage(message, txtp);
     svr_WriteLog(S, "[" + txtp + "] - " + message, LogInfo, DirIn);
     if (!os::trim(T.Status).empty())
         Update_Local_Trigger(S, T.Status, message, row.RecID, T.APIRequest, T.APIResponse);

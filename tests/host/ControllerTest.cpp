@@ -245,6 +245,10 @@ TEST(Controller, OutcomeMessagesOfBothPasses) {
          "Transaction Type NOT catered for in Service", "Uploading Stock Balances : [STKBAL]"},
         {Store, "BEEPRA", false, "", "TPrices", false, false, "Price push failed: 401", "2", "Price push failed: 401",
          "Processing BEES Product Price Changes : [BEEPRA]"},
+        // A failure always says so, even when the handler left no message of its own.
+        {Head, "PURORD", false, "", "stolm_po_Download_Order", false, false, "", "2", "ERROR - [PURORD] NOT processed"},
+        {Store, "STKGRV", false, "", "stolm_stkgrv_Upload_GRV", false, false, " ", "2",
+         "ERROR - [STKGRV] NOT processed"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE((k.queue == Head ? "head office [" : "store [") + k.txtp + "] " + k.routine);

@@ -334,6 +334,8 @@ TEST(Login, FailedReadsAreReportedAndOnlyCompanyAndBranchFailTheLogin) {
         EXPECT_GT(r.xMessage.size(), std::string(c.message).size() + 1);  // the database's message follows
         EXPECT_EQ(r.xPrgName, c.program);
         EXPECT_EQ(r.xRoutine, c.routine);
-        if (std::string(c.table) == "SysBRShare") EXPECT_EQ(f.S().SHSTK, "001");
+        if (std::string(c.table) == "SysBRShare") {
+            EXPECT_EQ(f.S().SHSTK, "001");  // the codes stay at the login branch
+        }
     }
 }

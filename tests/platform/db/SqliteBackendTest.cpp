@@ -91,6 +91,14 @@ TEST_P(SqliteBackend, RunsTheServersBatchShapes) {
     EXPECT_EQ(cell(brands, 1, "Label"), "New B2 / 01");
     EXPECT_EQ(cell(brands, 1, "Units"), "0.25");
 
+    // Quirk of the SQLite ODBC driver: it hands every value over in SQLite's own text form, so a
+    // computed REAL reads "11.0" (and a tiny one "1.0e-05") there, but "11" on the native handle,
+    // which writes numbers as the server does. Numbers are read with asFloat on every path.
+    ResultSet sum = connection->query("SELECT SUM([Units]) * 4 AS [Total] FROM Brands WHERE [CO] = '01'");
+    ASSERT_EQ(sum.rows.size(), 1u);
+    EXPECT_EQ(db::Field(&sum.rows[0][0]).asFloat(), 11.0);
+    if (GetParam() == "SQLITE") EXPECT_EQ(cell(sum, 0, "Total"), "11");
+
     ResultSet number = connection->query("EXEC VORLANE_GENERATE_NUMBER '01','001','DEB','INV'");
     ASSERT_EQ(number.rows.size(), 1u);
     EXPECT_EQ(cell(number, 0, "NUMBER"), "42");
@@ -176,7 +184,7 @@ TEST_P(SqliteBackend, DocumentNumbersAreNeverHandedOutTwice) {
     EXPECT_EQ(draw("'01','001','DEB','INV'"), "3");
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, SqliteBackend, ::testing::Values("SQLITE"),
+INSTANTIATE_TEST_SUITE_P(Paths, SqliteBackend, ::testing::Values("SQLITE", "SQLITEODBC"),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

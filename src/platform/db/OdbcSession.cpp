@@ -1,0 +1,310 @@
+#include "platform/db/OdbcSession.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/db/Error.h"
+
+namespace db {
+
+namespace {
+
+static_assert(sizeof(SQLWCHAR) == 2, "the wide ODBC API is UTF-16 with unixODBC");
+
+using Wide = std::basic_string<SQLWCHAR>;
+
+Wide toWide(std::string_view s) {
+    Wide out;
+    out.reserve(s.size() + 1);
+    std::size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        char32_t cp;
+        std::size_t len;
+        if (c < 0x80) { cp = c; len = 1; }
+        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
+        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
+        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; len = 4; }
+        else { cp = 0xFFFD; len = 1; }
+        if (len > 1) {
+            if (i + len > s.size()) { cp = 0xFFFD; len = 1; }
+            else {
+                for (std::size_t k = 1; k < len; ++k) {
+                    unsigned char cc = static_cast<unsigned char>(s[i + k]);
+                    if ((cc & 0xC0) != 0x80) { cp = 0xFFFD; len = k; break; }
+                    cp = (cp << 6) | (cc & 0x3F);
+                }
+            }
+        }
+        i += len;
+        if (cp >= 0x10000 && cp <= 0x10FFFF) {
+            cp -= 0x10000;
+            out.push_back(static_cast<SQLWCHAR>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<SQLWCHAR>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<SQLWCHAR>(cp > 0x10FFFF ? 0xFFFD : cp));
+        }
+    }
+    return out;
+}
+
+std::string toUtf8(const SQLWCHAR* w, std::size_t n) {
+    std::string out;
+    out.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        char32_t cp = w[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < n && w[i + 1] >= 0xDC00 && w[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (w[i + 1] - 0xDC00);
+            ++i;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The text of every diagnostic record of the handle, one line each.
+std::string diagnostics(SQLSMALLINT type, SQLHANDLE handle, OdbcText mode) {
+    std::string out;
+    for (SQLSMALLINT record = 1;; ++record) {
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        std::string line;
+        if (mode == OdbcText::Wide) {
+            SQLWCHAR state[6], text[2048];
+            if (!SQL_SUCCEEDED(SQLGetDiagRecW(type, handle, record, state, &native, text, 2048, &length))) break;
+            line = toUtf8(text, static_cast<std::size_t>(std::clamp<SQLSMALLINT>(length, 0, 2047)));
+        } else {
+            SQLCHAR state[6], text[2048];
+            if (!SQL_SUCCEEDED(SQLGetDiagRec(type, handle, record, state, &native, text, 2048, &length))) break;
+            line.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(std::clamp<SQLSMALLINT>(length, 0, 2047)));
+        }
+        if (!out.empty()) out += "\r\n";
+        out += line;
+    }
+    return out.empty() ? "The ODBC driver reported an error without a message" : out;
+}
+
+void checkHandle(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, OdbcText mode) {
+    if (rc == SQL_INVALID_HANDLE) throw Error("Invalid ODBC handle");
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) throw Error(diagnostics(type, handle, mode));
+}
+
+class Statement {
+public:
+    Statement(SQLHDBC dbc, int timeoutSeconds, OdbcText mode) : mode_(mode) {
+        if (!dbc) throw Error("Connection is closed");
+        checkHandle(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h_), SQL_HANDLE_DBC, dbc, mode_);
+        // Not every driver has a query time-out; the command then simply has no limit.
+        if (timeoutSeconds > 0)
+            SQLSetStmtAttr(h_, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<std::intptr_t>(timeoutSeconds)),
+                            SQL_IS_UINTEGER);
+    }
+    ~Statement() { SQLFreeHandle(SQL_HANDLE_STMT, h_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    SQLHSTMT get() const { return h_; }
+    void check(SQLRETURN rc) const { checkHandle(rc, SQL_HANDLE_STMT, h_, mode_); }
+
+    // Runs the command; afterwards each call of nextResult() moves to the next result and
+    // says whether there was one. Errors of any result are thrown.
+    SQLRETURN run(const std::string& sql) {
+        SQLRETURN rc;
+        if (mode_ == OdbcText::Wide) {
+            Wide w = toWide(sql);
+            rc = SQLExecDirectW(h_, w.data(), static_cast<SQLINTEGER>(w.size()));
+        } else {
+            rc = SQLExecDirect(h_, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.data())),
+                               static_cast<SQLINTEGER>(sql.size()));
+        }
+        check(rc);
+        return rc;
+    }
+    bool nextResult() {
+        SQLRETURN rc = SQLMoreResults(h_);
+        check(rc);
+        return rc != SQL_NO_DATA;
+    }
+    SQLSMALLINT columnCount() {
+        SQLSMALLINT n = 0;
+        check(SQLNumResultCols(h_, &n));
+        return n;
+    }
+
+    void readColumns(SQLSMALLINT n, ResultSet& r) {
+        for (SQLUSMALLINT i = 1; i <= n; ++i) {
+            SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
+            SQLULEN size = 0;
+            if (mode_ == OdbcText::Wide) {
+                SQLWCHAR name[512];
+                check(SQLDescribeColW(h_, i, name, 512, &nameLength, &type, &size, &digits, &nullable));
+                r.columns.push_back(toUtf8(name, static_cast<std::size_t>(std::clamp<SQLSMALLINT>(nameLength, 0, 511))));
+            } else {
+                SQLCHAR name[512];
+                check(SQLDescribeCol(h_, i, name, 512, &nameLength, &type, &size, &digits, &nullable));
+                r.columns.emplace_back(reinterpret_cast<const char*>(name),
+                                       static_cast<std::size_t>(std::clamp<SQLSMALLINT>(nameLength, 0, 511)));
+            }
+        }
+    }
+
+    // Every value as text: the driver converts, so numbers and dates arrive in its own text
+    // form. Long values come in pieces.
+    template <typename Char>
+    Cell readCell(SQLUSMALLINT column, SQLSMALLINT cType) {
+        Char buffer[2048];
+        const std::size_t capacity = sizeof buffer / sizeof buffer[0] - 1;  // less the terminator
+        std::basic_string<Char> value;
+        while (true) {
+            SQLLEN indicator = 0;
+            SQLRETURN rc = SQLGetData(h_, column, cType, buffer, sizeof buffer, &indicator);
+            if (rc == SQL_NO_DATA) break;
+            check(rc);
+            if (indicator == SQL_NULL_DATA) return std::nullopt;
+            std::size_t chars = (indicator == SQL_NO_TOTAL || static_cast<std::size_t>(indicator) / sizeof(Char) > capacity)
+                                    ? capacity
+                                    : static_cast<std::size_t>(indicator) / sizeof(Char);
+            value.append(buffer, chars);
+            if (rc == SQL_SUCCESS) break;
+        }
+        if constexpr (sizeof(Char) == 1)
+            return std::string(reinterpret_cast<const char*>(value.data()), value.size());
+        else
+            return toUtf8(value.data(), value.size());
+    }
+
+    Cell readCell(SQLUSMALLINT column) {
+        return mode_ == OdbcText::Wide ? readCell<SQLWCHAR>(column, SQL_C_WCHAR) : readCell<SQLCHAR>(column, SQL_C_CHAR);
+    }
+
+    void readRows(SQLSMALLINT n, ResultSet& r, std::size_t maxRows) {
+        while (r.rows.size() < maxRows) {
+            SQLRETURN rc = SQLFetch(h_);
+            if (rc == SQL_NO_DATA) break;
+            check(rc);
+            std::vector<Cell> row;
+            row.reserve(static_cast<std::size_t>(n));
+            for (SQLUSMALLINT i = 1; i <= n; ++i) row.push_back(readCell(i));
+            r.rows.push_back(std::move(row));
+        }
+    }
+
+private:
+    SQLHSTMT h_ = nullptr;
+    OdbcText mode_;
+};
+
+}  // namespace
+
+OdbcSession::OdbcSession(const std::string& connectionString, int loginTimeoutSeconds, OdbcText text) : text_(text) {
+    SQLHENV env = nullptr;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
+        throw Error("Cannot allocate an ODBC environment");
+    env_ = env;
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLHDBC dbc = nullptr;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
+        std::string message = diagnostics(SQL_HANDLE_ENV, env, text_);
+        close();
+        throw Error(message);
+    }
+    if (loginTimeoutSeconds > 0)
+        SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                           reinterpret_cast<SQLPOINTER>(static_cast<std::intptr_t>(loginTimeoutSeconds)), SQL_IS_UINTEGER);
+    SQLRETURN rc;
+    if (text_ == OdbcText::Wide) {
+        Wide w = toWide(connectionString);
+        rc = SQLDriverConnectW(dbc, nullptr, w.data(), static_cast<SQLSMALLINT>(w.size()), nullptr, 0, nullptr,
+                               SQL_DRIVER_NOPROMPT);
+    } else {
+        rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(connectionString.data())),
+                              static_cast<SQLSMALLINT>(connectionString.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    }
+    if (!SQL_SUCCEEDED(rc)) {
+        std::string message = diagnostics(SQL_HANDLE_DBC, dbc, text_);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        close();
+        throw Error(message);
+    }
+    dbc_ = dbc;
+}
+
+OdbcSession::~OdbcSession() { close(); }
+
+void OdbcSession::close() {
+    if (dbc_) {
+        SQLDisconnect(static_cast<SQLHDBC>(dbc_));
+        SQLFreeHandle(SQL_HANDLE_DBC, static_cast<SQLHDBC>(dbc_));
+        dbc_ = nullptr;
+    }
+    if (env_) {
+        SQLFreeHandle(SQL_HANDLE_ENV, static_cast<SQLHENV>(env_));
+        env_ = nullptr;
+    }
+}
+
+void OdbcSession::execute(const std::string& sql, int timeoutSeconds) {
+    Statement s(static_cast<SQLHDBC>(dbc_), timeoutSeconds, text_);
+    s.run(sql);
+    while (s.nextResult()) {
+    }
+}
+
+ResultSet OdbcSession::fetch(const std::string& sql, int timeoutSeconds, std::size_t maxRows) {
+    Statement s(static_cast<SQLHDBC>(dbc_), timeoutSeconds, text_);
+    ResultSet r;
+    bool found = false;
+    bool more = s.run(sql) != SQL_NO_DATA;
+    while (true) {
+        if (more && !found) {
+            SQLSMALLINT n = s.columnCount();
+            if (n > 0) {
+                found = true;
+                s.readColumns(n, r);
+                s.readRows(n, r, maxRows);
+            }
+        }
+        more = s.nextResult();
+        if (!more) break;
+    }
+    return r;
+}
+
+void OdbcSession::beginTransaction() {
+    if (!dbc_) throw Error("Connection is closed");
+    checkHandle(SQLSetConnectAttr(static_cast<SQLHDBC>(dbc_), SQL_ATTR_AUTOCOMMIT,
+                                  reinterpret_cast<SQLPOINTER>(static_cast<std::intptr_t>(SQL_AUTOCOMMIT_OFF)), SQL_IS_UINTEGER),
+                SQL_HANDLE_DBC, dbc_, text_);
+}
+
+void OdbcSession::endTransaction(bool commit) {
+    if (!dbc_) throw Error("Connection is closed");
+    SQLHDBC dbc = static_cast<SQLHDBC>(dbc_);
+    checkHandle(SQLEndTran(SQL_HANDLE_DBC, dbc, commit ? SQL_COMMIT : SQL_ROLLBACK), SQL_HANDLE_DBC, dbc, text_);
+    // Only after the transaction has ended: turning autocommit on commits whatever is open.
+    checkHandle(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT,
+                                  reinterpret_cast<SQLPOINTER>(static_cast<std::intptr_t>(SQL_AUTOCOMMIT_ON)), SQL_IS_UINTEGER),
+                SQL_HANDLE_DBC, dbc, text_);
+}
+
+}  // namespace db

@@ -1,9 +1,10 @@
 #include "host/HandlerRegistry.h"
+#include "stock/StockReference.h"
 
 namespace host {
 
 void registerAllHandlers(HandlerRegistry& registry) {
-    (void)registry;
+    stock::registerStockHandlers(registry);
 }
 
 }  // namespace host

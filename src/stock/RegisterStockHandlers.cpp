@@ -1,0 +1,23 @@
+#include "host/HandlerRegistry.h"
+#include "stock/StockReference.h"
+
+namespace stock {
+
+void registerStockHandlers(host::HandlerRegistry& registry) {
+    registry.set("stkc0_Process", stkc0_Process);
+    registry.set("stkc1_Process", stkc1_Process);
+    registry.set("stkc2_Process", stkc2_Process);
+    registry.set("stkc3_Process", stkc3_Process);
+    registry.set("stkc4_Process", stkc4_Process);
+    registry.set("stkdep_Process", stkdep_Process);
+    registry.set("stkps_Process", stkps_Process);
+    registry.set("stkprp_Process", stkprp_Process);
+    registry.set("stkvr_Process", stkvr_Process);
+    registry.set("stkbrd_Process", stkbrd_Process);
+    registry.set("stkuom_Process", stkuom_Process);
+    registry.set("stkumc_Process", stkumc_Process);
+    registry.set("stkpct_Process", stkpct_Process);
+    registry.set("stkpkg_Process", stkpkg_Process);
+}
+
+}  // namespace stock

@@ -7,7 +7,8 @@ using namespace host::col;
 
 bool stkbrd_Process(host::Server& S) {
     return host::replaceRows(
-        S, clearingJob(S, companyTable(S, "STKBrands", {text("CO"), text("BrandID"), text("ParentID"), text("BrandName")},
+        S, clearingJob(S, companyTable(S, "STKBrands",
+                                       {text("CO"), text("BrandID"), text("ParentID"), text("BrandName")},
                                        "SQL Error Reading STKBrands: ", "BrandID")));
 }
 

@@ -22,12 +22,20 @@ ReplaceColumn ReplaceColumn::cut(std::size_t characters) const {
 }
 
 namespace col {
-ReplaceColumn text(std::string name) { return {std::move(name), ColumnKind::Text}; }
-ReplaceColumn integer(std::string name) { return {std::move(name), ColumnKind::Integer}; }
-ReplaceColumn number(std::string name) { return {std::move(name), ColumnKind::Number}; }
-ReplaceColumn flag(std::string name) { return {std::move(name), ColumnKind::Flag}; }
+namespace {
+ReplaceColumn of(std::string name, ColumnKind kind) {
+    ReplaceColumn c;
+    c.name = std::move(name);
+    c.kind = kind;
+    return c;
+}
+}  // namespace
+ReplaceColumn text(std::string name) { return of(std::move(name), ColumnKind::Text); }
+ReplaceColumn integer(std::string name) { return of(std::move(name), ColumnKind::Integer); }
+ReplaceColumn number(std::string name) { return of(std::move(name), ColumnKind::Number); }
+ReplaceColumn flag(std::string name) { return of(std::move(name), ColumnKind::Flag); }
 ReplaceColumn fixed(std::string name, std::string value) {
-    ReplaceColumn c{std::move(name), ColumnKind::Text};
+    ReplaceColumn c = of(std::move(name), ColumnKind::Text);
     c.fixed = std::move(value);
     return c;
 }

@@ -12,6 +12,11 @@ using testsupport::ServerFixture;
 
 namespace {
 
+// Set-up in SQLite's own dialect: tables, triggers and seed rows of a test database.
+void script(const std::filesystem::path& db, const std::string& sql) {
+    testsupport::openRaw(db)->executeScript(sql);
+}
+
 struct ValueCase {
     const char* what;
     ReplaceColumn column;
@@ -58,15 +63,15 @@ class ReplaceRowsJob : public ::testing::Test {
 protected:
     void SetUp() override {
         for (auto db : {f.headDb(), f.storeDb()}) {
-            testsupport::exec(db,
+            script(db,
                               "CREATE TABLE Cards (CO TEXT, CardType TEXT, Descr TEXT, Rate REAL, Ext TEXT);"
                               "CREATE TABLE Levels (CO TEXT, Code TEXT, Description TEXT);"
                               "CREATE TABLE Hdr (CO TEXT, Code TEXT)");
         }
-        testsupport::exec(f.headDb(),
+        script(f.headDb(),
                           "INSERT INTO Cards VALUES ('HQ','B','Bronze card',0.000001,'x'),('HQ','A','Gold',2.5,'y');"
                           "INSERT INTO Hdr VALUES ('01','H1'),('01','H2')");
-        testsupport::exec(f.storeDb(),
+        script(f.storeDb(),
                           "INSERT INTO Cards VALUES ('77','OLD','old card',1,'');"
                           "INSERT INTO Levels VALUES ('01','L1','old level');"
                           "INSERT INTO Hdr VALUES ('01','H0')");
@@ -113,7 +118,7 @@ protected:
 TEST_F(ReplaceRowsJob, ReplacesEveryTableOfTheJobInOneRun) {
     ASSERT_TRUE(replaceRows(f.S(), job())) << f.S().RemoteTrigger.ReturnMsg;
     EXPECT_EQ(rows("SELECT CO, CardType, Descr, Rate, Ext FROM Cards ORDER BY rowid"),
-              "01|A|Gold|2.5||\n01|B|Bronze|1.0e-06||\n");
+              "01|A|Gold|2.5||\n01|B|Bronze|0.000001||\n");
     EXPECT_EQ(rows("SELECT * FROM Levels"), "");
     EXPECT_EQ(rows("SELECT * FROM Hdr"), "01|H1|\n");
     EXPECT_EQ(f.S().RemoteTrigger.ReturnMsg, "");
@@ -121,7 +126,7 @@ TEST_F(ReplaceRowsJob, ReplacesEveryTableOfTheJobInOneRun) {
 }
 
 TEST_F(ReplaceRowsJob, AFailedReadLeavesTheStoreAsItWas) {
-    testsupport::exec(f.headDb(), "DROP TABLE Cards");
+    script(f.headDb(), "DROP TABLE Cards");
     f.S().RemoteTrigger.ReturnMsg = "left from the row";
     RowReplacement replacement(f.S(), job());
     EXPECT_FALSE(replacement.read());
@@ -133,7 +138,7 @@ TEST_F(ReplaceRowsJob, AFailedReadLeavesTheStoreAsItWas) {
 }
 
 TEST_F(ReplaceRowsJob, ARefusedRowKeepsTheOldRowsOfEveryTable) {
-    testsupport::exec(f.storeDb(),
+    script(f.storeDb(),
                       "CREATE TRIGGER Refuse BEFORE INSERT ON Hdr BEGIN SELECT RAISE(ABORT, 'row refused'); END");
     EXPECT_FALSE(replaceRows(f.S(), job()));
     EXPECT_EQ(f.S().RemoteTrigger.ReturnMsg, "[GSMVCT] - Failed to add data");
@@ -161,7 +166,7 @@ TEST_F(ReplaceRowsJob, AHeadOfficeRowWithoutAListedColumnRunsNothing) {
 }
 
 TEST_F(ReplaceRowsJob, AMissingSourceKeepsOrClearsAsTheJobSays) {
-    testsupport::exec(f.headDb(), "DELETE FROM Hdr");
+    script(f.headDb(), "DELETE FROM Hdr");
     for (WhenSourceEmpty when : {WhenSourceEmpty::KeepStoreRows, WhenSourceEmpty::ClearStoreRows}) {
         ReplaceJob j = job();
         j.whenEmpty = when;

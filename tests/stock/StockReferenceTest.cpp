@@ -4,12 +4,18 @@
 
 #include "host/Server.h"
 #include "stock/StockReference.h"
+#include "platform/db/SqliteConnection.h"
 #include "support/TestSupport.h"
 
 using namespace host;
 using testsupport::ServerFixture;
 
 namespace {
+
+// Set-up in SQLite's own dialect: tables, triggers and seed rows of a test database.
+void script(const std::filesystem::path& db, const std::string& sql) {
+    testsupport::openRaw(db)->executeScript(sql);
+}
 
 namespace fs = std::filesystem;
 
@@ -60,7 +66,7 @@ const std::vector<Member>& members() {
 
 std::vector<std::pair<std::string, std::string>> columnsOf(const fs::path& db, const std::string& table) {
     std::vector<std::pair<std::string, std::string>> columns;
-    for (const auto& row : testsupport::select(db, "PRAGMA table_info(" + table + ")").rows)
+    for (const auto& row : db::NativeSqliteLink(db.string()).fetch("PRAGMA table_info(" + table + ")").rows)
         if (*row[1] != "RecID") columns.emplace_back(*row[1], *row[2]);
     return columns;
 }
@@ -86,7 +92,7 @@ void seed(const fs::path& db, const std::string& table, const std::string& co, i
         }
         sql += "INSERT INTO " + table + " (" + names + ") VALUES (" + values + ");";
     }
-    testsupport::exec(db, "BEGIN;" + sql + "COMMIT;");
+    script(db, "BEGIN;" + sql + "COMMIT;");
 }
 
 // A company's rows of a table as text, in a stable order, without the identity column.
@@ -165,7 +171,7 @@ TEST(StockReference, AFailedHeadOfficeReadFailsTheTriggerAndKeepsTheStoreRows) {
         SCOPED_TRACE(m.txTp);
         ServerFixture f;
         for (const std::string& t : m.tables) seed(f.storeDb(), t, "01", 2, "old");
-        testsupport::exec(f.headDb(), "DROP TABLE " + m.tables[0]);
+        script(f.headDb(), "DROP TABLE " + m.tables[0]);
         f.connect();
         setTrigger(f.S(), m.txTp);
         std::string before = companyRows(f.storeDb(), m.tables[0], "01");
@@ -208,7 +214,7 @@ TEST(StockReference, ARefusedRowLeavesTheStoresPreviousRows) {
     ServerFixture f;
     seed(f.headDb(), "STKBrands", "01", 3, "head");
     seed(f.storeDb(), "STKBrands", "01", 2, "old");
-    testsupport::exec(f.storeDb(),
+    script(f.storeDb(),
                       "CREATE TRIGGER Refuse BEFORE INSERT ON STKBrands WHEN NEW.BrandName LIKE '%3' "
                       "BEGIN SELECT RAISE(ABORT, 'brand refused'); END");
     f.connect();
@@ -226,7 +232,7 @@ TEST(StockReference, AVariantTableOf2500RowsGoesAsOneBatch) {
     seed(f.headDb(), "STKVariant", "01", 2500, "head");
     seed(f.storeDb(), "STKVariant", "01", 4, "old");
     // The last row is refused: cut into portions, the first 1,999 rows would have stayed.
-    testsupport::exec(f.storeDb(),
+    script(f.storeDb(),
                       "CREATE TRIGGER Refuse BEFORE INSERT ON STKVariant WHEN NEW.VariantCode LIKE '% 2500' "
                       "BEGIN SELECT RAISE(ABORT, 'variant refused'); END");
     f.connect();
@@ -236,7 +242,7 @@ TEST(StockReference, AVariantTableOf2500RowsGoesAsOneBatch) {
     EXPECT_FALSE(stock::stkvr_Process(f.S()));
     EXPECT_EQ(companyRows(f.storeDb(), "STKVariant", "01"), before);
 
-    testsupport::exec(f.storeDb(), "DROP TRIGGER Refuse");
+    script(f.storeDb(), "DROP TRIGGER Refuse");
     EXPECT_TRUE(stock::stkvr_Process(f.S()));
     EXPECT_EQ(testsupport::scalar(f.storeDb(), "SELECT COUNT(*) FROM STKVariant WHERE CO = '01'"), "2500");
     EXPECT_EQ(companyRows(f.storeDb(), "STKVariant", "01"), companyRows(f.headDb(), "STKVariant", "01"));

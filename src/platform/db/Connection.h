@@ -21,10 +21,13 @@ public:
     virtual bool inTransaction() const = 0;
 
     // Runs a batch of statements that return no rows, inside the current transaction when
-    // one is open. The first failing statement throws db::Error.
+    // one is open, else in a transaction of its own: applied whole or not at all. The first
+    // failing statement throws db::Error (db::Unsupported, before anything runs, for T-SQL
+    // the embedded backend does not translate).
     virtual void execute(const std::string& batch) = 0;
 
-    // Runs one statement that returns rows and reads all of them.
+    // Runs a statement that returns rows (a SELECT, an EXEC of a procedure) and reads all of
+    // them.
     virtual ResultSet query(const std::string& sql) = 0;
 
     // Names the database for messages and logs ("SQLite file x.db", "ODBC FreeTDS").

@@ -58,8 +58,21 @@ ResultSet generateNumber(SqliteLink& link, const std::vector<Cell>& a) {
     return r;
 }
 
+// The amount a debtor account has had due for longer than the given number of days: one row,
+// column TotalDUE (0 when nothing is due), from the DEBBalanceDue rows of company, branch and
+// account. A read: it runs inside or outside a transaction.
+ResultSet balanceDue(SqliteLink& link, const std::vector<Cell>& a) {
+    if (a.size() != 4)
+        throw Error("DEB_Get_BalanceDue expects 4 arguments (company, branch, account, days), got " +
+                    std::to_string(a.size()));
+    return link.fetch("SELECT COALESCE(SUM([Amount]), 0) AS [TotalDUE] FROM DEBBalanceDue WHERE [CO] = " +
+                      literal(a[0]) + " AND [Branch] = " + literal(a[1]) + " AND [Account] = " + literal(a[2]) +
+                      " AND [AgeDays] > CAST(" + literal(a[3]) + " AS INTEGER)");
+}
+
 constexpr Procedure procedures[] = {
     {"VORLANE_GENERATE_NUMBER", true, generateNumber},
+    {"DEB_GET_BALANCEDUE", false, balanceDue},
 };
 
 }  // namespace

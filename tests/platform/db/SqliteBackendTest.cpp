@@ -184,6 +184,19 @@ TEST_P(SqliteBackend, DocumentNumbersAreNeverHandedOutTwice) {
     EXPECT_EQ(draw("'01','001','DEB','INV'"), "3");
 }
 
+TEST_P(SqliteBackend, BalanceDueSumsWhatIsOlderThanTheDays) {
+    connection->execute(
+        "INSERT INTO DEBBalanceDue ([CO], [Branch], [Account], [AgeDays], [Amount]) VALUES ('01', '001', 'D1', '10', "
+        "'100.5') ;\r\n"
+        "INSERT INTO DEBBalanceDue ([CO], [Branch], [Account], [AgeDays], [Amount]) VALUES ('01', '001', 'D1', '45', "
+        "'20.25') ;\r\n"
+        "INSERT INTO DEBBalanceDue ([CO], [Branch], [Account], [AgeDays], [Amount]) VALUES ('01', '002', 'D1', '90', "
+        "'7') ;");
+    EXPECT_EQ(scalar("EXEC DEB_Get_BalanceDue '01','001','D1','30'"), "20.25");
+    EXPECT_EQ(scalar("EXEC DEB_Get_BalanceDue '01','001','D1','0'"), "120.75");
+    EXPECT_EQ(scalar("EXEC DEB_Get_BalanceDue '01','001','D2','0'"), "0");
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, SqliteBackend, ::testing::Values("SQLITE", "SQLITEODBC"),
                          [](const auto& info) { return info.param; });
 

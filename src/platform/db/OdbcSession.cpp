@@ -253,6 +253,9 @@ OdbcSession::~OdbcSession() { close(); }
 
 void OdbcSession::close() {
     if (dbc_) {
+        // A transaction still open is undone: a driver refuses to disconnect in the middle of
+        // one, and the handle would be left behind.
+        SQLEndTran(SQL_HANDLE_DBC, static_cast<SQLHDBC>(dbc_), SQL_ROLLBACK);
         SQLDisconnect(static_cast<SQLHDBC>(dbc_));
         SQLFreeHandle(SQL_HANDLE_DBC, static_cast<SQLHDBC>(dbc_));
         dbc_ = nullptr;

@@ -39,6 +39,12 @@ TEST_P(OdbcConnectionOverSqlite, CommitKeepsRollbackUndoesAndAutocommitReturns) 
     connection->execute("INSERT INTO T VALUES (3, 'alone')");
     EXPECT_EQ(testsupport::scalar(file, "SELECT COUNT(*) FROM T"), "2");
     EXPECT_THROW(connection->commit(), db::Error);
+    // Closing in the middle of a transaction undoes it and lets go of the file.
+    connection->begin();
+    connection->execute("INSERT INTO T VALUES (4, 'dropped')");
+    connection->close();
+    testsupport::exec(file, "INSERT INTO T VALUES (5, 'another writer')");
+    EXPECT_EQ(testsupport::scalar(file, "SELECT COUNT(*) FROM T"), "3");
 }
 
 // Quirks of the SQLite ODBC driver: one statement per command ("only one SQL statement

@@ -358,8 +358,6 @@ private:
                 } else if (t.punct == '+') {
                     if ((k > b && toks_[k - 1].kind == Kind::Text) || (k + 1 < e && toks_[k + 1].kind == Kind::Text))
                         throw Unsupported("+ with a text literal (string concatenation; use CONCAT)");
-                } else if (t.punct == '@') {
-                    throw Unsupported("variable @");
                 }
                 continue;
             }

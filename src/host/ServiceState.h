@@ -1,8 +1,41 @@
 #pragma once
+#include <functional>
+#include <string>
 
 namespace host {
 
-// The service host's and service pass's state (service rows, command line, stop flag).
-struct ServiceState {};
+class TfrmMAIN000;
+
+// The main window's working fields and the service host's globals. They live on Server (not
+// on the window) because the service pass reads and writes them between the window's events.
+// ServiceCO and ServiceBranch (the command line's company and branch at start-up, then each
+// service row's) are the controller's, in ControllerState.
+struct ServiceState {
+    // The command line: "CO", "CAT" or anything else; the category ("ALL" when none was
+    // given); "AUTO" starts the loop at once.
+    std::string sSvrFunction;
+    std::string sSvrCatCode = "ALL";
+    std::string sSvrAuto = "NO";
+
+    // Set by Stop, looked at after each service row.
+    bool lStopProcesses = false;
+    // RunInterval0 of the service row being processed, in seconds.
+    long long sInterval = 0;
+
+    // Connection settings and service times of the service row being processed.
+    std::string sVlxDBConnector, sVlxHost, sVlxDBase, sVlxUser, sVlxPswd;
+    std::string sHQDBConnector, sHQHost, sHQDBase, sHQUser, sHQPswd;
+    std::string sVlxStartTime, sVlxEndTime;
+
+    // The display title, from vcMainMenu or else the version row's description.
+    std::string ProgramTitle;
+
+    // One walk over the service rows read at start-up (TcData::qryServices), run by every
+    // timer tick while the timer is off. It leaves sInterval at the RunInterval0 of the last
+    // row it processed and returns early when lStopProcesses is set; the tick itself
+    // re-arms the timer or returns the window to idle. While it is empty a tick runs nothing
+    // and re-arms with the interval it had.
+    std::function<void(TfrmMAIN000&)> ServicePass;
+};
 
 }  // namespace host

@@ -15,6 +15,9 @@ struct SystemErrorReport {
     bool showSuggestions = true;  // false: the suggestions panel is hidden, height 320
 };
 
+// Screen cursors the server switches between while it works.
+enum class CursorShape { Arrow, Busy, Hand, Sql };
+
 // The window seam. The core never includes a toolkit header: the Qt window, the headless
 // front end and the tests each implement this.
 class View {
@@ -28,6 +31,8 @@ public:
     virtual void showMessage(const std::string& text) = 0;
     // Lets the window repaint and see its buttons (called after every log line).
     virtual void processMessages() {}
+    // Switches the screen cursor (nothing to switch when headless).
+    virtual void setCursor(CursorShape shape) {}
 };
 
 }  // namespace host

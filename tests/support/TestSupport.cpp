@@ -122,4 +122,42 @@ void ServerFixture::login(const std::string& co, const std::string& branch) {
         throw std::runtime_error("login " + co + "/" + branch + ": " + server->LastErrorText);
 }
 
+void writeMachineConfig(const fs::path& driveRoot, const std::string& text) {
+    fs::path folder = driveRoot / "Program Files" / "Common Files" / "Microsoft Shared" / "MSHelp16";
+    fs::create_directories(folder);
+    std::ofstream(folder / "MSHelp16.cnf", std::ios::binary) << text;
+}
+
+HostFixture::HostFixture() : clock(std::make_shared<os::FixedClock>(defaultTime())) {
+    fs::create_directories(dir.path() / "prog");
+    writeMachineConfig(driveRoot(), "[Common]\r\nConnector=SQLITE\r\nHost=" + dbFolder() + "\r\nDBName=common.db\r\n");
+    createDatabase(commonDb(), "common");
+    exec(commonDb(), std::string("INSERT INTO vcVersions (PgmName, Version, Description) VALUES ('Pelomar', '") +
+                         TOLM_PROGRAM_VERSION + "', 'Pelomar Synchronisation Server')");
+}
+
+void HostFixture::addService(const std::string& co, const std::string& branch, const std::string& category,
+                             int runInterval) {
+    exec(commonDb(),
+         "INSERT INTO vcServicesIC (Suite, SvrName, SvrCatCode, CO, Branch, LocDBConnector, LocDBHost, LocDBDBase, "
+         "RemDBConnector, RemDBHost, RemDBDBase, StartTime, EndTime, RunInterval0) VALUES ('VORLANE', 'TOLMSVR', '" +
+             category + "', '" + co + "', '" + branch + "', 'SQLITE', '" + dbFolder() + "', 'store.db', 'SQLITE', '" +
+             dbFolder() + "', 'head.db', '00:00:00', '23:59:59', " + std::to_string(runInterval) + ")");
+}
+
+void HostFixture::companyDatabases() {
+    createDatabase(storeDb(), "company");
+    createDatabase(headDb(), "company");
+}
+
+host::ServerSetup HostFixture::setup(std::shared_ptr<host::View> view) const {
+    host::ServerSetup s;
+    s.clock = clock;
+    s.view = std::move(view);
+    s.seed = 12345;
+    s.programFolder = programFolder();
+    s.driveRoot = driveRoot().string();
+    return s;
+}
+
 }  // namespace testsupport

@@ -2,10 +2,13 @@
 // Shared fixtures: temporary folders, a recording view, SQLite databases built from
 // schema/, and a Server wired to a common, a head-office and a store database.
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "host/MainWindowView.h"
 #include "host/Server.h"
 #include "platform/db/ResultSet.h"
 #include "platform/db/SqliteConnection.h"
@@ -88,6 +91,77 @@ public:
     std::shared_ptr<RecordingView> recording;
     std::shared_ptr<os::FixedClock> fixedClock;
     std::unique_ptr<host::Server> server;
+};
+
+// A main window that keeps what the window logic sets, with the window's design values to
+// start from. onProcessMessages, when set, runs where a window would handle its pending
+// events (a click or a close arriving in the middle of a step).
+class RecordingWindow : public RecordingView, public host::MainWindowView {
+public:
+    void processMessages() override {
+        if (onProcessMessages) onProcessMessages();
+    }
+    void setCursor(host::CursorShape shape) override { cursors.push_back(shape); }
+
+    void setLabel(host::MainLabel label, const std::string& text) override { labels[label] = text; }
+    void setButtonVisible(host::MainButton button, bool visible) override { buttons[button] = visible; }
+    void setStatusPanel(int panel, const std::string& text) override { panels[panel] = text; }
+    void setHeaderHeight(int pixels) override { headerHeight = pixels; }
+    void setCategoryPanelVisible(bool visible) override { categoryPanelVisible = visible; }
+    void setApplicationTitle(const std::string& title) override { applicationTitle = title; }
+    void setTimerInterval(int milliseconds) override { timerInterval = milliseconds; }
+    void setTimerEnabled(bool enabled) override { timerEnabled = enabled; }
+    void closeWindow() override { windowClosed = true; }
+
+    bool visible(host::MainButton button) const { return buttons.at(button); }
+
+    std::map<host::MainLabel, std::string> labels{{host::MainLabel::lblSvrCategory, "Server Category:"},
+                                                  {host::MainLabel::lblCompanyCnt, "No.of.Companies:"},
+                                                  {host::MainLabel::lblCO, "Processing:"},
+                                                  {host::MainLabel::lblCOName, "CO"},
+                                                  {host::MainLabel::lblGlobal, "GLOBAL"},
+                                                  {host::MainLabel::lblTimeStarted, "Time Started : 00:00:00"}};
+    std::map<host::MainButton, bool> buttons{
+        {host::MainButton::btnStart, true}, {host::MainButton::btnStop, false}, {host::MainButton::btnClose, true}};
+    std::map<int, std::string> panels{{0, "MAIN000"}, {1, "Interval : 999 seconds"}, {2, "Version : 9.9.9.1"}};
+    int headerHeight = 81;
+    bool categoryPanelVisible = true;
+    std::string applicationTitle;
+    int timerInterval = 5000;
+    bool timerEnabled = false;
+    bool windowClosed = false;
+    std::vector<host::CursorShape> cursors;
+    std::function<void()> onProcessMessages;
+};
+
+// Writes the machine configuration file (MSHelp16.cnf) with the given text where the
+// server looks for it under a drive root ("Program Files" standing for C:\Program Files).
+void writeMachineConfig(const std::filesystem::path& driveRoot, const std::string& text);
+
+// A machine ready for the service host: a drive root whose configuration file names
+// common.db, a program folder, and the common database built from schema/ with this
+// program's version row at the built version. Service rows point at store.db and head.db
+// in the same folder (built from schema/ when a test asks for them with companyDatabases()).
+class HostFixture {
+public:
+    HostFixture();
+
+    // A service row of this program (suite VORLANE, server TOLMSVR).
+    void addService(const std::string& co, const std::string& branch, const std::string& category = "",
+                    int runInterval = 60);
+    void companyDatabases();
+    // A ServerSetup with the fixed clock, the drive root and the program folder.
+    host::ServerSetup setup(std::shared_ptr<host::View> view) const;
+
+    std::filesystem::path driveRoot() const { return dir.path() / "c"; }
+    std::string programFolder() const { return (dir.path() / "prog").string() + "/"; }
+    std::filesystem::path commonDb() const { return dir.path() / "db" / "common.db"; }
+    std::filesystem::path headDb() const { return dir.path() / "db" / "head.db"; }
+    std::filesystem::path storeDb() const { return dir.path() / "db" / "store.db"; }
+    std::string dbFolder() const { return (dir.path() / "db").string(); }
+
+    TempDir dir;
+    std::shared_ptr<os::FixedClock> clock;
 };
 
 }  // namespace testsupport

@@ -26,18 +26,26 @@ using namespace testsupport;
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "tolm_gui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
-}
+// One application for the whole run, gone before the program's own statics are torn down
+// (a QApplication left to static destruction can outlive the toolkit it needs).
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "tolm_gui_tests";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> app_;
+};
+[[maybe_unused]] ::testing::Environment* const qtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 // The server with its Qt window on a prepared machine.
 struct Window {
     explicit Window(std::vector<std::string> args) {
-        app();
         window = std::make_shared<gui::MainWindow>();
         server = std::make_unique<host::Server>(machine.setup(window));
         form = std::make_unique<host::TfrmMAIN000>(*server, *window, std::move(args));

@@ -1,0 +1,236 @@
+// tolm_bench: the queue drain and the batch executor of the server measured against the
+// bare SQLite floor, in one run, printed as one table of ratios.
+//
+//   tolm_bench [--dir FOLDER] [--sizes 1000,10000,100000] [--only drain|batch]
+//
+// Each drain runs in a child process of its own (the same program, --drain-child), so that
+// its peak resident memory is the drain's and not the set-up's or an earlier drain's.
+// --profile server|floor N runs one drain in this process, for callgrind or perf.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BatchExec.h"
+#include "BenchSupport.h"
+#include "QueueDrain.h"
+
+namespace fs = std::filesystem;
+using namespace bench;
+
+namespace {
+
+// Better of several runs for the small sizes, where one hiccup of a shared machine would
+// weigh most.
+int repetitions(long n) { return n <= 1000 ? 7 : n <= 10000 ? 3 : 2; }
+
+DrainResult runChild(const std::string& who, const fs::path& folder, long n) {
+    std::string exe = fs::read_symlink("/proc/self/exe").string();
+    std::string command = "'" + exe + "' --drain-child " + who + " '" + folder.string() + "' " + std::to_string(n);
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) fail("cannot start " + command);
+    DrainResult r;
+    int got = std::fscanf(pipe, "%lf %lf %ld %ld %ld", &r.time.cpu, &r.time.wall, &r.cycles, &r.peakStartKiB,
+                          &r.peakEndKiB);
+    int status = ::pclose(pipe);
+    if (got != 5 || status != 0) fail(who + " drain of " + std::to_string(n) + " rows failed");
+    return r;
+}
+
+struct DrainFigures {
+    long n = 0;
+    DrainResult server, floor;  // best times; peaks are the highest seen
+};
+
+DrainFigures measureDrain(const fs::path& scratch, long n) {
+    fs::path templ = scratch / ("drain-" + std::to_string(n));
+    buildDrainDatabases(templ, n);
+    fs::path run = scratch / "run";
+    DrainFigures f;
+    f.n = n;
+    auto once = [&](const std::string& who, DrainResult& best) {
+        fs::remove_all(run);
+        fs::create_directories(run);
+        fs::copy_file(templ / "common.db", run / "common.db");
+        fs::copy_file(templ / "head.db", run / "head.db");
+        DrainResult r = runChild(who, run, n);
+        verifyDrain(run, n, who);
+        best.time.keepBest(r.time);
+        best.cycles = r.cycles;
+        best.peakStartKiB = std::max(best.peakStartKiB, r.peakStartKiB);
+        best.peakEndKiB = std::max(best.peakEndKiB, r.peakEndKiB);
+    };
+    for (int i = 0; i < repetitions(n); ++i) {
+        // Alternate which side goes first, so that neither always meets a warmer machine.
+        if (i % 2) {
+            once("server", f.server);
+            once("floor", f.floor);
+        } else {
+            once("floor", f.floor);
+            once("server", f.server);
+        }
+    }
+    fs::remove_all(templ);
+    fs::remove_all(run);
+    return f;
+}
+
+struct BatchFigures {
+    Timing server, floor;
+};
+
+BatchFigures measureBatch(const fs::path& scratch) {
+    fs::path templ = scratch / "batch";
+    buildBatchDatabase(templ);
+    fs::path run = scratch / "batch-run";
+    BatchFigures f;
+    for (int i = 0; i < 7; ++i) {
+        for (int side = 0; side < 2; ++side) {
+            bool server = (side == 0) == (i % 2 == 1);
+            fs::remove_all(run);
+            fs::create_directories(run);
+            fs::copy_file(templ / "store.db", run / "store.db");
+            Timing t = server ? serverBatch(run) : floorBatch(run);
+            verifyBatch(run, server ? "server" : "floor");
+            (server ? f.server : f.floor).keepBest(t);
+        }
+    }
+    fs::remove_all(templ);
+    fs::remove_all(run);
+    return f;
+}
+
+std::string fixed(double v, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+std::string pad(const std::string& s, std::size_t width) {
+    return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
+}
+
+const char* verdict(bool met) { return met ? "met" : "MISSED"; }
+
+void printTable(const std::vector<DrainFigures>& drains, const BatchFigures* batch, const fs::path& folder) {
+    std::ostringstream out;
+    out << "tolmsvr benchmarks: SQLite files in " << folder.string()
+        << "; ratios of CPU times measured in this run (wall-clock ratio beside)\n\n";
+    if (!drains.empty()) {
+        out << "Queue drain, head-office pass to a do-nothing handler, beside " << HistoryRows
+            << " processed rows and " << OtherBranches << " other branches x " << RowsPerOtherBranch
+            << " pending rows\n";
+        out << "        N  server rows/s  floor rows/s  ratio  (<= 2)  wall ratio  server us/row  floor us/row"
+               "  peak RSS MiB\n";
+        for (const auto& d : drains) {
+            double ratio = d.server.time.cpu / d.floor.time.cpu;
+            out << pad(std::to_string(d.n), 9) << pad(fixed(d.n / d.server.time.cpu, 0), 15)
+                << pad(fixed(d.n / d.floor.time.cpu, 0), 14) << pad(fixed(ratio, 2), 7)
+                << pad(verdict(ratio <= 2.0), 8) << pad(fixed(d.server.time.wall / d.floor.time.wall, 2), 12)
+                << pad(fixed(d.server.time.cpu / d.n * 1e6, 1), 15) << pad(fixed(d.floor.time.cpu / d.n * 1e6, 1), 14)
+                << pad(fixed(d.server.peakEndKiB / 1024.0, 1), 14) << "\n";
+        }
+        if (drains.size() > 1) {
+            const auto& a = drains.front();
+            const auto& b = drains.back();
+            double serverGrowth = (b.server.time.cpu / b.n) / (a.server.time.cpu / a.n);
+            double floorGrowth = (b.floor.time.cpu / b.n) / (a.floor.time.cpu / a.n);
+            double memGrowth = (b.server.peakEndKiB - a.server.peakEndKiB) / 1024.0;
+            out << "\nGrowth from N = " << a.n << " to N = " << b.n << "\n";
+            out << "  per-row drain time, server   x " << fixed(serverGrowth, 2) << "  (<= 1.50) "
+                << verdict(serverGrowth <= 1.5) << "\n";
+            out << "  per-row drain time, floor    x " << fixed(floorGrowth, 2) << "\n";
+            out << "  peak RSS of the server drain " << (memGrowth >= 0 ? "+" : "") << fixed(memGrowth, 1)
+                << " MiB  (independent of N, within 2 MiB) " << verdict(memGrowth <= 2.0) << "\n";
+            out << "  (peak RSS is VmHWM of the drain's own process, which does nothing but connect and drain;"
+                   " it was "
+                << fixed(b.server.peakStartKiB / 1024.0, 1) << " MiB once connected)\n";
+        }
+    }
+    if (batch) {
+        double ratio = batch->server.cpu / batch->floor.cpu;
+        out << "\nBatch execution, one DELETE and " << BatchRows
+            << " INSERT lines of ~450 characters with quoted texts, replacing as many rows\n";
+        out << "  vlx_ExecSQL " << fixed(batch->server.cpu * 1000, 1) << " ms, the translated statements in one "
+            << "transaction " << fixed(batch->floor.cpu * 1000, 1) << " ms: ratio " << fixed(ratio, 2)
+            << "  (<= 1.25) " << verdict(ratio <= 1.25) << ", wall ratio "
+            << fixed(batch->server.wall / batch->floor.wall, 2) << "\n";
+    }
+    std::cout << out.str() << std::flush;
+}
+
+std::vector<long> parseSizes(const std::string& text) {
+    std::vector<long> sizes;
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ','))
+        if (!item.empty()) sizes.push_back(std::stol(item));
+    if (sizes.empty()) fail("no sizes in " + text);
+    return sizes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 4 && args[0] == "--drain-child") {
+        long n = std::stol(args[3]);
+        DrainResult r = args[1] == "server" ? serverDrain(args[2], n) : floorDrain(args[2], n);
+        std::printf("%.6f %.6f %ld %ld %ld\n", r.time.cpu, r.time.wall, r.cycles, r.peakStartKiB, r.peakEndKiB);
+        return 0;
+    }
+
+    fs::path parent = defaultScratchParent();
+    std::vector<long> sizes = {1000, 10000, 100000};
+    std::string only;
+    std::string profile;
+    long profileN = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) fail(args[i] + " needs a value");
+            return args[++i];
+        };
+        if (args[i] == "--dir") parent = value();
+        else if (args[i] == "--sizes") sizes = parseSizes(value());
+        else if (args[i] == "--only") only = value();
+        else if (args[i] == "--profile") {
+            profile = value();
+            profileN = std::stol(value());
+        } else fail("unknown argument " + args[i] + " (see the head of bench/main.cpp)");
+    }
+
+    Scratch scratch(parent);
+    if (!profile.empty()) {
+        if (profile == "batch-server" || profile == "batch-floor") {
+            buildBatchDatabase(scratch.path());
+            Timing t = profile == "batch-server" ? serverBatch(scratch.path()) : floorBatch(scratch.path());
+            std::printf("%s: %.3f s CPU, %.3f s wall\n", profile.c_str(), t.cpu, t.wall);
+            return 0;
+        }
+        buildDrainDatabases(scratch.path(), profileN);
+        DrainResult r = profile == "server" ? serverDrain(scratch.path(), profileN) : floorDrain(scratch.path(), profileN);
+        verifyDrain(scratch.path(), profileN, profile);
+        std::printf("%s: %ld rows in %.3f s CPU, %.3f s wall, %ld cycles\n", profile.c_str(), profileN, r.time.cpu,
+                    r.time.wall, r.cycles);
+        return 0;
+    }
+
+    std::vector<DrainFigures> drains;
+    if (only.empty() || only == "drain")
+        for (long n : sizes) {
+            std::cerr << "draining " << n << " rows..." << std::endl;
+            drains.push_back(measureDrain(scratch.path(), n));
+        }
+    BatchFigures batch;
+    bool haveBatch = only.empty() || only == "batch";
+    if (haveBatch) {
+        std::cerr << "running the batch..." << std::endl;
+        batch = measureBatch(scratch.path());
+    }
+    printTable(drains, haveBatch ? &batch : nullptr, parent);
+    return 0;
+}

@@ -3,9 +3,12 @@
 //
 //   tolm_bench [--dir FOLDER] [--sizes 1000,10000,100000] [--only drain|batch]
 //
-// Each drain runs in a child process of its own (the same program, --drain-child), so that
-// its peak resident memory is the drain's and not the set-up's or an earlier drain's.
-// --profile server|floor N runs one drain in this process, for callgrind or perf.
+// Each drain runs in a child process of its own (the same program, --run), so that its peak
+// resident memory is the drain's and not the set-up's or an earlier drain's. For a profiler,
+// the two steps by hand (the folder is kept; --run changes its files, so prepare again):
+//
+//   tolm_bench --prepare drain|batch FOLDER N
+//   tolm_bench --run server|floor|batch-server|batch-floor FOLDER N
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,7 +33,7 @@ int repetitions(long n) { return n <= 1000 ? 7 : n <= 10000 ? 3 : 2; }
 
 DrainResult runChild(const std::string& who, const fs::path& folder, long n) {
     std::string exe = fs::read_symlink("/proc/self/exe").string();
-    std::string command = "'" + exe + "' --drain-child " + who + " '" + folder.string() + "' " + std::to_string(n);
+    std::string command = "'" + exe + "' --run " + who + " '" + folder.string() + "' " + std::to_string(n);
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) fail("cannot start " + command);
     DrainResult r;
@@ -177,9 +180,22 @@ std::vector<long> parseSizes(const std::string& text) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 4 && args[0] == "--drain-child") {
+    if (args.size() == 4 && args[0] == "--prepare") {
+        if (args[1] == "batch") buildBatchDatabase(args[2]);
+        else buildDrainDatabases(args[2], std::stol(args[3]));
+        return 0;
+    }
+    if (args.size() == 4 && args[0] == "--run") {
+        const std::string& who = args[1];
+        fs::path folder = args[2];
         long n = std::stol(args[3]);
-        DrainResult r = args[1] == "server" ? serverDrain(args[2], n) : floorDrain(args[2], n);
+        if (who == "batch-server" || who == "batch-floor") {
+            Timing t = who == "batch-server" ? serverBatch(folder) : floorBatch(folder);
+            verifyBatch(folder, who.c_str());
+            std::printf("%.6f %.6f\n", t.cpu, t.wall);
+            return 0;
+        }
+        DrainResult r = who == "server" ? serverDrain(folder, n) : floorDrain(folder, n);
         std::printf("%.6f %.6f %ld %ld %ld\n", r.time.cpu, r.time.wall, r.cycles, r.peakStartKiB, r.peakEndKiB);
         return 0;
     }
@@ -187,8 +203,6 @@ int main(int argc, char** argv) {
     fs::path parent = defaultScratchParent();
     std::vector<long> sizes = {1000, 10000, 100000};
     std::string only;
-    std::string profile;
-    long profileN = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         auto value = [&]() -> const std::string& {
             if (i + 1 >= args.size()) fail(args[i] + " needs a value");
@@ -197,28 +211,10 @@ int main(int argc, char** argv) {
         if (args[i] == "--dir") parent = value();
         else if (args[i] == "--sizes") sizes = parseSizes(value());
         else if (args[i] == "--only") only = value();
-        else if (args[i] == "--profile") {
-            profile = value();
-            profileN = std::stol(value());
-        } else fail("unknown argument " + args[i] + " (see the head of bench/main.cpp)");
+        else fail("unknown argument " + args[i] + " (see the head of bench/main.cpp)");
     }
 
     Scratch scratch(parent);
-    if (!profile.empty()) {
-        if (profile == "batch-server" || profile == "batch-floor") {
-            buildBatchDatabase(scratch.path());
-            Timing t = profile == "batch-server" ? serverBatch(scratch.path()) : floorBatch(scratch.path());
-            std::printf("%s: %.3f s CPU, %.3f s wall\n", profile.c_str(), t.cpu, t.wall);
-            return 0;
-        }
-        buildDrainDatabases(scratch.path(), profileN);
-        DrainResult r = profile == "server" ? serverDrain(scratch.path(), profileN) : floorDrain(scratch.path(), profileN);
-        verifyDrain(scratch.path(), profileN, profile);
-        std::printf("%s: %ld rows in %.3f s CPU, %.3f s wall, %ld cycles\n", profile.c_str(), profileN, r.time.cpu,
-                    r.time.wall, r.cycles);
-        return 0;
-    }
-
     std::vector<DrainFigures> drains;
     if (only.empty() || only == "drain")
         for (long n : sizes) {

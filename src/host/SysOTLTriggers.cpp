@@ -10,48 +10,46 @@ namespace host {
 
 void otltrig_Clear(Server& S) { S.OTLTrigger = OTLTriggerFields(); }
 
-bool otltrig_Read_Branches(Server& S, std::vector<std::string>& branches) {
-    branches.clear();
+namespace {
+
+// Reads one column of a list for the till rows. A failed read is reported and, like an
+// empty list, left in OTLTrigger.ErrorText for the caller, with no list.
+bool readList(Server& S, const std::string& select, const char* column, const char* table, const char* routine,
+              const char* noneFound, std::vector<std::string>& list) {
+    list.clear();
     try {
         db::Query q;
-        q.open(S.gData.Vorlane.get(), "SELECT Branch, BranchCategory, BranchType \r\n FROM SYSBranch \r\n WHERE CO = " +
-                                          quoted(S.OTLTrigger.CO) + "\r\n AND BranchCategory <> " + quoted("H") +
-                                          "\r\n ORDER BY Branch");
-        for (; !q.eof(); q.next()) branches.push_back(q.text("Branch"));
+        q.open(S.gData.Vorlane.get(), select);
+        for (; !q.eof(); q.next()) list.push_back(q.text(column));
     } catch (const std::exception& e) {
-        branches.clear();
-        sfg_SystemError(S, "999999", std::string("SQL Error on Table: SYSBranch :-\r") + e.what(), QueryLibraryUnit,
-                        "otltrig_Read_Branches");
-        S.OTLTrigger.ErrorText = std::string("SQL Error on Table: SYSBranch :-") + e.what();
+        list.clear();
+        std::string message = std::string("SQL Error on Table: ") + table + " :-";
+        sfg_SystemError(S, "999999", message + "\r" + e.what(), QueryLibraryUnit, routine);
+        S.OTLTrigger.ErrorText = message + e.what();
         return false;
     }
-    if (branches.empty()) {
-        S.OTLTrigger.ErrorText = "NO Branch Records FOUND";
+    if (list.empty()) {
+        S.OTLTrigger.ErrorText = noneFound;
         return false;
     }
     return true;
 }
 
+}  // namespace
+
+bool otltrig_Read_Branches(Server& S, std::vector<std::string>& branches) {
+    return readList(S,
+                    "SELECT Branch, BranchCategory, BranchType \r\n FROM SYSBranch \r\n WHERE CO = " +
+                        quoted(S.OTLTrigger.CO) + "\r\n AND BranchCategory <> " + quoted("H") + "\r\n ORDER BY Branch",
+                    "Branch", "SYSBranch", "otltrig_Read_Branches", "NO Branch Records FOUND", branches);
+}
+
 bool otltrig_Read_Offline_Tills(Server& S, const std::string& branch, std::vector<std::string>& tills) {
-    tills.clear();
-    try {
-        db::Query q;
-        q.open(S.gData.Vorlane.get(), "SELECT TillNo FROM POSTillMaster\r\n WHERE CO = " + quoted(S.OTLTrigger.CO) +
-                                          "\r\n AND Branch = " + quoted(branch) +
-                                          "\r\n AND OfflineTill = " + quoted("Y") + "\r\n ORDER BY TillNo ");
-        for (; !q.eof(); q.next()) tills.push_back(q.text("TillNo"));
-    } catch (const std::exception& e) {
-        tills.clear();
-        sfg_SystemError(S, "999999", std::string("SQL Error on Table: POSTillMaster :-\r") + e.what(), QueryLibraryUnit,
-                        "otltrig_Read_Offline_Tills");
-        S.OTLTrigger.ErrorText = std::string("SQL Error on Table: POSTillMaster :-") + e.what();
-        return false;
-    }
-    if (tills.empty()) {
-        S.OTLTrigger.ErrorText = "NO Offline TILLS FOUND ";
-        return false;
-    }
-    return true;
+    return readList(S,
+                    "SELECT TillNo FROM POSTillMaster\r\n WHERE CO = " + quoted(S.OTLTrigger.CO) +
+                        "\r\n AND Branch = " + quoted(branch) + "\r\n AND OfflineTill = " + quoted("Y") +
+                        "\r\n ORDER BY TillNo ",
+                    "TillNo", "POSTillMaster", "otltrig_Read_Offline_Tills", "NO Offline TILLS FOUND ", tills);
 }
 
 namespace {

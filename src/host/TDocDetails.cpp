@@ -170,13 +170,7 @@ void TDocDetails::Prepare() {
 }
 
 std::string TDocDetails::GenerateSQL() {
-    zErrorCode = "0";
-    zErrorMessage.clear();
-    auto fail = [&](const char* code, const char* message) {
-        zErrorCode = code;
-        zErrorMessage = message;
-        return zErrorCode + " - " + zErrorMessage;
-    };
+    clearError();
     if (os::trim(zDocTable).empty()) return fail("3", "[vtDocDetails]-Document Table Code is Blank");
     // A code without a line table would leave the statement without a table name.
     const char* table = lineTable(zDocTable);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/RecordColumns.h"
+#include "host/RecordWriter.h"
 
 namespace host {
 
@@ -33,7 +34,7 @@ struct DocDetailsFields {
 // Builds the INSERT of one document line into the line table of a table code: "DOC"
 // DOCDetails, "ORD" ORDDetails, "TMP" TempDetails, "PRK" POSParkDetails, "PLB"
 // POSLBDetail. It never runs the statement.
-class TDocDetails : public DocDetailsFields {
+class TDocDetails : public DocDetailsFields, public RecordWriter {
 public:
     TDocDetails() = default;
 
@@ -45,12 +46,9 @@ public:
     // failing check, leaving zReturnSQL as it was.
     std::string GenerateSQL();
 
-    const std::string& ReturnSQL() const { return zReturnSQL; }
-
     // The columns of the line tables in the order of the INSERT, each with its field.
     static std::span<const RecordColumn<DocDetailsFields>> columns();
 
-    std::string zErrorCode, zErrorMessage, zReturnSQL;
     int zFoundRecID = 0;
     std::string zDocTable;
 };

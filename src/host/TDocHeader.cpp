@@ -170,13 +170,7 @@ void TDocHeader::Prepare() {
 }
 
 std::string TDocHeader::GenerateSQL() {
-    zErrorCode = "0";
-    zErrorMessage.clear();
-    auto fail = [&](const char* code, std::string message) {
-        zErrorCode = code;
-        zErrorMessage = std::move(message);
-        return zErrorCode + " - " + zErrorMessage;
-    };
+    clearError();
     if (os::trim(zCO).empty()) return fail("1", "Company Code is Blank");
     if (os::trim(zBranch).empty()) return fail("2", "Branch Code is Blank");
     if (os::trim(zDocTable).empty()) return fail("3", "Document Table Code is Blank");
@@ -185,20 +179,13 @@ std::string TDocHeader::GenerateSQL() {
 
     // Only the document family is checked: the read looks at DOCHeader, which says
     // nothing about an order, a temporary or a parked document.
-    if (zCheckDups == "Y" && zDocTable == "DOC") {
-        try {
-            zQuery.close();
-            zQuery.open(zDatabase, "SELECT [RecID] FROM DOCHeader WITH (NOLOCK)\r\n WHERE [CO] = " + quoted(zCO) +
-                                       "\r\n   AND [Branch] = " + quoted(zBranch) + "\r\n   AND [TxTp] = " +
-                                       quoted(zTxTp) + "\r\n   AND [DocNo] = " + quoted(zDocNo));
-            bool found = !zQuery.eof();
-            zQuery.close();
-            if (found) return fail("98", "Duplicate Document Found. Doc.No : " + zDocNo + "  [" + zTxTp + "]");
-        } catch (const std::exception& e) {
-            zQuery.close();
-            return fail("99", std::string("SQL Error Reading DOCHEADER. - ") + e.what());
-        }
-    }
+    if (zCheckDups == "Y" && zDocTable == "DOC" &&
+        refuseStored(zQuery, zDatabase,
+                     "SELECT [RecID] FROM DOCHeader WITH (NOLOCK)\r\n WHERE [CO] = " + quoted(zCO) +
+                         "\r\n   AND [Branch] = " + quoted(zBranch) + "\r\n   AND [TxTp] = " + quoted(zTxTp) +
+                         "\r\n   AND [DocNo] = " + quoted(zDocNo),
+                     "DOCHEADER", zDocNo, zTxTp))
+        return failure();
 
     zReturnSQL = std::string("INSERT INTO ") + table + " ( " + recordColumnNames<DocHeaderFields>(HeaderColumns) +
                  " ) VALUES ( " + recordValues<DocHeaderFields>(*this, HeaderColumns) + ")";

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/RecordColumns.h"
+#include "host/RecordWriter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
@@ -35,7 +36,7 @@ struct DocHeaderFields {
 // DOCHeader, "ORD" ORDHeader, "TMP" TempHeader, "PRK" POSParkHeader. It never runs the
 // statement. A "DOC" header can first be looked for on the connection given here, so that
 // a document is not stored twice.
-class TDocHeader : public DocHeaderFields {
+class TDocHeader : public DocHeaderFields, public RecordWriter {
 public:
     explicit TDocHeader(db::Connection& xDatabase);
 
@@ -47,14 +48,11 @@ public:
     // failing check, leaving zReturnSQL as it was.
     std::string GenerateSQL();
 
-    const std::string& ReturnSQL() const { return zReturnSQL; }
-
     // The columns of the header tables in the order of the INSERT, each with its field.
     static std::span<const RecordColumn<DocHeaderFields>> columns();
 
     db::Connection& zDatabase;
     db::Query zQuery;
-    std::string zErrorCode, zErrorMessage, zReturnSQL;
     std::string zCheckDups;  // "Y": refuse a "DOC" header that is already stored
     std::string zDocTable;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/RecordColumns.h"
+#include "host/RecordWriter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
@@ -18,7 +19,7 @@ struct DocSerialsFields {
 
 // Builds the INSERT of one DOCSerials row. It never runs the statement. The serial can
 // first be looked for on the connection given here, so that it is not stored twice.
-class TDocSerials : public DocSerialsFields {
+class TDocSerials : public DocSerialsFields, public RecordWriter {
 public:
     explicit TDocSerials(db::Connection& xDatabase);
 
@@ -29,13 +30,10 @@ public:
     // failing check, leaving zReturnSQL as it was.
     std::string GenerateSQL();
 
-    const std::string& ReturnSQL() const { return zReturnSQL; }
-
     static std::span<const RecordColumn<DocSerialsFields>> columns();
 
     db::Connection& zDatabase;
     db::Query zQuery;
-    std::string zErrorCode, zErrorMessage, zReturnSQL;
     std::string zCheckDups;  // "Y": refuse a serial already stored for the same line
 };
 

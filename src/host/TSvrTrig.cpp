@@ -42,26 +42,21 @@ std::string TSvrTrig::insertFor(const std::string& branch) const {
 }
 
 std::string TSvrTrig::GenerateSQL() {
-    zErrorCode = "0";
-    zErrorMessage.clear();
+    clearError();
     zReturnSQL.clear();
     // Every check runs, so the caller hears of the last field missing, not the first.
-    auto fail = [&](const char* code, const char* message) {
-        zErrorCode = code;
-        zErrorMessage = message;
-    };
-    if (os::trim(zCO).empty()) fail("1", "Company Code is Blank");
+    if (os::trim(zCO).empty()) note("1", "Company Code is Blank");
     if (zAllBranches == "N") {
-        if (os::trim(zBranch).empty()) fail("2", "Branch Code is Blank");
+        if (os::trim(zBranch).empty()) note("2", "Branch Code is Blank");
         zExcludeBranch.clear();
     }
-    if (os::trim(zTxTp).empty()) fail("3", "Transaction Type is Blank");
+    if (os::trim(zTxTp).empty()) note("3", "Transaction Type is Blank");
     os::LocalDateTime now = S.clock().now();
     if (os::trim(zCreateDate).empty()) zCreateDate = os::formatDate(now);
     if (os::trim(zCreateTime).empty()) zCreateTime = os::formatTime(now);
     if (os::trim(zCreateUser).empty()) zCreateUser = "RAZUVAV";
     if (os::trim(zCreateMacID).empty()) zCreateMacID = "00-00-00-00";
-    if (zErrorCode != "0") return zErrorCode + " - " + zErrorMessage;
+    if (failed()) return failure();
 
     if (zAllBranches == "N") {
         zReturnSQL = insertFor(zBranch);
@@ -83,9 +78,7 @@ std::string TSvrTrig::GenerateSQL() {
         zQryBranch.close();
     } catch (const std::exception& e) {
         zQryBranch.close();
-        zErrorCode = "9";
-        zErrorMessage = std::string("SQL Error on Table: SYSBranch:-\r") + e.what();
-        return zErrorCode + " - " + zErrorMessage;
+        return fail("9", std::string("SQL Error on Table: SYSBranch:-\r") + e.what());
     }
     zReturnSQL = std::move(statements);
     return "0";

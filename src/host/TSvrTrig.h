@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "host/RecordWriter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
@@ -12,7 +13,7 @@ struct Server;
 // branch of a company. It never runs the statement: the caller adds it to a batch and runs
 // it on the connection of the queue that must receive the rows. The branch list is read
 // on the connection given here.
-class TSvrTrig {
+class TSvrTrig : public RecordWriter {
 public:
     TSvrTrig(Server& S, db::Connection& xDatabase);
 
@@ -25,11 +26,8 @@ public:
     // creation stamps are filled: local date and time, "RAZUVAV", "00-00-00-00".
     std::string GenerateSQL();
 
-    const std::string& ReturnSQL() const { return zReturnSQL; }
-
     db::Connection& zDatabase;
     db::Query zQryBranch;
-    std::string zErrorCode, zErrorMessage, zReturnSQL;
     int zFoundRecID = 0;
     std::string zAllBranches;    // "N": one row for zBranch; anything else: every trading branch
     std::string zExcludeBranch;  // all-branches mode: the branch that gets no row

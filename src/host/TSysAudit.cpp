@@ -44,13 +44,10 @@ void TSysAudit::Prepare() {
 std::string TSysAudit::valuesSQL() const { return recordValues(*this, AuditColumns); }
 
 std::string TSysAudit::GenerateSQL() {
-    zErrorCode = "0";
-    zErrorMessage.clear();
+    clearError();
     // Every check runs, so the caller hears of the last field missing, not the first.
     auto check = [&](const std::string& value, const char* code, const char* message) {
-        if (!os::trim(value).empty()) return;
-        zErrorCode = code;
-        zErrorMessage = message;
+        if (os::trim(value).empty()) note(code, message);
     };
     check(zCO, "1", "Company Code is Blank");
     check(zBranch, "2", "Branch Code is Blank");
@@ -59,7 +56,7 @@ std::string TSysAudit::GenerateSQL() {
     check(zDTOTime, "5", "TimeStamp TIME is Blank");
     check(zDTOUser, "6", "TimeStamp User is Blank");
     check(zDTOMacID, "7", "TimeStamp MacID is Blank");
-    if (zErrorCode != "0") return zErrorCode + " - " + zErrorMessage;
+    if (failed()) return failure();
 
     zReturnSQL = std::string("INSERT INTO SYSAUDIT ( ") +
                  "[CO], [Branch], [ModCode], [FormCode], [Account], [StockCode], [LinkCode], [Description1],  " +

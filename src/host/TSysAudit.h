@@ -1,12 +1,14 @@
 #pragma once
 #include <string>
 
+#include "host/RecordWriter.h"
+
 namespace host {
 
 // Builds the INSERT of one SysAudit row (which field of which item changed, from what to
 // what, when, by whom, on which machine). It never runs the statement: the caller adds it
 // to a batch with its other statements.
-class TSysAudit {
+class TSysAudit : public RecordWriter {
 public:
     TSysAudit() = default;  // every text empty, both values 0
 
@@ -18,13 +20,10 @@ public:
     // failing check, leaving zReturnSQL as it was.
     std::string GenerateSQL();
 
-    const std::string& ReturnSQL() const { return zReturnSQL; }
-
     // The eighteen values of the statement, quoted and cut to the widths the audit table
     // keeps. svr_AddAuditSQL writes its row through this too.
     std::string valuesSQL() const;
 
-    std::string zErrorCode, zErrorMessage, zReturnSQL;
     int zFoundRecID = 0;
     std::string zCO, zBranch, zMODCode, zFormCode, zAccount, zStockCode, zLinkCode, zDescription1, zFieldName,
         zFieldDesc, zOldText, zNewText, zDTODate, zDTOTime, zDTOUser, zDTOMacID;

@@ -1,27 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "host/AuditRow.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "host/TSysAudit.h"
+#include "support/ReadBack.h"
 #include "support/TestSupport.h"
+#include "support/WriterChecks.h"
 
 using namespace host;
+using testsupport::cell;
+using testsupport::expectRefused;
 using testsupport::ServerFixture;
+using testsupport::WriterCase;
+using testsupport::Tricky;
 
 namespace {
-
-// A quote, a statement separator and letters outside ASCII, in one value.
-const std::string Tricky = "O'Neil; Ünal straße";
-
-std::string cell(const db::ResultSet& rs, const std::string& column, std::size_t row = 0) {
-    int i = rs.columnIndex(column);
-    if (i < 0 || row >= rs.rows.size()) return "<missing>";
-    return rs.rows[row][i].value_or("<null>");
-}
 
 void fillComplete(TSysAudit& a) {
     a.Prepare();
@@ -83,12 +79,7 @@ TEST(AuditWriter, StatementInsertsTheRowAsSetWithTextsCutToTheColumnWidths) {
 }
 
 TEST(AuditWriter, EveryCheckRunsAndTheLastFailureIsReported) {
-    struct Case {
-        const char* name;
-        std::function<void(TSysAudit&)> blank;
-        const char* expected;
-    };
-    const Case cases[] = {
+    const WriterCase<TSysAudit> cases[] = {
         {"company", [](TSysAudit& a) { a.zCO = " "; }, "1 - Company Code is Blank"},
         {"branch", [](TSysAudit& a) { a.zBranch = ""; }, "2 - Branch Code is Blank"},
         {"module", [](TSysAudit& a) { a.zMODCode = "\t"; }, "3 - Module Code is Blank"},
@@ -105,16 +96,11 @@ TEST(AuditWriter, EveryCheckRunsAndTheLastFailureIsReported) {
          },
          "7 - TimeStamp MacID is Blank"},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TSysAudit a;
         fillComplete(a);
-        ASSERT_EQ(a.GenerateSQL(), "0");
-        std::string earlier = a.zReturnSQL;
-        c.blank(a);
-        EXPECT_EQ(a.GenerateSQL(), c.expected);
-        EXPECT_EQ(a.zErrorCode + " - " + a.zErrorMessage, c.expected);
-        EXPECT_EQ(a.zReturnSQL, earlier);  // a refusal leaves the last statement standing
+        expectRefused(a, c.change, c.expected);  // a refusal leaves the last statement standing
     }
 }
 

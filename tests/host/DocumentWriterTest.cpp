@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <set>
 #include <string>
 
@@ -10,20 +9,18 @@
 #include "host/TDocHeader.h"
 #include "host/TDocSerials.h"
 #include "platform/os/Format.h"
+#include "support/ReadBack.h"
 #include "support/TestSupport.h"
+#include "support/WriterChecks.h"
 
 using namespace host;
+using testsupport::cell;
+using testsupport::expectRefused;
 using testsupport::ServerFixture;
+using testsupport::WriterCase;
+using testsupport::Tricky;
 
 namespace {
-
-const std::string Tricky = "O'Neil; Ünal straße";
-
-std::string cell(const db::ResultSet& rs, const std::string& column, std::size_t row = 0) {
-    int i = rs.columnIndex(column);
-    if (i < 0 || row >= rs.rows.size()) return "<missing>";
-    return rs.rows[row][i].value_or("<null>");
-}
 
 void runOnStore(Server& S, const std::string& sql) {
     sfg_AddSQL(S, sql, "NEW");
@@ -64,8 +61,11 @@ void expectStored(const db::ResultSet& rs, const Fields& row, std::span<const Re
             EXPECT_EQ(stored, std::to_string(row.*std::get<int Fields::*>(c.field))) << c.name;
         }
     }
-    for (const auto& column : rs.columns)
-        if (column != "RecID") EXPECT_TRUE(written.count(os::lower(column))) << column << " is never written";
+    for (const auto& column : rs.columns) {
+        if (column != "RecID") {
+            EXPECT_TRUE(written.count(os::lower(column))) << column << " is never written";
+        }
+    }
 }
 
 void fillHeader(TDocHeader& h) {
@@ -150,12 +150,7 @@ TEST(DocumentHeaderWriter, DefaultsAndCutsLandInTheNamedColumns) {
 TEST(DocumentHeaderWriter, TheFirstFailingCheckStopsAndKeepsTheLastStatement) {
     ServerFixture f;
     f.connect();
-    struct Case {
-        const char* name;
-        std::function<void(TDocHeader&)> change;
-        const char* expected;
-    };
-    const Case cases[] = {
+    const WriterCase<TDocHeader> cases[] = {
         {"company", [](TDocHeader& h) { h.zCO = " "; }, "1 - Company Code is Blank"},
         {"company and branch", [](TDocHeader& h) { h.zCO = h.zBranch = ""; }, "1 - Company Code is Blank"},
         {"branch", [](TDocHeader& h) { h.zBranch = "\t"; }, "2 - Branch Code is Blank"},
@@ -164,16 +159,11 @@ TEST(DocumentHeaderWriter, TheFirstFailingCheckStopsAndKeepsTheLastStatement) {
         {"lower case", [](TDocHeader& h) { h.zDocTable = "doc"; }, "4 - Document Table Code is Invalid"},
         {"blank around", [](TDocHeader& h) { h.zDocTable = " DOC"; }, "4 - Document Table Code is Invalid"},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TDocHeader h(f.S().gData.Vorlane.get());
         fillHeader(h);
-        ASSERT_EQ(h.GenerateSQL(), "0");
-        std::string earlier = h.zReturnSQL;
-        c.change(h);
-        EXPECT_EQ(h.GenerateSQL(), c.expected);
-        EXPECT_EQ(h.zErrorCode + " - " + h.zErrorMessage, c.expected);
-        EXPECT_EQ(h.zReturnSQL, earlier);
+        expectRefused(h, c.change, c.expected);
     }
 }
 
@@ -186,12 +176,7 @@ TEST(DocumentHeaderWriter, AStoredDocumentIsRefusedOnlyWhenCheckedInTheDocumentF
     ASSERT_EQ(h.GenerateSQL(), "0");
     runOnStore(S, h.ReturnSQL());
 
-    struct Case {
-        const char* name;
-        std::function<void(TDocHeader&)> change;
-        const char* expected;
-    };
-    const Case cases[] = {
+    const WriterCase<TDocHeader> cases[] = {
         {"same document", [](TDocHeader&) {}, "98 - Duplicate Document Found. Doc.No : 000123  [POSAIN]"},
         {"keys in other letter case", [](TDocHeader& h) { h.zTxTp = "posain"; },
          "98 - Duplicate Document Found. Doc.No : 000123  [posain]"},
@@ -200,7 +185,7 @@ TEST(DocumentHeaderWriter, AStoredDocumentIsRefusedOnlyWhenCheckedInTheDocumentF
         {"other number", [](TDocHeader& h) { h.zDocNo = "000124"; }, "0"},
         {"other branch", [](TDocHeader& h) { h.zBranch = "002"; }, "0"},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fillHeader(h);
         c.change(h);
@@ -263,12 +248,7 @@ TEST(DocumentLineWriter, NumbersAreWrittenInFixedNotationAndDefaultsHold) {
 }
 
 TEST(DocumentLineWriter, TheFirstFailingCheckStopsAndAnUnknownTableIsRefused) {
-    struct Case {
-        const char* name;
-        std::function<void(TDocDetails&)> change;
-        const char* expected;
-    };
-    const Case cases[] = {
+    const WriterCase<TDocDetails> cases[] = {
         {"table code and company", [](TDocDetails& d) { d.zDocTable = d.zCO = ""; },
          "3 - [vtDocDetails]-Document Table Code is Blank"},
         {"unknown table code", [](TDocDetails& d) { d.zDocTable = "XYZ"; },
@@ -283,16 +263,11 @@ TEST(DocumentLineWriter, TheFirstFailingCheckStopsAndAnUnknownTableIsRefused) {
          "4 - [vtDocDetails]-Document Number is Blank"},
         {"account", [](TDocDetails& d) { d.zAccount = "\t"; }, "5 - [vtDocDetails]-Account is Blank"},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TDocDetails d;
         fillLine(d);
-        ASSERT_EQ(d.GenerateSQL(), "0");
-        std::string earlier = d.zReturnSQL;
-        c.change(d);
-        EXPECT_EQ(d.GenerateSQL(), c.expected);
-        EXPECT_EQ(d.zErrorCode + " - " + d.zErrorMessage, c.expected);
-        EXPECT_EQ(d.zReturnSQL, earlier);
+        expectRefused(d, c.change, c.expected);
     }
 }
 
@@ -309,24 +284,15 @@ TEST(DocumentSerialWriter, StoresEveryFieldAndChecksTheFirstMissingKey) {
     expectStored<DocSerialsFields>(testsupport::select(f.storeDb(), "SELECT * FROM DOCSerials"), s,
                                    TDocSerials::columns());
 
-    struct Case {
-        const char* name;
-        std::function<void(TDocSerials&)> change;
-        const char* expected;
-    };
-    const Case cases[] = {
+    const WriterCase<TDocSerials> cases[] = {
         {"company and type", [](TDocSerials& s) { s.zCO = s.zTxTp = ""; }, "1 - Company Code is Blank"},
         {"branch", [](TDocSerials& s) { s.zBranch = " "; }, "2 - Branch Code is Blank"},
         {"type", [](TDocSerials& s) { s.zTxTp = ""; }, "3 - TxTp is Blank"},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fillSerial(s, 1, "S1", "SN-1");
-        ASSERT_EQ(s.GenerateSQL(), "0");
-        std::string earlier = s.zReturnSQL;
-        c.change(s);
-        EXPECT_EQ(s.GenerateSQL(), c.expected);
-        EXPECT_EQ(s.zReturnSQL, earlier);
+        expectRefused(s, c.change, c.expected);
     }
 }
 

@@ -7,20 +7,16 @@
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "host/SysOTLTriggers.h"
+#include "support/ReadBack.h"
 #include "support/TestSupport.h"
 
 using namespace host;
+using testsupport::cell;
+using testsupport::expectCells;
 using testsupport::ServerFixture;
+using testsupport::Tricky;
 
 namespace {
-
-const std::string Tricky = "O'Neil; Ünal straße";
-
-std::string cell(const db::ResultSet& rs, const std::string& column, std::size_t row = 0) {
-    int i = rs.columnIndex(column);
-    if (i < 0 || row >= rs.rows.size()) return "<missing>";
-    return rs.rows[row][i].value_or("<null>");
-}
 
 // Company 01: head office 000, branches 001 (tills T1 and T3 offline), 002 (T1 and T2
 // offline) and 003 (no offline till); company 02 has an offline till of its own.
@@ -99,7 +95,7 @@ TEST(OfflineTillWriter, OneRowPerOfflineTillAndTheCallersPendingStatementsSurviv
             {"RetryCnt", "2"},
             {"APIRequest", ""},
         };
-        for (const auto& [column, value] : expected) EXPECT_EQ(cell(rs, column, i), value) << column;
+        expectCells(rs, expected, i);
     }
 }
 

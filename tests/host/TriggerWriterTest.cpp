@@ -1,26 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "host/SysSvrTrig.h"
 #include "host/TSvrTrig.h"
+#include "support/ReadBack.h"
 #include "support/TestSupport.h"
+#include "support/WriterChecks.h"
 
 using namespace host;
+using testsupport::cell;
+using testsupport::expectCells;
+using testsupport::expectRefused;
 using testsupport::ServerFixture;
+using testsupport::WriterCase;
+using testsupport::Tricky;
 
 namespace {
-
-const std::string Tricky = "O'Neil; Ünal straße";
-
-std::string cell(const db::ResultSet& rs, const std::string& column, std::size_t row = 0) {
-    int i = rs.columnIndex(column);
-    if (i < 0 || row >= rs.rows.size()) return "<missing>";
-    return rs.rows[row][i].value_or("<null>");
-}
 
 void runOnHeadOffice(Server& S, const std::string& sql) {
     sfg_AddSQL(S, sql, "NEW");
@@ -108,7 +106,7 @@ TEST(TriggerWriter, OneRowReadsBackAsSetAndBlankStampsTakeTheirDefaults) {
         {"APIResponse", "{\"b\":'x'}"},
         {"SAPRetnCode", ""},
     };
-    for (const auto& [column, value] : expected) EXPECT_EQ(cell(rs, column), value) << column;
+    expectCells(rs, expected);
     EXPECT_EQ(cell(rs, "CreateDate", 1), "2026/03/14");
     EXPECT_EQ(cell(rs, "CreateTime", 1), "10:30:00");
     EXPECT_EQ(cell(rs, "CreateUser", 1), "RAZUVAV");
@@ -119,12 +117,7 @@ TEST(TriggerWriter, EveryCheckRunsAndTheLastFailureIsReportedWithoutAStatement) 
     ServerFixture f;
     f.connect();
     Server& S = f.S();
-    struct Case {
-        const char* name;
-        std::function<void(TSvrTrig&)> change;
-        const char* expected;
-    };
-    const Case cases[] = {
+    const WriterCase<TSvrTrig> cases[] = {
         {"company", [](TSvrTrig& t) { t.zCO = " "; }, "1 - Company Code is Blank"},
         {"branch", [](TSvrTrig& t) { t.zBranch = ""; }, "2 - Branch Code is Blank"},
         {"type", [](TSvrTrig& t) { t.zTxTp = "\t"; }, "3 - Transaction Type is Blank"},
@@ -138,15 +131,11 @@ TEST(TriggerWriter, EveryCheckRunsAndTheLastFailureIsReportedWithoutAStatement) 
          },
          "1 - Company Code is Blank"},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TSvrTrig t(S, S.gData.RemoteDB.get());
         fillTrigger(t);
-        ASSERT_EQ(t.GenerateSQL(), "0");
-        c.change(t);
-        EXPECT_EQ(t.GenerateSQL(), c.expected);
-        EXPECT_EQ(t.zErrorCode + " - " + t.zErrorMessage, c.expected);
-        EXPECT_EQ(t.zReturnSQL, "");
+        expectRefused(t, c.change, c.expected, testsupport::OnRefusal::EmptiesStatement);
     }
 }
 
@@ -248,7 +237,7 @@ TEST(TriggerRowRoutines, StatementReadsBackStampedAndTheFirstMissingKeyIsReporte
         {"TillNo", ""},
         {"APIResponse", ""},
     };
-    for (const auto& [column, value] : expected) EXPECT_EQ(cell(rs, column), value) << column;
+    expectCells(rs, expected);
 
     struct Case {
         const char* co;

@@ -14,8 +14,8 @@ using namespace host;
 using testsupport::cell;
 using testsupport::expectRefused;
 using testsupport::ServerFixture;
-using testsupport::WriterCase;
 using testsupport::Tricky;
+using testsupport::WriterCase;
 
 namespace {
 

@@ -15,8 +15,8 @@ using testsupport::cell;
 using testsupport::expectCells;
 using testsupport::expectRefused;
 using testsupport::ServerFixture;
-using testsupport::WriterCase;
 using testsupport::Tricky;
+using testsupport::WriterCase;
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "host/Server.h"
+#include "host/SysLoadData.h"
 #include "host/SysLogIn.h"
-#include "host/SysLookups.h"
 #include "host/SysParameters.h"
 #include "host/Utilities.h"
 #include "platform/os/Format.h"

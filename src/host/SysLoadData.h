@@ -14,6 +14,11 @@ struct Server;
 std::string sg_GenerateDocNo(Server& S, const std::string& xCO, const std::string& xBranch,
                              const std::string& xModule, const std::string& xTxTp);
 
+// The accounting period whose dates include the date ("yyyy/mm/dd"); 0 when none or when
+// the read fails (after a report). Leaves the period's FromDate, ToDate, APActive and
+// APOpen in WorkStr1 to WorkStr4.
+int sld_GetPeriod(Server& S, const std::string& date);
+
 // One code of the code master: WorkStr1 Description, WorkStr2..4 UserFld1..3, WorkStr5
 // AllowVAT, WorkInt1 GLAccNo. False when there is no such code or the read failed.
 bool sld_GetCodeMaster(Server& S, const std::string& xCodeType, const std::string& xCode);

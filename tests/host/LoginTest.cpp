@@ -2,7 +2,7 @@
 
 #include "host/LoginCompany.h"
 #include "host/Server.h"
-#include "host/SysLookups.h"
+#include "host/SysLoadData.h"
 #include "host/SysParameters.h"
 #include "support/TestSupport.h"
 

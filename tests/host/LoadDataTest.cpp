@@ -33,6 +33,11 @@ INSERT INTO DEBCategory1 (CO, Category1, Description) VALUES ('01', 'C1', 'Retai
 INSERT INTO DEBCategory2 (CO, Category2, Description) VALUES ('01', 'C2', 'Wholesale');
 INSERT INTO DEBRegion (CO, Region, Description) VALUES ('01', 'N', 'North'), ('02', 'S', 'South');
 INSERT INTO DEBRoute (CO, Route, Description) VALUES ('01', 'R7', 'Route seven');
+INSERT INTO STKBrands (CO, BrandID, BrandName) VALUES ('01', 'B1', 'Acme'), ('02', 'B2', 'Other');
+INSERT INTO STKUOMContainer (CO, ContainerID, Material, Name, Returnable, Size, UnitOfMeasurement)
+  VALUES ('01', 'KEG', 'Steel', 'Keg 50', 1, 50.5, 'L'), ('02', 'CAN', 'Tin', 'Can', 0, 0.33, 'L');
+INSERT INTO STKUOMPackage (CO, PackageID, Count, ItemCount, Name, Pack, Size, UnitOfMeasurement)
+  VALUES ('01', 'P24', 4, 24, 'Tray', 'TRY', 0.125, 'EA');
 )");
     }
     void drop(const std::string& table) { testsupport::exec(storeDb(), "DROP TABLE " + table); }
@@ -133,6 +138,7 @@ TEST(LoadData, SingleDescriptionsGiveTextEmptyOrReportedEmpty) {
         {"DEBProvinceMst", sld_GetProvinceName, "GP", "Gauteng", "800020", "SysLoadData"},
         {"DEBMunicipalMst", sld_GetMunicipalityName, "TSH", "Tshwane", "800020", "SysLoadData"},
         {"SysLanguageMst", sld_GetDefaultLanguage, "1033", "en-ZA", "999-999", QueryLibraryUnit},
+        {"STKBrands", sld_GetBrandName, "B1", "Acme", "999-999", QueryLibraryUnit},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
@@ -150,6 +156,7 @@ TEST(LoadData, SingleDescriptionsGiveTextEmptyOrReportedEmpty) {
     other.S().LoginCO = "02";
     EXPECT_EQ(sld_GetDefaultLanguage(other.S(), "1033"), "en-ZA");  // languages belong to no company
     EXPECT_EQ(sld_GetProvinceName(other.S(), "GP"), "");
+    EXPECT_EQ(sld_GetBrandName(other.S(), "B2"), "Other");
 }
 
 TEST(LoadData, DebtorDescriptionsPassAFailedReadOnWithItsText) {
@@ -175,6 +182,41 @@ TEST(LoadData, DebtorDescriptionsPassAFailedReadOnWithItsText) {
         EXPECT_EQ(f.S().LastErrorText.rfind(std::string("SQL Error on Table: ") + c.table + ": \r", 0), 0u);
         EXPECT_TRUE(f.view().reports.empty());
     }
+}
+
+TEST(LoadData, UnitsOfMeasureRowsFillWorkVariablesOrFailSilently) {
+    LookupStore f;
+    Server& S = f.S();
+    f.dirtyWorkVars();
+    ASSERT_TRUE(sld_GetUOMContainer(S, "KEG"));
+    f.expectWorkVarsCleared();
+    EXPECT_EQ(S.Work.WorkStr[1], "Steel");
+    EXPECT_EQ(S.Work.WorkStr[2], "Keg 50");
+    EXPECT_EQ(S.Work.WorkStr[3], "L");
+    EXPECT_TRUE(S.Work.WorkBool[1]);
+    EXPECT_EQ(S.Work.WorkDbl[1], 50.5);
+    EXPECT_FALSE(sld_GetUOMContainer(S, "CAN"));  // another company's
+
+    ASSERT_TRUE(sld_GetUOMPackage(S, "P24"));
+    EXPECT_EQ(S.Work.WorkStr[1], "P24");
+    EXPECT_EQ(S.Work.WorkStr[2], "Tray");
+    EXPECT_EQ(S.Work.WorkStr[3], "TRY");
+    EXPECT_EQ(S.Work.WorkStr[4], "EA");
+    EXPECT_EQ(S.Work.WorkInt[1], 4);
+    EXPECT_EQ(S.Work.WorkInt[2], 24);
+    EXPECT_EQ(S.Work.WorkDbl[1], 0.125);
+    EXPECT_FALSE(S.Work.WorkBool[1]);
+    EXPECT_FALSE(sld_GetUOMPackage(S, "A'B"));
+    EXPECT_EQ(S.Work.WorkStr[1], "");
+
+    // A failed read gives false with its reason and no report.
+    f.drop("STKUOMContainer");
+    f.drop("STKUOMPackage");
+    EXPECT_FALSE(sld_GetUOMContainer(S, "KEG"));
+    EXPECT_EQ(S.LastErrorText.rfind("SQL Error on Table: STKUOMContainer :-\r", 0), 0u);
+    EXPECT_FALSE(sld_GetUOMPackage(S, "P24"));
+    EXPECT_EQ(S.LastErrorText.rfind("SQL Error on Table: STKUOMPackage :-\r", 0), 0u);
+    EXPECT_TRUE(f.view().reports.empty());
 }
 
 TEST(LoadData, DocumentNumbersIncreasePerCompanyBranchModuleAndType) {

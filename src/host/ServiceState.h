@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <string>
 
 namespace host {
@@ -36,6 +37,12 @@ struct ServiceState {
     // re-arms the timer or returns the window to idle. While it is empty a tick runs nothing
     // and re-arms with the interval it had.
     std::function<void(TfrmMAIN000&)> ServicePass;
+
+    // The stock-balance trigger, per service row (store database, company and branch): when
+    // the row last queued one, in seconds on the local clock's running scale, and the
+    // unreadable interval value it last warned about. Both outlive the company logins.
+    std::map<std::string, long long> STKBLDLastTime;
+    std::map<std::string, std::string> STKBLDWarnedValue;
 };
 
 }  // namespace host

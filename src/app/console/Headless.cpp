@@ -7,6 +7,7 @@
 
 #include "app/console/ConsoleView.h"
 #include "host/MAIN000.h"
+#include "host/SysServicePass.h"
 
 namespace console {
 
@@ -22,6 +23,7 @@ int runHeadless(host::ServerSetup setup, const std::vector<std::string>& argumen
     auto view = std::make_shared<ConsoleView>(std::cout, std::cerr, stopSignals);
     setup.view = view;
     host::Server S(setup);
+    host::installServicePass(S);
     host::TfrmMAIN000 form(S, *view, arguments);
     view->attach(&form);
 

@@ -7,6 +7,7 @@
 
 #include "app/gui/MainWindow.h"
 #include "host/MAIN000.h"
+#include "host/SysServicePass.h"
 
 namespace gui {
 
@@ -21,6 +22,7 @@ int runWindow(const char* programPath, host::ServerSetup setup, const std::vecto
         auto window = std::make_shared<MainWindow>();
         setup.view = window;
         host::Server S(setup);
+        host::installServicePass(S);
         host::TfrmMAIN000 form(S, *window, arguments);
         window->attach(&form);
         window->show();

@@ -1,0 +1,200 @@
+#include "host/SysServicePass.h"
+
+#include <chrono>
+#include <thread>
+
+#include "host/Grid.h"
+#include "host/LoginCompany.h"
+#include "host/Log.h"
+#include "host/MAIN000.h"
+#include "host/Server.h"
+#include "host/SqlBatch.h"
+#include "host/SysParameters.h"
+#include "host/SysTOLMControl.h"
+#include "host/Utilities.h"
+#include "platform/os/Format.h"
+
+namespace host {
+
+namespace {
+
+void closeRowConnections(Server& S) {
+    S.gData.Close_Query_VLX();
+    S.gData.Close_Query_Remote();
+    S.gData.CloseDB_VLX();
+    S.gData.CloseDB_Remote();
+}
+
+// Local date and time as seconds on one running scale, so that an interval reaching past
+// midnight is measured as the time that really passed.
+long long localSeconds(const os::LocalDateTime& t) {
+    using namespace std::chrono;
+    const sys_days day{year{t.year} / month{static_cast<unsigned>(t.month)} / static_cast<unsigned>(t.day)};
+    return day.time_since_epoch().count() * 86400LL + t.hour * 3600LL + t.minute * 60LL + t.second;
+}
+
+// The stock-balance trigger is remembered per service row: the store database it goes to,
+// and the company and branch it is for.
+std::string serviceRowKey(const Server& S) {
+    return S.sVlxHost + "|" + S.sVlxDBase + "|" + S.ServiceCO + "|" + S.ServiceBranch;
+}
+
+// "SVR" parameter 2 that is set but is no whole number queues nothing (as the login reads
+// it); the operator hears of it once per service row and value, not on every pass.
+void warnUnreadableInterval(Server& S, const std::string& key) {
+    const std::string value = os::trim(sld_GetParam(S, "SVR", 2));
+    std::string& warned = S.STKBLDWarnedValue[key];
+    if (value.empty() || S.STKBLDInterval != 0 || wholeNumber(value)) {
+        warned.clear();
+        return;
+    }
+    if (warned == value) return;
+    warned = value;
+    svr_WriteLog(S, "Stock Balance Trigger Interval (SVR parameter 2) is not a whole number: [" + value +
+                        "] - no STKBLD trigger is queued",
+                 LogWarn, DirNone);
+}
+
+// Queues the stock-balance trigger when the row's interval has passed since the last one it
+// queued. The time is kept across logins (each login reloads only the interval), otherwise
+// every pass would queue one.
+void queueStockBalanceWhenDue(Server& S) {
+    const std::string key = serviceRowKey(S);
+    warnUnreadableInterval(S, key);
+    if (S.STKBLDInterval <= 0) return;
+    const long long now = localSeconds(S.clock().now());
+    auto last = S.STKBLDLastTime.find(key);
+    // A held time in the future means the clock was set back: the interval counts afresh.
+    if (last != S.STKBLDLastTime.end() && now >= last->second && now - last->second < S.STKBLDInterval) return;
+    if (Write_STKBLD_Trigger(S)) S.STKBLDLastTime[key] = now;
+}
+
+}  // namespace
+
+bool Write_STKBLD_Trigger(Server& S) {
+    const std::string today = sfg_GetToday(S, 0);
+    const std::string now = sfg_GetTimeNow(S);
+    std::string sql = "INSERT INTO SvrTrig ( [Status], [CO], [Branch], [TxTp], [StockCode], [LinkCode], "
+                      "[Description1], [PriceCode], [Account], [SubAccount], [DocNo], [Text1], [Text2], [Text3], "
+                      "[CreateDate], [CreateTime], [CreateUser], [CreateMacID], [ProcessDate], [ProcessTime], "
+                      "[ProcessUser], [ProcessMacID], [ReturnMsg], [TillNo], [RetryCnt] ) VALUES ( ";
+    const std::string values[] = {
+        "0", S.ServiceCO, S.ServiceBranch, "STKBLD",
+        today, now,                          // StockCode: the day whose balance changes go up
+        "", "", "", "", "", "", "", "",      // Description1 .. Text3
+        today, now, S.ProgramUser, S.MachineID,
+        "", "", "", "", "", "",              // ProcessDate .. ProcessMacID, ReturnMsg, TillNo
+        "0",                                 // RetryCnt
+    };
+    bool first = true;
+    for (const std::string& v : values) {
+        sql += (first ? "" : ", ") + quoted(v);
+        first = false;
+    }
+    sql += " )";
+    sfg_AddSQL(S, sql, "NEW");
+    return S.gData.vlx_ExecSQL(1);
+}
+
+bool Process_Service(TfrmMAIN000& form) {
+    Server& S = form.S;
+    MainWindowView& W = form.W;
+    W.setTimerEnabled(false);
+    S.view().processMessages();
+
+    svr_WriteLog(S, "Connecting to Store Database...", LogInfo, DirOut);
+    svr_WriteLog(S, " Local Host : " + S.sVlxHost, LogInfo, DirOut);
+    svr_WriteLog(S, " Local Database : " + S.sVlxDBase, LogInfo, DirOut);
+    try {
+        if (!S.gData.ConnectDB_VLX(S.sVlxDBConnector, S.sVlxHost, S.sVlxDBase, S.sVlxUser, S.sVlxPswd)) {
+            svr_WriteLog(S, S.LastErrorText, LogError, DirIn);
+        } else {
+            svr_WriteLog(S, "Connecting to Store Database...CONNECTED", LogInfo, DirIn);
+            svr_WriteLog(S, "", LogInfo, DirIn);
+            S.VlxHost = S.sVlxHost;
+            S.VlxDBase = S.sVlxDBase;
+
+            svr_WriteLog(S, "Connecting to Head Office DB:.....", LogInfo, DirOut);
+            svr_WriteLog(S, " Host : " + S.sHQHost, LogInfo, DirOut);
+            svr_WriteLog(S, " Database : " + S.sHQDBase, LogInfo, DirOut);
+            svr_WriteLog(S, "", LogInfo, DirIn);
+            W.setLabel(MainLabel::lblCO, "Processing : " + S.ServiceCO + " - " + S.ServiceBranch);
+            W.setLabel(MainLabel::lblCOName, S.BRName);  // the branch of the last login, as before
+            S.LoginCO = S.ServiceCO;
+            S.LoginBranch = S.ServiceBranch;
+            S.view().processMessages();
+
+            if (!S.gData.ConnectDB_Remote(S.sHQDBConnector, S.sHQHost, S.sHQDBase, S.sHQUser, S.sHQPswd)) {
+                svr_WriteLog(S, S.LastErrorText, LogError, DirIn);
+            } else {
+                svr_WriteLog(S, "Logging into Company : " + S.LoginCO, LogInfo, DirOut);
+                if (!Login_Company(S, S.ServiceCO, S.ServiceBranch)) {
+                    // The operator must see why a served company does nothing; a read that
+                    // failed has shown its report and left no text, so the row is named.
+                    svr_WriteLog(S,
+                                 S.LastErrorText.empty()
+                                     ? "Logging into Company : " + S.ServiceCO + " - " + S.ServiceBranch + "... FAILED"
+                                     : S.LastErrorText,
+                                 LogError, DirIn);
+                } else {
+                    svr_WriteLog(S, "Logging into Company : " + S.LoginCO + "... DONE", LogInfo, DirIn);
+                    S.HQHost = S.sHQHost;
+                    S.HQDBase = S.sHQDBase;
+                    svr_WriteLog(S, "Connecting to Head Office DB:.....CONNECTEDe", LogInfo, DirIn);
+                    svr_WriteLog(S, "", LogInfo, DirIn);
+
+                    Process_Remote_Triggers(S);
+                    queueStockBalanceWhenDue(S);
+                    Process_Local_Triggers(S);
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        // Whatever fails outside the two passes (the server date, a login read) ends this row
+        // only: the next row and the next pass still run.
+        svr_WriteLog(S, e.what(), LogError, DirIn);
+    }
+    closeRowConnections(S);
+    return true;
+}
+
+void Process_AllServices(TfrmMAIN000& form) {
+    Server& S = form.S;
+    MainWindowView& W = form.W;
+    db::Query& rows = S.cData.qryServices;
+    if (!rows.active()) return;
+    for (rows.first(); !rows.eof(); rows.next()) {
+        S.sVlxDBConnector = rows.text("LocDBConnector");
+        S.sVlxHost = rows.text("LocDBHost");
+        S.sVlxDBase = rows.text("LocDBDBase");
+        S.sVlxUser = rows.text("LocDBUser");
+        S.sVlxPswd = rows.text("LocDBPswd");
+        S.sVlxStartTime = rows.text("StartTime");
+        S.sVlxEndTime = rows.text("EndTime");
+        S.sHQDBConnector = rows.text("RemDBConnector");
+        S.sHQHost = rows.text("RemDBHost");
+        S.sHQDBase = rows.text("RemDBDBase");
+        S.sHQUser = rows.text("RemDBUser");
+        S.sHQPswd = rows.text("RemDBPswd");
+        S.sInterval = rows.field("RunInterval0").asInteger();
+        S.ServiceCO = rows.text("CO");
+        S.ServiceBranch = rows.text("Branch");
+
+        W.setStatusPanel(1, "Interval : " + std::to_string(S.sInterval) + " Secs");
+        S.view().processMessages();
+        Process_Service(form);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (S.lStopProcesses) return;
+    }
+    if (S.sInterval <= 0) {
+        // A zero interval would start the next pass the moment this one ends, over and over.
+        svr_WriteLog(S, "Run Interval of " + std::to_string(S.sInterval) + " Secs for " + S.ServiceCO + " - " +
+                            S.ServiceBranch + " is not above 0: next pass in 1 Sec",
+                     LogWarn, DirNone);
+        S.sInterval = 1;
+    }
+}
+
+void installServicePass(Server& S) { S.ServicePass = [](TfrmMAIN000& form) { Process_AllServices(form); }; }
+
+}  // namespace host

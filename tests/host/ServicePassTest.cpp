@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "host/MAIN000.h"
+#include "host/Server.h"
+#include "host/SysServicePass.h"
+#include "support/TestSupport.h"
+
+using namespace host;
+using testsupport::exec;
+using testsupport::HostFixture;
+using testsupport::RecordingWindow;
+using testsupport::scalar;
+
+namespace {
+
+// A machine serving branches of company "01": one head-office database and one store
+// database per service row, the server started as the window starts it, and the timer's
+// ticks run by hand.
+struct Shop {
+    Shop() { testsupport::createDatabase(machine.headDb(), "company"); }
+
+    std::filesystem::path storeDb(const std::string& name) const { return machine.dir.path() / "db" / name; }
+
+    // A service row of branch `branch` over the store database `store`, created with the
+    // company and branch rows unless the company is to be missing.
+    void addRow(const std::string& branch, long long interval, const std::string& store, bool withCompany = true,
+                const std::string& head = "head.db") {
+        if (!std::filesystem::exists(storeDb(store)) && store != "missing.db") {
+            testsupport::createDatabase(storeDb(store), "company");
+            if (withCompany)
+                exec(storeDb(store), "INSERT INTO SysCompany (CO, COName) VALUES ('01', 'Shop Co');"
+                                     "INSERT INTO SysBranch (CO, Branch, BRName) VALUES ('01', '" +
+                                         branch + "', 'Branch " + branch + "')");
+        }
+        exec(machine.commonDb(),
+             "INSERT INTO vcServicesIC (Suite, SvrName, CO, Branch, LocDBConnector, LocDBHost, LocDBDBase, "
+             "RemDBConnector, RemDBHost, RemDBDBase, StartTime, EndTime, RunInterval0) VALUES ('VORLANE', 'TOLMSVR', "
+             "'01', '" + branch + "', 'SQLITE', '" + machine.dbFolder() + "', '" + store + "', 'SQLITE', '" +
+                 machine.dbFolder() + "', '" + head + "', '00:00:00', '23:59:59', " + std::to_string(interval) + ")");
+    }
+    // A pending trigger in a store's own queue.
+    void queueLocal(const std::string& store, const std::string& branch, const std::string& txtp) {
+        exec(storeDb(store), "INSERT INTO SVRTrig (Status, CO, Branch, TxTp) VALUES ('0', '01', '" + branch + "', '" +
+                                 txtp + "')");
+    }
+    void setStockBalanceInterval(const std::string& store, const std::string& branch, const std::string& value) {
+        exec(storeDb(store), "INSERT INTO SYSParameter (CO, Branch, ModCode, ParamNo, ParamValue) VALUES ('01', '" +
+                                 branch + "', 'SVR', 2, '" + value + "')");
+    }
+
+    // Start-up and Start, as the operator would.
+    void start() {
+        server = std::make_unique<Server>(machine.setup(window));
+        installServicePass(*server);
+        form = std::make_unique<TfrmMAIN000>(*server, *window, std::vector<std::string>{});
+        ASSERT_TRUE(form->FormShow()) << window->allLog();
+        form->btnStartClick();
+    }
+    void tick() { form->MainTimerTimer(); }
+    Server& S() { return *server; }
+
+    std::size_t linesWith(const std::string& text, std::size_t from = 0) const {
+        return static_cast<std::size_t>(std::count_if(window->log.begin() + static_cast<long>(from), window->log.end(),
+                                                      [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+    }
+
+    HostFixture machine;
+    std::shared_ptr<RecordingWindow> window = std::make_shared<RecordingWindow>();
+    std::unique_ptr<Server> server;
+    std::unique_ptr<TfrmMAIN000> form;
+};
+
+}  // namespace
+
+TEST(ServicePass, ReArmsWithTheLastRowsIntervalAndStopsBetweenRows) {
+    Shop shop;
+    shop.addRow("001", 60, "store-1.db");
+    shop.addRow("002", 120, "store-2.db");
+    shop.addRow("003", 30, "store-3.db");
+    for (int i = 1; i <= 3; ++i) shop.queueLocal("store-" + std::to_string(i) + ".db", "00" + std::to_string(i), "DEMOLO");
+    shop.start();
+    RecordingWindow& w = *shop.window;
+
+    shop.tick();
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(scalar(shop.storeDb("store-" + std::to_string(i) + ".db"), "SELECT Status FROM SVRTrig"), "5");
+    EXPECT_TRUE(w.timerEnabled);
+    EXPECT_EQ(w.timerInterval, 30000);
+    EXPECT_EQ(w.panels[1], "Interval : 30 Secs");
+    EXPECT_EQ(w.labels[MainLabel::lblCO], "Processing : 01 - 003");
+    // The branch name shown is that of the login before this row's own.
+    EXPECT_EQ(w.labels[MainLabel::lblCOName], "Branch 002");
+    EXPECT_EQ(shop.linesWith("Connecting to Head Office DB:.....CONNECTEDe"), 3u);
+    EXPECT_FALSE(shop.S().gData.Vorlane.connected());
+    EXPECT_FALSE(shop.S().gData.RemoteDB.connected());
+
+    // Stop is pressed while the second row's store pass runs a row.
+    shop.queueLocal("store-2.db", "002", "STKBAL");
+    shop.queueLocal("store-2.db", "002", "DEMOLO");
+    shop.queueLocal("store-3.db", "003", "DEMOLO");
+    shop.S().Handlers.set("stkbal_Process", [&](Server& S) {
+        shop.form->btnStopClick();
+        S.LocalTrigger.Status = "9";
+        return true;
+    });
+    const std::size_t before = w.log.size();
+    shop.tick();
+    // The second row is finished, the third is not touched.
+    EXPECT_EQ(scalar(shop.storeDb("store-2.db"), "SELECT COUNT(*) FROM SVRTrig WHERE Status = '0'"), "0");
+    EXPECT_EQ(scalar(shop.storeDb("store-2.db"), "SELECT Status FROM SVRTrig WHERE TxTp = 'STKBAL'"), "9");
+    EXPECT_EQ(scalar(shop.storeDb("store-3.db"), "SELECT COUNT(*) FROM SVRTrig WHERE Status = '0'"), "1");
+    EXPECT_EQ(shop.linesWith(" Local Database : store-3.db", before), 0u);
+    EXPECT_TRUE(w.visible(MainButton::btnStart));
+    EXPECT_TRUE(w.visible(MainButton::btnClose));
+    EXPECT_FALSE(w.visible(MainButton::btnStop));
+    EXPECT_FALSE(w.timerEnabled);
+}
+
+TEST(ServicePass, ARunIntervalOfZeroOrLessWaitsOneSecondWithAWarning) {
+    for (long long interval : {0LL, -5LL}) {
+        SCOPED_TRACE(interval);
+        Shop shop;
+        shop.addRow("001", interval, "store-1.db");
+        shop.start();
+        shop.tick();
+        EXPECT_TRUE(shop.window->timerEnabled);
+        EXPECT_EQ(shop.window->timerInterval, 1000);
+        EXPECT_EQ(shop.window->panels[1], "Interval : " + std::to_string(interval) + " Secs");
+        EXPECT_EQ(shop.linesWith("?  ["), 1u) << shop.window->allLog();
+        EXPECT_EQ(shop.linesWith("next pass in 1 Sec"), 1u);
+    }
+}
+
+// Each failure ends its own row only: the log says why, and the rows after it are served.
+TEST(ServicePass, AFailedConnectionOrLoginEndsOnlyItsRow) {
+    Shop shop;
+    shop.addRow("001", 60, "missing.db");                      // store cannot be opened
+    shop.addRow("002", 60, "store-2.db", true, "nohead.db");   // head office cannot be opened
+    shop.addRow("003", 60, "store-3.db", false);               // company not in SysCompany
+    shop.addRow("004", 60, "store-4.db");
+    shop.queueLocal("store-2.db", "002", "DEMOLO");
+    shop.queueLocal("store-3.db", "003", "DEMOLO");
+    shop.queueLocal("store-4.db", "004", "DEMOLO");
+    shop.start();
+    RecordingWindow& w = *shop.window;
+    const std::size_t reportsBefore = w.reports.size();
+    shop.tick();
+
+    std::vector<std::string> errors;
+    for (const std::string& line : w.log)
+        if (line.rfind("! <- ", 0) == 0) errors.push_back(line);
+    ASSERT_EQ(errors.size(), 3u) << w.allLog();
+    EXPECT_NE(errors[0].find("Vorlane Database Connection Error:"), std::string::npos);
+    EXPECT_NE(errors[0].find("missing.db"), std::string::npos);
+    EXPECT_NE(errors[1].find("RemoteDB Database Connection Error:"), std::string::npos);
+    EXPECT_NE(errors[2].find("Company Data NOT FOUND for Company: 01"), std::string::npos);
+    // Only the store connection opens the modal report.
+    EXPECT_EQ(w.reports.size(), reportsBefore + 1);
+
+    EXPECT_EQ(scalar(shop.storeDb("store-2.db"), "SELECT Status FROM SVRTrig"), "0");
+    EXPECT_EQ(scalar(shop.storeDb("store-3.db"), "SELECT Status FROM SVRTrig"), "0");
+    EXPECT_EQ(scalar(shop.storeDb("store-4.db"), "SELECT Status FROM SVRTrig"), "5");
+    EXPECT_EQ(shop.linesWith("Logging into Company : 01... DONE"), 1u);
+    EXPECT_FALSE(shop.S().gData.Vorlane.connected());
+    EXPECT_FALSE(shop.S().gData.RemoteDB.connected());
+    EXPECT_TRUE(w.timerEnabled);
+}
+
+// The stock-balance trigger is queued per service row when "SVR" parameter 2 seconds have
+// passed since the row's last one, whatever happened between (logins, midnight).
+TEST(ServicePass, StockBalanceTriggerIsQueuedOncePerInterval) {
+    struct Pass {
+        long long advance;  // seconds on the clock before the pass
+        int queued;         // new STKBLD rows in each store
+    };
+    struct Case {
+        const char* value;
+        os::LocalDateTime start;
+        std::vector<Pass> passes;
+        std::size_t warnings;
+    };
+    const os::LocalDateTime morning = testsupport::defaultTime();
+    const os::LocalDateTime lateEvening{2026, 3, 14, 23, 55, 0, 0};
+    const Case cases[] = {
+        {"", morning, {{0, 0}, {600, 0}}, 0},
+        {"0", morning, {{0, 0}, {600, 0}}, 0},
+        {" 600 ", morning, {{0, 1}, {599, 0}, {1, 1}, {30, 0}}, 0},
+        {"600", lateEvening, {{0, 1}, {420, 0}, {179, 0}, {1, 1}}, 0},  // across midnight
+        {"ten", morning, {{0, 0}, {600, 0}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("value [") + c.value + "]");
+        Shop shop;
+        shop.machine.clock->set(c.start);
+        for (const char* b : {"001", "002"}) {
+            std::string store = std::string("store-") + b + ".db";
+            shop.addRow(b, 60, store);
+            shop.setStockBalanceInterval(store, b, c.value);
+        }
+        shop.start();
+        int expected = 0;
+        for (const Pass& p : c.passes) {
+            shop.machine.clock->advanceSeconds(p.advance);
+            shop.tick();
+            expected += p.queued;
+            for (const char* b : {"001", "002"}) {
+                auto store = shop.storeDb(std::string("store-") + b + ".db");
+                EXPECT_EQ(scalar(store, "SELECT COUNT(*) FROM SVRTrig WHERE TxTp = 'STKBLD'"), std::to_string(expected));
+                // Queued before the store pass: claimed and written back in the same pass.
+                EXPECT_EQ(scalar(store, "SELECT COUNT(*) FROM SVRTrig WHERE Status <> '5'"), "0");
+            }
+        }
+        EXPECT_EQ(shop.linesWith("?  ["), c.warnings * 2) << shop.window->allLog();  // once per row
+    }
+}
+
+TEST(ServicePass, StockBalanceTriggerRow) {
+    Shop shop;
+    shop.addRow("001", 60, "store-1.db");
+    shop.setStockBalanceInterval("store-1.db", "001", "600");
+    shop.start();
+    shop.tick();
+    auto rows = testsupport::select(
+        shop.storeDb("store-1.db"),
+        "SELECT CO, Branch, TxTp, StockCode, LinkCode, Description1, Text1, CreateDate, CreateTime, CreateUser, "
+        "CreateMacID, ProcessUser, ReturnMsg, RetryCnt FROM SVRTrig");
+    ASSERT_EQ(rows.rows.size(), 1u);
+    std::vector<std::string> got;
+    for (const auto& cell : rows.rows[0]) got.push_back(cell.value_or("NULL"));
+    const std::string mac = shop.S().MachineID;
+    EXPECT_EQ(got, (std::vector<std::string>{"01", "001", "STKBLD", "2026/03/14", "10:30:00", "", "", "2026/03/14",
+                                             "10:30:00", "ZODERO", mac, "Kelvaro",
+                                             "Transaction Type NOT catered for in Service", "0"}));
+}

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include "support/TestSupport.h"
+
+namespace {
+
+struct TriggerLine {
+    std::string queue, txtp, status, message;
+};
+
+// The table the demo prints last: a header, a line of dashes whose runs give the column
+// widths, then one line per trigger row.
+std::vector<TriggerLine> triggerTable(const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::size_t dashes = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        if (lines[i].rfind("-----", 0) == 0 && lines[i - 1].rfind("Queue", 0) == 0) dashes = i;
+    std::vector<std::size_t> starts{0};
+    for (std::size_t c = 1; c < lines[dashes].size(); ++c)
+        if (lines[dashes][c - 1] == ' ' && lines[dashes][c] == '-') starts.push_back(c);
+    auto cell = [&](const std::string& line, std::size_t column) {
+        if (starts[column] >= line.size()) return std::string();
+        std::size_t end = column + 1 < starts.size() ? starts[column + 1] - starts[column] : std::string::npos;
+        std::string text = line.substr(starts[column], end);
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    };
+    std::vector<TriggerLine> table;
+    for (std::size_t i = dashes + 1; dashes > 0 && i < lines.size(); ++i)
+        table.push_back({cell(lines[i], 0), cell(lines[i], 1), cell(lines[i], 2), cell(lines[i], 3)});
+    return table;
+}
+
+}  // namespace
+
+// The README's first command, end to end on the build at hand: the server drains both
+// queues of the seeded demo and every trigger ends as the controller's rules say.
+TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
+    testsupport::TempDir dir;
+    const std::string command = std::string("TOLM_DEMO_NO_BUILD=1 TOLM_BUILD_DIR='") + TOLM_BINARY_DIR + "' '" +
+                                TOLM_SOURCE_DIR + "/scripts/demo' '" + dir.str() + "/demo' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_EQ(output.rfind("demo folder: " + dir.str() + "/demo\n", 0), 0u) << output;
+
+    std::vector<TriggerLine> table = triggerTable(output);
+    ASSERT_FALSE(table.empty()) << output;
+    std::map<std::string, int> stockBalance;
+    for (const TriggerLine& t : table) {
+        SCOPED_TRACE(t.queue + " [" + t.txtp + "] " + t.status + " " + t.message);
+        const bool headOffice = t.queue == "head office";
+        if (t.txtp.empty()) {
+            EXPECT_EQ(t.status, "1");
+            EXPECT_EQ(t.message, "ERROR - TxTp is Blank");
+        } else if (t.status == "P") {
+            // Only a row scheduled for later stays claimed, and only in the head-office pass.
+            EXPECT_TRUE(headOffice);
+            EXPECT_EQ(t.message, "");
+        } else if (headOffice) {
+            EXPECT_EQ(t.status, "9");
+            EXPECT_EQ(t.message.rfind("Processed Successfully", 0), 0u);
+        } else {
+            EXPECT_TRUE(t.status == "9" || t.status == "5");
+        }
+        if (t.txtp == "STKBLD") ++stockBalance[t.queue];
+    }
+    // Each store queued its stock-balance trigger once and the same pass claimed it.
+    EXPECT_EQ(stockBalance, (std::map<std::string, int>{{"store 001", 1}, {"store 002", 1}})) << output;
+}

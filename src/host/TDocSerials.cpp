@@ -44,13 +44,14 @@ std::string TDocSerials::GenerateSQL() {
     if (os::trim(zTxTp).empty()) return fail("3", "TxTp is Blank");
 
     // A document holds many serials, several on one line: only the same serial of the same
-    // item on the same line of the same document is a duplicate.
+    // item on the same line of the same document is a duplicate. LINENO is a keyword of
+    // SQL Server, so the line column must be named in brackets or the check never reads.
     if (zCheckDups == "Y" &&
         refuseStored(zQuery, zDatabase,
                      "SELECT RecID FROM DOCSerials WITH (NOLOCK)  WHERE CO = " + quoted(zCO) +
                          " AND Branch = " + quoted(zBranch) + " AND TxTp = " + quoted(zTxTp) +
-                         " AND DocNo = " + quoted(zDocNo) + " AND LineNo = " + quotedInteger(zLineNo) +
-                         " AND StockCode = " + quoted(zStockCode) + " AND Serialno = " + quoted(zSerialNo),
+                         " AND DocNo = " + quoted(zDocNo) + " AND [LineNo] = " + quotedInteger(zLineNo) +
+                         " AND [StockCode] = " + quoted(zStockCode) + " AND [Serialno] = " + quoted(zSerialNo),
                      "DOCSerials", zDocNo, zTxTp))
         return failure();
 

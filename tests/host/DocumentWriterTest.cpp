@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "host/Server.h"
 #include "host/SqlBatch.h"
@@ -85,6 +87,30 @@ void fillLine(TDocDetails& d) {
     d.zDocNo = "000123";
     d.zAccount = "CASH";
 }
+
+// The store connection as it is, keeping the text of every query run through it: SQLite
+// accepts what SQL Server refuses, so a test of the dialect has to look at the words.
+class QueryLog : public db::Connection {
+public:
+    explicit QueryLog(db::Connection& real) : real_(real) {}
+    bool connected() const override { return real_.connected(); }
+    void close() override { real_.close(); }
+    void begin() override { real_.begin(); }
+    void commit() override { real_.commit(); }
+    void rollback() override { real_.rollback(); }
+    bool inTransaction() const override { return real_.inTransaction(); }
+    void execute(const std::string& batch) override { real_.execute(batch); }
+    db::ResultSet query(const std::string& sql) override {
+        queries.push_back(sql);
+        return real_.query(sql);
+    }
+    std::string describe() const override { return real_.describe(); }
+
+    std::vector<std::string> queries;
+
+private:
+    db::Connection& real_;
+};
 
 void fillSerial(TDocSerials& s, int line, const std::string& stockCode, const std::string& serial) {
     s.Prepare();
@@ -336,4 +362,19 @@ TEST(DocumentSerialWriter, OnlyTheSameSerialOfTheSameLineIsADuplicate) {
     TDocSerials elsewhere(S.cData.VorlaneCommon.get());
     fillSerial(elsewhere, 1, "S1", "SN-1");
     EXPECT_EQ(elsewhere.GenerateSQL().rfind("99 - SQL Error Reading DOCSerials. - ", 0), 0u);
+}
+
+TEST(DocumentSerialWriter, TheDuplicateCheckNamesTheLineColumnTheWaySqlServerAccepts) {
+    ServerFixture f;
+    f.connect();
+    QueryLog log(f.S().gData.Vorlane.get());
+    TDocSerials s(log);
+    fillSerial(s, 4, "S1", "SN-1");
+    ASSERT_EQ(s.GenerateSQL(), "0");
+    ASSERT_EQ(log.queries.size(), 1u);
+    // LINENO is a statement keyword of SQL Server: left bare, the check fails with "99" there
+    // and no serial of any document can be written.
+    EXPECT_FALSE(std::regex_search(log.queries[0], std::regex(R"((^|[^\[\w])LineNo\b)", std::regex::icase)))
+        << log.queries[0];
+    EXPECT_NE(log.queries[0].find("[LineNo] = '4'"), std::string::npos) << log.queries[0];
 }

@@ -172,14 +172,16 @@ void TDocDetails::Prepare() {
 std::string TDocDetails::GenerateSQL() {
     clearError();
     if (os::trim(zDocTable).empty()) return fail("3", "[vtDocDetails]-Document Table Code is Blank");
-    // A code without a line table would leave the statement without a table name.
-    const char* table = lineTable(zDocTable);
-    if (!table) return fail("6", "[vtDocDetails]-Document Table Code is Invalid");
     if (os::trim(zCO).empty()) return fail("1", "[vtDocDetails]-Company Code is Blank");
     if (os::trim(zBranch).empty()) return fail("2", "[vtDocDetails]-Branch Code is Blank");
     if (os::trim(zTxTp).empty()) return fail("3", "[vtDocDetails]-TxTp is Blank");
     if (os::trim(zDocNo).empty()) return fail("4", "[vtDocDetails]-Document Number is Blank");
     if (os::trim(zAccount).empty()) return fail("5", "[vtDocDetails]-Account is Blank");
+    // A code without a line table would leave the statement without a table name. Checked
+    // last, so that a line missing one of its keys still hears of that key first, as the
+    // callers have always been told.
+    const char* table = lineTable(zDocTable);
+    if (!table) return fail("6", "[vtDocDetails]-Document Table Code is Invalid");
 
     zReturnSQL = std::string("INSERT INTO ") + table + " ( " + recordColumnNames<DocDetailsFields>(LineColumns) +
                  " ) VALUES ( " + recordValues<DocDetailsFields>(*this, LineColumns) + ")";

@@ -281,6 +281,18 @@ TEST(DocumentLineWriter, TheFirstFailingCheckStopsAndAnUnknownTableIsRefused) {
          "6 - [vtDocDetails]-Document Table Code is Invalid"},
         {"lower-case table code", [](TDocDetails& d) { d.zDocTable = "plb"; },
          "6 - [vtDocDetails]-Document Table Code is Invalid"},
+        {"unknown table code and company",
+         [](TDocDetails& d) {
+             d.zDocTable = "XYZ";
+             d.zCO = "";
+         },
+         "1 - [vtDocDetails]-Company Code is Blank"},
+        {"unknown table code and account",
+         [](TDocDetails& d) {
+             d.zDocTable = "XYZ";
+             d.zAccount = "";
+         },
+         "5 - [vtDocDetails]-Account is Blank"},
         {"company and branch", [](TDocDetails& d) { d.zCO = d.zBranch = " "; },
          "1 - [vtDocDetails]-Company Code is Blank"},
         {"branch", [](TDocDetails& d) { d.zBranch = ""; }, "2 - [vtDocDetails]-Branch Code is Blank"},

@@ -173,14 +173,22 @@ void runCycle(Server& S, bool remote, void (*dispatch)(Server&)) {
     }
 }
 
+// A failed row must say so in its ReturnMsg: a handler that failed without a message of
+// its own would otherwise leave the operator an empty (or the previous row's) text.
+std::string failureMessage(const std::string& message, const std::string& txtp) {
+    if (!os::trim(message).empty()) return message;
+    return "ERROR - [" + os::trim(txtp) + "] NOT processed";
+}
+
 // A row whose work throws is written back failed with the exception's text, so that it
 // neither ends the pass nor comes back on every cycle to hold the queue up.
 void failRow(Server& S, const Side& side, const TriggerRecord& current, long long recID, const std::exception& e) {
     svr_WriteLog(S, passErrorLine(side) + e.what(), LogError, DirIn);
+    std::string message = failureMessage(e.what(), current.TxTp);
     if (side.remote)
-        Update_Remote_Trigger(S, TrigFailed, e.what(), recID, current.APIRequest, current.APIResponse);
+        Update_Remote_Trigger(S, TrigFailed, message, recID, current.APIRequest, current.APIResponse);
     else
-        Update_Local_Trigger(S, TrigFailed, e.what(), recID, current.APIRequest, current.APIResponse);
+        Update_Local_Trigger(S, TrigFailed, message, recID, current.APIRequest, current.APIResponse);
 }
 
 bool writeBack(Server& S, bool remote, const std::string& xStatus, const std::string& xMessage, long long xRecID,
@@ -268,13 +276,6 @@ bool deferredBySchedule(Server& S, const TriggerRecord& T) {
     else
         svr_WriteLog(S, "Schedule Trigger : " + T.Text1 + " - Processing", LogInfo, DirOut);
     return deferred;
-}
-
-// A failed row must say so in its ReturnMsg: a handler that failed without a message of
-// its own would otherwise leave the operator an empty (or the previous row's) text.
-std::string failureMessage(const std::string& message, const std::string& txtp) {
-    if (!os::trim(message).empty()) return message;
-    return "ERROR - [" + os::trim(txtp) + "] NOT processed";
 }
 
 void dispatchRemoteRow(Server& S, const std::vector<RemoteLineInUse>& lines, const TriggerRecord& row) {

@@ -427,6 +427,18 @@ TEST(Controller, AHandlerThrowingOnTheThirdOfFiveRowsFailsThatRowAlone) {
     }
 }
 
+TEST(Controller, AnExceptionWithoutTextStillLeavesAFailureMessage) {
+    Controller c;
+    c.S.Handlers.set("stkdep_Process", [](Server&) -> bool { throw std::runtime_error(""); });
+    long long id = addTrigger(c.f.headDb(), {.TxTp = "STKDEP", .ReturnMsg = "from an earlier run"});
+
+    Process_Remote_Triggers(c.S);
+
+    TrigOutcome out = triggerOutcome(c.f.headDb(), id);
+    EXPECT_EQ(out.Status, "2");
+    EXPECT_EQ(out.ReturnMsg, "ERROR - [STKDEP] NOT processed");
+}
+
 TEST(Controller, ARowReadTwiceIsDispatchedOnce) {
     Controller c;
     c.record(Head, "stkdep_Process");

@@ -59,6 +59,10 @@ std::vector<Token> lex(std::string_view s) {
             ++k;
         }
     };
+    // SQLite reads a statement only up to a NUL: "DELETE FROM X<NUL> WHERE ..." would run
+    // as a DELETE of every row. No value of ours carries one (quoted() drops it), so one
+    // here means the text was built wrongly.
+    if (s.find('\0') != std::string_view::npos) throw Error("The SQL text holds a NUL character");
     while (i < n) {
         unsigned char c = at(i);
         if (c <= ' ') { ++i; continue; }
@@ -69,6 +73,10 @@ std::vector<Token> lex(std::string_view s) {
         if (c == '/' && at(i + 1) == '*') {
             std::size_t close = s.find("*/", i + 2);
             if (close == std::string_view::npos) throw Error("Unterminated comment in the SQL text");
+            // SQL Server nests block comments, SQLite ends one at the first "*/": the two
+            // would not agree on where the statement goes on.
+            if (s.substr(i + 2, close - i - 2).find("/*") != std::string_view::npos)
+                throw Unsupported("nested /* */ comment");
             i = close + 2;
             continue;
         }

@@ -31,8 +31,8 @@ using NowText = std::function<std::string()>;
 
 // Splits a batch on ';' outside literals, names and comments, drops empty statements and
 // translates each one. Throws db::Unsupported naming the first construct outside the subset,
-// and db::Error for text that is not SQL at all (an unterminated literal); in both cases no
-// statement is returned, so nothing of the batch runs.
+// and db::Error for text that is not SQL at all (an unterminated literal, a NUL character);
+// in both cases no statement is returned, so nothing of the batch runs.
 //
 // The subset: SELECT, INSERT INTO, UPDATE, DELETE FROM, TRUNCATE TABLE, IF EXISTS (SELECT ...)
 // statement [ELSE statement], EXEC procedure 'literal', ...; table hints WITH (NOLOCK); TOP n

@@ -152,6 +152,10 @@ TEST_P(SqliteBackend, ABatchIsAppliedWholeOrNotAtAll) {
                  db::Error);
     EXPECT_FALSE(connection->inTransaction());
     EXPECT_EQ(scalar("SELECT [Status] FROM SVRTrig"), "0");
+
+    // Cut at the NUL, the statement would empty the table.
+    EXPECT_THROW(connection->execute(std::string("DELETE FROM SVRTrig\0 WHERE [RecID] = '999'", 42)), db::Error);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SVRTrig"), "1");
 }
 
 TEST_P(SqliteBackend, DocumentNumbersAreNeverHandedOutTwice) {

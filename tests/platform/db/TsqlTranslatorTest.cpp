@@ -137,6 +137,8 @@ TEST(TsqlTranslator, RefusesWhatItCannotRunFaithfullyNamingTheConstruct) {
         {"EXEC ('DELETE FROM X')", "EXEC of a statement text"},
         {"EXEC P @a = 1", "EXEC with named or variable arguments"},
         {"PRAGMA foreign_keys = ON", "PRAGMA"},
+        // SQL Server reads all of this as one comment; SQLite would end it at the first "*/".
+        {"DELETE FROM X WHERE A = 1 /* outer /* inner */ ; DELETE FROM Y */", "nested /* */ comment"},
     };
     for (const Case& c : cases) {
         try {
@@ -148,4 +150,7 @@ TEST(TsqlTranslator, RefusesWhatItCannotRunFaithfullyNamingTheConstruct) {
     }
     EXPECT_THROW(translate("SELECT 'open"), db::Error);
     EXPECT_THROW(translate("SELECT (1"), db::Error);
+    // SQLite stops reading at a NUL: this would delete every row of X.
+    EXPECT_THROW(translate(std::string("DELETE FROM X\0 WHERE A = 1", 26)), db::Error);
+    EXPECT_THROW(translate(std::string("UPDATE X SET A = 'a\0b'", 22)), db::Error);
 }

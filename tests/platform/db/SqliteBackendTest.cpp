@@ -129,6 +129,12 @@ TEST_P(SqliteBackend, ComparesAsSqlServerDoes) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SVRTrig WHERE [RecID] IN ('12', '3')"), "2");
     EXPECT_EQ(scalar("SELECT [Text2] FROM SVRTrig WHERE [RecID] = '12'"), "it's; done");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SVRTrig WHERE [Text1] LIKE 'AB%'"), "1");
+    // A double-quoted name is a name, as on SQL Server: misspelt, it fails instead of being
+    // read as the text 'Stauts' (which would match every row here).
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SVRTrig WHERE \"Status\" = '0'"), "12");
+    EXPECT_THROW(scalar("SELECT COUNT(*) FROM SVRTrig WHERE \"Stauts\" <> '0'"), db::Error);
+    EXPECT_THROW(connection->execute("UPDATE SVRTrig SET [Status] = '9' WHERE \"Stauts\" <> '0'"), db::Error);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SVRTrig WHERE [Status] = '9'"), "0");
 }
 
 TEST_P(SqliteBackend, ABatchIsAppliedWholeOrNotAtAll) {

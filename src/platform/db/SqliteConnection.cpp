@@ -15,8 +15,21 @@ class Statement {
 public:
     Statement(sqlite3* db, const std::string& sql) : db_(db) {
         if (!db_) throw Error("Connection is closed");
-        if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK)
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, &tail) != SQLITE_OK)
             throw Error(sqlite3_errmsg(db_));
+        // SQLite prepares the first statement and leaves the rest; run as it stands, a second
+        // statement would be dropped without a word. Blanks and comments may follow.
+        const char* end = sql.data() + sql.size();
+        if (tail && tail < end) {
+            sqlite3_stmt* rest = nullptr;
+            int rc = sqlite3_prepare_v2(db_, tail, static_cast<int>(end - tail), &rest, nullptr);
+            sqlite3_finalize(rest);
+            if (rc != SQLITE_OK || rest) {
+                sqlite3_finalize(stmt_);
+                throw Error("Only one SQL statement is allowed in one command: " + sql);
+            }
+        }
     }
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;

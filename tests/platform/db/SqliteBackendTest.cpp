@@ -8,6 +8,7 @@
 
 #include "platform/db/ConnectionFactory.h"
 #include "platform/db/Error.h"
+#include "platform/db/SqliteConnection.h"
 #include "platform/os/Clock.h"
 #include "support/TestSupport.h"
 
@@ -205,6 +206,21 @@ TEST_P(SqliteBackend, BalanceDueSumsWhatIsOlderThanTheDays) {
     EXPECT_EQ(scalar("EXEC DEB_Get_BalanceDue '01','001','D1','30'"), "20.25");
     EXPECT_EQ(scalar("EXEC DEB_Get_BalanceDue '01','001','D1','0'"), "120.75");
     EXPECT_EQ(scalar("EXEC DEB_Get_BalanceDue '01','001','D2','0'"), "0");
+}
+
+// The native handle takes one statement per command, as the SQLite ODBC driver does: a second
+// one is refused, not silently left out.
+TEST(NativeSqliteLink, RefusesASecondStatementInOneCommand) {
+    testsupport::TempDir dir;
+    std::filesystem::path file = dir.path() / "company.db";
+    testsupport::createDatabase(file, "company");
+    testsupport::exec(file, "INSERT INTO SVRTrig ([CO], [Status]) VALUES ('01', '0')");
+    db::NativeSqliteLink link(file.string());
+    EXPECT_THROW(link.run("UPDATE SVRTrig SET [Status] = '9'; DELETE FROM SVRTrig"), db::Error);
+    EXPECT_THROW(link.fetch("SELECT [Status] FROM SVRTrig; DELETE FROM SVRTrig"), db::Error);
+    EXPECT_EQ(testsupport::scalar(file, "SELECT [Status] FROM SVRTrig"), "0");
+    link.run("UPDATE SVRTrig SET [Status] = '9' ; -- done\n /* nothing more */ ");
+    EXPECT_EQ(testsupport::scalar(file, "SELECT [Status] FROM SVRTrig"), "9");
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SqliteBackend, ::testing::Values("SQLITE", "SQLITEODBC"),

@@ -1,26 +1,29 @@
 #include "platform/os/Format.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace os {
 
 std::string formatNumber(double value) {
-    if (std::isnan(value) || std::isinf(value)) return "0";
-    if (value == 0) return "0";
-    // 15 significant digits decide the digits; %f then writes them without an exponent.
-    char sci[64];
-    std::snprintf(sci, sizeof sci, "%.14e", value);
-    double rounded = std::strtod(sci, nullptr);
-    int exponent = static_cast<int>(std::floor(std::log10(std::fabs(rounded))));
-    int decimals = 14 - exponent;
-    if (decimals < 0) decimals = 0;
-    if (decimals > 340) decimals = 340;
-    std::string out(400, '\0');
-    int n = std::snprintf(out.data(), out.size(), "%.*f", decimals, rounded);
-    out.resize(static_cast<std::size_t>(n));
+    if (!std::isfinite(value) || value == 0) return "0";
+    // 15 significant digits decide the digits, and the exponent of that form how many of them
+    // lie after the point. std::to_chars never looks at the locale: printf would write "12,5"
+    // once anything in the process (the window toolkit does) switches to a German locale.
+    char sci[32];
+    auto s = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 14);
+    double rounded = value;
+    std::from_chars(sci, s.ptr, rounded);
+    const char* e = std::find(sci, s.ptr, 'e');
+    int exponent = 0;
+    if (e != s.ptr) std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), s.ptr, exponent);
+    int decimals = std::clamp(14 - exponent, 0, 340);
+    char fixed[720];
+    auto f = std::to_chars(fixed, fixed + sizeof fixed, rounded, std::chars_format::fixed, decimals);
+    std::string out(fixed, f.ptr);
     if (out.find('.') != std::string::npos) {
         while (!out.empty() && out.back() == '0') out.pop_back();
         if (!out.empty() && out.back() == '.') out.pop_back();

@@ -7,6 +7,7 @@
 #include "host/Log.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
+#include "platform/db/SqliteConnection.h"
 #include "support/TestSupport.h"
 
 using namespace host;
@@ -190,6 +191,35 @@ TEST(SqlBatch, FailureToBeginOrCommitIsABatchFailureWithNoTransactionLeftOpen) {
         EXPECT_EQ(f.view().reports.size(), 3u);
         EXPECT_EQ(readFile(errorFile(f, "SQLError-RemoteDB.TXT")), std::string(Insert) + "CCC') ;");
     }
+}
+
+// A deferred foreign key is checked only when the transaction commits: every statement of the
+// batch succeeds and the executor's own COMMIT is what fails.
+TEST(SqlBatch, ACommitThatFailsUndoesTheWholeBatchAndTheConnectionGoesOn) {
+    ServerFixture f;
+    f.connect();
+    Server& S = f.S();
+    dynamic_cast<db::SqliteConnection&>(S.gData.Vorlane.get())
+        .executeScript("PRAGMA foreign_keys = ON;"
+                       "CREATE TABLE Parent (ID TEXT PRIMARY KEY);"
+                       "CREATE TABLE Child (PID TEXT REFERENCES Parent (ID) DEFERRABLE INITIALLY DEFERRED);");
+    sfg_AddSQL(S, std::string(Insert) + "AAA')", "NEW");
+    sfg_AddSQL(S, "INSERT INTO Child (PID) VALUES ('no parent')");
+    std::string expectedText = batchText(S.SQLBatch);
+
+    EXPECT_FALSE(S.gData.vlx_ExecSQL(1));
+
+    EXPECT_NE(S.LastErrorText.find("FOREIGN KEY"), std::string::npos) << S.LastErrorText;
+    EXPECT_FALSE(S.gData.Vorlane.get().inTransaction());
+    EXPECT_EQ(testsupport::scalar(f.storeDb(), "SELECT COUNT(*) FROM SVRTrig"), "0");
+    EXPECT_EQ(testsupport::scalar(f.storeDb(), "SELECT COUNT(*) FROM Child"), "0");
+    EXPECT_EQ(readFile(errorFile(f, "SQLError-Vorlane.TXT")), expectedText);
+    ASSERT_EQ(f.view().reports.size(), 1u);
+    EXPECT_EQ(f.view().reports[0].xMessage, "\rSQL Error on Command[1] : \r" + S.LastErrorText);
+
+    sfg_AddSQL(S, std::string(Insert) + "BBB')", "NEW");
+    EXPECT_TRUE(S.gData.vlx_ExecSQL(1)) << S.LastErrorText;
+    EXPECT_EQ(testsupport::scalar(f.storeDb(), "SELECT TxTp FROM SVRTrig"), "BBB");
 }
 
 TEST(SqlBatch, EmptyBatchSucceedsWithoutTouchingTheDatabase) {

@@ -39,8 +39,11 @@ long long Field::asInteger() const {
     long long v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec == std::errc() && p == s.data() + s.size()) return v;
-    // Decimal texts in an integer read: the suite's drivers truncate toward zero.
+    // Decimal texts in an integer read: the suite's drivers truncate toward zero. A value
+    // beyond the range of a whole number is an error, not whatever the conversion makes of it.
     double d = asFloat();
+    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+        throw Error("'" + std::string(**cell_) + "' is out of the range of a whole number");
     return static_cast<long long>(d);
 }
 

@@ -26,7 +26,9 @@ public:
     explicit Field(const Cell* cell) : cell_(cell) {}
     bool isNull() const { return cell_ == nullptr || !cell_->has_value(); }
     std::string asString() const;
-    long long asInteger() const;  // throws db::Error for a text that is not a whole number
+    // Decimals are cut toward zero; throws db::Error for a text that is not a number or lies
+    // beyond the range of a whole number.
+    long long asInteger() const;
     double asFloat() const;       // throws db::Error for a text that is not a number
     bool asBoolean() const;       // "1", "-1", "true", "Y" are true
 

@@ -336,6 +336,9 @@ private:
             std::string_view count;
         };
         std::vector<Limit> limits;  // SELECTs with TOP whose end is not reached yet
+        // The UNION, EXCEPT or INTERSECT seen so far at each depth: a LIMIT after one of them
+        // would cut the whole compound, where TOP cuts only its own SELECT.
+        std::vector<std::string> setOperators(1);
         int depth = 0;
         int deleteFroms = 0;
 
@@ -356,6 +359,8 @@ private:
                 if (ddl) continue;
                 if (t.punct == '(') {
                     ++depth;
+                    setOperators.resize(static_cast<std::size_t>(depth) + 1);
+                    setOperators[static_cast<std::size_t>(depth)].clear();
                 } else if (t.punct == ')') {
                     while (!limits.empty() && limits.back().depth == depth) {
                         emitTo(t.begin);
@@ -395,6 +400,8 @@ private:
                 bool afterSelect = isWord(k - 1, "SELECT") ||
                                    ((isWord(k - 1, "DISTINCT") || isWord(k - 1, "ALL")) && k >= 2 && isWord(k - 2, "SELECT"));
                 if (k == b || !afterSelect) throw Unsupported(toUpper(text(b)) + " TOP");
+                if (const std::string& op = setOperators[static_cast<std::size_t>(depth)]; !op.empty())
+                    throw Unsupported("TOP in a " + op);
                 std::size_t last;
                 std::size_t countAt;
                 if (isPunct(k + 1, '(') && k + 3 < e && isPunct(k + 3, ')')) {
@@ -416,6 +423,7 @@ private:
             }
             if (equalsUpper(w, "UNION") || equalsUpper(w, "EXCEPT") || equalsUpper(w, "INTERSECT")) {
                 if (!limits.empty() && limits.back().depth == depth) throw Unsupported("TOP in a " + toUpper(w));
+                setOperators[static_cast<std::size_t>(depth)] = toUpper(w);
                 continue;
             }
             if (equalsUpper(w, "CURRENT_TIMESTAMP")) {

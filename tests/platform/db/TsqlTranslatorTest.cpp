@@ -42,6 +42,11 @@ TEST(TsqlTranslator, RewritesTheStatementsTheServerWrites) {
         {"SELECT TOP 1 [Src] FROM STKMstImages WITH (NOLOCK) ORDER BY [LinkCode] DESC, [RecID]",
          "SELECT  [Src] FROM STKMstImages  ORDER BY [LinkCode] DESC, [RecID] LIMIT 1"},
         {"SELECT DISTINCT TOP(5) [Branch] FROM X", "SELECT DISTINCT  [Branch] FROM X LIMIT 5"},
+        // A UNION inside a sub-select says nothing about the SELECT around it.
+        {"SELECT TOP 1 A FROM X WHERE A IN (SELECT B FROM Y UNION SELECT C FROM Z)",
+         "SELECT  A FROM X WHERE A IN (SELECT B FROM Y UNION SELECT C FROM Z) LIMIT 1"},
+        {"SELECT A FROM X UNION SELECT B FROM Y WHERE B IN (SELECT TOP 3 C FROM Z)",
+         "SELECT A FROM X UNION SELECT B FROM Y WHERE B IN (SELECT  C FROM Z LIMIT 3 )"},
         {"TRUNCATE TABLE [dbo].[POSVIPProgress]", "DELETE FROM [POSVIPProgress]"},
         {"truncate table dbo.X", "DELETE FROM X"},
         {"DELETE FROM [dbo].[STKBrands] WHERE [CO] = '01'", "DELETE FROM [STKBrands] WHERE [CO] = '01'"},
@@ -126,6 +131,9 @@ TEST(TsqlTranslator, RefusesWhatItCannotRunFaithfullyNamingTheConstruct) {
         {"SELECT TOP (@n) * FROM X", "TOP with an expression"},
         {"UPDATE TOP (5) X SET A = 1", "UPDATE TOP"},
         {"SELECT TOP 1 A FROM X UNION SELECT A FROM Y", "TOP in a UNION"},
+        // As a LIMIT at the end it would cut the whole UNION, not the second SELECT.
+        {"SELECT A FROM X UNION ALL SELECT TOP 1 A FROM Y", "TOP in a UNION"},
+        {"SELECT A FROM X WHERE A IN (SELECT B FROM Y EXCEPT SELECT TOP (2) B FROM Z)", "TOP in a EXCEPT"},
         {"SELECT * FROM X WHERE A = @code", "variable @code"},
         {"SELECT * INTO Y FROM X", "SELECT ... INTO"},
         {"SELECT * FROM #Work", "temporary table #Work"},

@@ -129,6 +129,9 @@ public:
     // Runs the command; afterwards each call of nextResult() moves to the next result and
     // says whether there was one. Errors of any result are thrown.
     SQLRETURN run(const std::string& sql) {
+        // Drivers read a command as a C string: "DELETE FROM X<NUL> WHERE ..." would reach the
+        // database as a DELETE of every row. No value of ours carries one (quoted() drops it).
+        if (sql.find('\0') != std::string::npos) throw Error("The SQL text holds a NUL character");
         SQLRETURN rc;
         if (mode_ == OdbcText::Wide) {
             Wide w = toWide(sql);

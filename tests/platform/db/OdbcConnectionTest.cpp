@@ -59,6 +59,11 @@ TEST_P(OdbcConnectionOverSqlite, DriverErrorsBecomeTheMessageAndNothingStaysOpen
         EXPECT_NE(std::string(e.what()).find("NoSuchTable"), std::string::npos) << e.what();
     }
     EXPECT_FALSE(connection->inTransaction());
+    // A driver may read the command only up to a NUL, which would make this delete every row.
+    connection->execute("INSERT INTO T VALUES (1, 'kept')");
+    EXPECT_THROW(connection->execute(std::string("DELETE FROM T\0 WHERE A = 2", 26)), db::Error);
+    EXPECT_THROW(connection->query(std::string("SELECT * FROM T\0; DELETE FROM T", 31)), db::Error);
+    EXPECT_EQ(count(), "1");
     const std::string text = GetParam() == db::OdbcText::Utf8 ? "Ünïcode ✓" : "Ünïcode";
     // Longer than one read of the driver's buffer: it arrives in pieces.
     const std::string longText(5000, 'x');

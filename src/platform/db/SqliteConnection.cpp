@@ -15,10 +15,12 @@ class Statement {
 public:
     Statement(sqlite3* db, const std::string& sql) : db_(db) {
         if (!db_) throw Error("Connection is closed");
+        // SQLite reads up to a NUL and takes the rest for the end of the text.
+        if (sql.find('\0') != std::string::npos) throw Error("The SQL text holds a NUL character");
         const char* tail = nullptr;
         if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, &tail) != SQLITE_OK)
             throw Error(sqlite3_errmsg(db_));
-        // SQLite prepares the first statement and leaves the rest; run as it stands, a second
+        // SQLite prepares the first statement and leaves the rest: run as it stands, a second
         // statement would be dropped without a word. Blanks and comments may follow.
         const char* end = sql.data() + sql.size();
         if (tail && tail < end) {

@@ -208,8 +208,8 @@ TEST_P(SqliteBackend, BalanceDueSumsWhatIsOlderThanTheDays) {
     EXPECT_EQ(scalar("EXEC DEB_Get_BalanceDue '01','001','D2','0'"), "0");
 }
 
-// The native handle takes one statement per command, as the SQLite ODBC driver does: a second
-// one is refused, not silently left out.
+// The native handle takes one whole statement per command, as the SQLite ODBC driver does: a
+// second one, or a text cut by a NUL, is refused, not silently left out.
 TEST(NativeSqliteLink, RefusesASecondStatementInOneCommand) {
     testsupport::TempDir dir;
     std::filesystem::path file = dir.path() / "company.db";
@@ -218,6 +218,8 @@ TEST(NativeSqliteLink, RefusesASecondStatementInOneCommand) {
     db::NativeSqliteLink link(file.string());
     EXPECT_THROW(link.run("UPDATE SVRTrig SET [Status] = '9'; DELETE FROM SVRTrig"), db::Error);
     EXPECT_THROW(link.fetch("SELECT [Status] FROM SVRTrig; DELETE FROM SVRTrig"), db::Error);
+    EXPECT_THROW(link.run(std::string("DELETE FROM SVRTrig\0 WHERE [RecID] = 999", 40)), db::Error);
+    EXPECT_EQ(testsupport::scalar(file, "SELECT COUNT(*) FROM SVRTrig"), "1");
     EXPECT_EQ(testsupport::scalar(file, "SELECT [Status] FROM SVRTrig"), "0");
     link.run("UPDATE SVRTrig SET [Status] = '9' ; -- done\n /* nothing more */ ");
     EXPECT_EQ(testsupport::scalar(file, "SELECT [Status] FROM SVRTrig"), "9");

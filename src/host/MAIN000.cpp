@@ -313,8 +313,10 @@ void TfrmMAIN000::MainTimerTimer() {
             svr_WriteLog(S, e.what(), LogError, DirIn);
         }
         if (!S.lStopProcesses) {
-            const long long ms = S.sInterval <= 0 ? 0 : S.sInterval * 1000;
-            timerInterval_ = ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
+            // Never less than a second, however the pass ended: a pass that failed before
+            // it could set the interval would otherwise run again at once, without end.
+            const long long seconds = S.sInterval < 1 ? 1 : S.sInterval;
+            timerInterval_ = seconds > INT_MAX / 1000 ? INT_MAX : static_cast<int>(seconds * 1000);
         }
     }
     if (S.lStopProcesses) {

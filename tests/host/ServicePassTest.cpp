@@ -133,6 +133,20 @@ TEST(ServicePass, ARunIntervalOfZeroOrLessWaitsOneSecondWithAWarning) {
     }
 }
 
+// A pass that fails before it reaches the end of the walk has set no interval of its own:
+// the next tick still waits a second instead of following at once, pass after pass.
+TEST(ServicePass, AFailedWalkIsRetriedAfterASecond) {
+    Shop shop;
+    shop.addRow("001", 60, "store-1.db");
+    exec(shop.machine.commonDb(), "UPDATE vcServicesIC SET RunInterval0 = 'often'");
+    shop.start();
+    shop.tick();
+    EXPECT_EQ(shop.linesWith("! <- ["), 1u) << shop.window->allLog();
+    EXPECT_EQ(shop.linesWith("'often'"), 1u);
+    EXPECT_TRUE(shop.window->timerEnabled);
+    EXPECT_EQ(shop.window->timerInterval, 1000);
+}
+
 // Each failure ends its own row only: the log says why, and the rows after it are served.
 TEST(ServicePass, AFailedConnectionOrLoginEndsOnlyItsRow) {
     Shop shop;

@@ -1,6 +1,8 @@
 #include "host/SysServicePass.h"
 
 #include <chrono>
+#include <limits>
+#include <optional>
 #include <thread>
 
 #include "host/Grid.h"
@@ -39,18 +41,23 @@ std::string serviceRowKey(const Server& S) {
     return S.sVlxHost + "|" + S.sVlxDBase + "|" + S.ServiceCO + "|" + S.ServiceBranch;
 }
 
-// "SVR" parameter 2 that is set but is no whole number queues nothing (as the login reads
-// it); the operator hears of it once per service row and value, not on every pass.
+// "SVR" parameter 2 that is set but is no whole number of seconds the login could take
+// (not a number, or too large) queues nothing; the operator hears of it once per service
+// row and value, not on every pass.
 void warnUnreadableInterval(Server& S, const std::string& key) {
     const std::string value = os::trim(sld_GetParam(S, "SVR", 2));
     std::string& warned = S.STKBLDWarnedValue[key];
-    if (value.empty() || S.STKBLDInterval != 0 || wholeNumber(value)) {
+    const std::optional<long long> seconds = wholeNumber(value);
+    const bool fits = seconds && *seconds >= std::numeric_limits<int>::min() &&
+                      *seconds <= std::numeric_limits<int>::max();
+    if (value.empty() || S.STKBLDInterval != 0 || fits) {
         warned.clear();
         return;
     }
     if (warned == value) return;
     warned = value;
-    svr_WriteLog(S, "Stock Balance Trigger Interval (SVR parameter 2) is not a whole number: [" + value +
+    svr_WriteLog(S, std::string("Stock Balance Trigger Interval (SVR parameter 2) is ") +
+                        (seconds ? "too large" : "not a whole number") + ": [" + value +
                         "] - no STKBLD trigger is queued",
                  LogWarn, DirNone);
 }

@@ -203,6 +203,7 @@ TEST(ServicePass, StockBalanceTriggerIsQueuedOncePerInterval) {
         {" 600 ", morning, {{0, 1}, {599, 0}, {1, 1}, {30, 0}}, 0},
         {"600", lateEvening, {{0, 1}, {420, 0}, {179, 0}, {1, 1}}, 0},  // across midnight
         {"ten", morning, {{0, 0}, {600, 0}}, 1},
+        {"99999999999", morning, {{0, 0}, {600, 0}}, 1},  // whole, but no interval the login can hold
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("value [") + c.value + "]");

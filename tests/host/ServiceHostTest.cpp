@@ -273,6 +273,23 @@ TEST(ServiceHost, OlderProgramReportsVersionCheckingErrorAlone) {
     EXPECT_EQ(*select(h.machine.commonDb(), "SELECT Version FROM vcVersions").rows[0][0], "999.0.0");
 }
 
+TEST(ServiceHost, UnreadableVersionTableReportsTheReadThenTheCheck) {
+    Host h({"CO", "01", "001"});
+    h.machine.addService("01", "001");
+    exec(h.machine.commonDb(), "DROP TABLE vcVersions");
+    EXPECT_FALSE(h.form().FormShow());
+    const auto& reports = h.window->reports;
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].xErrorNo, "900004");
+    EXPECT_EQ(reports[0].xRoutine, "Check_EXE_Version");
+    EXPECT_EQ(reports[0].xMessage.rfind("\rSQL Error on Table: vcVersions :-\r", 0), 0u) << reports[0].xMessage;
+    // The first report has emptied the last error text: the check's report stands alone.
+    EXPECT_EQ(reports[1].xErrorNo, "999999");
+    EXPECT_EQ(reports[1].xMessage, "\rVersion Checking Error");
+    EXPECT_EQ(reports[1].xRoutine, "FormShow");
+    EXPECT_TRUE(h.window->windowClosed);
+}
+
 TEST(ServiceHost, StartStopCycleThroughTheTimer) {
     Host h({"CO", "01", "001"});
     h.machine.addService("01", "001", "", 30);

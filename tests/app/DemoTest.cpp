@@ -61,6 +61,7 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     std::vector<TriggerLine> table = triggerTable(output);
     ASSERT_FALSE(table.empty()) << output;
     std::map<std::string, int> stockBalance;
+    int deferred = 0;
     for (const TriggerLine& t : table) {
         SCOPED_TRACE(t.queue + " [" + t.txtp + "] " + t.status + " " + t.message);
         const bool headOffice = t.queue == "head office";
@@ -76,9 +77,15 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
             EXPECT_EQ(t.message.rfind("Processed Successfully", 0), 0u);
         } else {
             EXPECT_TRUE(t.status == "9" || t.status == "5");
+            if (t.status == "5") {
+                EXPECT_EQ(t.message, "Transaction Type NOT catered for in Service");
+            }
         }
+        if (t.status == "P") ++deferred;
         if (t.txtp == "STKBLD") ++stockBalance[t.queue];
     }
+    // The seeded scheduled row is for tomorrow: it must have been deferred, not processed.
+    EXPECT_GE(deferred, 1) << output;
     // Each store queued its stock-balance trigger once and the same pass claimed it.
     EXPECT_EQ(stockBalance, (std::map<std::string, int>{{"store 001", 1}, {"store 002", 1}})) << output;
 }

@@ -110,7 +110,9 @@ TEST(ServiceHost, StartUpFormsSelectRowsAndSetTheWindow) {
         EXPECT_EQ(w.visible(MainButton::btnStop), c.started);
         EXPECT_EQ(w.visible(MainButton::btnClose), !c.started);
         EXPECT_EQ(w.timerEnabled, c.started);
-        if (c.started) EXPECT_EQ(w.timerInterval, 500);
+        if (c.started) {
+            EXPECT_EQ(w.timerInterval, 500);
+        }
         EXPECT_FALSE(w.windowClosed);
     }
 }

@@ -98,7 +98,9 @@ TEST_P(SqliteBackend, RunsTheServersBatchShapes) {
     ResultSet sum = connection->query("SELECT SUM([Units]) * 4 AS [Total] FROM Brands WHERE [CO] = '01'");
     ASSERT_EQ(sum.rows.size(), 1u);
     EXPECT_EQ(db::Field(&sum.rows[0][0]).asFloat(), 11.0);
-    if (GetParam() == "SQLITE") EXPECT_EQ(cell(sum, 0, "Total"), "11");
+    if (GetParam() == "SQLITE") {
+        EXPECT_EQ(cell(sum, 0, "Total"), "11");
+    }
 
     ResultSet number = connection->query("EXEC VORLANE_GENERATE_NUMBER '01','001','DEB','INV'");
     ASSERT_EQ(number.rows.size(), 1u);

@@ -211,14 +211,17 @@ bool writeBack(Server& S, bool remote, const std::string& xStatus, const std::st
 
         connection = &side.link.get();
         connection->begin();
-        bool ours = !connection->query("SELECT [RecID] FROM SVRTrig" + stillOurs).rows.empty();
-        if (ours) connection->execute(sql);
-        connection->commit();
-        if (!ours)
-            svr_WriteLog(S, std::string(remote ? "Claim lost on REMOTE SVRTRIG" : "Claim lost on LOCAL SVRTRIG") +
-                                " [" + std::to_string(xRecID) + "] - outcome NOT written: " + xStatus,
-                         LogError, DirIn);
-        return ours;
+        // The guarded UPDATE's own count says whether the claim held: a separate read before it
+        // could be overtaken by a release in between, and the loss would go unreported.
+        if (connection->execute(sql) > 0) {
+            connection->commit();
+            return true;
+        }
+        connection->rollback();  // nothing was written; only the transaction is left to end
+        svr_WriteLog(S, std::string(remote ? "Claim lost on REMOTE SVRTRIG" : "Claim lost on LOCAL SVRTRIG") + " [" +
+                            std::to_string(xRecID) + "] - outcome NOT written: " + xStatus,
+                     LogError, DirIn);
+        return false;
     } catch (const std::exception& e) {
         if (connection) {
             try {

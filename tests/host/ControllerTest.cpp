@@ -517,6 +517,12 @@ TEST(Controller, ALateOwnerDoesNotOverwriteTheOutcomeOfARowReleasedFromIt) {
     EXPECT_TRUE(a.f.view().logged("Claim lost on REMOTE SVRTRIG [" + std::to_string(id) + "]"));
     EXPECT_FALSE(Update_Remote_Trigger(a.S, "2", "late", id, "", ""));
     EXPECT_EQ(triggerOutcome(a.f.headDb(), id).Status, "9");
+    // Each loss is reported, as an error, with the outcome that was dropped.
+    const std::vector<std::string>& log = a.f.view().log;
+    const std::string lost = "Claim lost on REMOTE SVRTRIG [" + std::to_string(id) + "] - outcome NOT written: 2";
+    auto line = std::find_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(lost) != std::string::npos; });
+    ASSERT_NE(line, log.end()) << a.f.view().allLog();
+    EXPECT_EQ(line->substr(0, 2), "! ") << *line;
 }
 
 // --- release of stale claims ---------------------------------------------------------------

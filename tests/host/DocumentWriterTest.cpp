@@ -99,7 +99,7 @@ public:
     void commit() override { real_.commit(); }
     void rollback() override { real_.rollback(); }
     bool inTransaction() const override { return real_.inTransaction(); }
-    void execute(const std::string& batch) override { real_.execute(batch); }
+    std::int64_t execute(const std::string& batch) override { return real_.execute(batch); }
     db::ResultSet query(const std::string& sql) override {
         queries.push_back(sql);
         return real_.query(sql);

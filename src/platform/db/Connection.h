@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,7 +25,14 @@ public:
     // one is open, else in a transaction of its own: applied whole or not at all. The first
     // failing statement throws db::Error (db::Unsupported, before anything runs, for T-SQL
     // the embedded backend does not translate).
-    virtual void execute(const std::string& batch) = 0;
+    //
+    // Returns the number of rows the batch's last statement changed (an UPDATE counts every
+    // row its WHERE matched, as SQL Server does), so that a caller can tell a guarded write
+    // that found nothing from one that landed. Only the last statement's count is meaningful
+    // on every backend: end the batch with the statement to be counted. A statement that
+    // changes no rows by its nature (a SELECT, a CREATE) counts 0 on the embedded backend,
+    // where SQL Server reports the count of the last statement before it that had one.
+    virtual std::int64_t execute(const std::string& batch) = 0;
 
     // Runs a statement that returns rows (a SELECT, an EXEC of a procedure) and reads all of
     // them.

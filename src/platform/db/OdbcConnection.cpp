@@ -36,15 +36,13 @@ void OdbcConnection::rollback() {
     session_.endTransaction(false);
 }
 
-void OdbcConnection::execute(const std::string& batch) {
-    if (inTransaction_) {
-        session_.execute(batch, commandTimeoutSeconds_);
-        return;
-    }
+std::int64_t OdbcConnection::execute(const std::string& batch) {
+    if (inTransaction_) return session_.execute(batch, commandTimeoutSeconds_);
     begin();
     try {
-        session_.execute(batch, commandTimeoutSeconds_);
+        std::int64_t changed = session_.execute(batch, commandTimeoutSeconds_);
         commit();
+        return changed;
     } catch (...) {
         try {
             rollback();
@@ -65,7 +63,7 @@ void SqliteOdbcLink::close() {
     session_.close();
 }
 
-void SqliteOdbcLink::run(const std::string& sql) { session_.execute(sql); }
+std::int64_t SqliteOdbcLink::run(const std::string& sql) { return session_.execute(sql); }
 
 bool SqliteOdbcLink::hasRow(const std::string& sql) { return !session_.fetch(sql, 0, 1).rows.empty(); }
 

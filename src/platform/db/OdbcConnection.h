@@ -25,8 +25,9 @@ public:
     void commit() override;
     void rollback() override;
     bool inTransaction() const override { return inTransaction_; }
-    // Outside a transaction the batch runs in one of its own.
-    void execute(const std::string& batch) override;
+    // Outside a transaction the batch runs in one of its own. The count is the last one the
+    // driver reports for the batch (statements without one, such as a SELECT, are passed over).
+    std::int64_t execute(const std::string& batch) override;
     ResultSet query(const std::string& sql) override;
     std::string describe() const override { return description_; }
 
@@ -46,7 +47,7 @@ public:
 
     bool isOpen() const override { return session_.isOpen(); }
     void close() override;
-    void run(const std::string& sql) override;
+    std::int64_t run(const std::string& sql) override;
     bool hasRow(const std::string& sql) override;
     ResultSet fetch(const std::string& sql) override;
     void begin() override;

@@ -148,6 +148,14 @@ public:
         check(rc);
         return rc != SQL_NO_DATA;
     }
+    // The rows the current result changed; -1 when it reports no count (a result set, a
+    // statement that is not a write).
+    std::int64_t changedRows() {
+        if (columnCount() > 0) return -1;
+        SQLLEN n = -1;
+        check(SQLRowCount(h_, &n));
+        return n;
+    }
     SQLSMALLINT columnCount() {
         SQLSMALLINT n = 0;
         check(SQLNumResultCols(h_, &n));
@@ -269,11 +277,16 @@ void OdbcSession::close() {
     }
 }
 
-void OdbcSession::execute(const std::string& sql, int timeoutSeconds) {
+std::int64_t OdbcSession::execute(const std::string& sql, int timeoutSeconds) {
     Statement s(static_cast<SQLHDBC>(dbc_), timeoutSeconds, text_);
-    s.run(sql);
+    // SQL_NO_DATA here is a searched UPDATE or DELETE that matched nothing: a count of 0.
+    std::int64_t last = s.run(sql) == SQL_NO_DATA ? 0 : s.changedRows();
+    // One result per statement of the batch: the count wanted is the last statement's.
     while (s.nextResult()) {
+        std::int64_t n = s.changedRows();
+        if (n >= 0) last = n;
     }
+    return last < 0 ? 0 : last;
 }
 
 ResultSet OdbcSession::fetch(const std::string& sql, int timeoutSeconds, std::size_t maxRows) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -32,8 +33,9 @@ public:
 
     // Sends the text as one command and drains every result it produces (row counts, result
     // sets, messages), so that an error raised by any statement of a batch is seen.
-    // timeoutSeconds 0: no limit.
-    void execute(const std::string& sql, int timeoutSeconds = 0);
+    // timeoutSeconds 0: no limit. Returns the last row count a result reported (a result set
+    // reports none), 0 when none did.
+    std::int64_t execute(const std::string& sql, int timeoutSeconds = 0);
     // The rows of the first result set the command produces; the rest is drained as above.
     // At most maxRows rows are read.
     ResultSet fetch(const std::string& sql, int timeoutSeconds = 0,

@@ -78,10 +78,17 @@ void NativeSqliteLink::close() {
     inTransaction_ = false;
 }
 
-void NativeSqliteLink::run(const std::string& sql) {
+std::int64_t NativeSqliteLink::run(const std::string& sql) {
     Statement s(db_, sql);
+    sqlite3_int64 before = sqlite3_total_changes64(db_);
     while (s.step() == SQLITE_ROW) {
     }
+    // sqlite3_changes keeps the count of the last INSERT, UPDATE or DELETE until the next one
+    // completes, so after any other statement it would still be that earlier count. When the
+    // running total has not moved, this statement changed nothing; when it has, the statement
+    // was a write and sqlite3_changes is its own count (rows written by triggers left out).
+    if (sqlite3_total_changes64(db_) == before) return 0;
+    return sqlite3_changes64(db_);
 }
 
 bool NativeSqliteLink::hasRow(const std::string& sql) {

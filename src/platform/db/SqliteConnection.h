@@ -29,7 +29,7 @@ public:
 
     bool isOpen() const override { return db_ != nullptr; }
     void close() override;
-    void run(const std::string& sql) override;
+    std::int64_t run(const std::string& sql) override;
     bool hasRow(const std::string& sql) override;
     ResultSet fetch(const std::string& sql) override;
     void begin() override;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/db/ResultSet.h"
@@ -15,8 +16,9 @@ public:
     virtual bool isOpen() const = 0;
     virtual void close() = 0;
 
-    // One statement; rows it returns are stepped through and dropped.
-    virtual void run(const std::string& sql) = 0;
+    // One statement; rows it returns are stepped through and dropped. Returns the rows it
+    // changed: 0 for a statement that changes none by its nature (a SELECT, a CREATE, BEGIN).
+    virtual std::int64_t run(const std::string& sql) = 0;
     // True when the SELECT returns at least one row; reads no further than the first.
     virtual bool hasRow(const std::string& sql) = 0;
     // One statement, every row read (a statement without rows gives no columns).

@@ -49,9 +49,9 @@ std::vector<tsql::Step> TranslatingConnection::prepare(const std::string& text) 
     return steps;
 }
 
-void TranslatingConnection::execute(const std::string& batch) {
+std::int64_t TranslatingConnection::execute(const std::string& batch) {
     std::vector<tsql::Step> steps = prepare(batch);
-    runAll(steps, nullptr);
+    return runAll(steps, nullptr);
 }
 
 ResultSet TranslatingConnection::query(const std::string& sql) {
@@ -61,40 +61,43 @@ ResultSet TranslatingConnection::query(const std::string& sql) {
     return result;
 }
 
-void TranslatingConnection::runAll(const std::vector<tsql::Step>& steps, ResultSet* result) {
+std::int64_t TranslatingConnection::runAll(const std::vector<tsql::Step>& steps, ResultSet* result) {
     bool haveResult = false;
-    if (steps.empty()) return;
+    std::int64_t changed = 0;
+    if (steps.empty()) return changed;
     if (link_->inTransaction() || selfContained(steps)) {
-        for (const tsql::Step& s : steps) runStep(s, result, haveResult);
-        return;
+        for (const tsql::Step& s : steps) changed = runStep(s, result, haveResult);
+        return changed;
     }
     link_->begin();
     try {
-        for (const tsql::Step& s : steps) runStep(s, result, haveResult);
+        for (const tsql::Step& s : steps) changed = runStep(s, result, haveResult);
         link_->commit();
+        return changed;
     } catch (...) {
         link_->rollback();
         throw;
     }
 }
 
-void TranslatingConnection::runStep(const tsql::Step& step, ResultSet* result, bool& haveResult) {
+std::int64_t TranslatingConnection::runStep(const tsql::Step& step, ResultSet* result, bool& haveResult) {
     switch (step.kind) {
         case tsql::Step::Kind::Sql:
             if (result && !haveResult) {
+                // A query's caller reads rows, not counts.
                 ResultSet r = link_->fetch(step.sql);
                 if (!r.columns.empty()) {
                     *result = std::move(r);
                     haveResult = true;
                 }
-            } else {
-                link_->run(step.sql);
+                return 0;
             }
-            return;
+            return link_->run(step.sql);
         case tsql::Step::Kind::IfExists: {
             const auto& branch = link_->hasRow(step.sql) ? step.whenTrue : step.whenFalse;
-            for (const tsql::Step& s : branch) runStep(s, result, haveResult);
-            return;
+            std::int64_t changed = 0;
+            for (const tsql::Step& s : branch) changed = runStep(s, result, haveResult);
+            return changed;
         }
         case tsql::Step::Kind::Exec: {
             const Procedure* p = findProcedure(step.procedure);
@@ -103,9 +106,10 @@ void TranslatingConnection::runStep(const tsql::Step& step, ResultSet* result, b
                 *result = std::move(r);
                 haveResult = true;
             }
-            return;
+            return 0;
         }
     }
+    return 0;
 }
 
 }  // namespace db

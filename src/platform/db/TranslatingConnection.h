@@ -25,8 +25,10 @@ public:
     void rollback() override { link_->rollback(); }
     bool inTransaction() const override { return link_->inTransaction(); }
     // Outside a transaction a batch of more than one statement runs in a transaction of its
-    // own, so that it is applied whole or not at all.
-    void execute(const std::string& batch) override;
+    // own, so that it is applied whole or not at all. The count is the last step's: an
+    // IF EXISTS counts the statement of the branch it took (0 when it took none), an EXEC
+    // counts 0 (a procedure's writes are its own business, not the caller's statement).
+    std::int64_t execute(const std::string& batch) override;
     // The rows of the first statement that returns a result set; the other statements of the
     // text run too, as in execute().
     ResultSet query(const std::string& sql) override;
@@ -38,8 +40,9 @@ protected:
 
 private:
     std::vector<tsql::Step> prepare(const std::string& text) const;
-    void runAll(const std::vector<tsql::Step>& steps, ResultSet* result);
-    void runStep(const tsql::Step& step, ResultSet* result, bool& haveResult);
+    // Both return the rows the last statement run changed.
+    std::int64_t runAll(const std::vector<tsql::Step>& steps, ResultSet* result);
+    std::int64_t runStep(const tsql::Step& step, ResultSet* result, bool& haveResult);
 
     std::unique_ptr<SqliteLink> link_;
     const os::Clock* clock_;

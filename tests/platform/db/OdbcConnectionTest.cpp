@@ -47,6 +47,23 @@ TEST_P(OdbcConnectionOverSqlite, CommitKeepsRollbackUndoesAndAutocommitReturns) 
     EXPECT_EQ(testsupport::scalar(file, "SELECT COUNT(*) FROM T"), "3");
 }
 
+// The count a guarded write relies on, in the caller's transaction and in the batch's own. A
+// searched UPDATE that matches nothing may end with SQL_NO_DATA instead of a count; a SELECT's
+// result set is not a count of changed rows.
+TEST_P(OdbcConnectionOverSqlite, ExecuteCountsTheRowsChanged) {
+    EXPECT_EQ(connection->execute("INSERT INTO T VALUES (1, 'a')"), 1);
+    connection->execute("INSERT INTO T VALUES (2, 'a')");
+    connection->execute("INSERT INTO T VALUES (3, 'b')");
+    EXPECT_EQ(connection->execute("UPDATE T SET B = 'c' WHERE A = 9"), 0);
+    EXPECT_EQ(connection->execute("UPDATE T SET B = 'c' WHERE B = 'a'"), 2);
+    connection->begin();
+    EXPECT_EQ(connection->execute("UPDATE T SET B = 'd' WHERE A = 3 AND B = 'b'"), 1);
+    EXPECT_EQ(connection->execute("UPDATE T SET B = 'd' WHERE A = 3 AND B = 'b'"), 0);
+    connection->commit();
+    EXPECT_EQ(connection->execute("SELECT A FROM T"), 0);
+    EXPECT_EQ(connection->execute("DELETE FROM T"), 3);
+}
+
 // Quirks of the SQLite ODBC driver: one statement per command ("only one SQL statement
 // allowed"; SQL Server takes the whole batch in one command, drained with SQLMoreResults); and
 // no wide-character entry points, so the driver manager would squeeze wide texts into single

@@ -3,6 +3,7 @@
 // per path, so the two cannot drift apart.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -208,6 +209,44 @@ TEST_P(SqliteBackend, BalanceDueSumsWhatIsOlderThanTheDays) {
     EXPECT_EQ(scalar("EXEC DEB_Get_BalanceDue '01','001','D1','30'"), "20.25");
     EXPECT_EQ(scalar("EXEC DEB_Get_BalanceDue '01','001','D1','0'"), "120.75");
     EXPECT_EQ(scalar("EXEC DEB_Get_BalanceDue '01','001','D2','0'"), "0");
+}
+
+// A write guarded by its WHERE learns from the count whether it landed. The count is the last
+// statement's own, also after statements of other kinds: SQLite keeps the count of its last
+// write until the next one, so a stale figure would show up as a wrong count here.
+TEST_P(SqliteBackend, ExecuteCountsTheRowsTheLastStatementChanged) {
+    addTriggers(5);
+    connection->execute("UPDATE SVRTrig SET [Status] = 'P', [ProcessMacID] = '1111111' WHERE [RecID] IN ('2', '3', '4')");
+    const std::string held = " AND [Status] = 'P' AND [ProcessMacID] = '1111111'";
+    struct Case {
+        const char* what;
+        std::string batch;
+        std::int64_t changed;
+    } cases[] = {
+        {"a claim that is held", "UPDATE SVRTrig SET [Status] = '2' WHERE [RecID] = '2'" + held, 1},
+        {"the same claim again, now written", "UPDATE SVRTrig SET [Status] = '2' WHERE [RecID] = '2'" + held, 0},
+        {"a row never claimed", "UPDATE SVRTrig SET [Status] = '2' WHERE [RecID] = '1'" + held, 0},
+        {"no such row", "UPDATE SVRTrig SET [Status] = '2' WHERE [RecID] = '99'" + held, 0},
+        {"several rows", "UPDATE SVRTrig SET [Text1] = 'seen' WHERE [Status] IN ('P', '2')", 3},
+        {"a value set to what it is still counts", "UPDATE SVRTrig SET [Text1] = 'seen' WHERE [RecID] = '3'", 1},
+        {"the last statement of a batch", "UPDATE SVRTrig SET [Text2] = 'a' ;\r\nUPDATE SVRTrig SET [Text2] = 'b' "
+                                          "WHERE [RecID] = '99' ;", 0},
+        {"a write after one that found nothing", "UPDATE SVRTrig SET [Text2] = 'a' WHERE [RecID] = '99' ;\r\n"
+                                                 "UPDATE SVRTrig SET [Text2] = 'b' ;", 5},
+        {"a statement that is not a write, after one", "DELETE FROM SVRTrig WHERE [RecID] = '5' ;\r\n"
+                                                       "CREATE TABLE Scratch (A INTEGER) ;", 0},
+        {"the branch an IF EXISTS took", "IF EXISTS ( SELECT [RecID] FROM SVRTrig WHERE [RecID] = '4' ) UPDATE SVRTrig "
+                                         "SET [Text1] = 'x' WHERE [RecID] = '4' ELSE INSERT INTO Scratch (A) VALUES (1)", 1},
+        {"an IF EXISTS that took no branch", "UPDATE SVRTrig SET [Text2] = 'c' ;\r\nIF EXISTS ( SELECT [RecID] FROM "
+                                             "SVRTrig WHERE [RecID] = '99' ) DELETE FROM SVRTrig ;", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(connection->execute(c.batch), c.changed) << c.what;
+    // Inside the caller's transaction, where the trigger write-back counts its update.
+    connection->begin();
+    EXPECT_EQ(connection->execute("UPDATE SVRTrig SET [Status] = '2' WHERE [RecID] = '3'" + held), 1);
+    EXPECT_EQ(connection->execute("UPDATE SVRTrig SET [Status] = '2' WHERE [RecID] = '3'" + held), 0);
+    connection->rollback();
+    EXPECT_EQ(scalar("SELECT [Status] FROM SVRTrig WHERE [RecID] = '3'"), "P");
 }
 
 // The native handle takes one whole statement per command, as the SQLite ODBC driver does: a

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <string>
 
 #include "platform/db/SqliteRulesImpl.inc"

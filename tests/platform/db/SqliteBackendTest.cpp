@@ -141,6 +141,121 @@ TEST_P(SqliteBackend, ComparesAsSqlServerDoes) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SVRTrig WHERE [Status] = '9'"), "0");
 }
 
+// Letter case counts for nothing in the Latin, Greek and Cyrillic letters the suite's names
+// use, as on SQL Server; accents and every other difference still count.
+TEST_P(SqliteBackend, TextEqualityIgnoresLetterCaseBeyondAscii) {
+    struct Case {
+        const char* stored;
+        const char* sought;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"ÜNAL", "ünal", true},        {"ŁÓDŹ", "łódź", true},       {"ΑΘΉΝΑ", "αθήνα", true},
+        {"МОСКВА", "москва", true},    {"ЁЖ", "ёж", true},           {"Ÿ", "ÿ", true},
+        {"café  ", "CAFÉ", true},      {"Ünal", "ÜNAL   ", true},    {"é", "e", false},
+        {"CAFÉ", "CAFE", false},       {"straße", "STRASSE", false}, {"Ünal", "Unal", false},
+        {"ünal", "ünalı", false},      {"Ω", "ω ", true},            {"ÿ", "y", false},
+    };
+    int id = 0;
+    for (const Case& c : cases)
+        connection->execute("INSERT INTO Brands ([CO], [BrandID], [BrandName]) VALUES ('01', '" +
+                            std::to_string(++id) + "', N'" + c.stored + "')");
+    id = 0;
+    for (const Case& c : cases)
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM Brands WHERE [BrandID] = '" + std::to_string(++id) +
+                         "' AND [BrandName] = N'" + c.sought + "'"),
+                  c.equal ? "1" : "0")
+            << c.stored << " = " << c.sought;
+}
+
+// The collation sorts exactly as the lower-cased texts sort byte for byte: what it holds equal
+// sorts together, and bytes that are not UTF-8 keep their own place.
+TEST_P(SqliteBackend, TextOrderIsTheOrderOfTheLowerCasedText) {
+    std::string values;
+    for (const char* name : {"ünal", "ÜNAL", "Unal", "unal", "Zebra", "zebra", "éclair", "Eclair", "ÉCLAIR",
+                             "ƒ", "z", "_under", "Ωmega", "ωmega", "Яблоко", "яблоко", "ёж", "Ёж", "ab", "AB ", ""})
+        values += std::string(values.empty() ? "" : ", ") + "('01', 'x', '" + name + "')";
+    // Texts that are not UTF-8 cannot be written in T-SQL; the raw handle puts them in.
+    auto raw = testsupport::openRaw(file);
+    raw->executeScript("INSERT INTO Brands (CO, BrandID, BrandName) VALUES " + values +
+                       ", ('01', 'x', CAST(X'C361' AS TEXT)), ('01', 'x', CAST(X'C341' AS TEXT))"
+                       ", ('01', 'x', CAST(X'FF' AS TEXT)), ('01', 'x', CAST(X'C3C39C' AS TEXT))"
+                       ", ('01', 'x', CAST(X'C3' AS TEXT));"
+                       // Trailing blanks count for one side only, so they are taken off the other.
+                       "UPDATE Brands SET BrandID = RTRIM(BrandName, ' ');");
+    auto order = [&](const std::string& key) {
+        ResultSet r = connection->query("SELECT [RecID] FROM Brands ORDER BY " + key + ", [RecID]");
+        std::string ids;
+        for (std::size_t i = 0; i < r.rows.size(); ++i) ids += cell(r, i, "RecID") + " ";
+        return ids;
+    };
+    // Equal pairs were stored small letters first: a collation that held them apart would
+    // put the capitals first.
+    EXPECT_EQ(order("[BrandName]"), order("LOWER([BrandID]) COLLATE BINARY"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Brands WHERE [BrandName] = N'ÜNAL'"), "2");
+    raw->executeScript("UPDATE Brands SET CO = '02' WHERE BrandName = CAST(X'C341' AS TEXT);"
+                       "UPDATE Brands SET CO = '03' WHERE BrandName = CAST(X'C3' AS TEXT);");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Brands WHERE [CO] = '02'"), "2");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Brands WHERE [CO] = '03'"), "1");
+}
+
+TEST_P(SqliteBackend, UpperAndLowerChangeEveryCasedLetter) {
+    struct Case {
+        const char* call;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"UPPER(N'ünal çağ ÿ')", "ÜNAL ÇAĞ Ÿ"},
+        {"LOWER(N'ÀÉÎÕÜ ŁŹŻŒ')", "àéîõü łźżœ"},
+        {"UPPER(N'άλφα σς')", "ΆΛΦΑ ΣΣ"},
+        {"LOWER(N'ΆΛΦΑ ΣΩ')", "άλφα σω"},
+        {"UPPER(N'ёжик щ')", "ЁЖИК Щ"},
+        {"LOWER(N'ЁЖИК Щ')", "ёжик щ"},
+        // No single capital, or one that depends on the language: left alone.
+        {"UPPER(N'straße ı µ')", "STRAßE ı µ"},
+        {"LOWER(N'İ')", "İ"},
+        {"UPPER(N'日本 abc')", "日本 ABC"},
+        {"UPPER(12)", "12"},
+        {"UPPER(NULL)", "<null>"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(scalar(std::string("SELECT ") + c.call), c.result) << c.call;
+}
+
+TEST_P(SqliteBackend, LikeIgnoresLetterCaseBeyondAscii) {
+    struct Case {
+        const char* text;
+        const char* pattern;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"Ünal", "ü%", true},         {"ÜNAL", "_nal", true},          {"Москва", "МОСК__", true},
+        {"Москва", "МОСК_", false},   {"café", "CAFE", false},         {"café", "%É", true},
+        {"ΆΛΦΑ", "%λφα", true},       {"abcabc", "%b_a%c", true},      {"abcab", "%b_a%c", false},
+        {"ab", "a%%", true},          {"", "%", true},                 {"", "_", false},
+        {"日本", "__", true},         {"Straße", "STRA_E", true},      {"GSM01", "gsm%", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(scalar(std::string("SELECT CASE WHEN N'") + c.text + "' LIKE N'" + c.pattern +
+                         "' THEN 1 ELSE 0 END"),
+                  c.matches ? "1" : "0")
+            << c.text << " LIKE " << c.pattern;
+    // ESCAPE makes a wildcard literal; it must be one character.
+    EXPECT_EQ(scalar("SELECT CASE WHEN '50%off' LIKE '50!%%' ESCAPE '!' THEN 1 ELSE 0 END"), "1");
+    EXPECT_EQ(scalar("SELECT CASE WHEN '50xoff' LIKE '50!%%' ESCAPE '!' THEN 1 ELSE 0 END"), "0");
+    EXPECT_EQ(scalar("SELECT CASE WHEN N'É_b' LIKE N'é§_B' ESCAPE N'§' THEN 1 ELSE 0 END"), "1");
+    EXPECT_EQ(scalar("SELECT CASE WHEN N'Éxb' LIKE N'é§_B' ESCAPE N'§' THEN 1 ELSE 0 END"), "0");
+    EXPECT_EQ(scalar("SELECT CASE WHEN NULL LIKE 'a' THEN 1 ELSE 0 END"), "0");
+    EXPECT_THROW(scalar("SELECT CASE WHEN 'a' LIKE 'a' ESCAPE '!!' THEN 1 ELSE 0 END"), db::Error);
+    // The claim passes over GSM rows in any letter case.
+    connection->execute(
+        "INSERT INTO SVRTrig ([CO], [Branch], [TxTp], [Status]) VALUES ('01', '001', 'gsmPAY', '0') ;\r\n"
+        "INSERT INTO SVRTrig ([CO], [Branch], [TxTp], [Status]) VALUES ('01', '001', 'GSMPAY', '0') ;\r\n"
+        "INSERT INTO SVRTrig ([CO], [Branch], [TxTp], [Status]) VALUES ('01', '001', 'STKBRD', '0') ;");
+    connection->execute(claim("1111111"));
+    EXPECT_EQ(scalar("SELECT [TxTp] FROM SVRTrig WHERE [Status] = 'P'"), "STKBRD");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SVRTrig WHERE [Status] = '0'"), "2");
+}
+
 TEST_P(SqliteBackend, ABatchIsAppliedWholeOrNotAtAll) {
     addTriggers(1);
     const std::string refused =

@@ -3,6 +3,7 @@
 #include <sqlite3ext.h>
 SQLITE_EXTENSION_INIT1
 
+#include <cstring>
 #include <string>
 
 #include "platform/db/SqliteRulesImpl.inc"

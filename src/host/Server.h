@@ -18,9 +18,8 @@
 
 namespace host {
 
-// The process-wide globals that the routines share, held by value so that hostile state
-// never outlives one Server. The platform seams (clock, view, random numbers, folders)
-// come in through ServerSetup so tests can substitute every one of them.
+// The platform seams (clock, view, random numbers, folders) a Server is built with, so that
+// tests can substitute every one of them.
 struct ServerSetup {
     std::shared_ptr<const os::Clock> clock;  // the system clock when null
     std::shared_ptr<View> view;              // required
@@ -50,6 +49,8 @@ struct HostGlobals {
     std::string ProgramName;
 };
 
+// The globals the routines share, held by value in one object: each Server (a test makes as
+// many as it needs) has its own, and nothing of one run's state outlives it.
 struct Server : HostGlobals, LoginContext, ParameterStore, ControllerState, ServiceState, AuditGlobals {
     explicit Server(ServerSetup setup);
     Server(const Server&) = delete;

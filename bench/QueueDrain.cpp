@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "app/RegisterHandlers.h"
 #include "host/Server.h"
 #include "host/SysTOLMControl.h"
 #include "platform/os/Clock.h"
@@ -151,6 +152,7 @@ DrainResult serverDrain(const fs::path& folder, long pending) {
     setup.seed = Seed;
     setup.programFolder = (folder / "prog").string() + "/";
     setup.driveRoot = (folder / "c").string();
+    setup.registerHandlers = app::registerAllHandlers;
     host::Server S(setup);
     S.MachineID = Machine;
     S.ProgramVersion = Version;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/RegisterHandlers.h"
 #include "app/console/Headless.h"
 #include "host/Server.h"
 
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
     setup.programFolder = o.programFolder;
     if (!setup.programFolder.empty() && setup.programFolder.back() != '/') setup.programFolder += '/';
     if (!o.odbcDriver.empty()) setup.sqlServerDriver = o.odbcDriver;
+    setup.registerHandlers = app::registerAllHandlers;
 
     if (o.headless) return console::runHeadless(setup, o.arguments);
 #ifdef TOLM_HAVE_GUI

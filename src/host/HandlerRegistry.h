@@ -57,7 +57,8 @@ private:
     std::map<std::string, UnitText> texts_;
 };
 
-// Registers every handler the server has; each subsystem folder adds its own call here.
-void registerAllHandlers(HandlerRegistry& registry);
+// Fills a registry with handlers. The host knows no subsystem: the registration unit above the
+// subsystems is handed to the Server through ServerSetup::registerHandlers.
+using HandlerRegistration = std::function<void(HandlerRegistry&)>;
 
 }  // namespace host

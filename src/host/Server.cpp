@@ -20,7 +20,7 @@ Server::Server(ServerSetup setup)
     if (!view_) throw std::invalid_argument("Server needs a view");
     ProgramFolder = setup_.programFolder;
     DriveRoot = setup_.driveRoot;
-    registerAllHandlers(Handlers);
+    if (setup_.registerHandlers) setup_.registerHandlers(Handlers);
 }
 
 db::ConnectOptions Server::connectOptions() const {

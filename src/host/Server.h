@@ -6,6 +6,7 @@
 #include "host/AuditGlobals.h"
 #include "host/ControllerState.h"
 #include "host/DataModules.h"
+#include "host/HandlerRegistry.h"
 #include "host/LoginContext.h"
 #include "host/MachineConfig.h"
 #include "host/Parameters.h"
@@ -27,6 +28,7 @@ struct ServerSetup {
     std::string programFolder;               // ends in "/"; the executable's folder when empty
     std::string driveRoot;                   // the folder that stands for "C:\"
     std::string sqlServerDriver = "FreeTDS"; // ODBC driver for SQL Server providers
+    HandlerRegistration registerHandlers;    // the server's handlers; none when empty
 };
 
 struct HostGlobals {

@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include "app/RegisterHandlers.h"
 #include "host/LoginCompany.h"
 #include "host/SqlBatch.h"
 
@@ -97,6 +98,7 @@ ServerFixture::ServerFixture(os::LocalDateTime now, std::uint64_t seed)
     setup.seed = seed;
     setup.programFolder = (dir.path() / "prog").string() + "/";
     setup.driveRoot = (dir.path() / "c").string();
+    setup.registerHandlers = app::registerAllHandlers;
     server = std::make_unique<host::Server>(setup);
     server->MachineID = "TESTPC";
     server->ProgramVersion = "1.00.00";
@@ -157,6 +159,7 @@ host::ServerSetup HostFixture::setup(std::shared_ptr<host::View> view) const {
     s.seed = 12345;
     s.programFolder = programFolder();
     s.driveRoot = driveRoot().string();
+    s.registerHandlers = app::registerAllHandlers;
     return s;
 }
 

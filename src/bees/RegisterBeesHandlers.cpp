@@ -1,0 +1,9 @@
+#include "bees/RegisterBeesHandlers.h"
+
+#include "host/HandlerRegistry.h"
+
+namespace bees {
+
+void registerBeesHandlers(host::HandlerRegistry& registry) {}
+
+}  // namespace bees

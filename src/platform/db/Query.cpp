@@ -24,4 +24,10 @@ Field Query::field(std::string_view name) const {
     return Field(&result_.rows[row_][static_cast<std::size_t>(column)]);
 }
 
+Field Query::fieldAt(std::size_t column) const {
+    if (column >= result_.columns.size()) throw Error("Field " + std::to_string(column) + " not found");
+    if (eof()) throw Error("Field '" + result_.columns[column] + "': no current record");
+    return Field(&result_.rows[row_][column]);
+}
+
 }  // namespace db

@@ -26,6 +26,8 @@ public:
     // the cursor stands past the last row.
     Field field(std::string_view name) const;
     std::string text(std::string_view name) const { return field(name).asString(); }
+    // The field of the current row by its position in the result; throws db::Error like field().
+    Field fieldAt(std::size_t column) const;
 
     const ResultSet& result() const { return result_; }
 

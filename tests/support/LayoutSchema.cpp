@@ -1,0 +1,52 @@
+#include "support/LayoutSchema.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "platform/os/Format.h"
+#include "support/TestSupport.h"
+
+namespace testsupport {
+
+std::string affinityOf(const std::string& declaredType) {
+    std::string t = os::upper(declaredType);
+    auto has = [&](const char* word) { return t.find(word) != std::string::npos; };
+    if (has("INT")) return "INTEGER";
+    if (has("CHAR") || has("CLOB") || has("TEXT")) return "TEXT";
+    if (t.empty() || has("BLOB")) return "BLOB";
+    if (has("REAL") || has("FLOA") || has("DOUB")) return "REAL";
+    return "NUMERIC";
+}
+
+void expectLayoutInSchema(const std::filesystem::path& database, const host::Layout& layout) {
+    auto connection = openRaw(database);
+    std::string table(layout.table);
+    for (const host::LayoutColumn& c : layout.columns) {
+        std::string name(c.name);
+        const char* type = nullptr;
+        const char* collation = nullptr;
+        int notNull = 0, primaryKey = 0, autoIncrement = 0;
+        if (sqlite3_table_column_metadata(connection->handle(), "main", table.c_str(), name.c_str(), &type,
+                                          &collation, &notNull, &primaryKey, &autoIncrement) != SQLITE_OK) {
+            ADD_FAILURE() << table << "." << name << " is not in schema/";
+            continue;
+        }
+        std::string a = affinityOf(type ? type : "");
+        switch (c.kind) {
+            case host::ColumnKind::Text:
+                EXPECT_EQ(a, "TEXT") << table << "." << name;
+                // Keys and look-ups compare as SQL Server does only under the server's collation.
+                EXPECT_STREQ(collation, "TSQL") << table << "." << name;
+                break;
+            case host::ColumnKind::Integer: EXPECT_EQ(a, "INTEGER") << table << "." << name; break;
+            case host::ColumnKind::Number:
+                EXPECT_TRUE(a == "NUMERIC" || a == "REAL") << table << "." << name << " is " << a;
+                break;
+            case host::ColumnKind::Flag:
+                EXPECT_TRUE(a == "INTEGER" || a == "NUMERIC") << table << "." << name << " is " << a;
+                break;
+        }
+    }
+}
+
+}  // namespace testsupport

@@ -1,0 +1,17 @@
+#pragma once
+// Holding a layout against the schema: a statement built from a layout must find every
+// column in the tables schema/ builds, with the affinity the column's kind needs.
+#include <filesystem>
+
+#include "host/Layouts.h"
+
+namespace testsupport {
+
+// The SQLite affinity of a declared column type, by SQLite's own rules.
+std::string affinityOf(const std::string& declaredType);
+
+// Every column of the layout is a column of its table in the database, a text column with
+// TEXT affinity, a whole number with INTEGER, a floating-point number with NUMERIC or REAL.
+void expectLayoutInSchema(const std::filesystem::path& database, const host::Layout& layout);
+
+}  // namespace testsupport

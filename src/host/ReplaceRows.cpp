@@ -48,7 +48,7 @@ std::string replaceValue(const ReplaceColumn& column, const db::Field& field) {
         case ColumnKind::Integer: return quotedInteger(field.asInteger());
         case ColumnKind::Number: return quotedNumber(field.asFloat());
         // The suite's programs wrote yes as -1; a bit column stores that as 1, so 1 is what
-        // the store must hold.
+        // the target must hold.
         case ColumnKind::Flag: return field.asBoolean() ? "1" : "0";
         case ColumnKind::Text: break;
     }
@@ -63,9 +63,26 @@ std::string replaceReadSql(const ReplaceTable& table) {
 
 std::string replaceDeleteSql(const ReplaceTable& table) { return "DELETE FROM " + table.table + " " + table.where; }
 
-std::string replaceInsertSql(const ReplaceTable& table, const db::Query& row) {
+namespace {
+
+// The columns of an every-column INSERT: the source row's, RecID left out, each with the kind
+// the handler listed for it.
+std::vector<ReplaceColumn> everyColumnOf(const ReplaceTable& table, const db::Query& row) {
+    std::vector<ReplaceColumn> columns;
+    for (const std::string& name : row.result().columns) {
+        std::string key = os::upper(name);
+        if (key == "RECID") continue;
+        ReplaceColumn c = col::text(name);
+        for (const ReplaceColumn& listed : table.columns)
+            if (os::upper(listed.name) == key) c = listed;
+        columns.push_back(std::move(c));
+    }
+    return columns;
+}
+
+std::string insertSql(const std::string& table, const std::vector<ReplaceColumn>& columns, const db::Query& row) {
     std::string names, values;
-    for (const ReplaceColumn& c : table.columns) {
+    for (const ReplaceColumn& c : columns) {
         if (!names.empty()) {
             names += ", ";
             values += ",";
@@ -73,15 +90,43 @@ std::string replaceInsertSql(const ReplaceTable& table, const db::Query& row) {
         names += "[" + c.name + "]";
         values += replaceValue(c, c.fixed ? db::Field() : row.field(c.sourceName()));
     }
-    return "INSERT INTO " + table.table + " ( " + names + " ) VALUES ( " + values + ")";
+    return "INSERT INTO " + table + " ( " + names + " ) VALUES ( " + values + ")";
+}
+
+}  // namespace
+
+std::string replaceInsertSql(const ReplaceTable& table, const db::Query& row) {
+    if (table.everyColumn) return insertSql(table.table, everyColumnOf(table, row), row);
+    return insertSql(table.table, table.columns, row);
+}
+
+std::string keyWhere(const std::vector<std::pair<std::string, std::string>>& keys) {
+    std::string sql;
+    for (const auto& [column, value] : keys) sql += (sql.empty() ? " WHERE [" : " AND [") + column + "] = " + quoted(value);
+    return sql;
 }
 
 RowReplacement::RowReplacement(Server& server, ReplaceJob job)
     : S(server), job_(std::move(job)), source_(job_.tables.size()) {}
 
-bool RowReplacement::fail(ReplaceResult result, const std::string& message, const std::string& logLine) {
-    result_ = result;
-    S.RemoteTrigger.ReturnMsg = message;
+TriggerRecord& RowReplacement::trigger() {
+    return job_.direction == Direction::Download ? S.RemoteTrigger : S.LocalTrigger;
+}
+
+db::Connection& RowReplacement::source() {
+    return job_.direction == Direction::Download ? S.gData.RemoteDB.get() : S.gData.Vorlane.get();
+}
+
+bool RowReplacement::runTarget() {
+    return job_.direction == Direction::Download ? S.gData.vlx_ExecSQL(1) : S.gData.rem_ExecSQL(1);
+}
+
+bool RowReplacement::fail(ReplaceResult result, std::size_t table, const std::string& message,
+                          const std::string& logLine) {
+    outcome_.kind = result;
+    outcome_.table = table;
+    outcome_.message = message;
+    if (job_.placeOutcome) trigger().ReturnMsg = message;
     if (!logLine.empty()) svr_WriteLog(S, logLine);
     return false;
 }
@@ -91,28 +136,32 @@ std::size_t RowReplacement::rowCount(std::size_t table) const {
 }
 
 bool RowReplacement::read() {
-    S.RemoteTrigger.ReturnMsg.clear();
+    outcome_ = ReplaceOutcome();
+    if (job_.placeOutcome) trigger().ReturnMsg.clear();
     for (std::size_t i = 0; i < job_.tables.size(); ++i) {
         const ReplaceTable& t = job_.tables[i];
         try {
-            source_[i].open(S.gData.RemoteDB.get(), replaceReadSql(t));
+            source_[i].open(source(), replaceReadSql(t));
         } catch (const std::exception& e) {
-            // A head-office read that fails says nothing about what head office holds: the
-            // store keeps its rows and the trigger fails with the database's own words.
-            failedTable_ = i;
+            // A read that fails says nothing about what the source holds: the target keeps
+            // its rows and the trigger fails with the database's own words.
             const std::string& logText = t.readErrorLog.empty() ? t.readError : t.readErrorLog;
-            return fail(ReplaceResult::ReadFailed, t.readError + e.what(), logText + e.what());
+            outcome_.databaseMessage = e.what();
+            return fail(ReplaceResult::ReadFailed, i, t.readError + e.what(), logText + e.what());
         }
     }
     for (std::size_t i = 0; i < job_.tables.size(); ++i) {
-        if (!job_.tables[i].rowsRequired || source_[i].recordCount() > 0) continue;
-        failedTable_ = i;
-        if (job_.whenEmpty == WhenSourceEmpty::ClearStoreRows) {
+        const ReplaceTable& t = job_.tables[i];
+        if (!t.rowsRequired || t.onlyWhenSourceHasRows || source_[i].recordCount() > 0) continue;
+        if (job_.whenEmpty == WhenSourceEmpty::ClearTargetRows) {
             sfg_ClearSQL(S);
-            for (const ReplaceTable& t : job_.tables) sfg_AddSQL(S, replaceDeleteSql(t));
-            S.gData.vlx_ExecSQL(1);
+            for (std::size_t k = 0; k < job_.tables.size(); ++k)
+                if (!job_.tables[k].onlyWhenSourceHasRows || source_[k].recordCount() > 0)
+                    sfg_AddSQL(S, replaceDeleteSql(job_.tables[k]));
+            runTarget();
         }
-        return fail(ReplaceResult::NotFound, job_.notFound, job_.notFound);
+        const std::string& text = t.notFound.empty() ? job_.notFound : t.notFound;
+        return fail(ReplaceResult::NotFound, i, text, text);
     }
     return true;
 }
@@ -120,7 +169,12 @@ bool RowReplacement::read() {
 bool RowReplacement::write() {
     sfg_ClearSQL(S);
     try {
-        for (const ReplaceTable& t : job_.tables) sfg_AddSQL(S, replaceDeleteSql(t));
+        if (!job_.insertOnly) {
+            for (std::size_t i = 0; i < job_.tables.size(); ++i)
+                if (!job_.tables[i].onlyWhenSourceHasRows || source_[i].recordCount() > 0)
+                    sfg_AddSQL(S, replaceDeleteSql(job_.tables[i]));
+        }
+        for (const std::string& sql : job_.statementsBetween) sfg_AddSQL(S, sql);
         for (std::size_t i = 0; i < job_.tables.size(); ++i) {
             db::Query& rows = source_[i];
             for (rows.first(); !rows.eof(); rows.next()) {
@@ -128,21 +182,71 @@ bool RowReplacement::write() {
                 if (job_.tables[i].firstRowOnly) break;
             }
         }
+        for (const std::string& sql : job_.statementsAfter) sfg_AddSQL(S, sql);
     } catch (const std::exception& e) {
-        // A head-office row this table cannot take (a missing column, a number that is not
-        // one): nothing of the half-built batch may run.
+        // A source row this table cannot take (a missing column, a number that is not one):
+        // nothing of the half-built batch may run.
         sfg_ClearSQL(S);
+        outcome_.databaseMessage = e.what();
         std::string message = job_.writeFailed.empty() ? e.what() : job_.writeFailed + "\r" + e.what();
-        return fail(ReplaceResult::WriteFailed, message, message);
+        return fail(ReplaceResult::WriteFailed, 0, message, message);
     }
-    if (!S.gData.vlx_ExecSQL(1)) return fail(ReplaceResult::WriteFailed, job_.writeFailed, job_.writeFailed);
-    result_ = ReplaceResult::Replaced;
+    if (!runTarget()) {
+        outcome_.databaseMessage = S.LastErrorText;
+        const std::string& message = job_.writeFailed.empty() ? S.LastErrorText : job_.writeFailed;
+        return fail(ReplaceResult::WriteFailed, 0, message, job_.writeFailed);
+    }
+    outcome_ = ReplaceOutcome{ReplaceResult::Replaced, "", 0, ""};
+    // A store trigger is done only when its handler says so; the head-office pass marks its
+    // own rows.
+    if (job_.placeOutcome && job_.direction == Direction::Upload) S.LocalTrigger.Status = "9";
     return true;
 }
 
 bool replaceRows(Server& S, ReplaceJob job) {
     RowReplacement replacement(S, std::move(job));
     return replacement.read() && replacement.write();
+}
+
+ReplaceOutcome runReplacement(Server& S, ReplaceJob job) {
+    job.placeOutcome = false;
+    RowReplacement replacement(S, std::move(job));
+    if (replacement.read()) replacement.write();
+    return replacement.outcome();
+}
+
+// --- company-keyed downloads ----------------------------------------------------------------
+
+std::string tagged(const TriggerRecord& trigger, const std::string& text) { return "[" + trigger.TxTp + "]" + text; }
+std::string tagged(const Server& S, const std::string& text) { return tagged(S.RemoteTrigger, text); }
+
+ReplaceTable companyTable(const Server& S, std::string table, std::vector<ReplaceColumn> columns,
+                          std::string readError, std::string orderBy) {
+    ReplaceTable t;
+    t.table = std::move(table);
+    t.where = " WHERE CO = " + quoted(S.RemoteTrigger.CO);
+    t.orderBy = std::move(orderBy);
+    t.columns = std::move(columns);
+    t.readError = std::move(readError);
+    return t;
+}
+
+ReplaceJob readFirstJob(const Server& S, ReplaceTable table) {
+    ReplaceJob job;
+    job.tables.push_back(std::move(table));
+    job.whenEmpty = WhenSourceEmpty::KeepTargetRows;
+    job.notFound = tagged(S, " - Source Data not Found : " + S.RemoteTrigger.StockCode);
+    job.writeFailed = tagged(S, " - Failed to add data");
+    return job;
+}
+
+ReplaceJob clearingJob(const Server& S, ReplaceTable table) {
+    ReplaceJob job;
+    job.tables.push_back(std::move(table));
+    job.whenEmpty = WhenSourceEmpty::ClearTargetRows;
+    job.notFound = tagged(S, " - Source Data not Found");
+    // A refused batch has been reported by the executor; the dispatcher's text names the table.
+    return job;
 }
 
 }  // namespace host

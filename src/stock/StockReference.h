@@ -2,9 +2,6 @@
 // The company stock reference downloads: each replaces the store's rows of the trigger's
 // company in one reference table by the head-office rows. Called by the head-office pass;
 // each reads RemoteTrigger and leaves its failure text in RemoteTrigger.ReturnMsg.
-#include <string>
-#include <vector>
-
 #include "host/ReplaceRows.h"
 
 namespace host {
@@ -31,18 +28,5 @@ bool stkpkg_Process(host::Server& S);
 
 // Registers every stock handler under its routine name.
 void registerStockHandlers(host::HandlerRegistry& registry);
-
-// What the reference units share.
-// "[" TxTp "]" followed by the text: how these units name their trigger in messages.
-std::string tagged(const host::Server& S, const std::string& text);
-// The trigger's company's rows of one table, read and replaced by company.
-host::ReplaceTable companyTable(const host::Server& S, std::string table, std::vector<host::ReplaceColumn> columns,
-                                std::string readError, std::string orderBy = "");
-// Categories and the like: head office is read first, and a missing source leaves the
-// store's rows alone.
-host::ReplaceJob readFirstJob(const host::Server& S, host::ReplaceTable table);
-// Brands and the units-of-measure family: the store's copy follows head office even when head
-// office holds no rows of the company.
-host::ReplaceJob clearingJob(const host::Server& S, host::ReplaceTable table);
 
 }  // namespace stock

@@ -5,17 +5,17 @@
 
 #include "host/ReplaceRows.h"
 #include "host/Server.h"
+#include "host/SysTOLMControl.h"
+#include "support/TableRows.h"
 #include "support/TestSupport.h"
+#include "support/TriggerQueue.h"
 
 using namespace host;
+using testsupport::rowsOf;
+using testsupport::script;
 using testsupport::ServerFixture;
 
 namespace {
-
-// Set-up in SQLite's own dialect: tables, triggers and seed rows of a test database.
-void script(const std::filesystem::path& db, const std::string& sql) {
-    testsupport::openRaw(db)->executeScript(sql);
-}
 
 struct ValueCase {
     const char* what;
@@ -179,4 +179,192 @@ TEST_F(ReplaceRowsJob, AMissingSourceKeepsOrClearsAsTheJobSays) {
         EXPECT_EQ(rows("SELECT CardType FROM Cards"), kept ? "OLD|\n" : "");
         EXPECT_EQ(rows("SELECT Code FROM Hdr"), kept ? "H0|\n" : "");
     }
+}
+
+// An upload: the store's rows of the trigger's company and branch replace head office's,
+// through the store pass as a store handler runs it.
+class ReplaceRowsUpload : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (auto db : {f.headDb(), f.storeDb()})
+            script(db, "CREATE TABLE Balances (RecID INTEGER PRIMARY KEY AUTOINCREMENT, CO TEXT, Branch TEXT, "
+                       "Item TEXT, Qty REAL)");
+        script(f.storeDb(), "INSERT INTO Balances (CO, Branch, Item, Qty) VALUES ('01','001','A',1.5),"
+                            "('01','001','B',-2),('01','002','Z',9)");
+        script(f.headDb(), "INSERT INTO Balances (CO, Branch, Item, Qty) VALUES ('01','001','OLD',7),"
+                           "('01','002','KEPT',3)");
+        testsupport::prepareController(f);
+        f.S().Handlers.set("stkbal_Process", [](Server& S) {
+            ReplaceTable balances;
+            balances.table = "Balances";
+            balances.where = keyWhere({{"CO", S.LocalTrigger.CO}, {"Branch", S.LocalTrigger.Branch}});
+            balances.columns = {col::text("CO"), col::text("Branch"), col::text("Item"), col::number("Qty")};
+            balances.readError = "SQL Error Reading : Balances\r";
+            ReplaceJob job;
+            job.direction = Direction::Upload;
+            job.tables = {balances};
+            job.notFound = tagged(S.LocalTrigger, " - Source Data not Found");
+            return replaceRows(S, job);
+        });
+        testsupport::Trig trigger;
+        trigger.TxTp = "STKBAL";
+        row = testsupport::addTrigger(f.storeDb(), trigger);
+    }
+
+    std::string headRows() { return rowsOf(f.headDb(), "SELECT CO, Branch, Item, Qty FROM Balances ORDER BY RecID"); }
+
+    ServerFixture f;
+    long long row = 0;
+};
+
+TEST_F(ReplaceRowsUpload, StoreRowsReplaceTheHeadOfficeRowsOfTheBranch) {
+    Process_Local_Triggers(f.S());
+
+    testsupport::TrigOutcome out = testsupport::triggerOutcome(f.storeDb(), row);
+    EXPECT_EQ(out.Status, "9");
+    EXPECT_EQ(out.ReturnMsg, "Processed Successfully.");
+    EXPECT_EQ(headRows(), "01|002|KEPT|3|\n01|001|A|1.5|\n01|001|B|-2|\n");
+    EXPECT_TRUE(f.view().reports.empty());
+}
+
+TEST_F(ReplaceRowsUpload, ARefusedRowLeavesHeadOfficeAsItWasAndFailsTheStoreRowWithTheDatabasesWords) {
+    script(f.headDb(), "CREATE TRIGGER Refuse BEFORE INSERT ON Balances WHEN NEW.Item = 'B' "
+                       "BEGIN SELECT RAISE(ABORT, 'balance refused'); END");
+    std::string before = headRows();
+
+    Process_Local_Triggers(f.S());
+
+    testsupport::TrigOutcome out = testsupport::triggerOutcome(f.storeDb(), row);
+    EXPECT_EQ(out.Status, "2");
+    EXPECT_NE(out.ReturnMsg.find("balance refused"), std::string::npos) << out.ReturnMsg;
+    EXPECT_EQ(headRows(), before);
+    ASSERT_EQ(f.view().reports.size(), 1u);
+    EXPECT_EQ(f.view().reports[0].xErrorNo, "900001");
+    std::string saved = fileText(f.dir.path() / "prog" / "SQL" / "SQLError-RemoteDB.TXT");
+    EXPECT_EQ(saved.rfind("DELETE FROM Balances  WHERE [CO] = '01' AND [Branch] = '001' ;", 0), 0u) << saved;
+}
+
+TEST_F(ReplaceRowsUpload, NoStoreRowsFailsTheRowAndLeavesHeadOfficeAlone) {
+    script(f.storeDb(), "DELETE FROM Balances WHERE Branch = '001'");
+    std::string before = headRows();
+
+    Process_Local_Triggers(f.S());
+
+    testsupport::TrigOutcome out = testsupport::triggerOutcome(f.storeDb(), row);
+    EXPECT_EQ(out.Status, "2");
+    EXPECT_EQ(out.ReturnMsg, "[STKBAL] - Source Data not Found");
+    EXPECT_EQ(headRows(), before);
+}
+
+// The record-set shapes: a header and its details of which both must exist, lists that may
+// be empty, a two-sided link replaced only on the side the source has, the handler's closing
+// update and audit row in the same transaction, a table copied with every column.
+class ReplaceRowsRecordSet : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (auto db : {f.headDb(), f.storeDb()})
+            script(db, "CREATE TABLE Hdr (RecID INTEGER PRIMARY KEY AUTOINCREMENT, CO TEXT, DocNo TEXT, Status TEXT);"
+                       "CREATE TABLE Det (RecID INTEGER PRIMARY KEY AUTOINCREMENT, CO TEXT, DocNo TEXT, SeqNo INTEGER,"
+                       " Amount REAL, Note TEXT);"
+                       "CREATE TABLE Links (CO TEXT, Item TEXT, Alt TEXT);"
+                       "CREATE TABLE Audit (Note TEXT)");
+        script(f.headDb(), "INSERT INTO Hdr (CO, DocNo, Status) VALUES ('01','7','A');"
+                           "INSERT INTO Det (RecID, CO, DocNo, SeqNo, Amount, Note) VALUES (40,'01','7',1,2.5,'x'),"
+                           "(41,'01','7',2,0.000001,NULL);"
+                           "INSERT INTO Links VALUES ('01','I1','J1'),('01','I1','J2')");
+        script(f.storeDb(), "INSERT INTO Hdr (CO, DocNo, Status) VALUES ('01','7','old'),('01','8','A');"
+                            "INSERT INTO Det (CO, DocNo, SeqNo, Amount, Note) VALUES ('01','7',9,1,'old');"
+                            "INSERT INTO Links VALUES ('01','I1','OLD'),('01','K9','I1')");
+        f.connect();
+        testsupport::setTrigger(f.S().RemoteTrigger, "CRDRBX");
+    }
+
+    ReplaceJob job() {
+        std::string key = keyWhere({{"CO", "01"}, {"DocNo", "7"}});
+        ReplaceTable header;
+        header.table = "Hdr";
+        header.where = key;
+        header.columns = {col::text("CO"), col::text("DocNo"), col::text("Status")};
+        header.notFound = "[CRDRBX] - Source Data not Found\rMaster NOT FOUND";
+        header.firstRowOnly = true;
+        ReplaceTable details;
+        details.table = "Det";
+        details.where = key;
+        details.orderBy = "SeqNo";
+        details.everyColumn = true;
+        details.columns = {col::number("Amount")};
+        details.notFound = "[CRDRBX] - Source Data not Found\rDetails NOT FOUND";
+        ReplaceTable forward;
+        forward.table = "Links";
+        forward.where = keyWhere({{"Item", "I1"}});
+        forward.columns = {col::text("CO"), col::text("Item"), col::text("Alt")};
+        forward.onlyWhenSourceHasRows = true;
+        ReplaceTable backward = forward;
+        backward.where = keyWhere({{"Alt", "I1"}});
+        ReplaceJob j;
+        j.tables = {header, details, forward, backward};
+        j.statementsBetween = {"UPDATE Hdr SET Status = 'C' WHERE CO = '01'"};
+        j.statementsAfter = {"INSERT INTO Audit VALUES ('replaced 7')"};
+        j.writeFailed = "[CRDRBX] - Failed to add data";
+        return j;
+    }
+
+    std::string store(const std::string& sql) { return rowsOf(f.storeDb(), sql); }
+
+    ServerFixture f;
+};
+
+TEST_F(ReplaceRowsRecordSet, ReplacesTheSetWithTheHandlersStatementsInOneTransaction) {
+    ASSERT_TRUE(replaceRows(f.S(), job())) << f.S().RemoteTrigger.ReturnMsg;
+    // The closing update runs between the deletes and the inserts: the other document is
+    // closed, the replaced one keeps head office's status.
+    EXPECT_EQ(store("SELECT DocNo, Status FROM Hdr ORDER BY DocNo"), "7|A|\n8|C|\n");
+    // Every column but RecID, the decimal in fixed notation, NULL as the empty text.
+    EXPECT_EQ(store("SELECT CO, DocNo, SeqNo, Amount, Note FROM Det ORDER BY SeqNo"),
+              "01|7|1|2.5|x|\n01|7|2|0.000001||\n");
+    EXPECT_EQ(store("SELECT COUNT(*) FROM Det WHERE RecID IN (40, 41)"), "0|\n");
+    // Head office has only the forward side of the link: the store's other side stays.
+    EXPECT_EQ(store("SELECT Item, Alt FROM Links ORDER BY Item, Alt"), "I1|J1|\nI1|J2|\nK9|I1|\n");
+    EXPECT_EQ(store("SELECT Note FROM Audit"), "replaced 7|\n");
+}
+
+TEST_F(ReplaceRowsRecordSet, ARefusedRowTakesTheClosingUpdateAndTheAuditRowWithIt) {
+    std::string before = store("SELECT * FROM Hdr") + store("SELECT * FROM Det") + store("SELECT * FROM Links");
+    script(f.storeDb(), "CREATE TRIGGER Refuse BEFORE INSERT ON Audit BEGIN SELECT RAISE(ABORT, 'no audit'); END");
+    EXPECT_FALSE(replaceRows(f.S(), job()));
+    EXPECT_EQ(f.S().RemoteTrigger.ReturnMsg, "[CRDRBX] - Failed to add data");
+    EXPECT_EQ(store("SELECT * FROM Hdr") + store("SELECT * FROM Det") + store("SELECT * FROM Links"), before);
+}
+
+TEST_F(ReplaceRowsRecordSet, EachRequiredTableHasItsOwnNotFoundAndTheStoreIsUntouched) {
+    std::string before = store("SELECT * FROM Hdr") + store("SELECT * FROM Det");
+    struct Case {
+        const char* emptied;
+        std::size_t table;
+        const char* message;
+    } cases[] = {{"Hdr", 0, "[CRDRBX] - Source Data not Found\rMaster NOT FOUND"},
+                 {"Det", 1, "[CRDRBX] - Source Data not Found\rDetails NOT FOUND"}};
+    for (const Case& c : cases) {
+        script(f.headDb(), std::string("CREATE TABLE Saved AS SELECT * FROM ") + c.emptied + "; DELETE FROM " +
+                               c.emptied);
+        ReplaceOutcome out = runReplacement(f.S(), job());
+        EXPECT_EQ(out.kind, ReplaceResult::NotFound) << c.emptied;
+        EXPECT_EQ(out.table, c.table) << c.emptied;
+        EXPECT_EQ(out.message, c.message);
+        // The handler places this outcome itself: the trigger's text is its own.
+        EXPECT_EQ(f.S().RemoteTrigger.ReturnMsg, "");
+        EXPECT_EQ(store("SELECT * FROM Hdr") + store("SELECT * FROM Det"), before);
+        script(f.headDb(), std::string("INSERT INTO ") + c.emptied + " SELECT * FROM Saved; DROP TABLE Saved");
+    }
+}
+
+TEST_F(ReplaceRowsRecordSet, InsertOnlyAddsToTheTargetAndAnEmptyLinkSideChangesNothing) {
+    script(f.headDb(), "DELETE FROM Links");
+    ReplaceJob j = job();
+    j.insertOnly = true;
+    j.statementsBetween.clear();
+    ASSERT_TRUE(replaceRows(f.S(), j)) << f.S().RemoteTrigger.ReturnMsg;
+    EXPECT_EQ(store("SELECT DocNo, Status FROM Hdr ORDER BY RecID"), "7|old|\n8|A|\n7|A|\n");
+    EXPECT_EQ(store("SELECT SeqNo FROM Det ORDER BY RecID"), "9|\n1|\n2|\n");
+    EXPECT_EQ(store("SELECT Item, Alt FROM Links ORDER BY Item, Alt"), "I1|OLD|\nK9|I1|\n");
 }

@@ -6,19 +6,18 @@
 #include "host/Server.h"
 #include "host/SysTOLMControl.h"
 #include "stock/StockReference.h"
-#include "platform/db/SqliteConnection.h"
+#include "support/TableRows.h"
 #include "support/TestSupport.h"
 #include "support/TriggerQueue.h"
 
 using namespace host;
+using testsupport::companyRows;
+using testsupport::rowsOf;
+using testsupport::script;
+using testsupport::seed;
 using testsupport::ServerFixture;
 
 namespace {
-
-// Set-up in SQLite's own dialect: tables, triggers and seed rows of a test database.
-void script(const std::filesystem::path& db, const std::string& sql) {
-    testsupport::openRaw(db)->executeScript(sql);
-}
 
 namespace fs = std::filesystem;
 
@@ -83,51 +82,6 @@ const std::vector<Member>& members() {
     return all;
 }
 
-std::vector<std::pair<std::string, std::string>> columnsOf(const fs::path& db, const std::string& table) {
-    std::vector<std::pair<std::string, std::string>> columns;
-    for (const auto& row : db::NativeSqliteLink(db.string()).fetch("PRAGMA table_info(" + table + ")").rows)
-        if (*row[1] != "RecID") columns.emplace_back(*row[1], *row[2]);
-    return columns;
-}
-
-// Rows of one company in any reference table, every column filled after its declared type:
-// texts name their row and origin, numbers carry decimals, the bit column alternates.
-void seed(const fs::path& db, const std::string& table, const std::string& co, int count, const std::string& origin) {
-    auto columns = columnsOf(db, table);
-    std::string names, sql;
-    for (const auto& [name, type] : columns) names += (names.empty() ? "" : ",") + name;
-    for (int i = 1; i <= count; ++i) {
-        std::string values;
-        int ordinal = 0;
-        for (const auto& [name, type] : columns) {
-            ++ordinal;
-            std::string v;
-            if (name == "CO") v = "'" + co + "'";
-            else if (name == "Returnable") v = std::to_string(i % 2);
-            else if (type == "INTEGER") v = std::to_string(i * 100 + ordinal);
-            else if (type == "REAL") v = std::to_string(i) + ".125";
-            else v = "'" + origin + "''s " + name + " " + std::to_string(i) + "'";
-            values += (values.empty() ? "" : ",") + v;
-        }
-        sql += "INSERT INTO " + table + " (" + names + ") VALUES (" + values + ");";
-    }
-    script(db, "BEGIN;" + sql + "COMMIT;");
-}
-
-// A company's rows of a table as text, in a stable order, without the identity column.
-std::string companyRows(const fs::path& db, const std::string& table, const std::string& co) {
-    std::string names;
-    for (const auto& [name, type] : columnsOf(db, table)) names += (names.empty() ? "" : ",") + name;
-    std::string out;
-    for (const auto& row : testsupport::select(db, "SELECT " + names + " FROM " + table + " WHERE CO = '" + co +
-                                                       "' ORDER BY " + names)
-                               .rows) {
-        for (const auto& cell : row) out += (cell ? *cell : "NULL") + "|";
-        out += "\n";
-    }
-    return out;
-}
-
 // Every member's trigger, queued at head office for company "01" and branch "001".
 std::vector<long long> queueAll(ServerFixture& f) {
     std::vector<testsupport::Trig> rows;
@@ -138,23 +92,6 @@ std::vector<long long> queueAll(ServerFixture& f) {
         rows.push_back(t);
     }
     return testsupport::addTriggers(f.headDb(), rows);
-}
-
-std::string rowsOf(const fs::path& db, const std::string& sql) {
-    std::string out;
-    for (const auto& row : testsupport::select(db, sql).rows) {
-        for (const auto& cell : row) out += (cell ? *cell : "NULL") + "|";
-        out += "\n";
-    }
-    return out;
-}
-
-void setTrigger(Server& S, const std::string& txTp) {
-    S.RemoteTrigger = {};
-    S.RemoteTrigger.CO = "01";
-    S.RemoteTrigger.Branch = "001";
-    S.RemoteTrigger.TxTp = txTp;
-    S.RemoteTrigger.StockCode = "SC1";
 }
 
 }  // namespace
@@ -255,7 +192,7 @@ TEST(StockReference, AFailedHeadOfficeReadFailsTheTriggerAndKeepsTheStoreRows) {
         for (const std::string& t : m.tables) seed(f.storeDb(), t, "01", 2, "old");
         script(f.headDb(), "DROP TABLE " + m.tables[0]);
         f.connect();
-        setTrigger(f.S(), m.txTp);
+        testsupport::setTrigger(f.S().RemoteTrigger, m.txTp);
         std::string before = companyRows(f.storeDb(), m.tables[0], "01");
 
         EXPECT_FALSE(m.handler(f.S()));
@@ -274,7 +211,7 @@ TEST(StockReference, DepartmentsWithoutSubDepartmentsAtHeadOfficeLoseTheStoresSu
     seed(f.storeDb(), "STKSubDept", "01", 3, "old");
     seed(f.storeDb(), "STKSubDept", "02", 1, "other");
     f.connect();
-    setTrigger(f.S(), "STKDEP");
+    testsupport::setTrigger(f.S().RemoteTrigger, "STKDEP");
 
     EXPECT_TRUE(stock::stkdep_Process(f.S()));
     EXPECT_EQ(companyRows(f.storeDb(), "STKDept", "01"), companyRows(f.headDb(), "STKDept", "01"));
@@ -286,7 +223,7 @@ TEST(StockReference, PackSizesLogTheirCountBeforeReplacing) {
     ServerFixture f;
     seed(f.headDb(), "STKPack", "01", 3, "head");
     f.connect();
-    setTrigger(f.S(), "STKPSX");
+    testsupport::setTrigger(f.S().RemoteTrigger, "STKPSX");
     EXPECT_TRUE(stock::stkps_Process(f.S()));
     EXPECT_TRUE(f.view().logged("[STKPSX] - Clearing Target Data"));
     EXPECT_TRUE(f.view().logged("[STKPSX] - Adding New Target Data : 3 Records "));
@@ -347,7 +284,7 @@ TEST(StockReference, AVariantTableOf2500RowsGoesAsOneBatch) {
                       "CREATE TRIGGER Refuse BEFORE INSERT ON STKVariant WHEN NEW.VariantCode LIKE '% 2500' "
                       "BEGIN SELECT RAISE(ABORT, 'variant refused'); END");
     f.connect();
-    setTrigger(f.S(), "STKVRX");
+    testsupport::setTrigger(f.S().RemoteTrigger, "STKVRX");
     std::string before = companyRows(f.storeDb(), "STKVariant", "01");
 
     EXPECT_FALSE(stock::stkvr_Process(f.S()));

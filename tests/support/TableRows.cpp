@@ -1,0 +1,65 @@
+#include "support/TableRows.h"
+
+#include "host/TriggerRecord.h"
+#include "platform/db/SqliteConnection.h"
+#include "support/TestSupport.h"
+
+namespace testsupport {
+
+namespace fs = std::filesystem;
+
+void script(const fs::path& db, const std::string& sql) { openRaw(db)->executeScript(sql); }
+
+std::vector<std::pair<std::string, std::string>> columnsOf(const fs::path& db, const std::string& table) {
+    std::vector<std::pair<std::string, std::string>> columns;
+    for (const auto& row : db::NativeSqliteLink(db.string()).fetch("PRAGMA table_info(" + table + ")").rows)
+        if (*row[1] != "RecID") columns.emplace_back(*row[1], *row[2]);
+    return columns;
+}
+
+void seed(const fs::path& db, const std::string& table, const std::string& co, int count, const std::string& origin) {
+    auto columns = columnsOf(db, table);
+    std::string names, sql;
+    for (const auto& [name, type] : columns) names += (names.empty() ? "" : ",") + name;
+    for (int i = 1; i <= count; ++i) {
+        std::string values;
+        int ordinal = 0;
+        for (const auto& [name, type] : columns) {
+            ++ordinal;
+            std::string v;
+            if (name == "CO") v = "'" + co + "'";
+            else if (name == "Returnable") v = std::to_string(i % 2);
+            else if (type == "INTEGER") v = std::to_string(i * 100 + ordinal);
+            else if (type == "REAL") v = std::to_string(i) + ".125";
+            else v = "'" + origin + "''s " + name + " " + std::to_string(i) + "'";
+            values += (values.empty() ? "" : ",") + v;
+        }
+        sql += "INSERT INTO " + table + " (" + names + ") VALUES (" + values + ");";
+    }
+    script(db, "BEGIN;" + sql + "COMMIT;");
+}
+
+std::string rowsOf(const fs::path& db, const std::string& sql) {
+    std::string out;
+    for (const auto& row : select(db, sql).rows) {
+        for (const auto& cell : row) out += (cell ? *cell : "NULL") + "|";
+        out += "\n";
+    }
+    return out;
+}
+
+std::string companyRows(const fs::path& db, const std::string& table, const std::string& co) {
+    std::string names;
+    for (const auto& [name, type] : columnsOf(db, table)) names += (names.empty() ? "" : ",") + name;
+    return rowsOf(db, "SELECT " + names + " FROM " + table + " WHERE CO = '" + co + "' ORDER BY " + names);
+}
+
+void setTrigger(host::TriggerRecord& trigger, const std::string& txTp) {
+    trigger = {};
+    trigger.CO = "01";
+    trigger.Branch = "001";
+    trigger.TxTp = txTp;
+    trigger.StockCode = "SC1";
+}
+
+}  // namespace testsupport

@@ -1,0 +1,38 @@
+#pragma once
+// Table helpers for handler tests: rows filled after the schema's own columns, a table's rows
+// read back as one comparable text, and the current trigger a handler reads. Because the
+// columns come from the database itself, a column added to schema/ is seeded and compared
+// without a test edit.
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace host {
+struct TriggerRecord;
+}
+
+namespace testsupport {
+
+// Set-up in SQLite's own dialect (several statements, triggers, DDL) on a database file.
+void script(const std::filesystem::path& db, const std::string& sql);
+
+// Name and declared type of every column of a table but RecID, in table order.
+std::vector<std::pair<std::string, std::string>> columnsOf(const std::filesystem::path& db, const std::string& table);
+
+// `count` rows of one company, every column filled after its declared type: texts name their
+// column, row and origin (with a quote in them), numbers carry decimals, a bit column
+// (Returnable) alternates. Tables without a CO column take no company.
+void seed(const std::filesystem::path& db, const std::string& table, const std::string& co, int count,
+          const std::string& origin);
+
+// A company's rows of a table as text ("a|b|\n" per row), in a stable order, without RecID.
+std::string companyRows(const std::filesystem::path& db, const std::string& table, const std::string& co);
+
+// The rows of any query as text, one line per row, NULL as "NULL".
+std::string rowsOf(const std::filesystem::path& db, const std::string& sql);
+
+// A fresh current trigger of company "01", branch "001", stock code "SC1" and the type.
+void setTrigger(host::TriggerRecord& trigger, const std::string& txTp);
+
+}  // namespace testsupport

@@ -1,5 +1,7 @@
 #include "host/DispatchTables.h"
 
+#include <set>
+
 #include "host/Server.h"
 #include "platform/os/Format.h"
 
@@ -224,7 +226,43 @@ std::vector<LocalDispatchLine> buildLocalTable() {
     return t;
 }
 
+// The names of {unit:NAME} in a pattern.
+void unitTextsOf(const std::string& pattern, std::set<std::string>& names) {
+    const std::string open = "{unit:";
+    for (std::size_t at = pattern.find(open); at != std::string::npos; at = pattern.find(open, at + 1)) {
+        std::size_t close = pattern.find('}', at);
+        if (close == std::string::npos) break;
+        names.insert(pattern.substr(at + open.size(), close - at - open.size()));
+    }
+}
+
 }  // namespace
+
+std::vector<std::string> unusedRegistrations(const HandlerRegistry& registry) {
+    std::set<std::string> routines, objects, texts;
+    for (const auto& line : remoteDispatchTable()) {
+        routines.insert(line.stockHandler);
+        if (!line.globalHandler.empty()) routines.insert(line.globalHandler);
+        for (const std::string* text : {&line.stockFailure, &line.globalFailure, &line.logBefore})
+            unitTextsOf(*text, texts);
+    }
+    for (const auto& line : localDispatchTable()) {
+        if (line.kind == LocalDispatchLine::Routine) routines.insert(line.handler);
+        if (line.kind == LocalDispatchLine::Object) objects.insert(line.handler);
+        unitTextsOf(line.failure, texts);
+        unitTextsOf(line.logBefore, texts);
+    }
+    std::vector<std::string> unused;
+    auto check = [&unused](const std::vector<std::string>& names, const std::set<std::string>& used,
+                           const char* kind) {
+        for (const auto& name : names)
+            if (!used.count(name)) unused.push_back(std::string(kind) + " " + name);
+    };
+    check(registry.routineNames(), routines, "routine");
+    check(registry.objectNames(), objects, "class");
+    check(registry.textNames(), texts, "unit text");
+    return unused;
+}
 
 const std::vector<RemoteDispatchLine>& remoteDispatchTable() {
     static const std::vector<RemoteDispatchLine> table = buildRemoteTable();

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "host/HandlerRegistry.h"
 #include "host/TriggerRecord.h"
 
 namespace host {
@@ -51,6 +52,11 @@ struct LocalDispatchLine {
     std::string logBefore;  // logged before the handler runs, when not empty
     std::string failure;    // message when the handler fails; empty: the handler's ReturnMsg
 };
+
+// The registered names that no line of either table (and no failure text) uses. A misspelt
+// name serves nothing while its rows end "9" at head office, so start-up refuses to run with
+// one: each is given with its kind ("routine stkbrd_process").
+std::vector<std::string> unusedRegistrations(const HandlerRegistry& registry);
 
 // The two tables in test order; built once.
 const std::vector<RemoteDispatchLine>& remoteDispatchTable();

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -51,7 +52,19 @@ public:
         return it == texts_.end() ? nullptr : &it->second;
     }
 
+    // The names registered, in name order.
+    std::vector<std::string> routineNames() const { return keys(handlers_); }
+    std::vector<std::string> objectNames() const { return keys(objects_); }
+    std::vector<std::string> textNames() const { return keys(texts_); }
+
 private:
+    template <typename Map>
+    static std::vector<std::string> keys(const Map& map) {
+        std::vector<std::string> names;
+        for (const auto& entry : map) names.push_back(entry.first);
+        return names;
+    }
+
     std::map<std::string, TriggerHandler> handlers_;
     std::map<std::string, TriggerObjectFactory> objects_;
     std::map<std::string, UnitText> texts_;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "host/Config.h"
+#include "host/DispatchTables.h"
 #include "host/Log.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
@@ -129,6 +130,18 @@ bool TfrmMAIN000::FormShow() {
     BusyScope busy(*this);
     useProgramFormats();
     sfg_InitGlobals(S);
+
+    // A handler registered under a name no dispatch line uses serves nothing, while its rows
+    // end "9" at head office as if done: a build with one must not start.
+    const std::vector<std::string> unused = unusedRegistrations(S.Handlers);
+    if (!unused.empty()) {
+        std::string names;
+        for (const auto& name : unused) names += (names.empty() ? "" : ", ") + name;
+        const std::string text = "Handler registered for no dispatch line : " + names;
+        svr_WriteLog(S, text, LogError, DirNone);
+        S.view().showMessage("[MAIN000-FormShow] " + text);
+        return failStartup(false);
+    }
 
     S.SuiteCode = "VORLANE";
     S.ProgramUser = "ZODERO";

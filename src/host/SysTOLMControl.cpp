@@ -1,14 +1,18 @@
 #include "host/SysTOLMControl.h"
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <unordered_set>
 #include <vector>
 
+#include "host/AuditRow.h"
 #include "host/DispatchTables.h"
 #include "host/Log.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
+#include "host/SysOTLTriggers.h"
+#include "host/SysSvrTrig.h"
 #include "host/Utilities.h"
 #include "platform/os/Format.h"
 
@@ -19,6 +23,8 @@ namespace {
 constexpr long long ClaimFloor = 1111111;
 constexpr long long ClaimCeiling = 9999543;  // excluded
 constexpr long long StaleClaimSecs = 900;
+// A live cycle stamps its claims afresh this often, well inside the 900 seconds.
+constexpr long long RenewClaimSecs = 300;
 constexpr long long DaySecs = 24 * 3600;
 constexpr std::size_t ReturnMsgChars = 200;
 const char* const ProcessUserName = "Kelvaro";
@@ -174,17 +180,19 @@ void runCycle(Server& S, bool remote, void (*dispatch)(Server&)) {
 }
 
 // A failed row must say so in its ReturnMsg: a handler that failed without a message of
-// its own would otherwise leave the operator an empty (or the previous row's) text.
-std::string failureMessage(const std::string& message, const std::string& txtp) {
+// its own would otherwise leave the operator an empty text. The database's last error is
+// this row's own (it is emptied before each row), so it names the cause when there is one.
+std::string failureMessage(Server& S, const std::string& message, const std::string& txtp) {
     if (!os::trim(message).empty()) return message;
-    return "ERROR - [" + os::trim(txtp) + "] NOT processed";
+    if (!os::trim(S.LastErrorText).empty()) return S.LastErrorText;
+    return "[" + os::trim(txtp) + "] - failed without a message";
 }
 
 // A row whose work throws is written back failed with the exception's text, so that it
 // neither ends the pass nor comes back on every cycle to hold the queue up.
 void failRow(Server& S, const Side& side, const TriggerRecord& current, long long recID, const std::exception& e) {
     svr_WriteLog(S, passErrorLine(side) + e.what(), LogError, DirIn);
-    std::string message = failureMessage(e.what(), current.TxTp);
+    std::string message = failureMessage(S, e.what(), current.TxTp);
     if (side.remote)
         Update_Remote_Trigger(S, TrigFailed, message, recID, current.APIRequest, current.APIResponse);
     else
@@ -309,7 +317,7 @@ void dispatchRemoteRow(Server& S, const std::vector<RemoteLineInUse>& lines, con
         T.Status = TrigProcessed;
         message = "Processed Successfully" + detail;
     }
-    if (T.Status == TrigFailed) message = failureMessage(message, txtp);
+    if (T.Status == TrigFailed) message = failureMessage(S, message, txtp);
     svr_WriteLog(S, "[" + txtp + "] - " + message, LogInfo, DirIn);
     Update_Remote_Trigger(S, T.Status, message, row.RecID, T.APIRequest, T.APIResponse);
 }
@@ -375,11 +383,85 @@ void dispatchLocalRow(Server& S, const std::vector<LocalLineInUse>& lines, const
         if (use.line->kind == LocalDispatchLine::Object) detail = T.ReturnMsg;
     }
     if (T.Status == TrigProcessed) message = os::trim("Processed Successfully. " + detail);
-    if (T.Status == TrigFailed) message = failureMessage(message, txtp);
+    if (T.Status == TrigFailed) message = failureMessage(S, message, txtp);
     svr_WriteLog(S, "[" + txtp + "] - " + message, LogInfo, DirIn);
     if (!os::trim(T.Status).empty())
         Update_Local_Trigger(S, T.Status, message, row.RecID, T.APIRequest, T.APIResponse);
 }
+
+// A row starts clean: nothing a failed or throwing handler left in the batches, the record
+// writers' globals or the last error may run, or be written, with the next row.
+void clearRowState(Server& S) {
+    sfg_ClearSQL(S);
+    sfg_ClearSQL2(S);
+    svr_ClearAudit(S);
+    svrtrig_Clear(S);
+    otltrig_Clear(S);
+    S.LastErrorText.clear();
+}
+
+// Seconds on the local clock counted across days, to tell how long a cycle has held its claims.
+long long clockSecs(const os::LocalDateTime& t) {
+    using namespace std::chrono;
+    const long long days =
+        sys_days(year_month_day(year(t.year), month(static_cast<unsigned>(t.month)), day(static_cast<unsigned>(t.day))))
+            .time_since_epoch()
+            .count();
+    return days * DaySecs + t.hour * 3600LL + t.minute * 60LL + t.second;
+}
+
+// A cycle's hold on the rows it claimed. Another server takes a claim older than 900 seconds
+// for abandoned and runs the row itself; so a long pass stamps its remaining claims afresh
+// well before that, and the same renewal tells it which rows it no longer holds (released
+// while one slow handler ran, perhaps claimed by another server since): those are skipped,
+// never run a second time. Between renewals every row read is still held, so a pass that
+// ends within the interval costs no statement at all.
+class ClaimLease {
+public:
+    ClaimLease(Server& S, const Side& side, const std::vector<TriggerRecord>& rows)
+        : S_(S), side_(side), confirmedAt_(clockSecs(S.clock().now())) {
+        for (const TriggerRecord& row : rows) held_.insert(row.RecID);
+    }
+
+    bool holds(long long recID) {
+        if (clockSecs(S_.clock().now()) - confirmedAt_ >= RenewClaimSecs) renew();
+        return held_.count(recID) > 0;
+    }
+
+private:
+    // One guarded statement for all the claims still this cycle's, then one read of them. A
+    // failure ends the pass: without the renewal no row is known to be still ours.
+    void renew() {
+        const long long startedAt = clockSecs(S_.clock().now());
+        const std::string ours = ownRows(S_.ServiceCO, S_.ServiceBranch) +
+                                 " AND [Status] = 'P' AND [ProcessMacID] = " + quoted(processNumber(S_));
+        const std::string sql = "UPDATE SVRTrig SET [ProcessDate] = " + quoted(sfg_GetToday(S_, 0)) +
+                                ", [ProcessTime] = " + quoted(sfg_GetTimeNow(S_)) + ours;
+        db::Connection& connection = side_.link.get();
+        connection.begin();
+        try {
+            connection.execute(sql);
+            connection.commit();
+        } catch (const std::exception&) {
+            try {
+                connection.rollback();
+            } catch (const std::exception&) {
+                // The failure being reported is the renewal's own.
+            }
+            throw;
+        }
+        db::Query q;
+        q.open(connection, "SELECT [RecID] FROM SVRTrig" + ours);
+        held_.clear();
+        for (q.first(); !q.eof(); q.next()) held_.insert(q.field("RecID").asInteger());
+        confirmedAt_ = startedAt;
+    }
+
+    Server& S_;
+    const Side& side_;
+    long long confirmedAt_;
+    std::unordered_set<long long> held_;
+};
 
 // Walks the rows the cycle read, each RecID once even if the read returned it twice.
 template <typename Lines, typename DispatchRow>
@@ -387,13 +469,23 @@ void dispatchAll(Server& S, bool remote, const Lines& lines, DispatchRow dispatc
     Side side = sideOf(S, remote);
     std::vector<TriggerRecord> rows = readTriggers(side.query);
     TriggerRecord& current = remote ? S.RemoteTrigger : S.LocalTrigger;
+    ClaimLease lease(S, side, rows);
     std::unordered_set<long long> seen;
     std::string total = std::to_string(rows.size());
     std::size_t n = 0;
     for (const TriggerRecord& row : rows) {
         ++n;
         if (!seen.insert(row.RecID).second) continue;
+        if (!lease.holds(row.RecID)) {
+            svr_WriteLog(S, std::string(remote ? "Claim lost on REMOTE SVRTRIG" : "Claim lost on LOCAL SVRTRIG") +
+                                " [" + std::to_string(row.RecID) + "] - [" + row.TxTp + "] NOT processed",
+                         LogError, DirIn);
+            continue;
+        }
+        clearRowState(S);
         current = row;
+        // The row's text from an earlier run must not pass for this run's outcome.
+        current.ReturnMsg.clear();
         if (remote) {
             svr_WriteLog(S, "Processing : " + std::to_string(n) + "/" + total, LogInfo, DirOut);
             svr_WriteLog(S, "Transaction Type : [" + row.TxTp + "]", LogInfo, DirOut);
@@ -407,6 +499,7 @@ void dispatchAll(Server& S, bool remote, const Lines& lines, DispatchRow dispatc
             failRow(S, side, current, row.RecID, e);
         }
     }
+    clearRowState(S);
 }
 
 }  // namespace

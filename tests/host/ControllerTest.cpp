@@ -10,6 +10,7 @@
 #include "host/DispatchTables.h"
 #include "host/Log.h"
 #include "host/Server.h"
+#include "host/SqlBatch.h"
 #include "host/SysTOLMControl.h"
 #include "platform/os/Format.h"
 #include "support/TestSupport.h"
@@ -246,9 +247,10 @@ TEST(Controller, OutcomeMessagesOfBothPasses) {
         {Store, "BEEPRA", false, "", "TPrices", false, false, "Price push failed: 401", "2", "Price push failed: 401",
          "Processing BEES Product Price Changes : [BEEPRA]"},
         // A failure always says so, even when the handler left no message of its own.
-        {Head, "PURORD", false, "", "stolm_po_Download_Order", false, false, "", "2", "ERROR - [PURORD] NOT processed"},
+        {Head, "PURORD", false, "", "stolm_po_Download_Order", false, false, "", "2",
+         "[PURORD] - failed without a message"},
         {Store, "STKGRV", false, "", "stolm_stkgrv_Upload_GRV", false, false, " ", "2",
-         "ERROR - [STKGRV] NOT processed"},
+         "[STKGRV] - failed without a message"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE((k.queue == Head ? "head office [" : "store [") + k.txtp + "] " + k.routine);
@@ -436,7 +438,7 @@ TEST(Controller, AnExceptionWithoutTextStillLeavesAFailureMessage) {
 
     TrigOutcome out = triggerOutcome(c.f.headDb(), id);
     EXPECT_EQ(out.Status, "2");
-    EXPECT_EQ(out.ReturnMsg, "ERROR - [STKDEP] NOT processed");
+    EXPECT_EQ(out.ReturnMsg, "[STKDEP] - failed without a message");
 }
 
 TEST(Controller, ARowReadTwiceIsDispatchedOnce) {
@@ -525,6 +527,94 @@ TEST(Controller, ALateOwnerDoesNotOverwriteTheOutcomeOfARowReleasedFromIt) {
     EXPECT_EQ(line->substr(0, 2), "! ") << *line;
 }
 
+TEST(Controller, ALiveOwnerKeepsItsClaimsAndALostClaimIsSkipped) {
+    // Each server counts the rows its handlers ran; a row run by both would show in both.
+    struct Pair {
+        Controller a{testsupport::defaultTime(), 1}, b{testsupport::defaultTime(), 2};
+        std::map<long long, int> runs;
+        Pair() {
+            shareHeadOffice(b, a);
+            b.S.MachineID = "OTHERPC";
+        }
+        void advanceBoth(long long seconds) {
+            a.f.clock().advanceSeconds(seconds);
+            b.f.clock().advanceSeconds(seconds);
+        }
+    };
+
+    {
+        SCOPED_TRACE("a slow pass of 200 rows, the other server running every 20 rows");
+        Pair p;
+        int n = 0;
+        p.a.S.Handlers.set("stkdep_Process", [&p, &n](Server& S) {
+            ++p.runs[S.RemoteTrigger.RecID];
+            p.advanceBoth(10);  // 2000 seconds in all, more than twice the age of a stale claim
+            if (++n % 20 == 0) Process_Remote_Triggers(p.b.S);
+            return true;
+        });
+        p.b.S.Handlers.set("stkdep_Process", [&p](Server& S) {
+            ++p.runs[S.RemoteTrigger.RecID];
+            return true;
+        });
+        addTriggers(p.a.f.headDb(), std::vector<Trig>(200, Trig{.TxTp = "STKDEP"}));
+
+        Process_Remote_Triggers(p.a.S);
+
+        EXPECT_EQ(p.runs.size(), 200u);
+        EXPECT_TRUE(std::all_of(p.runs.begin(), p.runs.end(), [](const auto& r) { return r.second == 1; }));
+        EXPECT_EQ(statusOf(p.a.f.headDb(), "Status = '9' AND ProcessMacID = 'TESTPC'"), "200");
+    }
+    {
+        SCOPED_TRACE("a handler outlasting the claims: the rows taken meanwhile are skipped");
+        Pair p;
+        // The first row's handler runs 20 minutes; meanwhile the other server takes the claims as
+        // abandoned and does the work (it has no handler for the first row, which it only marks).
+        p.a.S.Handlers.set("stkdep_Process", [&p](Server&) {
+            p.advanceBoth(1200);
+            Process_Remote_Triggers(p.b.S);
+            return true;
+        });
+        for (Controller* c : {&p.a, &p.b})
+            c->S.Handlers.set("stkprp_Process", [&p](Server& S) {
+                ++p.runs[S.RemoteTrigger.RecID];
+                return true;
+            });
+        std::vector<long long> ids = addTriggers(
+            p.a.f.headDb(), {{.TxTp = "STKDEP"}, {.TxTp = "STKPRP"}, {.TxTp = "STKPRP"}, {.TxTp = "STKPRP"}});
+
+        Process_Remote_Triggers(p.a.S);
+
+        EXPECT_EQ(p.runs.size(), 3u);
+        EXPECT_TRUE(std::all_of(p.runs.begin(), p.runs.end(), [](const auto& r) { return r.second == 1; }));
+        EXPECT_EQ(statusOf(p.a.f.headDb(), "Status = '9' AND ProcessMacID = 'OTHERPC'"), "4");
+        for (std::size_t i = 1; i < ids.size(); ++i) {
+            const std::string lost = "Claim lost on REMOTE SVRTRIG [" + std::to_string(ids[i]) + "] - [STKPRP] NOT processed";
+            const auto& log = p.a.f.view().log;
+            auto line = std::find_if(log.begin(), log.end(),
+                                     [&](const std::string& l) { return l.find(lost) != std::string::npos; });
+            ASSERT_NE(line, log.end()) << p.a.f.view().allLog();
+            EXPECT_EQ(line->substr(0, 2), "! ");
+        }
+    }
+    {
+        SCOPED_TRACE("the claims of a server that stopped go back after 900 seconds");
+        Pair p;
+        p.b.S.Handlers.set("stkdep_Process", [&p](Server& S) {
+            ++p.runs[S.RemoteTrigger.RecID];
+            return true;
+        });
+        addTriggers(p.a.f.headDb(), std::vector<Trig>(3, Trig{.TxTp = "STKDEP", .Status = "P", .ProcessDate = "2026/03/14",
+                                                               .ProcessTime = "10:30:00", .ProcessMacID = "5555555"}));
+        p.advanceBoth(899);
+        Process_Remote_Triggers(p.b.S);
+        EXPECT_TRUE(p.runs.empty());
+        p.advanceBoth(1);
+        Process_Remote_Triggers(p.b.S);
+        EXPECT_EQ(p.runs.size(), 3u);
+        EXPECT_EQ(statusOf(p.a.f.headDb(), "Status = '9'"), "3");
+    }
+}
+
 // --- release of stale claims ---------------------------------------------------------------
 
 TEST(Controller, StaleClaimsAreReleasedOnce900SecondsOldCountedAcrossMidnight) {
@@ -590,4 +680,78 @@ TEST(Controller, CycleLogLinesNameTheDatabaseAndTheProcessNumber) {
     EXPECT_TRUE(log.logged(" <- [03/14-10:30:00]  1 Records Processed..."));
     EXPECT_TRUE(log.logged("Updating ProcessID on SVRTRIG [storehost] storedb..." + pidStore));
     EXPECT_TRUE(log.logged("? <- [03/14-10:30:00]  NO Local Triggers to Process"));
+}
+
+// --- every row starts clean ----------------------------------------------------------------
+
+TEST(Controller, NothingAFailedRowLeftBehindRunsWithTheNextRow) {
+    Controller c;
+    testsupport::exec(c.f.storeDb(), "INSERT INTO STKBrands (CO, BrandID, BrandName) VALUES ('01', 'B1', 'One'), "
+                                     "('01', 'B2', 'Two'), ('02', 'B1', 'Other')");
+    // The first row leaves a DELETE in both batches and fills every writer's row, then throws.
+    c.S.Handlers.set("stkdep_Process", [](Server& S) -> bool {
+        sfg_AddSQL(S, "DELETE FROM STKBrands WHERE CO='01'", "");
+        sfg_AddSQL2(S, "DELETE FROM STKBrands WHERE CO='01'", "");
+        S.AuditRow.StockCode = "S1";
+        S.SvrTrigRow.TxTp = "STKBRD";
+        S.OTLTrigger.SubAccount = "RELOAD";
+        throw std::runtime_error("broke after queueing its delete");
+    });
+    // The second appends one UPDATE and runs batch 1, and reports what it found on arrival.
+    std::vector<std::string> seen;
+    c.S.Handlers.set("stkprp_Process", [&seen](Server& S) {
+        seen.push_back(std::to_string(S.SQLBatch.size()) + "/" + std::to_string(S.SQLBatch2.size()) + " " +
+                       S.AuditRow.StockCode + S.SvrTrigRow.TxTp + S.OTLTrigger.SubAccount + S.OTLTrigger.TxTp);
+        sfg_AddSQL(S, "UPDATE STKBrands SET BrandName = 'Uno' WHERE CO = '01' AND BrandID = 'B1'", "");
+        return S.gData.vlx_ExecSQL(1);
+    });
+    std::vector<long long> ids = addTriggers(c.f.headDb(), {{.TxTp = "STKDEP"}, {.TxTp = "STKPRP"}});
+
+    Process_Remote_Triggers(c.S);
+
+    EXPECT_EQ(triggerOutcome(c.f.headDb(), ids[0]).Status, "2");
+    EXPECT_EQ(triggerOutcome(c.f.headDb(), ids[1]).Status, "9");
+    EXPECT_EQ(seen, std::vector<std::string>{"0/0 OTLSVR"});
+    std::vector<std::string> brands;
+    for (const auto& r : testsupport::select(c.f.storeDb(), "SELECT CO, BrandID, BrandName FROM STKBrands ORDER BY RecID").rows)
+        brands.push_back(*r[0] + *r[1] + *r[2]);
+    EXPECT_EQ(brands, (std::vector<std::string>{"01B1Uno", "01B2Two", "02B1Other"}));
+    // Nor does anything outlive the pass.
+    EXPECT_TRUE(c.S.SQLBatch.empty());
+    EXPECT_TRUE(c.S.SQLBatch2.empty());
+}
+
+TEST(Controller, ARequeuedRowThatFailsWithoutAMessageNeverKeepsItsOldText) {
+    struct Case {
+        Queue queue;
+        std::string txtp, routine;
+        bool failedBatch;  // the handler runs a batch that fails, and leaves no text of its own
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {Head, "PURORD", "stolm_po_Download_Order", false, "[PURORD] - failed without a message"},
+        {Store, "STKGRV", "stolm_stkgrv_Upload_GRV", false, "[STKGRV] - failed without a message"},
+        {Head, "PURORD", "stolm_po_Download_Order", true, "no such table: NoSuchTable"},
+        {Store, "STKGRV", "stolm_stkgrv_Upload_GRV", true, "no such table: NoSuchTable"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE((k.queue == Head ? "head office " : "store ") + k.txtp + (k.failedBatch ? " failed batch" : ""));
+        Controller c;
+        const bool batch = k.failedBatch;
+        c.S.Handlers.set(k.routine, [batch](Server& S) {
+            if (batch) {
+                sfg_AddSQL(S, "UPDATE NoSuchTable SET X = 1", "NEW");
+                S.gData.vlx_ExecSQL(1);
+            }
+            return false;
+        });
+        // Done once, then queued again by hand, its old text still in the row.
+        long long id = addTrigger(c.db(k.queue), {.TxTp = k.txtp, .ReturnMsg = "Processed Successfully"});
+
+        c.runPasses();
+
+        TrigOutcome out = triggerOutcome(c.db(k.queue), id);
+        EXPECT_EQ(out.Status, "2");
+        EXPECT_NE(out.ReturnMsg.find(k.message), std::string::npos) << out.ReturnMsg;
+    }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "host/DispatchTables.h"
 #include "host/MAIN000.h"
 #include "host/Utilities.h"
 #include "host/WindowHelpers.h"
@@ -249,6 +250,26 @@ TEST(ServiceHost, EveryStartUpFailureReportsAndClosesTheWindow) {
             EXPECT_EQ(w.cursors.back(), host::CursorShape::Arrow);
         }
     }
+}
+
+TEST(ServiceHost, ARegistrationNoDispatchLineUsesStopsStartUpNamingIt) {
+    // The server as built registers nothing that the tables do not use.
+    EXPECT_EQ(host::unusedRegistrations(Host().S().Handlers), std::vector<std::string>{});
+
+    Host h({"CO", "01", "001", "AUTO"});
+    h.machine.addService("01", "001");
+    h.S().Handlers.set("stkbrd_process", [](host::Server&) { return true; });  // for stkbrd_Process
+    h.S().Handlers.setObject("TBEESItems", [](host::Server&) { return nullptr; });
+    h.S().Handlers.setText("crdrb_ReadErr", [](host::Server&) { return ""; });
+
+    EXPECT_FALSE(h.form().FormShow());
+    EXPECT_TRUE(h.form().startupFailed());
+    EXPECT_TRUE(h.window->windowClosed);
+    EXPECT_FALSE(h.window->logged("Starting Server...."));
+    ASSERT_EQ(h.window->messages.size(), 1u);
+    EXPECT_EQ(h.window->messages[0],
+              "[MAIN000-FormShow] Handler registered for no dispatch line : routine stkbrd_process, class TBEESItems, "
+              "unit text crdrb_ReadErr");
 }
 
 TEST(ServiceHost, MissingConfigurationReportNamesTheFolderSearched) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/db/SqliteRules.h"
+#include "support/BuildPaths.h"
 
 namespace bench {
 
@@ -43,7 +44,7 @@ fs::path defaultScratchParent() {
 }
 
 void createDatabase(const fs::path& file, const std::string& kind) {
-    fs::path folder = fs::path(TOLM_SOURCE_DIR) / "schema" / kind;
+    fs::path folder = fs::path(buildpaths::SourceDir) / "schema" / kind;
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().extension() == ".sql") files.push_back(entry.path());

@@ -6,6 +6,7 @@
 #include "app/RegisterHandlers.h"
 #include "app/console/Headless.h"
 #include "host/Server.h"
+#include "platform/BuildInfo.h"
 
 #ifdef TOLM_HAVE_GUI
 #include "app/gui/WindowFrontEnd.h"
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.version) {
-        std::cout << "tolmsvr " << TOLM_PROGRAM_VERSION << "\n";
+        std::cout << "tolmsvr " << build::ProgramVersion << "\n";
         return 0;
     }
 

@@ -8,6 +8,7 @@
 
 #include <sys/wait.h>
 
+#include "support/BuildPaths.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -47,8 +48,8 @@ std::vector<TriggerLine> triggerTable(const std::string& output) {
 // queues of the seeded demo and every trigger ends as the controller's rules say.
 TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     testsupport::TempDir dir;
-    const std::string command = std::string("TOLM_DEMO_NO_BUILD=1 TOLM_BUILD_DIR='") + TOLM_BINARY_DIR + "' '" +
-                                TOLM_SOURCE_DIR + "/scripts/demo' '" + dir.str() + "/demo' 2>&1";
+    const std::string command = std::string("TOLM_DEMO_NO_BUILD=1 TOLM_BUILD_DIR='") + buildpaths::BinaryDir + "' '" +
+                                buildpaths::SourceDir + "/scripts/demo' '" + dir.str() + "/demo' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;

@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/BuildInfo.h"
 #include "platform/os/MachineIdentity.h"
+#include "support/BuildPaths.h"
 #include "support/TestSupport.h"
 
 extern char** environ;
@@ -37,7 +39,7 @@ public:
         posix_spawn_file_actions_addclose(&actions, fds[1]);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
-        std::vector<std::string> argStore{TOLM_SERVER_EXE};
+        std::vector<std::string> argStore{buildpaths::ServerExe};
         argStore.insert(argStore.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& a : argStore) argv.push_back(a.data());
@@ -51,13 +53,13 @@ public:
         std::vector<char*> envp;
         for (auto& e : envStore) envp.push_back(e.data());
         envp.push_back(nullptr);
-        int rc = posix_spawn(&pid_, TOLM_SERVER_EXE, &actions, nullptr, argv.data(), envp.data());
+        int rc = posix_spawn(&pid_, buildpaths::ServerExe, &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         out_ = fds[0];
         if (rc != 0) {
             close(out_);
-            throw std::runtime_error("cannot start " + std::string(TOLM_SERVER_EXE));
+            throw std::runtime_error("cannot start " + std::string(buildpaths::ServerExe));
         }
     }
 
@@ -153,7 +155,7 @@ TEST(Headless, ServesUntilAStopSignalAndExitsCleanly) {
         EXPECT_TRUE(std::regex_search(p.output, std::regex(R"((^|\n) -> \[\d\d/\d\d-\d\d:\d\d:\d\d\]  Starting Server\.\.\.\.\n)")))
             << p.output;
         auto row = select(m.commonDb(), "SELECT Version, LastPCName, Lastupd FROM vcVersions");
-        EXPECT_EQ(*row.rows[0][0], TOLM_PROGRAM_VERSION);
+        EXPECT_EQ(*row.rows[0][0], build::ProgramVersion);
         EXPECT_EQ(*row.rows[0][1], os::mid_GetComputerName());
         EXPECT_EQ(row.rows[0][2]->size(), 10u);
         EXPECT_TRUE(fs::is_directory(m.programFolder() + "SQL"));
@@ -206,7 +208,7 @@ TEST(Headless, CommandLineOptions) {
          {"--headless", "--drive-root", "TOLM_DRIVE_ROOT", "--program-folder", "TOLM_PROGRAM_FOLDER", "--odbc-driver",
           "CO COMPANY BRANCH [AUTO]", "starts at once"},
          ""},
-        {{"--version"}, 0, {std::string("tolmsvr ") + TOLM_PROGRAM_VERSION + "\n"}, ""},
+        {{"--version"}, 0, {std::string("tolmsvr ") + build::ProgramVersion + "\n"}, ""},
         {{"--headless", "--bogus"}, 2, {}, "unknown option --bogus"},
         {{"--headless", "--drive-root"}, 2, {}, "needs a value"},
     };

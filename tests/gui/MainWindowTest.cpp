@@ -20,6 +20,8 @@
 #include "app/gui/SystemErrorDialog.h"
 #include "host/MAIN000.h"
 #include "host/SystemError.h"
+#include "platform/BuildInfo.h"
+#include "support/BuildPaths.h"
 #include "support/TestSupport.h"
 
 using namespace testsupport;
@@ -98,7 +100,7 @@ int colourCount(const QImage& image) {
 
 std::string outputFolder() {
     const char* dir = std::getenv("TOLM_SCREENSHOT_DIR");
-    return dir && *dir ? dir : TOLM_BINARY_DIR;
+    return dir && *dir ? dir : buildpaths::BinaryDir;
 }
 
 }  // namespace
@@ -134,7 +136,7 @@ TEST(MainWindow, CaptionsAndLabelsAfterStartUpInBothForms) {
         EXPECT_EQ(w.child<QFrame>("AdvPanel1")->maximumHeight(), 55);
         EXPECT_EQ(w.text("StatusPanel0"), "MAIN000");
         EXPECT_EQ(w.text("StatusPanel1"), "Interval : 0 Secs");
-        EXPECT_EQ(w.text("StatusPanel2"), QString("Version : ") + TOLM_PROGRAM_VERSION);
+        EXPECT_EQ(w.text("StatusPanel2"), QString("Version : ") + build::ProgramVersion);
         EXPECT_EQ(w.child<QLabel>("StatusPanel1")->width(), 170);
         EXPECT_TRUE(w.child<QPlainTextEdit>("memNotes")->toPlainText().contains("Connected to Common DB"));
         EXPECT_EQ(w.window->size(), QSize(385, 430));
@@ -226,7 +228,7 @@ TEST(MainWindow, SystemErrorDialogShowsTheReportModally) {
     EXPECT_EQ(first.routine, "vlx_ExecSQL");
     EXPECT_EQ(first.logMsg, "");
     EXPECT_EQ(first.unit, "CMN001");
-    EXPECT_EQ(first.version, QString("Version : ") + TOLM_PROGRAM_VERSION);
+    EXPECT_EQ(first.version, QString("Version : ") + build::ProgramVersion);
     EXPECT_EQ(first.panel, "System Error");
     EXPECT_EQ(first.height, 320);
     EXPECT_FALSE(first.suggestions);

@@ -4,6 +4,7 @@
 #include "host/MAIN000.h"
 #include "host/Utilities.h"
 #include "host/WindowHelpers.h"
+#include "platform/BuildInfo.h"
 #include "support/TestSupport.h"
 
 using namespace testsupport;
@@ -36,7 +37,7 @@ struct Host {
     std::unique_ptr<host::TfrmMAIN000> formPtr;
 };
 
-const std::string Version = TOLM_PROGRAM_VERSION;
+const std::string Version = build::ProgramVersion;
 
 }  // namespace
 
@@ -134,7 +135,7 @@ TEST(ServiceHost, CategoryRowsComeInCompanyAndBranchOrder) {
 TEST(ServiceHost, VersionCheckRecordsTheRunOfAnEqualOrNewerProgram) {
     // "0.99.999" read without dots (99999) is larger than this program's 10000-style
     // number, yet it is an older version and must not refuse the program.
-    for (const char* recorded : {TOLM_PROGRAM_VERSION, "0.99.999", "0.1"}) {
+    for (const char* recorded : {build::ProgramVersion, "0.99.999", "0.1"}) {
         SCOPED_TRACE(recorded);
         Host h({"CO", "01", "001"});
         h.machine.addService("01", "001");

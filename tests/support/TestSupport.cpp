@@ -3,6 +3,8 @@
 #include "app/RegisterHandlers.h"
 #include "host/LoginCompany.h"
 #include "host/SqlBatch.h"
+#include "platform/BuildInfo.h"
+#include "support/BuildPaths.h"
 
 #include <algorithm>
 #include <fstream>
@@ -46,7 +48,7 @@ std::string RecordingView::allLog() const {
 
 void createDatabase(const fs::path& file, const std::string& kind) {
     fs::create_directories(file.parent_path());
-    fs::path folder = fs::path(TOLM_SOURCE_DIR) / "schema" / kind;
+    fs::path folder = fs::path(buildpaths::SourceDir) / "schema" / kind;
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().extension() == ".sql") files.push_back(entry.path());
@@ -135,7 +137,7 @@ HostFixture::HostFixture() : clock(std::make_shared<os::FixedClock>(defaultTime(
     writeMachineConfig(driveRoot(), "[Common]\r\nConnector=SQLITE\r\nHost=" + dbFolder() + "\r\nDBName=common.db\r\n");
     createDatabase(commonDb(), "common");
     exec(commonDb(), std::string("INSERT INTO vcVersions (PgmName, Version, Description) VALUES ('Pelomar', '") +
-                         TOLM_PROGRAM_VERSION + "', 'Pelomar Synchronisation Server')");
+                         build::ProgramVersion + "', 'Pelomar Synchronisation Server')");
 }
 
 void HostFixture::addService(const std::string& co, const std::string& branch, const std::string& category,

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/BuildInfo.h"
 #include "platform/db/Error.h"
 #include "platform/db/OdbcConnection.h"
 #include "platform/db/SqliteConnection.h"
@@ -54,9 +55,7 @@ std::string sqliteExtension(const ConnectOptions& options) {
     std::string path = options.sqliteExtension;
     if (path.empty())
         if (const char* env = std::getenv("TOLM_SQLITE_EXTENSION")) path = env;
-#ifdef TOLM_SQLITE_EXTENSION
-    if (path.empty()) path = TOLM_SQLITE_EXTENSION;
-#endif
+    if (path.empty()) path = build::SqliteExtension;
     if (path.empty() || !std::filesystem::exists(path))
         throw Error("The SQLite extension module \"" + path +
                     "\" does not exist: build the tolmsqlite target or set TOLM_SQLITE_EXTENSION");

@@ -10,6 +10,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "platform/BuildInfo.h"
 #include "platform/os/Format.h"
 
 namespace os {
@@ -63,12 +64,8 @@ std::string mid_GetComputerName() {
 }
 
 std::string mid_GetProgramVersion() {
-#ifdef TOLM_PROGRAM_VERSION
     // The build writes the version as the suite writes its file versions (see CMakeLists.txt).
-    return TOLM_PROGRAM_VERSION;
-#else
-    return "0.0.0";
-#endif
+    return build::ProgramVersion;
 }
 
 }  // namespace os

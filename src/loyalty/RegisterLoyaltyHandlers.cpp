@@ -1,9 +1,20 @@
 #include "loyalty/RegisterLoyaltyHandlers.h"
 
 #include "host/HandlerRegistry.h"
+#include "loyalty/Loyalty.h"
 
 namespace loyalty {
 
-void registerLoyaltyHandlers(host::HandlerRegistry& registry) {}
+void registerLoyaltyHandlers(host::HandlerRegistry& registry) {
+    registry.set("posvct_Process_VoucherTypes", posvct_Process_VoucherTypes);
+    registry.set("gsmvct_Process_CardTypes", gsmvct_Process_CardTypes);
+    registry.set("gsmvca_Process_Categories", gsmvca_Process_Categories);
+    registry.set("gsmvcr_Process_Contracts", gsmvcr_Process_Contracts);
+    registry.set("gsmvpk_Process_Packages", gsmvpk_Process_Packages);
+    registry.set("gsmvpl_Process_ProgressLevels", gsmvpl_Process_ProgressLevels);
+    registry.set("vipsto_Process_Stores", vipsto_Process_Stores);
+    registry.set("vippr_Process_RewardPromotion", vippr_Process_RewardPromotion);
+    registry.set("vippush_Upload_PushNotices", vippush_Upload_PushNotices);
+}
 
 }  // namespace loyalty

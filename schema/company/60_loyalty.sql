@@ -1,0 +1,503 @@
+-- Vouchers and the loyalty (VIP) programme. Head office and the stores share one layout: the
+-- store keeps its members in the POSVIP tables, head office in the GSMVIP tables of the same
+-- columns; the master tables come down from GSMVIP into POSVIP.
+
+-- Voucher types of a company, and one row per issued voucher (a voucher order is Account
+-- and OrderNo; a voucher adds VoucherNo).
+CREATE TABLE IF NOT EXISTS POSVoucherTypes (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  VoucherType       TEXT COLLATE TSQL DEFAULT '',
+  Description       TEXT COLLATE TSQL DEFAULT '',
+  DefValue          REAL DEFAULT 0,
+  DefPeriod         INTEGER DEFAULT 0,
+  AllowCash         TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS POSVoucherTypes_CO ON POSVoucherTypes (CO);
+CREATE TABLE IF NOT EXISTS POSVouchers (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  VoucherBranch     TEXT COLLATE TSQL DEFAULT '',
+  VoucherNo         TEXT COLLATE TSQL DEFAULT '',
+  VoucherType       TEXT COLLATE TSQL DEFAULT '',
+  DateCreated       TEXT COLLATE TSQL DEFAULT '',
+  VoucherExpDate    TEXT COLLATE TSQL DEFAULT '',
+  Amount            REAL DEFAULT 0,
+  VAT               REAL DEFAULT 0,
+  VoucherTxTp       TEXT COLLATE TSQL DEFAULT '',
+  Status            TEXT COLLATE TSQL DEFAULT '',
+  DocTxTp           TEXT COLLATE TSQL DEFAULT '',
+  DocNo             TEXT COLLATE TSQL DEFAULT '',
+  TillNo            TEXT COLLATE TSQL DEFAULT '',
+  Account           TEXT COLLATE TSQL DEFAULT '',
+  Name              TEXT COLLATE TSQL DEFAULT '',
+  Address1          TEXT COLLATE TSQL DEFAULT '',
+  Address2          TEXT COLLATE TSQL DEFAULT '',
+  Address3          TEXT COLLATE TSQL DEFAULT '',
+  Address4          TEXT COLLATE TSQL DEFAULT '',
+  Phone             TEXT COLLATE TSQL DEFAULT '',
+  IDNo              TEXT COLLATE TSQL DEFAULT '',
+  Description       TEXT COLLATE TSQL DEFAULT '',
+  PaidDate          TEXT COLLATE TSQL DEFAULT '',
+  PaidTillNo        TEXT COLLATE TSQL DEFAULT '',
+  PaidTxTp          TEXT COLLATE TSQL DEFAULT '',
+  PaidDocNo         TEXT COLLATE TSQL DEFAULT '',
+  Cashed            TEXT COLLATE TSQL DEFAULT '',
+  BaseBranch        TEXT COLLATE TSQL DEFAULT '',
+  BaseVoucherNo     TEXT COLLATE TSQL DEFAULT '',
+  BaseVoucherAmnt   REAL DEFAULT 0,
+  TargetBranch      TEXT COLLATE TSQL DEFAULT '',
+  TargetVoucherNo   TEXT COLLATE TSQL DEFAULT '',
+  TargetVoucherAmnt REAL DEFAULT 0,
+  DTODate           TEXT COLLATE TSQL DEFAULT '',
+  DTOTime           TEXT COLLATE TSQL DEFAULT '',
+  DTOUser           TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID          TEXT COLLATE TSQL DEFAULT '',
+  VoucherKey        TEXT COLLATE TSQL DEFAULT '',
+  PensionNo         TEXT COLLATE TSQL DEFAULT '',
+  ExternalNo        TEXT COLLATE TSQL DEFAULT '',
+  HandlingFee       REAL DEFAULT 0,
+  RetnCounterNo     TEXT COLLATE TSQL DEFAULT '',
+  OrigInvoiceNo     TEXT COLLATE TSQL DEFAULT '',
+  PickUpDate        TEXT COLLATE TSQL DEFAULT '',
+  PickUpTime        TEXT COLLATE TSQL DEFAULT '',
+  CashupNo          INTEGER DEFAULT 0,
+  PickupTill        TEXT COLLATE TSQL DEFAULT '',
+  EmptiesVerified   TEXT COLLATE TSQL DEFAULT '',
+  ReferenceNo       TEXT COLLATE TSQL DEFAULT '',
+  EMail             TEXT COLLATE TSQL DEFAULT '',
+  OrderNo           INTEGER DEFAULT 0,
+  BufferPeriod      INTEGER DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS POSVouchers_Key ON POSVouchers (Account, OrderNo, VoucherNo);
+-- Loyalty stores; Status "A" marks an active store, one that the uploads fan out to.
+CREATE TABLE IF NOT EXISTS POSVIPStores (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  COName            TEXT COLLATE TSQL DEFAULT '',
+  Branch            TEXT COLLATE TSQL DEFAULT '',
+  BRName            TEXT COLLATE TSQL DEFAULT '',
+  Status            TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE TABLE IF NOT EXISTS POSVIPCardTypes (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  CardType          TEXT COLLATE TSQL DEFAULT '',
+  Description       TEXT COLLATE TSQL DEFAULT '',
+  VIPContCode       TEXT COLLATE TSQL DEFAULT '',
+  DTODate           TEXT COLLATE TSQL DEFAULT '',
+  DTOTime           TEXT COLLATE TSQL DEFAULT '',
+  DTOUser           TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID          TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE TABLE IF NOT EXISTS POSVIPCategory (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  VIPCatCode        TEXT COLLATE TSQL DEFAULT '',
+  Description       TEXT COLLATE TSQL DEFAULT '',
+  DTODate           TEXT COLLATE TSQL DEFAULT '',
+  DTOTime           TEXT COLLATE TSQL DEFAULT '',
+  DTOUser           TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID          TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE TABLE IF NOT EXISTS POSVIPContracts (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  VIPContCode       TEXT COLLATE TSQL DEFAULT '',
+  Description       TEXT COLLATE TSQL DEFAULT '',
+  DeviceName        TEXT COLLATE TSQL DEFAULT '',
+  ContractRate      REAL DEFAULT 0,
+  ContractTerm      INTEGER DEFAULT 0,
+  DTODate           TEXT COLLATE TSQL DEFAULT '',
+  DTOTime           TEXT COLLATE TSQL DEFAULT '',
+  DTOUser           TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID          TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE TABLE IF NOT EXISTS POSVIPPackage (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  VIPPackCode       TEXT COLLATE TSQL DEFAULT '',
+  Description       TEXT COLLATE TSQL DEFAULT '',
+  CardType          TEXT COLLATE TSQL DEFAULT '',
+  CardCharge        REAL DEFAULT 0,
+  RewardMthd        TEXT COLLATE TSQL DEFAULT '',
+  VIPContCode       TEXT COLLATE TSQL DEFAULT '',
+  DTODate           TEXT COLLATE TSQL DEFAULT '',
+  DTOTime           TEXT COLLATE TSQL DEFAULT '',
+  DTOUser           TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID          TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE TABLE IF NOT EXISTS POSVIPProgress (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  Code              TEXT COLLATE TSQL DEFAULT '',
+  Description       TEXT COLLATE TSQL DEFAULT '',
+  Level             INTEGER DEFAULT 0,
+  MaxLevel          INTEGER DEFAULT 0,
+  DTODate           TEXT COLLATE TSQL DEFAULT '',
+  DTOTime           TEXT COLLATE TSQL DEFAULT '',
+  DTOUser           TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID          TEXT COLLATE TSQL DEFAULT '',
+  SeqNo             INTEGER DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS POSVIPProgressSub (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  Code              TEXT COLLATE TSQL DEFAULT '',
+  SubCode           TEXT COLLATE TSQL DEFAULT '',
+  Description       TEXT COLLATE TSQL DEFAULT '',
+  Level             INTEGER DEFAULT 0,
+  DTODate           TEXT COLLATE TSQL DEFAULT '',
+  DTOTime           TEXT COLLATE TSQL DEFAULT '',
+  DTOUser           TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID          TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE TABLE IF NOT EXISTS GSMVIPStores (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  COName            TEXT COLLATE TSQL DEFAULT '',
+  Branch            TEXT COLLATE TSQL DEFAULT '',
+  BRName            TEXT COLLATE TSQL DEFAULT '',
+  Status            TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE TABLE IF NOT EXISTS GSMVIPCardTypes (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  CardType          TEXT COLLATE TSQL DEFAULT '',
+  Description       TEXT COLLATE TSQL DEFAULT '',
+  VIPContCode       TEXT COLLATE TSQL DEFAULT '',
+  DTODate           TEXT COLLATE TSQL DEFAULT '',
+  DTOTime           TEXT COLLATE TSQL DEFAULT '',
+  DTOUser           TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID          TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE TABLE IF NOT EXISTS GSMVIPCategory (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  VIPCatCode        TEXT COLLATE TSQL DEFAULT '',
+  Description       TEXT COLLATE TSQL DEFAULT '',
+  DTODate           TEXT COLLATE TSQL DEFAULT '',
+  DTOTime           TEXT COLLATE TSQL DEFAULT '',
+  DTOUser           TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID          TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE TABLE IF NOT EXISTS GSMVIPContracts (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  VIPContCode       TEXT COLLATE TSQL DEFAULT '',
+  Description       TEXT COLLATE TSQL DEFAULT '',
+  DeviceName        TEXT COLLATE TSQL DEFAULT '',
+  ContractRate      REAL DEFAULT 0,
+  ContractTerm      INTEGER DEFAULT 0,
+  DTODate           TEXT COLLATE TSQL DEFAULT '',
+  DTOTime           TEXT COLLATE TSQL DEFAULT '',
+  DTOUser           TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID          TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE TABLE IF NOT EXISTS GSMVIPPackage (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  VIPPackCode       TEXT COLLATE TSQL DEFAULT '',
+  Description       TEXT COLLATE TSQL DEFAULT '',
+  CardType          TEXT COLLATE TSQL DEFAULT '',
+  CardCharge        REAL DEFAULT 0,
+  RewardMthd        TEXT COLLATE TSQL DEFAULT '',
+  VIPContCode       TEXT COLLATE TSQL DEFAULT '',
+  DTODate           TEXT COLLATE TSQL DEFAULT '',
+  DTOTime           TEXT COLLATE TSQL DEFAULT '',
+  DTOUser           TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID          TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE TABLE IF NOT EXISTS GSMVIPProgress (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  Code              TEXT COLLATE TSQL DEFAULT '',
+  Description       TEXT COLLATE TSQL DEFAULT '',
+  Level             INTEGER DEFAULT 0,
+  MaxLevel          INTEGER DEFAULT 0,
+  DTODate           TEXT COLLATE TSQL DEFAULT '',
+  DTOTime           TEXT COLLATE TSQL DEFAULT '',
+  DTOUser           TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID          TEXT COLLATE TSQL DEFAULT '',
+  SeqNo             INTEGER DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS GSMVIPProgressSub (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  Code              TEXT COLLATE TSQL DEFAULT '',
+  SubCode           TEXT COLLATE TSQL DEFAULT '',
+  Description       TEXT COLLATE TSQL DEFAULT '',
+  Level             INTEGER DEFAULT 0,
+  DTODate           TEXT COLLATE TSQL DEFAULT '',
+  DTOTime           TEXT COLLATE TSQL DEFAULT '',
+  DTOUser           TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID          TEXT COLLATE TSQL DEFAULT ''
+);
+-- Reward promotions: the same three tables at head office and in the stores.
+CREATE TABLE IF NOT EXISTS POSVIPRewardHdr (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  Branch            TEXT COLLATE TSQL DEFAULT '',
+  VIPRewardCode     TEXT COLLATE TSQL DEFAULT '',
+  Description       TEXT COLLATE TSQL DEFAULT '',
+  FromDate          TEXT COLLATE TSQL DEFAULT '',
+  ToDate            TEXT COLLATE TSQL DEFAULT '',
+  VRType            TEXT COLLATE TSQL DEFAULT '',
+  Source            TEXT COLLATE TSQL DEFAULT '',
+  DTODate           TEXT COLLATE TSQL DEFAULT '',
+  DTOTime           TEXT COLLATE TSQL DEFAULT '',
+  DTOUser           TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID          TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE TABLE IF NOT EXISTS POSVIPRewardDet (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  Branch            TEXT COLLATE TSQL DEFAULT '',
+  VIPRewardCode     TEXT COLLATE TSQL DEFAULT '',
+  StockCode         TEXT COLLATE TSQL DEFAULT '',
+  LinkCode          TEXT COLLATE TSQL DEFAULT '',
+  Description1      TEXT COLLATE TSQL DEFAULT '',
+  FromQty           REAL DEFAULT 0,
+  ToQty             REAL DEFAULT 0,
+  Points            INTEGER DEFAULT 0,
+  DTODate           TEXT COLLATE TSQL DEFAULT '',
+  DTOTime           TEXT COLLATE TSQL DEFAULT '',
+  DTOUser           TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID          TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE TABLE IF NOT EXISTS POSVIPRewardCats (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  Branch            TEXT COLLATE TSQL DEFAULT '',
+  VIPRewardCode     TEXT COLLATE TSQL DEFAULT '',
+  VIPCatCode        TEXT COLLATE TSQL DEFAULT '',
+  Description       TEXT COLLATE TSQL DEFAULT '',
+  DTODate           TEXT COLLATE TSQL DEFAULT '',
+  DTOTime           TEXT COLLATE TSQL DEFAULT '',
+  DTOUser           TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID          TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS POSVIPRewardHdr_Key ON POSVIPRewardHdr (CO, Branch, VIPRewardCode);
+CREATE INDEX IF NOT EXISTS POSVIPRewardDet_Key ON POSVIPRewardDet (CO, Branch, VIPRewardCode);
+CREATE INDEX IF NOT EXISTS POSVIPRewardCats_Key ON POSVIPRewardCats (CO, Branch, VIPRewardCode);
+-- Requests to send a notice to a member's device: "0" pending, "9" copied to head office.
+CREATE TABLE IF NOT EXISTS POSVIPDeviceTriggers (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  Branch            TEXT COLLATE TSQL DEFAULT '',
+  Action            TEXT COLLATE TSQL DEFAULT '',
+  Action_Type       TEXT COLLATE TSQL DEFAULT '',
+  VIPNo             INTEGER DEFAULT 0,
+  Title             TEXT COLLATE TSQL DEFAULT '',
+  Description       TEXT COLLATE TSQL DEFAULT '',
+  Param1            TEXT COLLATE TSQL DEFAULT '',
+  Param2            TEXT COLLATE TSQL DEFAULT '',
+  Param3            TEXT COLLATE TSQL DEFAULT '',
+  Param4            TEXT COLLATE TSQL DEFAULT '',
+  Param5            TEXT COLLATE TSQL DEFAULT '',
+  Status            TEXT COLLATE TSQL DEFAULT '',
+  Req_Date          TEXT COLLATE TSQL DEFAULT '',
+  Req_Time          TEXT COLLATE TSQL DEFAULT '',
+  Req_User          TEXT COLLATE TSQL DEFAULT '',
+  Req_MacID         TEXT COLLATE TSQL DEFAULT '',
+  Res_Code          TEXT COLLATE TSQL DEFAULT '',
+  Res_Msg           TEXT COLLATE TSQL DEFAULT '',
+  Res_Date          TEXT COLLATE TSQL DEFAULT '',
+  Res_Time          TEXT COLLATE TSQL DEFAULT '',
+  Res_User          TEXT COLLATE TSQL DEFAULT '',
+  Res_MacID         TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS POSVIPDeviceTriggers_Member ON POSVIPDeviceTriggers (VIPNo, CO, Status);
+-- Members and what belongs to them, keyed by VIPNo across every company and branch.
+CREATE TABLE IF NOT EXISTS POSVIPMembers (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  VIPNo             INTEGER DEFAULT 0,
+  SourceBranch      TEXT COLLATE TSQL DEFAULT '',
+  VIPCardNo         TEXT COLLATE TSQL DEFAULT '',
+  Name              TEXT COLLATE TSQL DEFAULT '',
+  Title             TEXT COLLATE TSQL DEFAULT '',
+  Address1          TEXT COLLATE TSQL DEFAULT '',
+  Address2          TEXT COLLATE TSQL DEFAULT '',
+  Address3          TEXT COLLATE TSQL DEFAULT '',
+  Address4          TEXT COLLATE TSQL DEFAULT '',
+  PostCode          TEXT COLLATE TSQL DEFAULT '',
+  CellNo            TEXT COLLATE TSQL DEFAULT '',
+  Telephone         TEXT COLLATE TSQL DEFAULT '',
+  EMail             TEXT COLLATE TSQL DEFAULT '',
+  DateJoined        TEXT COLLATE TSQL DEFAULT '',
+  BirthDate         TEXT COLLATE TSQL DEFAULT '',
+  IDNo              TEXT COLLATE TSQL DEFAULT '',
+  Gender            TEXT COLLATE TSQL DEFAULT '',
+  Status            TEXT COLLATE TSQL DEFAULT '',
+  VIPPackCode       TEXT COLLATE TSQL DEFAULT '',
+  VIPGradeCode      TEXT COLLATE TSQL DEFAULT '',
+  VendorCardNo      TEXT COLLATE TSQL DEFAULT '',
+  DEBAccount        TEXT COLLATE TSQL DEFAULT '',
+  DTODate           TEXT COLLATE TSQL DEFAULT '',
+  DTOTime           TEXT COLLATE TSQL DEFAULT '',
+  DTOUser           TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID          TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS POSVIPMembers_VIPNo ON POSVIPMembers (VIPNo);
+CREATE TABLE IF NOT EXISTS POSVIPMemCats (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  VIPNo             INTEGER DEFAULT 0,
+  VIPCatCode        TEXT COLLATE TSQL DEFAULT '',
+  DTODate           TEXT COLLATE TSQL DEFAULT '',
+  DTOTime           TEXT COLLATE TSQL DEFAULT '',
+  DTOUser           TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID          TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS POSVIPMemCats_Key ON POSVIPMemCats (VIPNo, VIPCatCode);
+CREATE TABLE IF NOT EXISTS POSVIPMemCards (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  VIPNo             INTEGER DEFAULT 0,
+  OldCardNo         TEXT COLLATE TSQL DEFAULT '',
+  NewCardNo         TEXT COLLATE TSQL DEFAULT '',
+  SourceBranch      TEXT COLLATE TSQL DEFAULT '',
+  DTODate           TEXT COLLATE TSQL DEFAULT '',
+  DTOTime           TEXT COLLATE TSQL DEFAULT '',
+  DTOUser           TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID          TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS POSVIPMemCards_Key ON POSVIPMemCards (VIPNo, OldCardNo);
+CREATE TABLE IF NOT EXISTS POSVIPDocs (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  VIPNo             INTEGER DEFAULT 0,
+  SourceBranch      TEXT COLLATE TSQL DEFAULT '',
+  TxTp              TEXT COLLATE TSQL DEFAULT '',
+  DocNo             TEXT COLLATE TSQL DEFAULT '',
+  TranDate          TEXT COLLATE TSQL DEFAULT '',
+  TotCostExcl       REAL DEFAULT 0,
+  TotCostIncl       REAL DEFAULT 0,
+  DocTotalExcl      REAL DEFAULT 0,
+  DocTotalIncl      REAL DEFAULT 0,
+  Profit            REAL DEFAULT 0,
+  GP                REAL DEFAULT 0,
+  HouseExcl         REAL DEFAULT 0,
+  HouseIncl         REAL DEFAULT 0,
+  HouseCostExcl     REAL DEFAULT 0,
+  HouseCostIncl     REAL DEFAULT 0,
+  HouseProfit       REAL DEFAULT 0,
+  HouseGP           REAL DEFAULT 0,
+  Points            INTEGER DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS POSVIPDocs_Key ON POSVIPDocs (VIPNo, TxTp, DocNo);
+CREATE TABLE IF NOT EXISTS POSVIPTxan (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  VIPNo             INTEGER DEFAULT 0,
+  TranDate          TEXT COLLATE TSQL DEFAULT '',
+  TxTp              TEXT COLLATE TSQL DEFAULT '',
+  Details           TEXT COLLATE TSQL DEFAULT '',
+  DocNo             TEXT COLLATE TSQL DEFAULT '',
+  Reference         TEXT COLLATE TSQL DEFAULT '',
+  DrCr              TEXT COLLATE TSQL DEFAULT '',
+  Points            INTEGER DEFAULT 0,
+  DTODate           TEXT COLLATE TSQL DEFAULT '',
+  DTOTime           TEXT COLLATE TSQL DEFAULT '',
+  DTOUser           TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID          TEXT COLLATE TSQL DEFAULT '',
+  SourceBranch      TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS POSVIPTxan_Key ON POSVIPTxan (VIPNo, TxTp, DocNo);
+CREATE TABLE IF NOT EXISTS GSMVIPMembers (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  VIPNo             INTEGER DEFAULT 0,
+  SourceBranch      TEXT COLLATE TSQL DEFAULT '',
+  VIPCardNo         TEXT COLLATE TSQL DEFAULT '',
+  Name              TEXT COLLATE TSQL DEFAULT '',
+  Title             TEXT COLLATE TSQL DEFAULT '',
+  Address1          TEXT COLLATE TSQL DEFAULT '',
+  Address2          TEXT COLLATE TSQL DEFAULT '',
+  Address3          TEXT COLLATE TSQL DEFAULT '',
+  Address4          TEXT COLLATE TSQL DEFAULT '',
+  PostCode          TEXT COLLATE TSQL DEFAULT '',
+  CellNo            TEXT COLLATE TSQL DEFAULT '',
+  Telephone         TEXT COLLATE TSQL DEFAULT '',
+  EMail             TEXT COLLATE TSQL DEFAULT '',
+  DateJoined        TEXT COLLATE TSQL DEFAULT '',
+  BirthDate         TEXT COLLATE TSQL DEFAULT '',
+  IDNo              TEXT COLLATE TSQL DEFAULT '',
+  Gender            TEXT COLLATE TSQL DEFAULT '',
+  Status            TEXT COLLATE TSQL DEFAULT '',
+  VIPPackCode       TEXT COLLATE TSQL DEFAULT '',
+  VIPGradeCode      TEXT COLLATE TSQL DEFAULT '',
+  VendorCardNo      TEXT COLLATE TSQL DEFAULT '',
+  DEBAccount        TEXT COLLATE TSQL DEFAULT '',
+  DTODate           TEXT COLLATE TSQL DEFAULT '',
+  DTOTime           TEXT COLLATE TSQL DEFAULT '',
+  DTOUser           TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID          TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS GSMVIPMembers_VIPNo ON GSMVIPMembers (VIPNo);
+CREATE TABLE IF NOT EXISTS GSMVIPMemCats (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  VIPNo             INTEGER DEFAULT 0,
+  VIPCatCode        TEXT COLLATE TSQL DEFAULT '',
+  DTODate           TEXT COLLATE TSQL DEFAULT '',
+  DTOTime           TEXT COLLATE TSQL DEFAULT '',
+  DTOUser           TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID          TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS GSMVIPMemCats_Key ON GSMVIPMemCats (VIPNo, VIPCatCode);
+CREATE TABLE IF NOT EXISTS GSMVIPMemCards (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  VIPNo             INTEGER DEFAULT 0,
+  OldCardNo         TEXT COLLATE TSQL DEFAULT '',
+  NewCardNo         TEXT COLLATE TSQL DEFAULT '',
+  SourceBranch      TEXT COLLATE TSQL DEFAULT '',
+  DTODate           TEXT COLLATE TSQL DEFAULT '',
+  DTOTime           TEXT COLLATE TSQL DEFAULT '',
+  DTOUser           TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID          TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS GSMVIPMemCards_Key ON GSMVIPMemCards (VIPNo, OldCardNo);
+CREATE TABLE IF NOT EXISTS GSMVIPDocs (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  VIPNo             INTEGER DEFAULT 0,
+  SourceBranch      TEXT COLLATE TSQL DEFAULT '',
+  TxTp              TEXT COLLATE TSQL DEFAULT '',
+  DocNo             TEXT COLLATE TSQL DEFAULT '',
+  TranDate          TEXT COLLATE TSQL DEFAULT '',
+  TotCostExcl       REAL DEFAULT 0,
+  TotCostIncl       REAL DEFAULT 0,
+  DocTotalExcl      REAL DEFAULT 0,
+  DocTotalIncl      REAL DEFAULT 0,
+  Profit            REAL DEFAULT 0,
+  GP                REAL DEFAULT 0,
+  HouseExcl         REAL DEFAULT 0,
+  HouseIncl         REAL DEFAULT 0,
+  HouseCostExcl     REAL DEFAULT 0,
+  HouseCostIncl     REAL DEFAULT 0,
+  HouseProfit       REAL DEFAULT 0,
+  HouseGP           REAL DEFAULT 0,
+  Points            INTEGER DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS GSMVIPDocs_Key ON GSMVIPDocs (VIPNo, TxTp, DocNo);
+CREATE TABLE IF NOT EXISTS GSMVIPTxan (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                TEXT COLLATE TSQL DEFAULT '',
+  VIPNo             INTEGER DEFAULT 0,
+  TranDate          TEXT COLLATE TSQL DEFAULT '',
+  TxTp              TEXT COLLATE TSQL DEFAULT '',
+  Details           TEXT COLLATE TSQL DEFAULT '',
+  DocNo             TEXT COLLATE TSQL DEFAULT '',
+  Reference         TEXT COLLATE TSQL DEFAULT '',
+  DrCr              TEXT COLLATE TSQL DEFAULT '',
+  Points            INTEGER DEFAULT 0,
+  DTODate           TEXT COLLATE TSQL DEFAULT '',
+  DTOTime           TEXT COLLATE TSQL DEFAULT '',
+  DTOUser           TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID          TEXT COLLATE TSQL DEFAULT '',
+  SourceBranch      TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS GSMVIPTxan_Key ON GSMVIPTxan (VIPNo, TxTp, DocNo);

@@ -1,0 +1,24 @@
+#include "host/Server.h"
+#include "host/SqlBatch.h"
+#include "loyalty/Loyalty.h"
+#include "loyalty/LoyaltyMasters.h"
+
+namespace loyalty {
+
+using namespace host::col;
+
+bool posvct_Process_VoucherTypes(host::Server& S) {
+    const host::TriggerRecord& T = S.RemoteTrigger;
+    host::ReplaceTable types;
+    types.table = "POSVoucherTypes";
+    types.where = " WHERE CO = " + host::quoted(T.CO);
+    types.columns = {text("CO"), text("VoucherType"), text("Description"), number("DefValue"), integer("DefPeriod"),
+                     text("AllowCash")};
+    types.readError = tagged(T.TxTp, " SQL Error Reading POSVoucherTypes : \r");
+    host::ReplaceJob job;
+    job.tables.push_back(std::move(types));
+    job.notFound = tagged(T.TxTp, " - Voucher Types Source Data not Found");
+    return host::replaceRows(S, std::move(job));
+}
+
+}  // namespace loyalty

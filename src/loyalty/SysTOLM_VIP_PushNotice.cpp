@@ -1,0 +1,114 @@
+#include <exception>
+
+#include "host/Log.h"
+#include "host/ReplaceRows.h"
+#include "host/Server.h"
+#include "host/SqlBatch.h"
+#include "loyalty/Loyalty.h"
+#include "loyalty/LoyaltyMasters.h"
+#include "platform/db/Query.h"
+
+namespace loyalty {
+
+using namespace host::col;
+
+namespace {
+
+// The notice as head office keeps it, each text cut to its column there.
+const std::vector<host::ReplaceColumn>& noticeColumns() {
+    static const std::vector<host::ReplaceColumn> columns = {
+        text("CO").cut(10),        text("Branch").cut(10),      text("Action").cut(10),
+        text("Action_Type").cut(50), integer("VIPNo"),          text("Title").cut(50),
+        text("Description").cut(150), text("Param1").cut(150),  text("Param2").cut(150),
+        text("Param3").cut(150),   text("Param4").cut(150),     text("Param5").cut(150),
+        text("Status").cut(1),     text("Req_Date").cut(10),    text("Req_Time").cut(10),
+        text("Req_User").cut(20),  text("Req_MacID").cut(100),  text("Res_Code").cut(10),
+        text("Res_Msg").cut(200),  text("Res_Date").cut(10),    text("Res_Time").cut(10),
+        text("Res_User").cut(20),  text("Res_MacID").cut(100)};
+    return columns;
+}
+
+// What makes a request the same request at head office: who asked for what, and when.
+bool namesTheRequest(const std::string& column) {
+    for (const char* name : {"CO", "Branch", "VIPNo", "Action", "Action_Type", "Title", "Req_Date", "Req_Time",
+                             "Req_User", "Req_MacID"})
+        if (column == name) return true;
+    return false;
+}
+
+// Inserted only when head office does not hold the request yet, so that a retry after a
+// copy whose marking failed sends nothing twice.
+std::string copyOnce(const db::Query& row) {
+    std::string names, values, same;
+    for (const host::ReplaceColumn& c : noticeColumns()) {
+        std::string value = host::replaceValue(c, row.field(c.name));
+        names += (names.empty() ? "" : ", ") + ("[" + c.name + "]");
+        values += (values.empty() ? "" : ",") + value;
+        if (namesTheRequest(c.name)) same += std::string(same.empty() ? " WHERE " : " AND ") + "[" + c.name + "] = " + value;
+    }
+    return "INSERT INTO POSVIPDeviceTriggers ( " + names + " ) SELECT " + values +
+           " WHERE NOT EXISTS ( SELECT [RecID] FROM POSVIPDeviceTriggers WITH (NOLOCK)" + same + " )";
+}
+
+}  // namespace
+
+bool vippush_Upload_PushNotices(host::Server& S) {
+    host::TriggerRecord& T = S.LocalTrigger;
+    const std::string co = T.CO;
+    const std::string member = T.Account;
+    const std::string txTp = T.TxTp;
+
+    host::svr_WriteLog(S, tagged(txTp, " - Reading Source Data"));
+    db::Query pending;
+    try {
+        pending.open(S.gData.Vorlane.get(), "SELECT * FROM POSVIPDeviceTriggers WITH (NOLOCK) WHERE CO = " +
+                                                host::quoted(co) + " AND Status = " + host::quoted("0") +
+                                                " AND VIPNo = " + host::quoted(member));
+    } catch (const std::exception& e) {
+        T.ReturnMsg = std::string("SQL Error Reading : POSVIPDeviceTriggers: \r") + e.what();
+        host::svr_WriteLog(S, T.ReturnMsg);
+        return false;
+    }
+    host::svr_WriteLog(S, tagged(txTp, " - Reading Source Data - DONE"));
+    if (pending.recordCount() == 0) {
+        host::svr_WriteLog(S, tagged(txTp, " - Source Data not Found\r"));
+        T.ReturnMsg = tagged(txTp, " - Source Data not Found: ");
+        return false;
+    }
+
+    host::svr_WriteLog(S, tagged(txTp, " - Writing Target Data"));
+    std::string copied;  // the RecIDs of the rows sent: only they are marked
+    host::sfg_ClearSQL(S);
+    try {
+        for (pending.first(); !pending.eof(); pending.next()) {
+            host::sfg_AddSQL(S, copyOnce(pending));
+            copied += (copied.empty() ? "" : ",") + host::quotedInteger(pending.field("RecID").asInteger());
+        }
+    } catch (const std::exception& e) {
+        host::sfg_ClearSQL(S);
+        T.ReturnMsg = tagged(txTp, " - Failed to add data\r") + e.what();
+        host::svr_WriteLog(S, T.ReturnMsg);
+        return false;
+    }
+    bool sent = S.gData.rem_ExecSQL(1);
+    host::svr_WriteLog(S, tagged(txTp, " - Writing Target Data - DONE"));
+    if (!sent) {
+        T.ReturnMsg = tagged(txTp, " - Failed to add data");
+        host::svr_WriteLog(S, T.ReturnMsg);
+        return false;
+    }
+
+    // A notice the point of sale added since the read was not sent and stays pending.
+    host::sfg_AddSQL(S, "UPDATE POSVIPDeviceTriggers SET  [Status] = " + host::quoted("9") + " WHERE [RecID] IN ( " +
+                            copied + " ) AND [Status] = " + host::quoted("0"),
+                     "NEW");
+    if (!S.gData.vlx_ExecSQL(1)) {
+        T.ReturnMsg = tagged(txTp, " - Failed to mark notices sent");
+        host::svr_WriteLog(S, T.ReturnMsg);
+        return false;
+    }
+    T.Status = "9";
+    return true;
+}
+
+}  // namespace loyalty

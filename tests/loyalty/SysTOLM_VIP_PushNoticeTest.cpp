@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "host/SysTOLMControl.h"
+#include "loyalty/LoyaltyTestKit.h"
+#include "support/TriggerQueue.h"
+
+using namespace loyaltytest;
+using testsupport::ServerFixture;
+
+namespace {
+
+// Member 1001 of company 01 has three pending notices (the first with a long description),
+// one already sent; member 1002 and company 02 have pending notices of their own.
+void seedNotices(ServerFixture& f) {
+    seedRows(f.storeDb(), "POSVIPDeviceTriggers", 3, "pos",
+             {{"CO", "'01'"}, {"VIPNo", "1001"}, {"Status", "'0'"},
+              {"Description", "CASE WHEN {i} = 1 THEN '" + std::string(180, 'x') + "' ELSE 'notice {i}' END"}});
+    seedRows(f.storeDb(), "POSVIPDeviceTriggers", 1, "sent", {{"CO", "'01'"}, {"VIPNo", "1001"}, {"Status", "'9'"}});
+    seedRows(f.storeDb(), "POSVIPDeviceTriggers", 1, "other", {{"CO", "'01'"}, {"VIPNo", "1002"}, {"Status", "'0'"}});
+    seedRows(f.storeDb(), "POSVIPDeviceTriggers", 1, "otherco", {{"CO", "'02'"}, {"VIPNo", "1001"}, {"Status", "'0'"}});
+}
+
+long long queueNotice(ServerFixture& f) {
+    return testsupport::addTrigger(f.storeDb(), {.TxTp = "VIPPU1", .Account = "1001"});
+}
+
+}  // namespace
+
+TEST(VipPushNotice, TheMembersPendingNoticesReachHeadOfficeAndAreMarkedSent) {
+    ServerFixture f;
+    seedNotices(f);
+    testsupport::prepareController(f);
+    long long row = queueNotice(f);
+
+    host::Process_Local_Triggers(f.S());
+
+    testsupport::TrigOutcome out = testsupport::triggerOutcome(f.storeDb(), row);
+    EXPECT_EQ(out.Status, "9");
+    EXPECT_EQ(out.ReturnMsg, "Processed Successfully.");
+    EXPECT_EQ(rowsOf(f.headDb(), "POSVIPDeviceTriggers", "", {"VIPNo", "Status", "Description"}),
+              "1001|0|notice 2|\n1001|0|notice 3|\n1001|0|" + std::string(150, 'x') + "|\n");
+    EXPECT_EQ(rowsOf(f.storeDb(), "POSVIPDeviceTriggers", "", {"CO", "VIPNo", "Status", "Title"}),
+              "01|1001|9|pos's Title 1|\n01|1001|9|pos's Title 2|\n01|1001|9|pos's Title 3|\n"
+              "01|1001|9|sent's Title 1|\n01|1002|0|other's Title 1|\n02|1001|0|otherco's Title 1|\n");
+}
+
+TEST(VipPushNotice, ARetryAfterAFailedMarkSendsNothingTwice) {
+    ServerFixture f;
+    seedNotices(f);
+    script(f.storeDb(), "CREATE TRIGGER RefuseMark BEFORE UPDATE ON POSVIPDeviceTriggers "
+                        "BEGIN SELECT RAISE(ABORT, 'mark refused'); END");
+    testsupport::prepareController(f);
+    long long first = queueNotice(f);
+    host::Process_Local_Triggers(f.S());
+
+    testsupport::TrigOutcome out = testsupport::triggerOutcome(f.storeDb(), first);
+    EXPECT_EQ(out.Status, "2");
+    EXPECT_EQ(out.ReturnMsg, "[VIPPU1] - Failed to mark notices sent");
+    EXPECT_EQ(count(f.headDb(), "POSVIPDeviceTriggers"), "3");
+    EXPECT_EQ(count(f.storeDb(), "POSVIPDeviceTriggers", "Status = '0'"), "5");
+
+    script(f.storeDb(), "DROP TRIGGER RefuseMark");
+    long long retry = queueNotice(f);
+    host::Process_Local_Triggers(f.S());
+
+    EXPECT_EQ(testsupport::triggerOutcome(f.storeDb(), retry).Status, "9");
+    EXPECT_EQ(count(f.headDb(), "POSVIPDeviceTriggers"), "3");
+    EXPECT_EQ(count(f.storeDb(), "POSVIPDeviceTriggers", "Status = '0'"), "2");
+}
+
+TEST(VipPushNotice, NoPendingNoticeWritesNothing) {
+    ServerFixture f;
+    seedRows(f.storeDb(), "POSVIPDeviceTriggers", 1, "sent", {{"CO", "'01'"}, {"VIPNo", "1001"}, {"Status", "'9'"}});
+    testsupport::prepareController(f);
+    long long row = queueNotice(f);
+
+    host::Process_Local_Triggers(f.S());
+
+    testsupport::TrigOutcome out = testsupport::triggerOutcome(f.storeDb(), row);
+    EXPECT_EQ(out.Status, "2");
+    EXPECT_EQ(out.ReturnMsg, "[VIPPU1] - Source Data not Found: ");
+    EXPECT_EQ(count(f.headDb(), "POSVIPDeviceTriggers"), "0");
+}

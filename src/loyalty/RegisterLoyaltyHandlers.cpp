@@ -15,6 +15,8 @@ void registerLoyaltyHandlers(host::HandlerRegistry& registry) {
     registry.set("vipsto_Process_Stores", vipsto_Process_Stores);
     registry.set("vippr_Process_RewardPromotion", vippr_Process_RewardPromotion);
     registry.set("vippush_Upload_PushNotices", vippush_Upload_PushNotices);
+    registry.set("posvvr_Process_VoucherRedeemed", posvvr_Process_VoucherRedeemed);
+    registry.set("posvvu_Upload_VoucherRedeemed", posvvu_Upload_VoucherRedeemed);
 }
 
 }  // namespace loyalty

@@ -1,5 +1,7 @@
 #include "loyalty/LoyaltyTestKit.h"
 
+#include <stdexcept>
+
 #include "platform/db/SqliteConnection.h"
 
 namespace loyaltytest {
@@ -66,6 +68,23 @@ std::string count(const fs::path& db, const std::string& table, const std::strin
 void refuseInsert(const fs::path& db, const std::string& table, const std::string& when, const std::string& message) {
     script(db, "CREATE TRIGGER Refuse" + table + " BEFORE INSERT ON " + table + " WHEN " + when +
                    " BEGIN SELECT RAISE(ABORT, '" + message + "'); END");
+}
+
+void prepareStore(testsupport::ServerFixture& store, testsupport::ServerFixture& headOffice, const std::string& co,
+                  const std::string& branch) {
+    host::Server& S = store.S();
+    if (!S.cData.ConnectDB_Common()) throw std::runtime_error("common: " + S.LastErrorText);
+    if (!S.gData.ConnectDB_VLX("SQLITE", store.dbFolder(), "store.db", "", ""))
+        throw std::runtime_error("store: " + S.LastErrorText);
+    if (!S.gData.ConnectDB_Remote("SQLITE", headOffice.dbFolder(), "head.db", "", ""))
+        throw std::runtime_error("head office: " + S.LastErrorText);
+    S.ServiceCO = S.LoginCO = co;
+    S.ServiceBranch = S.LoginBranch = branch;
+    S.HQHost = "hqhost";
+    S.HQDBase = "hqdb";
+    S.VlxHost = "storehost" + branch;
+    S.VlxDBase = "storedb" + branch;
+    S.ProgramUser = "ZODERO";
 }
 
 }  // namespace loyaltytest

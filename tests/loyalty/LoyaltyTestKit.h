@@ -35,4 +35,9 @@ std::string count(const fs::path& db, const std::string& table, const std::strin
 // A refusal: inserts into the table whose condition holds fail with the message.
 void refuseInsert(const fs::path& db, const std::string& table, const std::string& when, const std::string& message);
 
+// Connects `store` as the server of another store of the same head office: its own common and
+// store databases, `headOffice`'s head-office database, served and logged in as co/branch.
+void prepareStore(testsupport::ServerFixture& store, testsupport::ServerFixture& headOffice, const std::string& co,
+                  const std::string& branch);
+
 }  // namespace loyaltytest

@@ -1,0 +1,53 @@
+#include "loyalty/RedeemedVoucher.h"
+
+#include <charconv>
+#include <cstdint>
+#include <exception>
+
+#include "host/Log.h"
+#include "host/Server.h"
+#include "host/SqlBatch.h"
+#include "platform/os/Format.h"
+
+namespace loyalty {
+
+bool redeemedVoucherKeys(host::Server& S, const host::TriggerRecord& trigger, RedeemedVoucher& voucher) {
+    voucher.voucherNo = os::trim(trigger.StockCode);
+    voucher.account = os::trim(trigger.Account);
+    std::string digits = os::trim(trigger.DocNo);
+    std::int32_t number = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
+        // Cutting such a number to 32 bits would name another order's voucher.
+        host::svr_WriteLog(S, "[" + trigger.TxTp + "] - Voucher : " + voucher.voucherNo +
+                                  " - Order No. is not a whole number within range: " + trigger.DocNo,
+                           host::LogError);
+        return false;
+    }
+    voucher.orderNo = std::to_string(number);
+    return true;
+}
+
+bool readRedeemedVoucher(host::Server& S, db::Connection& connection, const std::string& txTp,
+                         const RedeemedVoucher& voucher, db::Query& row) {
+    try {
+        row.open(connection, "SELECT * FROM POSVouchers WITH (NOLOCK)  WHERE VoucherNo = " +
+                                 host::quoted(voucher.voucherNo) + " AND Account = " + host::quoted(voucher.account) +
+                                 " AND OrderNo = " + host::quoted(voucher.orderNo));
+    } catch (const std::exception& e) {
+        host::svr_WriteLog(S, "[" + txTp + "] SQL Error Reading POSVouchers : \r" + e.what());
+        return false;
+    }
+    if (row.recordCount() > 0) return true;
+    host::svr_WriteLog(S, "Voucher : " + voucher.voucherNo + "  NOT Found");
+    return false;
+}
+
+host::Upsert paidStateUpsert(const host::Layout& layout) {
+    host::Upsert upsert(layout, {"VoucherNo", "Account", "OrderNo"});
+    upsert.updateJust({"Status", "PaidDate", "PaidTillNo", "PaidTxTp", "PaidDocNo", "Cashed", "DTODate", "DTOTime",
+                       "DTOUser", "DTOMacID"});
+    return upsert;
+}
+
+}  // namespace loyalty

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/db/SqliteJournal.h"
 #include "platform/db/SqliteRules.h"
 #include "support/BuildPaths.h"
 
@@ -49,7 +50,7 @@ void createDatabase(const fs::path& file, const std::string& kind) {
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().extension() == ".sql") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    { std::ofstream(file).close(); }
+    db::createSqliteDatabase(file.string());
     RawDb db(file);
     for (const auto& f : files) {
         std::ifstream in(f);

@@ -4,6 +4,7 @@
 #include "host/LoginCompany.h"
 #include "host/SqlBatch.h"
 #include "platform/BuildInfo.h"
+#include "platform/db/SqliteJournal.h"
 #include "support/BuildPaths.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ void createDatabase(const fs::path& file, const std::string& kind) {
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().extension() == ".sql") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    if (!fs::exists(file)) std::ofstream(file).close();
+    db::createSqliteDatabase(file.string());
     auto connection = openRaw(file);
     // One transaction for the whole schema: statement by statement, each CREATE would wait
     // for its own sync to disk, and every fixture builds three databases.

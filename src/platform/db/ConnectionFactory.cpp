@@ -7,6 +7,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/OdbcConnection.h"
 #include "platform/db/SqliteConnection.h"
+#include "platform/db/SqliteJournal.h"
 #include "platform/db/TranslatingConnection.h"
 #include "platform/os/Format.h"
 
@@ -186,9 +187,10 @@ std::unique_ptr<Connection> openConnection(const std::string& connectionString, 
         std::string odbc = std::string("Driver={") + SqliteOdbcDriver + "};Database=" + plainOdbcValue(file, "file name") +
                            ";LoadExt=" + plainOdbcValue(sqliteExtension(options), "extension module") +
                            ";Timeout=10000;NoCreat=1;";
-        return std::make_unique<TranslatingConnection>(
-            std::make_unique<SqliteOdbcLink>(odbc, seconds(options.connectTimeoutSeconds, items, {})), options.clock,
-            "SQLite " + file + " (ODBC " + SqliteOdbcDriver + ")");
+        auto link = std::make_unique<SqliteOdbcLink>(odbc, seconds(options.connectTimeoutSeconds, items, {}));
+        requireSqliteJournal(*link, file);
+        return std::make_unique<TranslatingConnection>(std::move(link), options.clock,
+                                                       "SQLite " + file + " (ODBC " + SqliteOdbcDriver + ")");
     }
     bool odbcDriverForm = provider.empty() && !connectionItem(items, "Driver").empty();
     bool adoForm = provider.empty() && !firstItem(items, {"Data Source", "Server"}).empty();

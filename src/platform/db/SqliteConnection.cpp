@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "platform/db/Error.h"
+#include "platform/db/SqliteJournal.h"
 #include "platform/db/SqliteRules.h"
 #include "platform/os/Format.h"
 
@@ -154,7 +155,9 @@ void NativeSqliteLink::script(const std::string& sql) {
 }
 
 SqliteConnection::SqliteConnection(const std::string& path, const os::Clock* clock)
-    : TranslatingConnection(std::make_unique<NativeSqliteLink>(path), clock, "SQLite " + path) {}
+    : TranslatingConnection(std::make_unique<NativeSqliteLink>(path), clock, "SQLite " + path) {
+    requireSqliteJournal(link(), path);
+}
 
 sqlite3* SqliteConnection::handle() const {
     return static_cast<const NativeSqliteLink&>(link()).handle();

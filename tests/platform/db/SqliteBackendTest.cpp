@@ -2,6 +2,7 @@
 // and (where the driver is installed) unixODBC with the SQLite3 ODBC driver. Each body runs once
 // per path, so the two cannot drift apart.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "platform/db/ConnectionFactory.h"
 #include "platform/db/Error.h"
 #include "platform/db/SqliteConnection.h"
+#include "platform/db/SqliteJournal.h"
 #include "platform/os/Clock.h"
 #include "support/TestSupport.h"
 
@@ -281,6 +283,45 @@ TEST_P(SqliteBackend, ABatchIsAppliedWholeOrNotAtAll) {
     // Cut at the NUL, the statement would empty the table.
     EXPECT_THROW(connection->execute(std::string("DELETE FROM SVRTrig\0 WHERE [RecID] = '999'", 42)), db::Error);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SVRTrig"), "1");
+}
+
+// The files write ahead and every commit is synced: a reader holding its snapshot does not hold
+// up the writer (with the rollback journal this write would wait for the lock and then fail), and
+// a file still on the rollback journal is refused with the fix rather than run less safely.
+TEST_P(SqliteBackend, FilesWriteAheadAndAFileOnTheRollbackJournalIsRefused) {
+    auto pragma = [&](const std::string& name) {
+        return db::NativeSqliteLink(file.string()).fetch("PRAGMA " + name).rows.at(0).at(0).value_or("<null>");
+    };
+    EXPECT_EQ(pragma("journal_mode"), "wal");
+    // synchronous is a setting of each connection; on the ODBC path opening checks it the same way.
+    if (auto* native = dynamic_cast<db::SqliteConnection*>(connection.get())) {
+        sqlite3_stmt* stmt = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(native->handle(), "PRAGMA synchronous", -1, &stmt, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(stmt, 0), 2);  // FULL
+        sqlite3_finalize(stmt);
+    }
+    addTriggers(1);
+    {
+        db::NativeSqliteLink reader(file.string());
+        reader.run("BEGIN");
+        EXPECT_EQ(reader.fetch("SELECT COUNT(*) FROM SVRTrig").rows.at(0).at(0), "1");
+        addTriggers(1);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM SVRTrig"), "2");
+        EXPECT_EQ(reader.fetch("SELECT COUNT(*) FROM SVRTrig").rows.at(0).at(0), "1");  // its snapshot
+    }
+
+    connection.reset();
+    db::NativeSqliteLink(file.string()).run("PRAGMA journal_mode=DELETE");
+    try {
+        open();
+        ADD_FAILURE() << "a file on the rollback journal was opened";
+    } catch (const db::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("journal mode \"delete\""), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("company.db"), std::string::npos) << e.what();
+    }
+    db::createSqliteDatabase(file.string());  // puts an existing file back in WAL mode, rows kept
+    EXPECT_EQ(open()->query("SELECT COUNT(*) AS N FROM SVRTrig").rows.at(0).at(0), "2");
 }
 
 TEST_P(SqliteBackend, DocumentNumbersAreNeverHandedOutTwice) {

@@ -5,6 +5,7 @@
 #include "host/Log.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
+#include "platform/db/Error.h"
 #include "platform/os/Format.h"
 
 namespace host {
@@ -189,7 +190,9 @@ bool RowReplacement::write() {
         sfg_ClearSQL(S);
         outcome_.databaseMessage = e.what();
         std::string message = job_.writeFailed.empty() ? e.what() : job_.writeFailed + "\r" + e.what();
-        return fail(ReplaceResult::WriteFailed, 0, message, message);
+        fail(ReplaceResult::WriteFailed, 0, message, job_.raiseUnbuildableRow ? "" : message);
+        if (job_.raiseUnbuildableRow) throw db::Error(message);
+        return false;
     }
     if (!runTarget()) {
         outcome_.databaseMessage = S.LastErrorText;

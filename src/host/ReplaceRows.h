@@ -113,6 +113,11 @@ struct ReplaceJob {
     std::vector<std::string> statementsBetween;
     std::vector<std::string> statementsAfter;
     std::string notFound;     // logged and left in ReturnMsg when a required table has no rows
+    // A source row the INSERT cannot be built from (a column missing at the source, a number
+    // that is not one) leaves write() as a db::Error carrying writeFailed and the database's
+    // words, nothing of the batch having run: the pass then fails the row with that text where
+    // the dispatcher's own text for the type would not say what is wrong.
+    bool raiseUnbuildableRow = false;
     // Logged and left in ReturnMsg when the batch fails. Empty: the database's own message
     // (LastErrorText) is the row's message; the executor has reported the batch either way.
     std::string writeFailed;

@@ -6,6 +6,7 @@
 #include "host/ReplaceRows.h"
 #include "host/Server.h"
 #include "host/SysTOLMControl.h"
+#include "platform/db/Error.h"
 #include "support/TableRows.h"
 #include "support/TestSupport.h"
 #include "support/TriggerQueue.h"
@@ -156,13 +157,24 @@ TEST_F(ReplaceRowsJob, ARefusedRowKeepsTheOldRowsOfEveryTable) {
         << saved;
 }
 
+// Returned as a failure, or raised for the pass to write back when the job asks for that.
 TEST_F(ReplaceRowsJob, AHeadOfficeRowWithoutAListedColumnRunsNothing) {
-    ReplaceJob j = job();
-    j.tables[2].columns.push_back(col::text("NoSuchColumn"));
-    EXPECT_FALSE(replaceRows(f.S(), j));
-    EXPECT_EQ(f.S().RemoteTrigger.ReturnMsg.rfind("[GSMVCT] - Failed to add data\r", 0), 0u);
-    EXPECT_TRUE(f.S().SQLBatch.empty());
-    EXPECT_EQ(rows("SELECT CardType FROM Cards"), "OLD|\n");
+    for (bool raise : {false, true}) {
+        SCOPED_TRACE(raise);
+        ReplaceJob j = job();
+        j.tables[2].columns.push_back(col::text("NoSuchColumn"));
+        j.raiseUnbuildableRow = raise;
+        std::string raised;
+        try {
+            EXPECT_FALSE(replaceRows(f.S(), j));
+        } catch (const db::Error& e) {
+            raised = e.what();
+        }
+        EXPECT_EQ(raised, raise ? "[GSMVCT] - Failed to add data\rField 'NoSuchColumn' not found" : "");
+        EXPECT_EQ(f.S().RemoteTrigger.ReturnMsg.rfind("[GSMVCT] - Failed to add data\r", 0), 0u);
+        EXPECT_TRUE(f.S().SQLBatch.empty());
+        EXPECT_EQ(rows("SELECT CardType FROM Cards"), "OLD|\n");
+    }
 }
 
 TEST_F(ReplaceRowsJob, AMissingSourceKeepsOrClearsAsTheJobSays) {

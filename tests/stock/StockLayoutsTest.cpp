@@ -1,25 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <set>
-
-#include "platform/os/Format.h"
 #include "stock/StockLayouts.h"
 #include "support/LayoutSchema.h"
-#include "support/TestSupport.h"
 
 namespace layouts = stock::layouts;
 
-TEST(StockLayouts, EveryColumnIsInTheSchemaWithItsKind) {
-    testsupport::TempDir dir;
-    auto db = dir.path() / "company.db";
-    testsupport::createDatabase(db, "company");
-    for (const host::Layout* layout : layouts::all()) {
-        SCOPED_TRACE(std::string(layout->table));
-        testsupport::expectLayoutInSchema(db, *layout);
-        std::set<std::string> names;
-        for (const auto& c : layout->columns) EXPECT_TRUE(names.insert(os::upper(c.name)).second) << c.name;
-    }
-}
+TEST(StockLayouts, EveryColumnIsInTheSchemaWithItsKind) { testsupport::expectLayoutsInSchema(layouts::all()); }
 
 TEST(StockLayouts, ColumnCountsAndKindsWhereTheyMatter) {
     EXPECT_EQ(layouts::STKMaster.size(), 198u);

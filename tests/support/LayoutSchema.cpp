@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <set>
+
 #include "platform/os/Format.h"
 #include "support/TestSupport.h"
 
@@ -46,6 +48,18 @@ void expectLayoutInSchema(const std::filesystem::path& database, const host::Lay
                 EXPECT_TRUE(a == "INTEGER" || a == "NUMERIC") << table << "." << name << " is " << a;
                 break;
         }
+    }
+}
+
+void expectLayoutsInSchema(std::span<const host::Layout* const> layouts) {
+    TempDir dir;
+    auto db = dir.path() / "company.db";
+    createDatabase(db, "company");
+    for (const host::Layout* layout : layouts) {
+        SCOPED_TRACE(std::string(layout->table));
+        expectLayoutInSchema(db, *layout);
+        std::set<std::string> names;
+        for (const auto& c : layout->columns) EXPECT_TRUE(names.insert(os::upper(c.name)).second) << c.name;
     }
 }
 

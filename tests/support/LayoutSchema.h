@@ -2,6 +2,7 @@
 // Holding a layout against the schema: a statement built from a layout must find every
 // column in the tables schema/ builds, with the affinity the column's kind needs.
 #include <filesystem>
+#include <span>
 
 #include "host/Layouts.h"
 
@@ -13,5 +14,7 @@ std::string affinityOf(const std::string& declaredType);
 // Every column of the layout is a column of its table in the database, a text column with
 // TEXT affinity, a whole number with INTEGER, a floating-point number with NUMERIC or REAL.
 void expectLayoutInSchema(const std::filesystem::path& database, const host::Layout& layout);
+// The same for each layout, in a company database built from schema/, and no column named twice.
+void expectLayoutsInSchema(std::span<const host::Layout* const> layouts);
 
 }  // namespace testsupport

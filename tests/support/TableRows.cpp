@@ -18,6 +18,11 @@ std::vector<std::pair<std::string, std::string>> columnsOf(const fs::path& db, c
 }
 
 void seed(const fs::path& db, const std::string& table, const std::string& co, int count, const std::string& origin) {
+    seed(db, table, std::map<std::string, std::string>{{"CO", "'" + co + "'"}}, count, origin);
+}
+
+void seed(const fs::path& db, const std::string& table, const std::map<std::string, std::string>& fixed, int count,
+          const std::string& origin) {
     auto columns = columnsOf(db, table);
     std::string names, sql;
     for (const auto& [name, type] : columns) names += (names.empty() ? "" : ",") + name;
@@ -27,7 +32,7 @@ void seed(const fs::path& db, const std::string& table, const std::string& co, i
         for (const auto& [name, type] : columns) {
             ++ordinal;
             std::string v;
-            if (name == "CO") v = "'" + co + "'";
+            if (auto f = fixed.find(name); f != fixed.end()) v = f->second;
             else if (name == "Returnable") v = std::to_string(i % 2);
             else if (type == "INTEGER") v = std::to_string(i * 100 + ordinal);
             else if (type == "REAL") v = std::to_string(i) + ".125";
@@ -49,9 +54,13 @@ std::string rowsOf(const fs::path& db, const std::string& sql) {
 }
 
 std::string companyRows(const fs::path& db, const std::string& table, const std::string& co) {
+    return rowsWhere(db, table, " WHERE CO = '" + co + "'");
+}
+
+std::string rowsWhere(const fs::path& db, const std::string& table, const std::string& where) {
     std::string names;
     for (const auto& [name, type] : columnsOf(db, table)) names += (names.empty() ? "" : ",") + name;
-    return rowsOf(db, "SELECT " + names + " FROM " + table + " WHERE CO = '" + co + "' ORDER BY " + names);
+    return rowsOf(db, "SELECT " + names + " FROM " + table + where + " ORDER BY " + names);
 }
 
 void setTrigger(host::TriggerRecord& trigger, const std::string& txTp) {

@@ -4,6 +4,7 @@
 // columns come from the database itself, a column added to schema/ is seeded and compared
 // without a test edit.
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,9 +26,16 @@ std::vector<std::pair<std::string, std::string>> columnsOf(const std::filesystem
 // (Returnable) alternates. Tables without a CO column take no company.
 void seed(const std::filesystem::path& db, const std::string& table, const std::string& co, int count,
           const std::string& origin);
+// The same with the listed columns given their values as SQL literals ({"CO", "'01'"},
+// {"Account", "'A1'"}, {"Name", "NULL"}); a table without one of them takes none.
+void seed(const std::filesystem::path& db, const std::string& table, const std::map<std::string, std::string>& fixed,
+          int count, const std::string& origin);
 
 // A company's rows of a table as text ("a|b|\n" per row), in a stable order, without RecID.
 std::string companyRows(const std::filesystem::path& db, const std::string& table, const std::string& co);
+// The rows a condition selects (" WHERE CO = '01' AND Account = 'A1'"; empty: every row), the
+// same way.
+std::string rowsWhere(const std::filesystem::path& db, const std::string& table, const std::string& where);
 
 // The rows of any query as text, one line per row, NULL as "NULL".
 std::string rowsOf(const std::filesystem::path& db, const std::string& sql);

@@ -1,9 +1,10 @@
 #include "globalmasters/RegisterGlobalMastersHandlers.h"
 
+#include "globalmasters/CreditorLedger.h"
 #include "host/HandlerRegistry.h"
 
 namespace globalmasters {
 
-void registerGlobalMastersHandlers(host::HandlerRegistry& registry) {}
+void registerGlobalMastersHandlers(host::HandlerRegistry& registry) { registerCreditorLedgerHandlers(registry); }
 
 }  // namespace globalmasters

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,6 +62,11 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
 
     std::vector<TriggerLine> table = triggerTable(output);
     ASSERT_FALSE(table.empty()) << output;
+    // Head-office rows the demo seeds to fail, with the message each must carry.
+    const std::set<std::pair<std::string, std::string>> tellingFailures = {
+        {"CRDMSA", "ERROR - Creditor Master Ranging: NOT Processed"},  // a creditor head office no longer has
+    };
+    std::map<std::string, int> failed;
     std::map<std::string, int> stockBalance;
     int deferred = 0;
     for (const TriggerLine& t : table) {
@@ -73,6 +79,10 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
             // Only a row scheduled for later stays claimed, and only in the head-office pass.
             EXPECT_TRUE(headOffice);
             EXPECT_EQ(t.message, "");
+        } else if (headOffice && t.status == "2") {
+            // Only the failures the demo seeds on purpose.
+            EXPECT_EQ(tellingFailures.count({t.txtp, t.message}), 1u);
+            ++failed[t.txtp];
         } else if (headOffice) {
             EXPECT_EQ(t.status, "9");
             EXPECT_EQ(t.message.rfind("Processed Successfully", 0), 0u);
@@ -89,4 +99,14 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     EXPECT_GE(deferred, 1) << output;
     // Each store queued its stock-balance trigger once and the same pass claimed it.
     EXPECT_EQ(stockBalance, (std::map<std::string, int>{{"store 001", 1}, {"store 002", 1}})) << output;
+    EXPECT_EQ(failed, (std::map<std::string, int>{{"CRDMSA", 1}})) << output;
+
+    // The creditor downloads reached store 001: rebate agreement 12 arrived open and closed the
+    // older agreement 11; the creditor head office no longer has stayed.
+    const std::filesystem::path store = dir.path() / "demo" / "db" / "store-001.db";
+    EXPECT_EQ(testsupport::scalar(store, "SELECT COUNT(*) FROM CRDRebateMst WHERE RebateNo = 11 AND Status = 'C'"), "1");
+    EXPECT_EQ(testsupport::scalar(store, "SELECT Status FROM CRDRebateMst WHERE RebateNo = 12"), "A");
+    EXPECT_EQ(testsupport::scalar(store, "SELECT COUNT(*) FROM CRDRebateScale WHERE RebateNo = 12"), "2");
+    EXPECT_EQ(testsupport::scalar(store, "SELECT Name FROM CRDMaster WHERE Account = 'GONE01'"), "Closed Supplier");
+    EXPECT_EQ(testsupport::scalar(store, "SELECT COUNT(*) FROM GLGCBTxTp"), "2");
 }

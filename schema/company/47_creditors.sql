@@ -1,0 +1,331 @@
+-- The creditor tables. Head office keeps every company's creditors; a store holds a copy that
+-- the creditor downloads replace: the reference tables whole per company, contacts and the
+-- master per account, a rebate agreement per company, account and rebate number.
+
+CREATE TABLE IF NOT EXISTS CRDCategory (
+  RecID       INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO          TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  Category    TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  Description TEXT COLLATE TSQL DEFAULT '',
+  DTODate     TEXT COLLATE TSQL DEFAULT '',
+  DTOTime     TEXT COLLATE TSQL DEFAULT '',
+  DTOUser     TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID    TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS CRDCategory_Key ON CRDCategory (CO, Category);
+
+CREATE TABLE IF NOT EXISTS CRDGroups (
+  RecID       INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO          TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  GroupCode   TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  Description TEXT COLLATE TSQL DEFAULT '',
+  DTODate     TEXT COLLATE TSQL DEFAULT '',
+  DTOTime     TEXT COLLATE TSQL DEFAULT '',
+  DTOUser     TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID    TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS CRDGroups_Key ON CRDGroups (CO, GroupCode);
+
+CREATE TABLE IF NOT EXISTS CRDClaimRsn (
+  RecID            INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO               TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  ClaimCode        TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  Description      TEXT COLLATE TSQL DEFAULT '',
+  ShortName        TEXT COLLATE TSQL DEFAULT '',
+  UpdateStockValue TEXT COLLATE TSQL DEFAULT '',
+  UpdateRebate     TEXT COLLATE TSQL DEFAULT '',
+  GLAcNo           TEXT COLLATE TSQL DEFAULT '',
+  PriceDifference  TEXT COLLATE TSQL DEFAULT '',
+  ExGLAcNo         TEXT COLLATE TSQL DEFAULT '',
+  DTODate          TEXT COLLATE TSQL DEFAULT '',
+  DTOTime          TEXT COLLATE TSQL DEFAULT '',
+  DTOUser          TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID         TEXT COLLATE TSQL DEFAULT '',
+  OtherIncome      TEXT COLLATE TSQL DEFAULT '',
+  SettlementDisc   TEXT COLLATE TSQL DEFAULT '',
+  TallyClaim       TEXT COLLATE TSQL DEFAULT '',
+  GLSubAccNo       INTEGER DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS CRDClaimRsn_Key ON CRDClaimRsn (CO, ClaimCode);
+
+CREATE TABLE IF NOT EXISTS CRDRebateCode (
+  RecID       INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO          TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  RebateCode  TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  Description TEXT COLLATE TSQL DEFAULT '',
+  ShortName   TEXT COLLATE TSQL DEFAULT '',
+  RebateType  TEXT COLLATE TSQL DEFAULT '',
+  ClaimCode   TEXT COLLATE TSQL DEFAULT '',
+  GLAcNo      TEXT COLLATE TSQL DEFAULT '',
+  DTODate     TEXT COLLATE TSQL DEFAULT '',
+  DTOTime     TEXT COLLATE TSQL DEFAULT '',
+  DTOUser     TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID    TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS CRDRebateCode_Key ON CRDRebateCode (CO, RebateCode);
+
+CREATE TABLE IF NOT EXISTS CRDContacts (
+  RecID       INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO          TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  Branch      TEXT COLLATE TSQL DEFAULT '',
+  Account     TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  ContactName TEXT COLLATE TSQL DEFAULT '',
+  Designation TEXT COLLATE TSQL DEFAULT '',
+  Telephone   TEXT COLLATE TSQL DEFAULT '',
+  Cellphone   TEXT COLLATE TSQL DEFAULT '',
+  Fax         TEXT COLLATE TSQL DEFAULT '',
+  EMail       TEXT COLLATE TSQL DEFAULT '',
+  DTODate     TEXT COLLATE TSQL DEFAULT '',
+  DTOTime     TEXT COLLATE TSQL DEFAULT '',
+  DTOUser     TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID    TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS CRDContacts_Key ON CRDContacts (CO, Account);
+
+-- The creditor master: the 113 columns the download copies, which the inter-company documents
+-- read as well.
+CREATE TABLE IF NOT EXISTS CRDMaster (
+  RecID           INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO              TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  Branch          TEXT COLLATE TSQL DEFAULT '',
+  Account         TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  Name            TEXT COLLATE TSQL DEFAULT '',
+  BusAddress1     TEXT COLLATE TSQL DEFAULT '',
+  BusAddress2     TEXT COLLATE TSQL DEFAULT '',
+  BusAddress3     TEXT COLLATE TSQL DEFAULT '',
+  BusAddress4     TEXT COLLATE TSQL DEFAULT '',
+  BusPostCode     TEXT COLLATE TSQL DEFAULT '',
+  PostAddress1    TEXT COLLATE TSQL DEFAULT '',
+  PostAddress2    TEXT COLLATE TSQL DEFAULT '',
+  PostAddress3    TEXT COLLATE TSQL DEFAULT '',
+  PostAddress4    TEXT COLLATE TSQL DEFAULT '',
+  PostCode        TEXT COLLATE TSQL DEFAULT '',
+  Telephone       TEXT COLLATE TSQL DEFAULT '',
+  Telephone2      TEXT COLLATE TSQL DEFAULT '',
+  Fax             TEXT COLLATE TSQL DEFAULT '',
+  CellPhone       TEXT COLLATE TSQL DEFAULT '',
+  EMail           TEXT COLLATE TSQL DEFAULT '',
+  Contact         TEXT COLLATE TSQL DEFAULT '',
+  BillToAccount   TEXT COLLATE TSQL DEFAULT '',
+  CRLimit         REAL    DEFAULT 0,
+  SuppAcc         TEXT COLLATE TSQL DEFAULT '',
+  Currency        TEXT COLLATE TSQL DEFAULT '',
+  Reason          TEXT COLLATE TSQL DEFAULT '',
+  AccountType     TEXT COLLATE TSQL DEFAULT '',
+  Category        TEXT COLLATE TSQL DEFAULT '',
+  GroupCode       TEXT COLLATE TSQL DEFAULT '',
+  PartialOrders   TEXT COLLATE TSQL DEFAULT '',
+  MonthEnd        REAL    DEFAULT 0,
+  Trade           TEXT COLLATE TSQL DEFAULT '',
+  GLNo            TEXT COLLATE TSQL DEFAULT '',
+  PayMthd         TEXT COLLATE TSQL DEFAULT '',
+  Balance         REAL    DEFAULT 0,
+  CommsMthd       TEXT COLLATE TSQL DEFAULT '',
+  DeliveryBalance REAL    DEFAULT 0,
+  GRVCredPost     TEXT COLLATE TSQL DEFAULT '',
+  GRVDocType      TEXT COLLATE TSQL DEFAULT '',
+  GRVVATInd       TEXT COLLATE TSQL DEFAULT '',
+  BankName        TEXT COLLATE TSQL DEFAULT '',
+  BankBranchName  TEXT COLLATE TSQL DEFAULT '',
+  BankBranchCode  TEXT COLLATE TSQL DEFAULT '',
+  BankAccNo       TEXT COLLATE TSQL DEFAULT '',
+  BankAccName     TEXT COLLATE TSQL DEFAULT '',
+  Notepad         TEXT COLLATE TSQL DEFAULT '',
+  CreateDate      TEXT COLLATE TSQL DEFAULT '',
+  CreateTime      TEXT COLLATE TSQL DEFAULT '',
+  CreateUser      TEXT COLLATE TSQL DEFAULT '',
+  CreateMacID     TEXT COLLATE TSQL DEFAULT '',
+  DTODate         TEXT COLLATE TSQL DEFAULT '',
+  DTOTime         TEXT COLLATE TSQL DEFAULT '',
+  DTOUser         TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID        TEXT COLLATE TSQL DEFAULT '',
+  MainAccount     TEXT COLLATE TSQL DEFAULT '',
+  PurCardRule     TEXT COLLATE TSQL DEFAULT '',
+  VATNumber       TEXT COLLATE TSQL DEFAULT '',
+  Status          TEXT COLLATE TSQL DEFAULT '',
+  VATIndicator    TEXT COLLATE TSQL DEFAULT '',
+  Category2       TEXT COLLATE TSQL DEFAULT '',
+  TermCode        TEXT COLLATE TSQL DEFAULT '',
+  TermFromValue   REAL    DEFAULT 0,
+  TermFromType    TEXT COLLATE TSQL DEFAULT '',
+  TermFrom        TEXT COLLATE TSQL DEFAULT '',
+  TermDiscount    REAL    DEFAULT 0,
+  StockTakeDate   TEXT COLLATE TSQL DEFAULT '',
+  Buyer           TEXT COLLATE TSQL DEFAULT '',
+  CalMonth        TEXT COLLATE TSQL DEFAULT '',
+  DCSupplier      TEXT COLLATE TSQL DEFAULT '',
+  DestCO          TEXT COLLATE TSQL DEFAULT '',
+  DestBranch      TEXT COLLATE TSQL DEFAULT '',
+  DebAccount      TEXT COLLATE TSQL DEFAULT '',
+  CRDselItems     TEXT COLLATE TSQL DEFAULT '',
+  AllowReturns    TEXT COLLATE TSQL DEFAULT '',
+  Version         TEXT COLLATE TSQL DEFAULT '',
+  BCAdjFactor     REAL    DEFAULT 0,
+  BCAdjFrom       TEXT COLLATE TSQL DEFAULT '',
+  BCAdjTo         TEXT COLLATE TSQL DEFAULT '',
+  BCPriceIncr     TEXT COLLATE TSQL DEFAULT '',
+  Simplifier      TEXT COLLATE TSQL DEFAULT '',
+  BrolixAccNo     TEXT COLLATE TSQL DEFAULT '',
+  Exterm01        INTEGER DEFAULT 0,
+  Exterm02        INTEGER DEFAULT 0,
+  Exterm03        INTEGER DEFAULT 0,
+  Exterm04        INTEGER DEFAULT 0,
+  Exterm05        INTEGER DEFAULT 0,
+  Exterm06        INTEGER DEFAULT 0,
+  Exterm07        INTEGER DEFAULT 0,
+  Exterm08        INTEGER DEFAULT 0,
+  Exterm09        INTEGER DEFAULT 0,
+  Exterm10        INTEGER DEFAULT 0,
+  Exterm11        INTEGER DEFAULT 0,
+  Exterm12        INTEGER DEFAULT 0,
+  VorlaneAccNo    TEXT COLLATE TSQL DEFAULT '',
+  DefaultGP       REAL    DEFAULT 0,
+  BankAuth        TEXT COLLATE TSQL DEFAULT '',
+  BankUpdBy       TEXT COLLATE TSQL DEFAULT '',
+  BankAuthBy      TEXT COLLATE TSQL DEFAULT '',
+  Admin           TEXT COLLATE TSQL DEFAULT '',
+  CrossOrder      TEXT COLLATE TSQL DEFAULT '',
+  OrderMandatory  TEXT COLLATE TSQL DEFAULT '',
+  GRVProcess      TEXT COLLATE TSQL DEFAULT '',
+  GRVVATCalc      TEXT COLLATE TSQL DEFAULT '',
+  BuyGroupAccNo   TEXT COLLATE TSQL DEFAULT '',
+  BEE             TEXT COLLATE TSQL DEFAULT '',
+  BEEScore        TEXT COLLATE TSQL DEFAULT '',
+  BEEExpDate      TEXT COLLATE TSQL DEFAULT '',
+  GRVAutoGLog     TEXT COLLATE TSQL DEFAULT '',
+  CORegNo         TEXT COLLATE TSQL DEFAULT '',
+  SimplifierSign  TEXT COLLATE TSQL DEFAULT '',
+  SimplifierPerc  REAL    DEFAULT 0,
+  HoldingAccount  TEXT COLLATE TSQL DEFAULT '',
+  QMZVendorCode   TEXT COLLATE TSQL DEFAULT '',
+  Consolidate     TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS CRDMaster_Key ON CRDMaster (CO, Account);
+
+-- A rebate agreement: the header and its details, departments, branches, products and value
+-- scales, all keyed by company, account and rebate number.
+
+CREATE TABLE IF NOT EXISTS CRDRebateMst (
+  RecID       INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO          TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  Account     TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  SubAccount  TEXT COLLATE TSQL DEFAULT '',
+  RebateNo    INTEGER NOT NULL DEFAULT 0,
+  Description TEXT COLLATE TSQL DEFAULT '',
+  FromDate    TEXT COLLATE TSQL DEFAULT '',
+  ToDate      TEXT COLLATE TSQL DEFAULT '',
+  Status      TEXT COLLATE TSQL DEFAULT '',
+  DTODate     TEXT COLLATE TSQL DEFAULT '',
+  DTOTime     TEXT COLLATE TSQL DEFAULT '',
+  DTOUser     TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID    TEXT COLLATE TSQL DEFAULT ''
+);
+
+CREATE TABLE IF NOT EXISTS CRDRebateDet (
+  RecID          INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO             TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  Account        TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  SubAccount     TEXT COLLATE TSQL DEFAULT '',
+  RebateNo       INTEGER NOT NULL DEFAULT 0,
+  SeqNo          INTEGER DEFAULT 0,
+  FromDate       TEXT COLLATE TSQL DEFAULT '',
+  ToDate         TEXT COLLATE TSQL DEFAULT '',
+  RebateCode     TEXT COLLATE TSQL DEFAULT '',
+  Description    TEXT COLLATE TSQL DEFAULT '',
+  RebatePerc     REAL    DEFAULT 0,
+  RebateValue    REAL    DEFAULT 0,
+  ValueType      TEXT COLLATE TSQL DEFAULT '',
+  RebateType     TEXT COLLATE TSQL DEFAULT '',
+  Costed         TEXT COLLATE TSQL DEFAULT '',
+  ClaimMethod    TEXT COLLATE TSQL DEFAULT '',
+  ClaimFreq      TEXT COLLATE TSQL DEFAULT '',
+  ApplyDiscount  TEXT COLLATE TSQL DEFAULT '',
+  Settlement     TEXT COLLATE TSQL DEFAULT '',
+  ProfitCalc     TEXT COLLATE TSQL DEFAULT '',
+  Product        TEXT COLLATE TSQL DEFAULT '',
+  Department     TEXT COLLATE TSQL DEFAULT '',
+  InterCompEx    TEXT COLLATE TSQL DEFAULT '',
+  Ranged         TEXT COLLATE TSQL DEFAULT '',
+  BCUse          TEXT COLLATE TSQL DEFAULT '',
+  BuyGroupAcc    TEXT COLLATE TSQL DEFAULT '',
+  CostedToRebate TEXT COLLATE TSQL DEFAULT '',
+  DTODate        TEXT COLLATE TSQL DEFAULT '',
+  DTOTime        TEXT COLLATE TSQL DEFAULT '',
+  DTOUser        TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID       TEXT COLLATE TSQL DEFAULT ''
+);
+
+CREATE TABLE IF NOT EXISTS CRDRebateDept (
+  RecID       INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO          TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  Account     TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  RebateNo    INTEGER NOT NULL DEFAULT 0,
+  SeqNo       INTEGER DEFAULT 0,
+  DeptCode    TEXT COLLATE TSQL DEFAULT '',
+  Description TEXT COLLATE TSQL DEFAULT '',
+  RebatePerc  REAL    DEFAULT 0,
+  RebateValue REAL    DEFAULT 0,
+  ValueType   TEXT COLLATE TSQL DEFAULT '',
+  DTODate     TEXT COLLATE TSQL DEFAULT '',
+  DTOTime     TEXT COLLATE TSQL DEFAULT '',
+  DTOUser     TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID    TEXT COLLATE TSQL DEFAULT ''
+);
+
+CREATE TABLE IF NOT EXISTS CRDRebateBrch (
+  RecID       INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO          TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  Account     TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  Branch      TEXT COLLATE TSQL DEFAULT '',
+  SeqNo       INTEGER DEFAULT 0,
+  RebateNo    INTEGER NOT NULL DEFAULT 0,
+  RebateCode  TEXT COLLATE TSQL DEFAULT '',
+  InterCompEx TEXT COLLATE TSQL DEFAULT '',
+  DTODate     TEXT COLLATE TSQL DEFAULT '',
+  DTOTime     TEXT COLLATE TSQL DEFAULT '',
+  DTOUser     TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID    TEXT COLLATE TSQL DEFAULT ''
+);
+-- The product rows travel with every column head office holds (the identity column aside), so
+-- the store's table must carry at least head office's columns. Beside the agreement key and
+-- SeqNo they name the stock item, its description and the rebate it earns.
+
+CREATE TABLE IF NOT EXISTS CRDRebateProd (
+  RecID       INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO          TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  Account     TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  RebateNo    INTEGER NOT NULL DEFAULT 0,
+  SeqNo       INTEGER DEFAULT 0,
+  StockCode   TEXT COLLATE TSQL DEFAULT '',
+  Description TEXT COLLATE TSQL DEFAULT '',
+  RebatePerc  REAL    DEFAULT 0,
+  RebateValue REAL    DEFAULT 0,
+  ValueType   TEXT COLLATE TSQL DEFAULT '',
+  DTODate     TEXT COLLATE TSQL DEFAULT '',
+  DTOTime     TEXT COLLATE TSQL DEFAULT '',
+  DTOUser     TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID    TEXT COLLATE TSQL DEFAULT ''
+);
+
+CREATE TABLE IF NOT EXISTS CRDRebateScale (
+  RecID       INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO          TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  Account     TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  RebateNo    INTEGER NOT NULL DEFAULT 0,
+  SeqNo       INTEGER DEFAULT 0,
+  FromAmount  REAL    DEFAULT 0,
+  ToValue     REAL    DEFAULT 0,
+  RebatePerc  REAL    DEFAULT 0,
+  RebateValue REAL    DEFAULT 0,
+  ValueType   TEXT COLLATE TSQL DEFAULT '',
+  DTODate     TEXT COLLATE TSQL DEFAULT '',
+  DTOTime     TEXT COLLATE TSQL DEFAULT '',
+  DTOUser     TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID    TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS CRDRebateMst_Key ON CRDRebateMst (CO, Account, RebateNo);
+CREATE INDEX IF NOT EXISTS CRDRebateDet_Key ON CRDRebateDet (CO, Account, RebateNo);
+CREATE INDEX IF NOT EXISTS CRDRebateDept_Key ON CRDRebateDept (CO, Account, RebateNo);
+CREATE INDEX IF NOT EXISTS CRDRebateBrch_Key ON CRDRebateBrch (CO, Account, RebateNo);
+CREATE INDEX IF NOT EXISTS CRDRebateProd_Key ON CRDRebateProd (CO, Account, RebateNo);
+CREATE INDEX IF NOT EXISTS CRDRebateScale_Key ON CRDRebateScale (CO, Account, RebateNo);

@@ -1,0 +1,67 @@
+-- The general-ledger master tables a store copies from head office: account categories, the
+-- account master, the calendar, the cash-book transaction types (one table for every
+-- company), the cost centres and the links from module transaction types to ledger accounts.
+-- Each is read and replaced by company, so each has an index on CO.
+
+CREATE TABLE IF NOT EXISTS GLGAccCategory (
+  RecID       INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO          TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  AccType     TEXT COLLATE TSQL DEFAULT '',
+  GLCategory  TEXT COLLATE TSQL DEFAULT '',
+  Description TEXT COLLATE TSQL DEFAULT '',
+  DisplaySeq  INTEGER DEFAULT 0,
+  FromAccount INTEGER DEFAULT 0
+);
+
+CREATE TABLE IF NOT EXISTS GLGAccMaster (
+  RecID       INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO          TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  GLAccNo     INTEGER DEFAULT 0,
+  AccType     TEXT COLLATE TSQL DEFAULT '',
+  GLCategory  TEXT COLLATE TSQL DEFAULT '',
+  Description TEXT COLLATE TSQL DEFAULT '',
+  AllowJnls   TEXT COLLATE TSQL DEFAULT ''
+);
+
+CREATE TABLE IF NOT EXISTS GLGCalendar (
+  RecID  INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO     TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  GLYear INTEGER DEFAULT 0,
+  FromAP INTEGER DEFAULT 0,
+  ToAP   INTEGER DEFAULT 0
+);
+
+CREATE TABLE IF NOT EXISTS GLGCBTxTp (
+  RecID       INTEGER PRIMARY KEY AUTOINCREMENT,
+  TxTp        TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  Description TEXT COLLATE TSQL DEFAULT '',
+  DrCr        TEXT COLLATE TSQL DEFAULT '',
+  VATInd      TEXT COLLATE TSQL DEFAULT ''
+);
+
+CREATE TABLE IF NOT EXISTS GLGCostCenterMaster (
+  RecID       INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO          TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  CostCenter  TEXT COLLATE TSQL DEFAULT '',
+  Description TEXT COLLATE TSQL DEFAULT '',
+  DTODate     TEXT COLLATE TSQL DEFAULT '',
+  DTOTime     TEXT COLLATE TSQL DEFAULT '',
+  DTOUser     TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID    TEXT COLLATE TSQL DEFAULT ''
+);
+
+CREATE TABLE IF NOT EXISTS GLGTxTpLinks (
+  RecID      INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO         TEXT COLLATE TSQL NOT NULL DEFAULT '',
+  ModCode    TEXT COLLATE TSQL DEFAULT '',
+  TxTp       TEXT COLLATE TSQL DEFAULT '',
+  GLAccNo    INTEGER DEFAULT 0,
+  DrCr       TEXT COLLATE TSQL DEFAULT '',
+  AmountType TEXT COLLATE TSQL DEFAULT ''
+);
+
+CREATE INDEX IF NOT EXISTS GLGAccCategory_CO ON GLGAccCategory (CO);
+CREATE INDEX IF NOT EXISTS GLGAccMaster_CO ON GLGAccMaster (CO);
+CREATE INDEX IF NOT EXISTS GLGCalendar_CO ON GLGCalendar (CO);
+CREATE INDEX IF NOT EXISTS GLGCostCenterMaster_CO ON GLGCostCenterMaster (CO);
+CREATE INDEX IF NOT EXISTS GLGTxTpLinks_CO ON GLGTxTpLinks (CO);

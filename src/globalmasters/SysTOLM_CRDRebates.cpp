@@ -122,10 +122,11 @@ bool failed(Server& S, const std::string& message) {
 
 // Head office no longer holds the agreement: neither does the store. The six deletes run as
 // one transaction.
-bool crdrb_DeleteTargetData(Server& S, const ReplaceJob& job) {
+bool crdrb_DeleteTargetData(Server& S, const CRDRebatesUnit& unit, const ReplaceJob& job) {
     sfg_ClearSQL(S);
     for (const ReplaceTable& t : job.tables) sfg_AddSQL(S, replaceDeleteSql(t));
     if (!S.gData.vlx_ExecSQL(1)) return failed(S, tagged(S, " - Failed to delete old data"));
+    svr_WriteLog(S, tagged(S, " - Rebate Agreement deleted : " + agreementName(unit)));
     return true;
 }
 
@@ -153,7 +154,7 @@ bool crdrb_Process(Server& S, CRDRebatesUnit& unit) {
         const ReplaceOutcome& outcome = replacement.outcome();
         if (outcome.kind == ReplaceResult::NotFound) {
             // A removal meets exactly this: the header is gone at head office.
-            if (txtp == "CRDRBD" && outcome.table == 0) return crdrb_DeleteTargetData(S, job);
+            if (txtp == "CRDRBD" && outcome.table == 0) return crdrb_DeleteTargetData(S, unit, job);
             unit.crdrb_ReadError = outcome.message;
         }
         // A failed read deletes nothing, whatever the type.

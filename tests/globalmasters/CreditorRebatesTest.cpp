@@ -167,6 +167,7 @@ TEST_F(CreditorRebates, ARemovalDeletesTheAgreementHeadOfficeNoLongerHasAndNothi
     EXPECT_EQ(out.Status, "9");
     EXPECT_EQ(out.ReturnMsg, "Processed Successfully");
     for (const std::string& t : agreementTables) EXPECT_EQ(rowsWhere(f.storeDb(), t, agreement("A1", 1)), "") << t;
+    EXPECT_TRUE(f.view().logged("[CRDRBD] - Rebate Agreement deleted : [A1] - 1"));
     EXPECT_NE(agreementRows(f.storeDb(), "A1", 12).find("old's"), std::string::npos);
     EXPECT_EQ(status(f.storeDb(), "A1", 12), "A");
     EXPECT_EQ(status(f.storeDb(), "A2", 12), "A");

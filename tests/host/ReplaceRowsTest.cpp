@@ -118,7 +118,7 @@ protected:
 
 TEST_F(ReplaceRowsJob, ReplacesEveryTableOfTheJobInOneRun) {
     ASSERT_TRUE(replaceRows(f.S(), job())) << f.S().RemoteTrigger.ReturnMsg;
-    EXPECT_EQ(rows("SELECT CO, CardType, Descr, Rate, Ext FROM Cards ORDER BY rowid"),
+    EXPECT_EQ(rows("SELECT CO, CardType, Descr, Rate, Ext FROM Cards ORDER BY CardType"),
               "01|A|Gold|2.5||\n01|B|Bronze|0.000001||\n");
     EXPECT_EQ(rows("SELECT * FROM Levels"), "");
     EXPECT_EQ(rows("SELECT * FROM Hdr"), "01|H1|\n");

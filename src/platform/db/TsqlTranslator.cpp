@@ -1,6 +1,8 @@
 #include "platform/db/TsqlTranslator.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "platform/db/Error.h"
 
@@ -74,8 +76,9 @@ std::vector<Token> lex(std::string_view s) {
             std::size_t close = s.find("*/", i + 2);
             if (close == std::string_view::npos) throw Error("Unterminated comment in the SQL text");
             // SQL Server nests block comments, SQLite ends one at the first "*/": the two
-            // would not agree on where the statement goes on.
-            if (s.substr(i + 2, close - i - 2).find("/*") != std::string_view::npos)
+            // would not agree on where the statement goes on. An opener that shares its "*"
+            // with the closer ("/* /*/") counts too: SQL Server reads it first.
+            if (s.substr(i + 2, close + 1 - (i + 2)).find("/*") != std::string_view::npos)
                 throw Unsupported("nested /* */ comment");
             i = close + 2;
             continue;
@@ -142,16 +145,44 @@ bool keywordBeforeParen(std::string_view w) {
 
 // The functions SQL Server and the embedded backend (with its registered rules) compute alike.
 bool supportedFunction(std::string_view w) {
-    static constexpr std::string_view names[] = {"COUNT",  "SUM", "MIN",   "MAX",   "AVG", "CONCAT",
+    // Not AVG: SQL Server averages whole-number columns to a whole number, decimals to a
+    // decimal, and SQLite stores a decimal without a fraction as a whole number, so the two
+    // cannot be told apart here.
+    static constexpr std::string_view names[] = {"COUNT",  "SUM", "MIN",   "MAX",   "CONCAT",
                                                  "ISNULL", "LEN", "UPPER", "LOWER", "ABS", "COALESCE"};
     for (std::string_view k : names)
         if (equalsUpper(w, k)) return true;
     return false;
 }
 
+// Functions whose result may be a text: SQLite compares such a result by bytes, SQL Server by
+// the database's collation, so the result is given the collation of our text columns.
+bool textResult(std::string_view w) {
+    static constexpr std::string_view names[] = {"UPPER", "LOWER", "CONCAT", "ISNULL", "COALESCE", "MIN", "MAX"};
+    for (std::string_view k : names)
+        if (equalsUpper(w, k)) return true;
+    return false;
+}
+
+// Words of SQLite's dialect that SQL Server does not read the same way, or at all.
+bool sqliteOnlyWord(std::string_view w) {
+    static constexpr std::string_view words[] = {
+        "LIMIT", "OFFSET", "GLOB", "REGEXP", "MATCH", "RETURNING", "NOTNULL", "TRUE", "FALSE", "ROWID", "OID",
+        "_ROWID_", "COLLATE", "CONFLICT", "INDEXED", "RAISE", "NOTHING", "PRAGMA"};
+    for (std::string_view k : words)
+        if (equalsUpper(w, k)) return true;
+    return false;
+}
+
+// Deeper IF EXISTS ... ELSE IF chains are refused: each level is a level of recursion here.
+constexpr int MaxIfDepth = 16;
+// More + in one statement is refused: each one's operands are found by walking the statement.
+constexpr int MaxPlusOperators = 1000;
+
 class Translator {
 public:
-    Translator(std::string_view source, const NowText& now) : src_(source), now_(now), toks_(lex(source)) {}
+    Translator(std::string_view source, const NowText& now, const std::vector<std::string>& boundNames)
+        : src_(source), now_(now), bound_(boundNames), toks_(lex(source)) {}
 
     std::vector<Step> batch() {
         std::vector<Step> steps;
@@ -244,6 +275,14 @@ private:
     }
 
     Step ifExists(std::size_t b, std::size_t e) {
+        struct Level {
+            int& depth;
+            explicit Level(int& d) : depth(d) {
+                if (++depth > MaxIfDepth)
+                    throw Unsupported("IF EXISTS ... ELSE IF chain deeper than " + std::to_string(MaxIfDepth));
+            }
+            ~Level() { --depth; }
+        } level(ifDepth_);
         if (isWord(b + 1, "NOT")) throw Unsupported("IF NOT EXISTS");
         if (!isWord(b + 1, "EXISTS") || !isPunct(b + 2, '(')) throw Unsupported("IF without EXISTS");
         std::size_t close = matchingParen(b + 2, e);
@@ -305,21 +344,175 @@ private:
         return s;
     }
 
+    // --- operands of a binary + -------------------------------------------------------------
+
+    // Words that never end an operand: a + after one of them is a sign.
+    bool operatorWord(std::size_t k) const {
+        static constexpr std::string_view words[] = {"SELECT", "WHERE", "AND",  "OR",     "NOT",    "THEN",
+                                                     "ELSE",   "WHEN",  "SET",  "ON",     "BY",     "IN",
+                                                     "IS",     "LIKE",  "BETWEEN", "VALUES", "CASE", "DISTINCT",
+                                                     "ALL",    "TOP",   "HAVING", "EXISTS", "FROM", "ESCAPE",
+                                                     "UNION",  "EXCEPT", "INTERSECT", "AS", "RETURN", "ANY", "SOME"};
+        for (std::string_view w : words)
+            if (isWord(k, w)) return true;
+        return false;
+    }
+    bool endsOperand(std::size_t k) const {
+        const Token& t = toks_[k];
+        if (t.kind == Kind::Text || t.kind == Kind::Number || t.kind == Kind::Name) return true;
+        if (t.kind == Kind::Punct) return t.punct == ')';
+        return !operatorWord(k);
+    }
+    bool arithmetic(std::size_t k) const {
+        return isPunct(k, '+') || isPunct(k, '-') || isPunct(k, '*') || isPunct(k, '/') || isPunct(k, '%');
+    }
+    // A sign: a + or - that follows no operand.
+    bool sign(std::size_t k, std::size_t b) const {
+        return (isPunct(k, '+') || isPunct(k, '-')) && (k == b || !endsOperand(k - 1));
+    }
+    std::size_t openParenOf(std::size_t close, std::size_t b) const {
+        int depth = 0;
+        for (std::size_t k = close + 1; k-- > b;) {
+            if (isPunct(k, ')')) ++depth;
+            else if (isPunct(k, '(') && --depth == 0) return k;
+        }
+        throw Error("Unbalanced parentheses in the SQL text");
+    }
+    std::size_t caseOf(std::size_t endAt, std::size_t b) const {
+        int depth = 0;
+        for (std::size_t k = endAt + 1; k-- > b;) {
+            if (isWord(k, "END")) ++depth;
+            else if (isWord(k, "CASE") && --depth == 0) return k;
+        }
+        throw Unsupported("END without CASE");
+    }
+    std::size_t endOfCase(std::size_t caseAt, std::size_t e) const {
+        int depth = 0;
+        for (std::size_t k = caseAt; k < e; ++k) {
+            if (isWord(k, "CASE")) ++depth;
+            else if (isWord(k, "END") && --depth == 0) return k;
+        }
+        throw Unsupported("CASE without END");
+    }
+    // The first token of the primary (a value, a name, a call, a parenthesis or a CASE) whose
+    // last token is k.
+    std::size_t primaryStart(std::size_t k, std::size_t b) const {
+        if (isPunct(k, ')')) {
+            std::size_t open = openParenOf(k, b);
+            if (open > b && toks_[open - 1].kind == Kind::Word && !operatorWord(open - 1)) return open - 1;
+            return open;
+        }
+        if (isWord(k, "END")) return caseOf(k, b);
+        while (k >= b + 2 && isPunct(k - 1, '.') &&
+               (toks_[k - 2].kind == Kind::Word || toks_[k - 2].kind == Kind::Name))
+            k -= 2;
+        return k;
+    }
+    // The last token of the primary that begins at k; e when there is none.
+    std::size_t primaryEnd(std::size_t k, std::size_t e) const {
+        if (k >= e) return e;
+        const Token& t = toks_[k];
+        if (isPunct(k, '(')) return matchingParen(k, e);
+        if (isWord(k, "CASE")) return endOfCase(k, e);
+        if (t.kind == Kind::Text || t.kind == Kind::Number) return k;
+        if (t.kind != Kind::Word && t.kind != Kind::Name) return e;
+        if (operatorWord(k)) return e;
+        while (k + 2 < e && isPunct(k + 1, '.') && (toks_[k + 2].kind == Kind::Word || toks_[k + 2].kind == Kind::Name))
+            k += 2;
+        if (isPunct(k + 1, '(')) return matchingParen(k + 1, e);
+        return k;
+    }
+    // Operands of the binary + at k: its left one runs back over + - * / % (all bind at least
+    // as tightly and from the left), its right one forward over * / % only.
+    std::pair<std::size_t, std::size_t> plusOperands(std::size_t k, std::size_t b, std::size_t e) const {
+        std::size_t left = primaryStart(k - 1, b);
+        while (true) {
+            while (left > b && sign(left - 1, b)) --left;
+            if (left >= b + 2 && arithmetic(left - 1) && !sign(left - 1, b) && endsOperand(left - 2)) {
+                left = primaryStart(left - 2, b);
+                continue;
+            }
+            break;
+        }
+        std::size_t right = k + 1;
+        while (true) {
+            while (right < e && sign(right, b)) ++right;
+            right = primaryEnd(right, e);
+            if (right >= e) throw Unsupported("+ without an operand after it");
+            if (right + 2 < e && (isPunct(right + 1, '*') || isPunct(right + 1, '/') || isPunct(right + 1, '%'))) {
+                right += 2;
+                continue;
+            }
+            break;
+        }
+        return {left, right};
+    }
+
+    // Text put in before or after a token by the rewrite. Of several at one place, closers go
+    // first, inner ones before outer ones; then openers, outer ones first.
+    struct Insertion {
+        std::uint32_t pos;
+        bool opener;
+        std::int64_t nesting;  // closers: the construct's first token; openers: its last
+        std::string text;
+        bool operator<(const Insertion& o) const {
+            if (pos != o.pos) return pos < o.pos;
+            if (opener != o.opener) return !opener;
+            return nesting > o.nesting;
+        }
+    };
+
     // Copies the statement's source through, replacing the spans the subset rewrites. In DDL
-    // only the owner prefix and N'' literals are touched.
+    // only the owner prefix, N'' literals and bracketed names are touched. A span taken out
+    // leaves a blank, so that its neighbours never run into one token.
     std::string rewrite(std::size_t b, std::size_t e, bool ddl) {
         std::string out;
         std::uint32_t cursor = toks_[b].begin;
         out.reserve(toks_[e - 1].end - cursor + 16);
+
+        std::vector<Insertion> inserts;
+        std::vector<bool> plusAt;
+        if (!ddl) {
+            plusAt.assign(e - b, false);
+            int pluses = 0;
+            for (std::size_t k = b; k < e; ++k) {
+                if (isPunct(k, '+') && isPunct(k + 1, '=') && toks_[k + 1].begin == toks_[k].end)
+                    throw Unsupported("+= assignment");
+                if (isPunct(k, '+') && !sign(k, b)) {
+                    if (++pluses > MaxPlusOperators) throw Unsupported("more than 1000 + in one statement");
+                    auto [left, right] = plusOperands(k, b, e);
+                    plusAt[k - b] = true;
+                    inserts.push_back({toks_[left].begin, true, static_cast<std::int64_t>(right), "TSQL_ADD("});
+                    inserts.push_back({toks_[right].end, false, static_cast<std::int64_t>(left), ") COLLATE TSQL"});
+                } else if (toks_[k].kind == Kind::Word && isPunct(k + 1, '(') && textResult(text(k)) &&
+                           !(k > b && isPunct(k - 1, '.'))) {
+                    std::size_t close = matchingParen(k + 1, e);
+                    inserts.push_back({toks_[close].end, false, static_cast<std::int64_t>(k), " COLLATE TSQL"});
+                }
+            }
+            std::sort(inserts.begin(), inserts.end());
+        }
+        std::size_t nextInsert = 0;
         auto emitTo = [&](std::uint32_t pos) {
-            out.append(src_.data() + cursor, pos - cursor);
-            cursor = pos;
+            for (; nextInsert < inserts.size() && inserts[nextInsert].pos <= pos; ++nextInsert) {
+                const Insertion& in = inserts[nextInsert];
+                if (in.pos > cursor) {
+                    out.append(src_.data() + cursor, in.pos - cursor);
+                    cursor = in.pos;
+                }
+                out.append(in.text);
+            }
+            if (pos > cursor) {
+                out.append(src_.data() + cursor, pos - cursor);
+                cursor = pos;
+            }
         };
         auto replace = [&](std::uint32_t from, std::uint32_t to, std::string_view with) {
             emitTo(from);
             out.append(with);
             cursor = to;
         };
+        auto glued = [&](std::size_t k) { return k + 1 < e && toks_[k + 1].begin == toks_[k].end; };
 
         enum class Verb { Select, Insert, Update, Delete, Other } verb = Verb::Other;
         if (!ddl) {
@@ -345,32 +538,91 @@ private:
         for (std::size_t k = b; k < e; ++k) {
             const Token& t = toks_[k];
             if (t.kind == Kind::Text) {
-                if (t.national) replace(t.begin, t.begin + 1, "");
+                if (t.national) replace(t.begin, t.begin + 1, " ");
                 continue;
             }
             if (t.kind == Kind::Name) {
                 if (isOwnerPrefix(k, e)) {
-                    replace(t.begin, toks_[k + 1].end, "");
+                    replace(t.begin, toks_[k + 1].end, " ");
                     ++k;
+                    continue;
                 }
+                // SQLite reads no "]]" inside brackets; the same name in double quotes it does.
+                if (text(k).front() == '[' && text(k).find("]]") != std::string_view::npos) {
+                    std::string quotedName = "\"";
+                    for (char c : bareName(k)) quotedName += c == '"' ? std::string("\"\"") : std::string(1, c);
+                    replace(t.begin, t.end, quotedName + "\"");
+                }
+                continue;
+            }
+            if (t.kind == Kind::Number) {
+                if (!ddl && glued(k) && toks_[k + 1].kind == Kind::Word)
+                    throw Unsupported("number run into a word: " + std::string(text(k)) + std::string(text(k + 1)));
                 continue;
             }
             if (t.kind == Kind::Punct) {
                 if (ddl) continue;
-                if (t.punct == '(') {
-                    ++depth;
-                    setOperators.resize(static_cast<std::size_t>(depth) + 1);
-                    setOperators[static_cast<std::size_t>(depth)].clear();
-                } else if (t.punct == ')') {
-                    while (!limits.empty() && limits.back().depth == depth) {
-                        emitTo(t.begin);
-                        out.append(" LIMIT ").append(limits.back().count).append(" ");
-                        limits.pop_back();
-                    }
-                    if (--depth < 0) throw Error("Unbalanced parentheses in the SQL text");
-                } else if (t.punct == '+') {
-                    if ((k > b && toks_[k - 1].kind == Kind::Text) || (k + 1 < e && toks_[k + 1].kind == Kind::Text))
-                        throw Unsupported("+ with a text literal (string concatenation; use CONCAT)");
+                switch (t.punct) {
+                    case '(':
+                        ++depth;
+                        setOperators.resize(static_cast<std::size_t>(depth) + 1);
+                        setOperators[static_cast<std::size_t>(depth)].clear();
+                        break;
+                    case ')':
+                        while (!limits.empty() && limits.back().depth == depth) {
+                            emitTo(t.begin);
+                            out.append(" LIMIT ").append(limits.back().count).append(" ");
+                            limits.pop_back();
+                        }
+                        if (--depth < 0) throw Error("Unbalanced parentheses in the SQL text");
+                        break;
+                    case '+':
+                        if (plusAt[k - b]) replace(t.begin, t.end, ",");
+                        break;
+                    case '-':
+                        if (glued(k) && isPunct(k + 1, '>')) throw Unsupported("-> operator");
+                        if (glued(k) && isPunct(k + 1, '=')) throw Unsupported("-= assignment");
+                        break;
+                    case '*':
+                        if (glued(k) && isPunct(k + 1, '=')) throw Unsupported("*= assignment");
+                        break;
+                    case '/':
+                    case '%':
+                        // SQLite keeps a decimal without a fraction as a whole number and would
+                        // divide it as one (2 / 4 gives 0 where SQL Server gives 0.5).
+                        throw Unsupported(std::string(1, t.punct) + " (division: whole and decimal numbers cannot be told apart)");
+                    case '=':
+                        if (glued(k) && isPunct(k + 1, '=')) throw Unsupported("== operator");
+                        break;
+                    case '<':
+                    case '>':
+                        if (glued(k) && isPunct(k + 1, t.punct)) throw Unsupported(std::string(2, t.punct) + " operator");
+                        break;
+                    case '!':
+                        if (glued(k) && (isPunct(k + 1, '<') || isPunct(k + 1, '>')))
+                            throw Unsupported("!< or !> operator");
+                        break;
+                    case '|':
+                        throw Unsupported(glued(k) && isPunct(k + 1, '|') ? "|| operator (string concatenation; use CONCAT)"
+                                                                          : "| operator");
+                    case '&':
+                    case '^':
+                    case '~':
+                        throw Unsupported(std::string(1, t.punct) + " operator");
+                    case '`':
+                        throw Unsupported("backtick name");
+                    case ':':
+                        if (glued(k) && toks_[k + 1].kind == Kind::Word &&
+                            std::find(bound_.begin(), bound_.end(), std::string(text(k + 1))) != bound_.end()) {
+                            ++k;
+                            break;
+                        }
+                        throw Unsupported("parameter marker :" + std::string(glued(k) ? text(k + 1) : ""));
+                    case '?':
+                    case '$':
+                        throw Unsupported(std::string("parameter marker ") + t.punct);
+                    default:
+                        break;
                 }
                 continue;
             }
@@ -378,17 +630,27 @@ private:
 
             std::string_view w = text(k);
             if (isOwnerPrefix(k, e)) {
-                replace(t.begin, toks_[k + 1].end, "");
+                replace(t.begin, toks_[k + 1].end, " ");
                 ++k;
                 continue;
             }
             if (ddl) continue;
             if (w.front() == '@') throw Unsupported("variable " + std::string(w));
             if (w.front() == '#') throw Unsupported("temporary table " + std::string(w));
+            if (sqliteOnlyWord(w)) throw Unsupported(toUpper(w));
+            if (equalsUpper(w, "X") && glued(k) && toks_[k + 1].kind == Kind::Text) throw Unsupported("literal X'...'");
+            if (k == b + 1 && isWord(k, "OR") && (verb == Verb::Insert || verb == Verb::Update))
+                throw Unsupported(toUpper(text(b)) + " OR ...");
+            if (equalsUpper(w, "IS")) {
+                std::size_t n = isWord(k + 1, "NOT") ? k + 2 : k + 1;
+                if (!isWord(n, "NULL")) throw Unsupported("IS other than IS NULL or IS NOT NULL");
+                continue;
+            }
+            if (equalsUpper(w, "ISNULL") && !isPunct(k + 1, '(')) throw Unsupported("ISNULL as an operator");
 
             if (equalsUpper(w, "WITH") && isPunct(k + 1, '(')) {
                 if (isWord(k + 2, "NOLOCK") && isPunct(k + 3, ')')) {
-                    replace(t.begin, toks_[k + 3].end, "");
+                    replace(t.begin, toks_[k + 3].end, " ");
                     k += 3;
                     continue;
                 }
@@ -417,7 +679,7 @@ private:
                 if (isWord(last + 1, "PERCENT")) throw Unsupported("TOP ... PERCENT");
                 if (isWord(last + 1, "WITH") && isWord(last + 2, "TIES")) throw Unsupported("TOP ... WITH TIES");
                 limits.push_back({depth, text(countAt)});
-                replace(t.begin, toks_[last].end, "");
+                replace(t.begin, toks_[last].end, " ");
                 k = last;
                 continue;
             }
@@ -428,7 +690,7 @@ private:
             }
             if (equalsUpper(w, "CURRENT_TIMESTAMP")) {
                 const std::string& literal = nowLiteral();
-                replace(t.begin, t.end, literal);
+                replace(t.begin, t.end, " " + literal + " ");
                 continue;
             }
             if (depth == 0) {
@@ -454,11 +716,13 @@ private:
             if (equalsUpper(w, "GETDATE")) {
                 if (!isPunct(k + 2, ')')) throw Unsupported("GETDATE with arguments");
                 const std::string& literal = nowLiteral();
-                replace(t.begin, toks_[k + 2].end, literal);
+                replace(t.begin, toks_[k + 2].end, " " + literal + " ");
                 k += 2;
                 continue;
             }
             if (!supportedFunction(w)) throw Unsupported("function " + toUpper(w));
+            // SQLite reads ISNULL as its own operator; IFNULL is the same function by its name.
+            if (equalsUpper(w, "ISNULL")) replace(t.begin, t.end, "IFNULL");
         }
         emitTo(toks_[e - 1].end);
         if (depth != 0) throw Error("Unbalanced parentheses in the SQL text");
@@ -471,14 +735,17 @@ private:
 
     std::string_view src_;
     const NowText& now_;
+    const std::vector<std::string>& bound_;
     std::vector<Token> toks_;
     std::string nowLiteral_;
+    int ifDepth_ = 0;
 };
 
 }  // namespace
 
-std::vector<Step> translateBatch(std::string_view batch, const NowText& now) {
-    return Translator(batch, now).batch();
+std::vector<Step> translateBatch(std::string_view batch, const NowText& now,
+                                 const std::vector<std::string>& boundNames) {
+    return Translator(batch, now, boundNames).batch();
 }
 
 }  // namespace db::tsql

@@ -37,8 +37,17 @@ using NowText = std::function<std::string()>;
 // The subset: SELECT, INSERT INTO, UPDATE, DELETE FROM, TRUNCATE TABLE, IF EXISTS (SELECT ...)
 // statement [ELSE statement], EXEC procedure 'literal', ...; table hints WITH (NOLOCK); TOP n
 // or TOP (n) on a SELECT; the [dbo]. owner prefix; N'...' literals; current_timestamp and
-// GETDATE(); the functions COUNT, SUM, MIN, MAX, AVG, CONCAT, ISNULL, COALESCE, LEN, UPPER,
-// LOWER, ABS. CREATE, DROP and ALTER pass through untouched (the schema files are SQLite DDL).
-std::vector<Step> translateBatch(std::string_view batch, const NowText& now);
+// GETDATE(); the functions COUNT, SUM, MIN, MAX, CONCAT, ISNULL, COALESCE, LEN, UPPER, LOWER,
+// ABS; + as SQL Server computes it (two texts joined, else numbers added). CREATE, DROP and
+// ALTER pass through untouched (the schema files are SQLite DDL).
+//
+// SQLite-only syntax (LIMIT, ||, ==, GLOB, backtick names, ...) is refused like any other
+// construct outside the subset: the translator is the only check the T-SQL gets before it
+// meets SQL Server, so what would fail there must fail here.
+//
+// Parameter markers are refused in the text, except ":name" for a name in boundNames: a value
+// that the caller binds beside the text (a picture's bytes), never one spelt into it.
+std::vector<Step> translateBatch(std::string_view batch, const NowText& now,
+                                 const std::vector<std::string>& boundNames = {});
 
 }  // namespace db::tsql

@@ -184,16 +184,18 @@ TEST_P(SqliteBackend, TextOrderIsTheOrderOfTheLowerCasedText) {
                        ", ('01', 'x', CAST(X'FF' AS TEXT)), ('01', 'x', CAST(X'C3C39C' AS TEXT))"
                        ", ('01', 'x', CAST(X'C3' AS TEXT));"
                        // Trailing blanks count for one side only, so they are taken off the other.
-                       "UPDATE Brands SET BrandID = RTRIM(BrandName, ' ');");
-    auto order = [&](const std::string& key) {
-        ResultSet r = connection->query("SELECT [RecID] FROM Brands ORDER BY " + key + ", [RecID]");
+                       "UPDATE Brands SET BrandID = RTRIM(BrandName, ' ');"
+                       // The same texts lower-cased, in a column that compares them byte by byte.
+                       "CREATE TABLE Lowered AS SELECT RecID, LOWER(BrandID) AS K FROM Brands;");
+    auto order = [&](const std::string& table, const std::string& key) {
+        ResultSet r = connection->query("SELECT [RecID] FROM " + table + " ORDER BY " + key + ", [RecID]");
         std::string ids;
         for (std::size_t i = 0; i < r.rows.size(); ++i) ids += cell(r, i, "RecID") + " ";
         return ids;
     };
     // Equal pairs were stored small letters first: a collation that held them apart would
     // put the capitals first.
-    EXPECT_EQ(order("[BrandName]"), order("LOWER([BrandID]) COLLATE BINARY"));
+    EXPECT_EQ(order("Brands", "[BrandName]"), order("Lowered", "[K]"));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Brands WHERE [BrandName] = N'ÜNAL'"), "2");
     raw->executeScript("UPDATE Brands SET CO = '02' WHERE BrandName = CAST(X'C341' AS TEXT);"
                        "UPDATE Brands SET CO = '03' WHERE BrandName = CAST(X'C3' AS TEXT);");
@@ -352,6 +354,70 @@ TEST_P(SqliteBackend, DocumentNumbersAreNeverHandedOutTwice) {
     EXPECT_THROW(connection->query("EXEC VORLANE_GENERATE_NUMBER '01','001'"), db::Error);
     EXPECT_THROW(connection->query("EXEC NO_SUCH_PROCEDURE '01'"), db::Unsupported);
     EXPECT_EQ(draw("'01','001','DEB','INV'"), "3");
+}
+
+// Every function and operator the translation lets through, with the result SQL Server gives.
+TEST_P(SqliteBackend, EveryFunctionAndOperatorGivesSqlServersResult) {
+    connection->execute(
+        "INSERT INTO Brands ([CO], [BrandID], [BrandName], [Units]) VALUES ('01', 'apple', 'Apple Pie', '2') ;\r\n"
+        "INSERT INTO Brands ([CO], [BrandID], [BrandName], [Units]) VALUES ('01', 'Pear ', NULL, '0.5') ;\r\n"
+        "INSERT INTO Brands ([CO], [BrandID], [BrandName], [Units]) VALUES ('02', 'Zest', 'Zz', '-3') ;");
+    const std::string row1 = " FROM Brands WHERE [RecID] = 1";
+    struct Case {
+        std::string sql, result;
+    };
+    const std::vector<Case> cases = {
+        // + joins two texts and adds anything else, as SQL Server does.
+        {"SELECT [BrandID] + [BrandName]" + row1, "appleApple Pie"},
+        {"SELECT 'A' + [BrandID] + N'B'" + row1, "AappleB"},
+        {"SELECT [Units] + 1" + row1, "3"},
+        {"SELECT [Units] + '1.5'" + row1, "3.5"},
+        {"SELECT 2 * [Units] + -1 - 1" + row1, "2"},
+        {"SELECT [BrandID] + [BrandName] FROM Brands WHERE [RecID] = 2", "<null>"},
+        {"SELECT COUNT(*) FROM Brands WHERE [BrandID] + 'X' = 'APPLEx'", "1"},
+        // Function results compare as the text columns do: letter case and trailing blanks aside.
+        {"SELECT COUNT(*) FROM Brands WHERE UPPER([BrandID]) = 'apple'", "1"},
+        {"SELECT COUNT(*) FROM Brands WHERE LOWER([BrandID]) = 'PEAR'", "1"},
+        {"SELECT COUNT(*) FROM Brands WHERE CONCAT([CO], [BrandID]) = '01APPLE'", "1"},
+        {"SELECT COUNT(*) FROM Brands WHERE ISNULL([BrandName], 'none') = 'NONE'", "1"},
+        {"SELECT COUNT(*) FROM Brands WHERE COALESCE(NULL, [BrandName]) = 'zz'", "1"},
+        {"SELECT MIN([BrandID]) FROM Brands WHERE [BrandID] <> 'APPLE'", "Pear "},
+        {"SELECT MAX([BrandID]) FROM Brands", "Zest"},
+        {"SELECT ISNULL([BrandName], 'none') FROM Brands WHERE [RecID] = 2", "none"},
+        {"SELECT ISNULL(SUM([Units]), 0) FROM Brands WHERE [CO] = '09'", "0"},
+        {"SELECT COALESCE(NULL, [BrandName], 'x')" + row1, "Apple Pie"},
+        {"SELECT CONCAT([BrandID], NULL, '-', [Units])" + row1, "apple-2"},
+        {"SELECT LEN([BrandID]) FROM Brands WHERE [RecID] = 2", "4"},
+        {"SELECT ABS([Units]) FROM Brands WHERE [RecID] = 3", "3"},
+        {"SELECT COUNT(*) FROM Brands", "3"},
+        {"SELECT SUM([Units]) FROM Brands WHERE [CO] = '01'", "2.5"},
+        {"SELECT COUNT(*) FROM Brands WHERE [BrandID] LIKE 'APP%'", "1"},
+        {"SELECT COUNT(*) FROM Brands WHERE [BrandID] IN ('APPLE', 'pear')", "2"},
+        {"SELECT COUNT(*) FROM Brands WHERE [Units] BETWEEN '0' AND 2", "2"},
+        {"SELECT COUNT(*) FROM Brands WHERE [BrandName] IS NULL", "1"},
+        {"SELECT COUNT(*) FROM Brands WHERE [BrandName] IS NOT NULL AND NOT [CO] = '02'", "1"},
+        {"SELECT COUNT(*) FROM Brands WHERE [Units] >= 0.5 AND [Units] <= 2 AND [Units] != 1", "2"},
+        {"SELECT CASE WHEN [Units] > 1 THEN 'big' ELSE 'small' END" + row1, "big"},
+        {"SELECT TOP 1 [BrandID] FROM Brands WITH (NOLOCK) ORDER BY [RecID] DESC", "Zest"},
+        {"SELECT GETDATE()", "2026/03/14 10:30:05"},
+        {"SELECT current_timestamp", "2026/03/14 10:30:05"},
+        // A span taken out leaves a blank: the neighbours stay two tokens (the second an alias).
+        {"SELECT 'a'N'b'", "a"},
+        {"SELECT GETDATE()'x'", "2026/03/14 10:30:05"},
+        {"SELECT [a]]b] FROM (SELECT 7 AS [a]]b]) T", "7"},
+    };
+    for (const Case& c : cases) {
+        try {
+            EXPECT_EQ(scalar(c.sql), c.result) << c.sql;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << c.sql << " -> " << e.what();
+        }
+    }
+    // SQL Server cannot add a text that is no number to a number.
+    EXPECT_THROW(scalar("SELECT [BrandID] + 1" + row1), db::Error);
+    // A parameter marker without its value is refused, not stored as NULL.
+    EXPECT_THROW(connection->execute("UPDATE Brands SET [BrandName] = :imgBlob WHERE [RecID] = 1"), db::Unsupported);
+    EXPECT_EQ(scalar("SELECT [BrandName]" + row1), "Apple Pie");
 }
 
 TEST_P(SqliteBackend, BalanceDueSumsWhatIsOlderThanTheDays) {

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <random>
 
 #include "platform/db/Error.h"
 #include "platform/db/TsqlTranslator.h"
@@ -31,38 +35,38 @@ TEST(TsqlTranslator, RewritesTheStatementsTheServerWrites) {
         // The claim: TOP on the sub-select becomes its LIMIT, inside the parentheses.
         {"UPDATE SVRTrig SET [Status] = 'P' WHERE [RecID] IN ( SELECT TOP(200) [RecID] FROM SVRTrig "
          "WHERE [CO] = '01' AND [Status] = '0' AND [TxTp] NOT LIKE ('GSM%') )",
-         "UPDATE SVRTrig SET [Status] = 'P' WHERE [RecID] IN ( SELECT  [RecID] FROM SVRTrig "
+         "UPDATE SVRTrig SET [Status] = 'P' WHERE [RecID] IN ( SELECT   [RecID] FROM SVRTrig "
          "WHERE [CO] = '01' AND [Status] = '0' AND [TxTp] NOT LIKE ('GSM%')  LIMIT 200 )"},
         // NOLOCK after a table and after an alias, any letter case and spacing.
-        {"SELECT * FROM SVRTrig WITH (NOLOCK) WHERE [CO] = '01'", "SELECT * FROM SVRTrig  WHERE [CO] = '01'"},
+        {"SELECT * FROM SVRTrig WITH (NOLOCK) WHERE [CO] = '01'", "SELECT * FROM SVRTrig   WHERE [CO] = '01'"},
         {"SELECT COUNT(T0.StockCode) AS ActiveKitCnt FROM STKKITMaster T0 with ( nolock ) "
          "INNER JOIN STKMaster T1 WITH (NOLOCK) ON T1.CO = T0.CO",
-         "SELECT COUNT(T0.StockCode) AS ActiveKitCnt FROM STKKITMaster T0  INNER JOIN STKMaster T1  ON T1.CO = T0.CO"},
+         "SELECT COUNT(T0.StockCode) AS ActiveKitCnt FROM STKKITMaster T0   INNER JOIN STKMaster T1   ON T1.CO = T0.CO"},
         // TOP without parentheses, and TOP with ORDER BY: LIMIT goes last.
         {"SELECT TOP 1 [Src] FROM STKMstImages WITH (NOLOCK) ORDER BY [LinkCode] DESC, [RecID]",
-         "SELECT  [Src] FROM STKMstImages  ORDER BY [LinkCode] DESC, [RecID] LIMIT 1"},
-        {"SELECT DISTINCT TOP(5) [Branch] FROM X", "SELECT DISTINCT  [Branch] FROM X LIMIT 5"},
+         "SELECT   [Src] FROM STKMstImages   ORDER BY [LinkCode] DESC, [RecID] LIMIT 1"},
+        {"SELECT DISTINCT TOP(5) [Branch] FROM X", "SELECT DISTINCT   [Branch] FROM X LIMIT 5"},
         // A UNION inside a sub-select says nothing about the SELECT around it.
         {"SELECT TOP 1 A FROM X WHERE A IN (SELECT B FROM Y UNION SELECT C FROM Z)",
-         "SELECT  A FROM X WHERE A IN (SELECT B FROM Y UNION SELECT C FROM Z) LIMIT 1"},
+         "SELECT   A FROM X WHERE A IN (SELECT B FROM Y UNION SELECT C FROM Z) LIMIT 1"},
         {"SELECT A FROM X UNION SELECT B FROM Y WHERE B IN (SELECT TOP 3 C FROM Z)",
-         "SELECT A FROM X UNION SELECT B FROM Y WHERE B IN (SELECT  C FROM Z LIMIT 3 )"},
-        {"TRUNCATE TABLE [dbo].[POSVIPProgress]", "DELETE FROM [POSVIPProgress]"},
-        {"truncate table dbo.X", "DELETE FROM X"},
-        {"DELETE FROM [dbo].[STKBrands] WHERE [CO] = '01'", "DELETE FROM [STKBrands] WHERE [CO] = '01'"},
-        {"SELECT current_timestamp as SDate", "SELECT '2026/03/14 10:30:00' as SDate"},
-        {"UPDATE X SET [D] = GETDATE ( )", "UPDATE X SET [D] = '2026/03/14 10:30:00'"},
+         "SELECT A FROM X UNION SELECT B FROM Y WHERE B IN (SELECT   C FROM Z LIMIT 3 )"},
+        {"TRUNCATE TABLE [dbo].[POSVIPProgress]", "DELETE FROM  [POSVIPProgress]"},
+        {"truncate table dbo.X", "DELETE FROM  X"},
+        {"DELETE FROM [dbo].[STKBrands] WHERE [CO] = '01'", "DELETE FROM  [STKBrands] WHERE [CO] = '01'"},
+        {"SELECT current_timestamp as SDate", "SELECT  '2026/03/14 10:30:00'  as SDate"},
+        {"UPDATE X SET [D] = GETDATE ( )", "UPDATE X SET [D] =  '2026/03/14 10:30:00' "},
         {"INSERT INTO X ( [A], [B] ) VALUES ( N'Ünïcode', 'it''s' )",
-         "INSERT INTO X ( [A], [B] ) VALUES ( 'Ünïcode', 'it''s' )"},
+         "INSERT INTO X ( [A], [B] ) VALUES (  'Ünïcode', 'it''s' )"},
         {"SELECT CONCAT([Code1], '-', [CountryCode]) AS [CultureName] FROM SysLanguageMst WITH (NOLOCK)",
-         "SELECT CONCAT([Code1], '-', [CountryCode]) AS [CultureName] FROM SysLanguageMst "},
+         "SELECT CONCAT([Code1], '-', [CountryCode]) COLLATE TSQL AS [CultureName] FROM SysLanguageMst  "},
         // What looks like syntax inside literals, names and comments is left alone.
         {"SELECT 'WITH (NOLOCK); TOP 5 [dbo].' AS [TOP 1;], 'a' -- TOP 2; current_timestamp\n FROM X",
          "SELECT 'WITH (NOLOCK); TOP 5 [dbo].' AS [TOP 1;], 'a' -- TOP 2; current_timestamp\n FROM X"},
         {"SELECT ISNULL(SUM(Onhand), 0) AS Onhand, CASE WHEN [TxTp] LIKE 'BEEOD%' THEN 1 ELSE 0 END AS K FROM X",
-         "SELECT ISNULL(SUM(Onhand), 0) AS Onhand, CASE WHEN [TxTp] LIKE 'BEEOD%' THEN 1 ELSE 0 END AS K FROM X"},
+         "SELECT IFNULL(SUM(Onhand), 0) COLLATE TSQL AS Onhand, CASE WHEN [TxTp] LIKE 'BEEOD%' THEN 1 ELSE 0 END AS K FROM X"},
         {"CREATE TABLE IF NOT EXISTS [dbo].T (A TEXT COLLATE TSQL DEFAULT CURRENT_TIMESTAMP, B NUMERIC(18,4))",
-         "CREATE TABLE IF NOT EXISTS T (A TEXT COLLATE TSQL DEFAULT CURRENT_TIMESTAMP, B NUMERIC(18,4))"},
+         "CREATE TABLE IF NOT EXISTS  T (A TEXT COLLATE TSQL DEFAULT CURRENT_TIMESTAMP, B NUMERIC(18,4))"},
     };
     for (const Case& c : cases) EXPECT_EQ(one(c.tsql), c.sqlite) << c.tsql;
 }
@@ -87,7 +91,7 @@ TEST(TsqlTranslator, IfExistsKeepsItsConditionAndBranches) {
     ASSERT_EQ(steps.size(), 1u);
     const Step& s = steps[0];
     EXPECT_EQ(s.kind, Step::Kind::IfExists);
-    EXPECT_EQ(s.sql, "SELECT [RecID] FROM STKBalance  WHERE [CO] = '01'");
+    EXPECT_EQ(s.sql, "SELECT [RecID] FROM STKBalance   WHERE [CO] = '01'");
     ASSERT_EQ(s.whenTrue.size(), 1u);
     EXPECT_EQ(s.whenTrue[0].sql, "UPDATE STKBalance SET [AP] = CASE WHEN [AP] > 0 THEN '0' ELSE [AP] END WHERE [CO] = '01'");
     ASSERT_EQ(s.whenFalse.size(), 1u);
@@ -123,7 +127,6 @@ TEST(TsqlTranslator, RefusesWhatItCannotRunFaithfullyNamingTheConstruct) {
         {"SELECT CONVERT(VARCHAR(10), [D], 111) FROM X", "function CONVERT"},
         {"SELECT DATEADD(day, 1, [D]) FROM X", "function DATEADD"},
         {"SELECT CAST([A] AS INT) FROM X", "function CAST"},
-        {"SELECT [A] + 'x' FROM X", "string concatenation"},
         {"UPDATE T0 SET [A] = T1.[A] FROM X T0 INNER JOIN Y T1 ON T1.K = T0.K", "UPDATE ... FROM"},
         {"SELECT * FROM X WITH (UPDLOCK)", "table hint WITH (UPDLOCK)"},
         {"SELECT * FROM X (NOLOCK)", "table hint without WITH"},
@@ -147,6 +150,42 @@ TEST(TsqlTranslator, RefusesWhatItCannotRunFaithfullyNamingTheConstruct) {
         {"PRAGMA foreign_keys = ON", "PRAGMA"},
         // SQL Server reads all of this as one comment; SQLite would end it at the first "*/".
         {"DELETE FROM X WHERE A = 1 /* outer /* inner */ ; DELETE FROM Y */", "nested /* */ comment"},
+        // An opener sharing its "*" with a closer: SQL Server sees "/*" first and never closes.
+        {"SELECT 1 AS a /* /*/ , 2 AS b -- */", "nested /* */ comment"},
+        // SQLite's own dialect, which SQL Server refuses or reads otherwise.
+        {"SELECT A FROM X ORDER BY A LIMIT 5", "LIMIT"},
+        {"SELECT A FROM X ORDER BY A OFFSET 5 ROWS", "OFFSET"},
+        {"SELECT [A] || [B] FROM X", "|| operator"},
+        {"INSERT INTO X (A) VALUES (1) ON CONFLICT DO NOTHING", "CONFLICT"},
+        {"DELETE FROM X RETURNING A", "RETURNING"},
+        {"SELECT * FROM X WHERE A GLOB 'a*'", "GLOB"},
+        {"SELECT * FROM X WHERE A REGEXP 'a'", "REGEXP"},
+        {"SELECT * FROM X WHERE A MATCH 'a'", "MATCH"},
+        {"SELECT * FROM X WHERE A == 1", "== operator"},
+        {"SELECT `A` FROM X", "backtick name"},
+        {"SELECT * FROM X WHERE A = TRUE", "TRUE"},
+        {"UPDATE X SET A = FALSE", "FALSE"},
+        {"SELECT * FROM X WHERE A NOTNULL", "NOTNULL"},
+        {"SELECT * FROM X WHERE A ISNULL", "ISNULL as an operator"},
+        {"SELECT * FROM X WHERE A IS 'a'", "IS other than IS NULL"},
+        {"SELECT * FROM X WHERE A IS NOT 1", "IS other than IS NULL"},
+        {"SELECT * FROM X WHERE A = 'b' COLLATE NOCASE", "COLLATE"},
+        {"SELECT rowid FROM X", "ROWID"},
+        {"DELETE FROM X WHERE oid = 1", "OID"},
+        {"INSERT OR REPLACE INTO X (A) VALUES (1)", "INSERT without INTO"},
+        {"UPDATE OR IGNORE X SET A = 1", "UPDATE OR"},
+        {"SELECT X'00FF'", "literal X'...'"},
+        {"SELECT 0x1F", "number run into a word"},
+        {"SELECT A << 2 FROM X", "<< operator"},
+        {"SELECT A & 2 FROM X", "& operator"},
+        {"UPDATE X SET A += 1", "+= assignment"},
+        // SQLite would divide a decimal without a fraction as a whole number.
+        {"SELECT A / 4 FROM X", "division"},
+        {"SELECT AVG(A) FROM X", "function AVG"},
+        // A value spelt as a marker: SQLite binds nothing to it and stores NULL.
+        {"UPDATE STKCprHdr SET PromoImage = :imgBlob WHERE CO = '01'", "parameter marker :imgBlob"},
+        {"UPDATE X SET A = ?", "parameter marker ?"},
+        {"UPDATE X SET A = $v", "parameter marker $"},
     };
     for (const Case& c : cases) {
         try {
@@ -161,4 +200,123 @@ TEST(TsqlTranslator, RefusesWhatItCannotRunFaithfullyNamingTheConstruct) {
     // SQLite stops reading at a NUL: this would delete every row of X.
     EXPECT_THROW(translate(std::string("DELETE FROM X\0 WHERE A = 1", 26)), db::Error);
     EXPECT_THROW(translate(std::string("UPDATE X SET A = 'a\0b'", 22)), db::Error);
+}
+
+TEST(TsqlTranslator, PlusBecomesSqlServersAdditionAroundItsOperands) {
+    struct Case {
+        const char* tsql;
+        const char* sqlite;
+    };
+    const Case cases[] = {
+        {"SELECT [A]+[B] FROM X", "SELECT TSQL_ADD([A],[B]) COLLATE TSQL FROM X"},
+        // Left to right, * before +, a sign is no operator.
+        {"UPDATE X SET Q = Q + 1 + -R * 2 - 3",
+         "UPDATE X SET Q = TSQL_ADD(TSQL_ADD(Q , 1) COLLATE TSQL , -R * 2) COLLATE TSQL - 3"},
+        {"SELECT +1, (A) + UPPER(B) FROM X",
+         "SELECT +1, TSQL_ADD((A) , UPPER(B) COLLATE TSQL) COLLATE TSQL FROM X"},
+        {"SELECT CASE WHEN A = 1 THEN B + T.C ELSE 0 END + 1 FROM X T",
+         "SELECT TSQL_ADD(CASE WHEN A = 1 THEN TSQL_ADD(B , T.C) COLLATE TSQL ELSE 0 END , 1) COLLATE TSQL FROM X T"},
+        {"SELECT 'a' + (SELECT TOP 1 B FROM Y) FROM X",
+         "SELECT TSQL_ADD('a' , (SELECT   B FROM Y LIMIT 1 )) COLLATE TSQL FROM X"},
+        {"SELECT A FROM X WITH (NOLOCK)WHERE A = 1", "SELECT A FROM X  WHERE A = 1"},
+        {"SELECT [a]]b], [c\"d]]] FROM X", "SELECT \"a]b\", \"c\"\"d]\" FROM X"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(one(c.tsql), c.sqlite) << c.tsql;
+    EXPECT_THROW(one("SELECT A + FROM X"), db::Unsupported);
+}
+
+TEST(TsqlTranslator, BoundParametersPassOnlyByTheirNames) {
+    auto now = [] { return std::string("2026/03/14 10:30:00"); };
+    auto steps = translateBatch("UPDATE STKCprHdr SET PromoImage = :imgBlob WHERE CO = '01'", now, {"imgBlob"});
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].sql, "UPDATE STKCprHdr SET PromoImage = :imgBlob WHERE CO = '01'");
+    EXPECT_THROW(translateBatch("UPDATE X SET A = :other, B = :imgBlob", now, {"imgBlob"}), db::Unsupported);
+}
+
+TEST(TsqlTranslator, LongElseIfChainsAreRefusedNotRecursedInto) {
+    auto chain = [](int n) {
+        std::string sql;
+        for (int i = 0; i < n; ++i)
+            sql += (i ? " ELSE " : "") + std::string("IF EXISTS (SELECT 1 FROM X WHERE A = ") + std::to_string(i) +
+                   ") UPDATE X SET B = 1";
+        return sql;
+    };
+    EXPECT_EQ(translate(chain(16)).size(), 1u);
+    EXPECT_THROW(translate(chain(17)), db::Unsupported);
+    EXPECT_THROW(translate(chain(30000)), db::Unsupported);
+}
+
+namespace {
+
+// True when SQLite reads the text as exactly one statement: it ends outside every literal,
+// name and comment, and no ';' before the end stands outside them.
+bool oneSqliteStatement(const std::string& sql) {
+    if (!sqlite3_complete((sql + "\n;").c_str())) return false;
+    for (std::size_t p = sql.find(';'); p != std::string::npos; p = sql.find(';', p + 1))
+        if (sqlite3_complete(sql.substr(0, p + 1).c_str())) return false;
+    return true;
+}
+
+void checkSteps(const std::vector<Step>& steps, const std::string& batch) {
+    for (const Step& step : steps) {
+        if (step.kind != Step::Kind::Exec) {
+            ASSERT_TRUE(oneSqliteStatement(step.sql)) << "from: " << batch << "\nto: " << step.sql;
+        }
+        checkSteps(step.whenTrue, batch);
+        checkSteps(step.whenFalse, batch);
+    }
+}
+
+}  // namespace
+
+// Batches of the shapes the server writes, cut and spliced at random: each is translated or
+// refused with the database layer's error, never crashes or hangs, and whatever comes out is
+// one whole SQLite statement per step (no literal, name or comment split or left open).
+TEST(TsqlTranslator, MutatedBatchesAreTranslatedWholeOrRefused) {
+    const std::vector<std::string> seeds = {
+        "UPDATE SVRTrig SET [Status] = 'P', [ProcessDate] = '2026/03/14', [ProcessMacID] = '1234567' WHERE [RecID] IN "
+        "( SELECT TOP(200) [RecID] FROM SVRTrig WHERE [CO] = '01' AND [Branch] = '001' AND [TxTp] <> 'OTLSVR' AND "
+        "[Status] = '0' AND [TxTp] NOT LIKE ('GSM%') ) AND [Status] = '0' ;",
+        "DELETE FROM [dbo].[STKBrands] WHERE [CO] = N'0''1;' ;\r\nINSERT INTO STKBrands ( [CO], [BrandID], [BrandName] ) "
+        "VALUES ( '01', 'B;1', N'It''s -- not /* a */ comment' ) ;\r\n",
+        "IF EXISTS ( SELECT [RecID] FROM STKBalance WITH (NOLOCK) WHERE [CO] = '01' AND [StockCode] = 'S''1' ) "
+        "UPDATE STKBalance SET [Qty] = [Qty] + '2.5', [Note] = CONCAT([Note], ';') WHERE [CO] = '01' ELSE "
+        "INSERT INTO STKBalance ( [CO], [Qty] ) VALUES ( '01', '2.5' ) ;",
+        "SELECT TOP 1 [Src], UPPER([A]) + [B] AS [x;y] FROM STKMstImages WITH (NOLOCK) -- last; one\r\n"
+        "WHERE [LinkCode] = GETDATE() ORDER BY [RecID] DESC ; /* done; */ EXEC VORLANE_GENERATE_NUMBER '01','001','STK','GRV'",
+    };
+    const std::vector<std::string> pieces = {"'", "''", ";", "/*", "*/", "--", "\n", "[", "]", "]]", "(", ")", "\"",
+                                             "+", "N'", "IF EXISTS (SELECT 1 FROM X) ", " ELSE ", "TOP 5 ", "`",
+                                             "WITH (NOLOCK)", "dbo.", " CASE WHEN 1 = 1 THEN 'a' END ", ":x", "?",
+                                             "\xC3\xA9", "/", "*", " - ", "X'", "0x", " IS ", " GETDATE()"};
+    std::mt19937 rng(20261212);
+    auto pick = [&rng](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    const auto now = [] { return std::string("2026/03/14 10:30:00"); };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    int translated = 0, refused = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        std::string batch = seeds[pick(seeds.size())];
+        for (std::size_t m = pick(4) + 1; m > 0; --m) {
+            std::size_t at = pick(batch.size() + 1);
+            switch (pick(3)) {
+                case 0: batch.insert(at, pieces[pick(pieces.size())]); break;
+                case 1: batch.erase(at, pick(12)); break;
+                case 2: batch.insert(at, batch.substr(pick(batch.size()), pick(40))); break;
+            }
+        }
+        const auto started = std::chrono::steady_clock::now();
+        try {
+            checkSteps(translateBatch(batch, now), batch);
+            ++translated;
+        } catch (const db::Error&) {
+            ++refused;
+        } catch (const std::exception& e) {
+            FAIL() << "not a database error: " << e.what() << "\n" << batch;
+        }
+        ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500)) << batch;
+        if (HasFatalFailure()) return;
+    }
+    // Both outcomes occur, or the mutations say nothing.
+    EXPECT_GT(translated, 100);
+    EXPECT_GT(refused, 100);
 }

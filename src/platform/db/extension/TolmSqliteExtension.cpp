@@ -3,8 +3,10 @@
 #include <sqlite3ext.h>
 SQLITE_EXTENSION_INIT1
 
+#include <charconv>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 #include "platform/db/SqliteRulesImpl.inc"
 

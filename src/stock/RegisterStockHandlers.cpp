@@ -1,5 +1,6 @@
 #include "host/HandlerRegistry.h"
 #include "stock/StockReference.h"
+#include "stock/SysTOLM_STKMaster.h"
 
 namespace stock {
 
@@ -18,6 +19,7 @@ void registerStockHandlers(host::HandlerRegistry& registry) {
     registry.set("stkumc_Process", stkumc_Process);
     registry.set("stkpct_Process", stkpct_Process);
     registry.set("stkpkg_Process", stkpkg_Process);
+    registry.set("stkms_Process", stkms_Process);
 }
 
 }  // namespace stock

@@ -1,0 +1,319 @@
+#include "stock/SysTOLM_STKCalcKitCosts.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <optional>
+
+#include "host/Server.h"
+#include "host/SqlBatch.h"
+#include "host/SysParameters.h"
+#include "host/SystemError.h"
+#include "host/TSysAudit.h"
+#include "host/Utilities.h"
+#include "platform/os/Format.h"
+
+namespace stock {
+
+using host::quoted;
+using host::quotedNumber;
+
+namespace {
+
+double R2(double v) { return host::sfg_RoundTo(v, -2); }
+double R5(double v) { return host::sfg_RoundTo(v, -5); }
+
+// A whole number of the rate's integer part, truncated toward zero.
+long long whole(double v) { return static_cast<long long>(std::trunc(v)); }
+
+// The rate in the audit text: thousands grouped by the regional separator (a blank), seven
+// significant digits, four decimals.
+std::string rateText(double rate) {
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.7g", rate);
+    double shown = std::strtod(digits, nullptr);
+    std::snprintf(digits, sizeof digits, "%.4f", std::fabs(shown));
+    std::string text = digits;
+    std::string::size_type point = text.find('.');
+    for (std::string::size_type at = point; at > 3; at -= 3) text.insert(at - 3, " ");
+    return (shown < 0 ? "-" : "") + text;
+}
+
+std::optional<double> numberOf(const std::string& text) {
+    std::string t = os::trim(text);
+    double v = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+bool KitCosts::fail(const std::string& message) {
+    status_ = "1";
+    message_ = message;
+    return false;
+}
+
+bool KitCosts::sckc_CalcKitCosts(const std::string& stockCode, const std::string& writeFlag) {
+    status_ = "0";
+    message_.clear();
+    stockCode_ = stockCode;
+    productionQty_ = 0;
+    if (os::trim(stockCode).empty()) return fail("Stock Code is Blank");
+    // The standard rate decides the kit's tax code: without one the kit cannot be costed.
+    std::string standard = host::sld_GetParam(S, "CO", 1);
+    std::optional<double> rate = numberOf(standard);
+    if (!rate) return fail("Company Parameter 1 (Standard VAT Rate) is not a number : '" + standard + "'");
+    standardRate_ = *rate;
+
+    if (!sckc_GetStockMaster() || !sckc_GetKitMaster()) return false;
+    sckc_CalcKitExtras();
+    if (!sckc_CalcKitComponents()) return false;
+
+    Results& r = results_;
+    // Per production unit when the kit is produced in batches.
+    if (kitFunction_ == "3" && productionQty_ > 0) {
+        for (double* v : {&r.LastCostExcl, &r.AvgCostExcl, &r.BuyCostExcl, &r.LastCostIncl, &r.AvgCostIncl,
+                          &r.BuyCostIncl, &r.RebateLastExcl, &r.RebateAvgExcl})
+            *v = R5(*v / productionQty_);
+    }
+    rate_ = standardRate_;
+    if (nonStandard_ && r.AvgCostExcl != 0 && r.AvgCostIncl != 0)
+        rate_ = (r.AvgCostIncl - r.AvgCostExcl) / r.AvgCostExcl * 100;
+    if (writeFlag != "Y") return true;
+    return sckc_Update_KitCosts();
+}
+
+bool KitCosts::sckc_GetStockMaster() {
+    db::Query& q = S.gData.vQuery1;
+    try {
+        q.open(S.gData.Vorlane.get(),
+               host::batchText({"SELECT RecID, Description1, LastCostExcl, VATCode, KitCostDesc1, KitCostDesc2, "
+                                "KitCostDesc3, ",
+                                " KitCost1, KitCost2, KitCost3, KitCostFactor, KitWastePerc, KitFunction ",
+                                " FROM STKMaster WITH (NOLOCK) ", " WHERE CO = " + quoted(S.LoginCO),
+                                " AND Branch = " + quoted(S.SHSTK), " AND StockCode = " + quoted(stockCode_),
+                                " AND StockType = " + quoted("K")}));
+        if (q.eof()) return fail("Stock Code is NOT A Kit Item");
+        recID_ = q.field("RecID").asInteger();
+        description_ = q.text("Description1");
+        lastCostExcl_ = q.field("LastCostExcl").asFloat();
+        kitFunction_ = q.text("KitFunction");
+        kitCostFactor_ = q.field("KitCostFactor").asFloat();
+        kitCost1_ = q.field("KitCost1").asFloat();
+        kitCost2_ = q.field("KitCost2").asFloat();
+        kitCost3_ = q.field("KitCost3").asFloat();
+        kitWastePerc_ = q.field("KitWastePerc").asFloat();
+    } catch (const std::exception& e) {
+        std::string message = std::string("SQL Error on Table: STKMaster :-\r") + e.what();
+        host::sfg_SystemError(S, "999999", message, host::QueryLibraryUnit, "sckc_GetStockMaster");
+        return fail(message);
+    }
+    return true;
+}
+
+bool KitCosts::sckc_GetKitMaster() {
+    db::Query& q = S.gData.vQuery2;
+    try {
+        // In the order the rows were made: a cost factor applies to the sums as they stand at
+        // each production row, so the order decides the result and must not change between runs.
+        q.open(S.gData.Vorlane.get(),
+               host::batchText({"SELECT * FROM STKKitMaster WITH (NOLOCK)", " WHERE CO = " + quoted(S.LoginCO),
+                                " AND Branch = " + quoted(S.SHSTK), " AND StockCode = " + quoted(stockCode_),
+                                " ORDER BY RecID"}));
+    } catch (const std::exception& e) {
+        std::string message = std::string("SQL Error on Table: STKKitMaster :-\r") + e.what();
+        host::sfg_SystemError(S, "999999", message, host::QueryLibraryUnit, "sckc_GetKitMaster");
+        return fail(message);
+    }
+    if (q.eof()) return fail("NO KIT Details Found for : " + stockCode_);
+    return true;
+}
+
+bool KitCosts::gsm_GetBuyCost(const std::string& co, const std::string& branch, const std::string& stockCode,
+                              const std::string& linkCode) {
+    host::sfg_ClearWorkVars(S, "");
+    db::Query& q = S.gData.vLoadQuery1;
+    try {
+        q.open(S.gData.Vorlane.get(),
+               host::batchText({"SELECT Units, LastCostExcl, LastCostIncl, AvgCostExcl, AvgCostIncl, ",
+                                " BuyCostExcl, BuyCostIncl, RebateLastExcl, RebateAvgExcl, VATCode ",
+                                " FROM STKMaster WITH (NOLOCK) ", " WHERE CO = " + quoted(co),
+                                " AND Branch = " + quoted(branch), " AND StockCode = " + quoted(stockCode),
+                                " AND LinkCode = " + quoted(linkCode)}));
+        if (q.eof()) return true;  // a component the store lacks counts with nothing
+        auto& w = S.Work;
+        w.WorkStr[1] = q.text("VATCode");
+        w.WorkInt[1] = q.field("Units").asInteger();
+        const char* costs[] = {"LastCostExcl", "LastCostIncl", "AvgCostExcl",    "AvgCostIncl",
+                               "BuyCostExcl",  "BuyCostIncl",  "RebateLastExcl", "RebateAvgExcl"};
+        for (int i = 0; i < 8; ++i) w.WorkDbl[i + 1] = q.field(costs[i]).asFloat();
+    } catch (const std::exception& e) {
+        std::string message = std::string("SQL Error on Table: STKMaster :-\r") + e.what();
+        host::sfg_SystemError(S, "999999", message, "SysSTK", "gsm_GetBuyCost");
+        host::sfg_ClearWorkVars(S, "");
+        message_ = message;
+        return false;
+    }
+    return true;
+}
+
+void KitCosts::sckc_CalcKitExtras() {
+    double extra = kitCost1_ + kitCost2_ + kitCost3_;
+    double waste = kitWastePerc_ > 0 ? R2(kitWastePerc_ / 100 * extra) : 0;
+    extraExcl_ = extra + waste;
+    extraIncl_ = R2((standardRate_ / 100 + 1) * extraExcl_);
+}
+
+bool KitCosts::sckc_CalcKitComponents() {
+    double sLastExcl = 0, sAvgExcl = 0, sBuyExcl = 0, sLastIncl = 0, sAvgIncl = 0, sBuyIncl = 0, sRebLastExcl = 0,
+           sRebAvgExcl = 0, sRebLastIncl = 0, sRebAvgIncl = 0;
+    nonStandard_ = false;
+    db::Query& rows = S.gData.vQuery2;
+    for (rows.first(); !rows.eof(); rows.next()) {
+        // A cost that could not be read would make the kit cheaper than it is.
+        if (!gsm_GetBuyCost(S.LoginCO, S.SHSTK, rows.text("KitStockCode"), rows.text("KitLinkCode")))
+            return fail(message_);
+        const auto& w = S.Work;
+        double r = host::sld_GetVATRate(S, w.WorkStr[1], "");
+        if (os::trim(w.WorkStr[1]) != "S") nonStandard_ = true;
+        double q = rows.field("KitQty").asFloat();
+        sLastExcl += q * w.WorkDbl[1];
+        sAvgExcl += q * w.WorkDbl[3];
+        sBuyExcl += q * w.WorkDbl[5];
+        sLastIncl += q * w.WorkDbl[2];
+        sAvgIncl += q * w.WorkDbl[4];
+        sBuyIncl += q * w.WorkDbl[6];
+        sRebLastExcl += q * w.WorkDbl[7];
+        sRebAvgExcl += q * w.WorkDbl[8];
+        sRebLastIncl += q * ((r / 100 + 1) * w.WorkDbl[7]);
+        sRebAvgIncl += q * ((r / 100 + 1) * w.WorkDbl[8]);
+        if (rows.text("KitProdItem") == "Y") {
+            productionQty_ += q;
+            // The factor scales the sums as they stand, earlier rows included.
+            if (kitCostFactor_ != 0) {
+                for (double* s : {&sLastExcl, &sAvgExcl, &sBuyExcl, &sLastIncl, &sAvgIncl, &sBuyIncl, &sRebLastExcl,
+                                  &sRebAvgExcl, &sRebLastIncl, &sRebAvgIncl})
+                    *s = R5(kitCostFactor_ / 100 * *s);
+            }
+        }
+    }
+    Results& r = results_;
+    r.LastCostExcl = R5(sLastExcl + extraExcl_ - sRebLastExcl);
+    r.AvgCostExcl = R5(sAvgExcl + extraExcl_ - sRebAvgExcl);
+    r.BuyCostExcl = R5(sBuyExcl + extraExcl_ - sRebLastExcl);
+    r.LastCostIncl = R5(sLastIncl + extraIncl_ - sRebLastIncl);
+    r.AvgCostIncl = R5(sAvgIncl + extraIncl_ - sRebAvgIncl);
+    r.BuyCostIncl = R5(sBuyIncl + extraIncl_ - sRebLastIncl);
+    r.RebateLastExcl = sRebLastExcl;
+    r.RebateAvgExcl = sRebAvgExcl;
+    return true;
+}
+
+bool KitCosts::sckc_Update_KitCosts() {
+    vatCode_ = "C";
+    if (whole(rate_) == 0) {
+        vatCode_ = "Z";
+        rate_ = 0;
+    }
+    if (whole(rate_) == whole(standardRate_)) {
+        vatCode_ = "S";
+        rate_ = 0;
+    }
+    const Results& r = results_;
+    host::sfg_AddSQL(S,
+                     "UPDATE STKMaster SET [VATCode] = " + quoted(vatCode_) + ",[CustomVATRate] = " + quotedNumber(rate_) +
+                         ", LastCostExcl = " + quotedNumber(r.LastCostExcl) + ", LastCostIncl = " +
+                         quotedNumber(r.LastCostIncl) + ", AvgCostExcl = " + quotedNumber(r.AvgCostExcl) +
+                         ", AvgCostIncl = " + quotedNumber(r.AvgCostIncl) + ", BuyCostExcl = " +
+                         quotedNumber(r.BuyCostExcl) + ", BuyCostIncl = " + quotedNumber(r.BuyCostIncl) +
+                         ", RebateLastExcl = " + quotedNumber(r.RebateLastExcl) + ", RebateAvgExcl = " +
+                         quotedNumber(r.RebateAvgExcl) + " WHERE RecID = " + quoted(os::formatInteger(recID_)),
+                     "NEW");
+    host::TSysAudit audit;
+    audit.Prepare();
+    audit.zCO = S.LoginCO;
+    audit.zBranch = S.SHSTK;
+    audit.zMODCode = "STK";
+    audit.zFormCode = "STKMSA";
+    audit.zStockCode = stockCode_;
+    audit.zDescription1 = description_;
+    audit.zFieldName = "AvgCostExcl";
+    audit.zFieldDesc = "Costs Update from KITS Revaluation (" + stockCode_ + ")";
+    audit.zOldText = os::formatNumber(lastCostExcl_);
+    audit.zNewText = os::formatNumber(r.LastCostExcl);
+    audit.zDTODate = host::sfg_GetToday(S, 0);
+    audit.zDTOTime = host::sfg_GetTimeNow(S);
+    audit.zDTOUser = S.ProgramUser;
+    audit.zDTOMacID = S.VolumeSerialNo;
+    std::string result = audit.GenerateSQL();
+    if (result != "0") {
+        host::sfg_ClearSQL(S);
+        return fail("Error Writing SysAudit : " + result);
+    }
+    host::sfg_AddSQL(S, audit.zReturnSQL);
+    // The kit's prices follow its custom rate in the same transaction as its costs: a kit is
+    // never left with new costs and old prices, or half of its prices re-priced.
+    if (vatCode_ == "C" && !sckc_KIT_Selling_Prices(rate_)) {
+        host::sfg_ClearSQL(S);
+        return false;
+    }
+    if (!S.gData.vlx_ExecSQL(1)) return fail("Kit Costs NOT Updated : " + stockCode_ + "\r" + S.LastErrorText);
+    return true;
+}
+
+bool KitCosts::sckc_KIT_Selling_Prices(double rate) {
+    db::Query& q = S.gData.vQuery3;
+    try {
+        q.open(S.gData.Vorlane.get(),
+               host::batchText({"SELECT * FROM STKPrice WITH (NOLOCK)", " WHERE CO = " + quoted(S.LoginCO),
+                                " AND Branch = " + quoted(S.SHSTK), " AND StockCode = " + quoted(stockCode_),
+                                " ORDER BY RecID"}));
+    } catch (const std::exception& e) {
+        std::string message = std::string("SQL Error on Table: STKPrice :-\r") + e.what();
+        host::sfg_SystemError(S, "SCKC-03", message, host::QueryLibraryUnit, "sckc_KIT_Selling_Prices");
+        return fail(message);
+    }
+    const double avg = results_.AvgCostExcl;
+    const std::string stamp = host::sfg_DTOStamp(S);
+    const std::string date = host::sfg_GetToday(S, 0), time = host::sfg_GetTimeNow(S);
+    for (q.first(); !q.eof(); q.next()) {
+        double incl = q.field("Incl").asFloat();
+        double oldExcl = q.field("Excl").asFloat();
+        double excl = R2(incl / (rate / 100 + 1));
+        double p = excl - avg;
+        double mup = (avg != 0 && p != 0) ? R2(p / avg * 100) : 0;
+        double gp = (p != 0 && excl != 0) ? R2(p / excl * 100) : 0;
+        host::sfg_AddSQL(S, "UPDATE STKPRICE SET [Excl] = " + quotedNumber(excl) + ",[Incl] = " + quotedNumber(incl) +
+                                ",[Mup] = " + quotedNumber(mup) + ",[Gp] = " + quotedNumber(gp) +
+                                ",[Version] = " + quoted(S.ProgramVersion) + "," + stamp +
+                                " WHERE [RecID] = " + quoted(q.text("RecID")));
+        host::TSysAudit audit;
+        audit.Prepare();
+        audit.zCO = S.LoginCO;
+        audit.zBranch = S.SHSTK;
+        audit.zMODCode = "STK";
+        audit.zFormCode = "STKPRC";
+        audit.zStockCode = q.text("StockCode");
+        audit.zLinkCode = q.text("LinkCode");
+        audit.zDescription1 = description_;
+        audit.zFieldName = "SELLPRICE";
+        audit.zFieldDesc = "Update Price (EXCL) PR/Code: " + q.text("PriceCode");
+        audit.zOldText = "KIT VAT Rate " + rateText(rate) + "% : Previous Price : " + os::formatNumber(oldExcl);
+        audit.zNewText = "Updated Price: " + os::formatNumber(excl);
+        audit.zOldValue = oldExcl;
+        audit.zNewValue = excl;
+        audit.zDTODate = date;
+        audit.zDTOTime = time;
+        audit.zDTOUser = S.ProgramUser;
+        audit.zDTOMacID = S.VolumeSerialNo;
+        std::string result = audit.GenerateSQL();
+        if (result != "0") return fail("Error Writing SysAudit : " + result);
+        host::sfg_AddSQL(S, audit.zReturnSQL);
+    }
+    return true;
+}
+
+}  // namespace stock

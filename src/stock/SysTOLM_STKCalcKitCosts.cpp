@@ -56,6 +56,21 @@ bool KitCosts::fail(const std::string& message) {
     return false;
 }
 
+host::TSysAudit KitCosts::auditRow(const std::string& formCode) {
+    host::TSysAudit audit;
+    audit.Prepare();
+    audit.zCO = S.LoginCO;
+    audit.zBranch = S.SHSTK;
+    audit.zMODCode = "STK";
+    audit.zFormCode = formCode;
+    audit.zDescription1 = description_;
+    audit.zDTODate = host::sfg_GetToday(S, 0);
+    audit.zDTOTime = host::sfg_GetTimeNow(S);
+    audit.zDTOUser = S.ProgramUser;
+    audit.zDTOMacID = S.VolumeSerialNo;
+    return audit;
+}
+
 bool KitCosts::sckc_CalcKitCosts(const std::string& stockCode, const std::string& writeFlag) {
     status_ = "0";
     message_.clear();
@@ -232,22 +247,12 @@ bool KitCosts::sckc_Update_KitCosts() {
                          ", RebateLastExcl = " + quotedNumber(r.RebateLastExcl) + ", RebateAvgExcl = " +
                          quotedNumber(r.RebateAvgExcl) + " WHERE RecID = " + quoted(os::formatInteger(recID_)),
                      "NEW");
-    host::TSysAudit audit;
-    audit.Prepare();
-    audit.zCO = S.LoginCO;
-    audit.zBranch = S.SHSTK;
-    audit.zMODCode = "STK";
-    audit.zFormCode = "STKMSA";
+    host::TSysAudit audit = auditRow("STKMSA");
     audit.zStockCode = stockCode_;
-    audit.zDescription1 = description_;
     audit.zFieldName = "AvgCostExcl";
     audit.zFieldDesc = "Costs Update from KITS Revaluation (" + stockCode_ + ")";
     audit.zOldText = os::formatNumber(lastCostExcl_);
     audit.zNewText = os::formatNumber(r.LastCostExcl);
-    audit.zDTODate = host::sfg_GetToday(S, 0);
-    audit.zDTOTime = host::sfg_GetTimeNow(S);
-    audit.zDTOUser = S.ProgramUser;
-    audit.zDTOMacID = S.VolumeSerialNo;
     std::string result = audit.GenerateSQL();
     if (result != "0") {
         host::sfg_ClearSQL(S);
@@ -266,52 +271,42 @@ bool KitCosts::sckc_Update_KitCosts() {
 
 bool KitCosts::sckc_KIT_Selling_Prices(double rate) {
     db::Query& q = S.gData.vQuery3;
+    const double avg = results_.AvgCostExcl;
+    const std::string stamp = host::sfg_DTOStamp(S);
     try {
         q.open(S.gData.Vorlane.get(),
                host::batchText({"SELECT * FROM STKPrice WITH (NOLOCK)", " WHERE CO = " + quoted(S.LoginCO),
                                 " AND Branch = " + quoted(S.SHSTK), " AND StockCode = " + quoted(stockCode_),
                                 " ORDER BY RecID"}));
+        for (q.first(); !q.eof(); q.next()) {
+            double incl = q.field("Incl").asFloat();
+            double oldExcl = q.field("Excl").asFloat();
+            double excl = R2(incl / (rate / 100 + 1));
+            double p = excl - avg;
+            double mup = (avg != 0 && p != 0) ? R2(p / avg * 100) : 0;
+            double gp = (p != 0 && excl != 0) ? R2(p / excl * 100) : 0;
+            host::sfg_AddSQL(S, "UPDATE STKPRICE SET [Excl] = " + quotedNumber(excl) + ",[Incl] = " +
+                                    quotedNumber(incl) + ",[Mup] = " + quotedNumber(mup) + ",[Gp] = " +
+                                    quotedNumber(gp) + ",[Version] = " + quoted(S.ProgramVersion) + "," + stamp +
+                                    " WHERE [RecID] = " + quoted(q.text("RecID")));
+            host::TSysAudit audit = auditRow("STKPRC");
+            audit.zStockCode = q.text("StockCode");
+            audit.zLinkCode = q.text("LinkCode");
+            audit.zFieldName = "SELLPRICE";
+            audit.zFieldDesc = "Update Price (EXCL) PR/Code: " + q.text("PriceCode");
+            audit.zOldText = "KIT VAT Rate " + rateText(rate) + "% : Previous Price : " + os::formatNumber(oldExcl);
+            audit.zNewText = "Updated Price: " + os::formatNumber(excl);
+            audit.zOldValue = oldExcl;
+            audit.zNewValue = excl;
+            std::string result = audit.GenerateSQL();
+            if (result != "0") return fail("Error Writing SysAudit : " + result);
+            host::sfg_AddSQL(S, audit.zReturnSQL);
+        }
     } catch (const std::exception& e) {
+        // A price row that cannot be read is as bad as a list that cannot: no price moves.
         std::string message = std::string("SQL Error on Table: STKPrice :-\r") + e.what();
         host::sfg_SystemError(S, "SCKC-03", message, host::QueryLibraryUnit, "sckc_KIT_Selling_Prices");
         return fail(message);
-    }
-    const double avg = results_.AvgCostExcl;
-    const std::string stamp = host::sfg_DTOStamp(S);
-    const std::string date = host::sfg_GetToday(S, 0), time = host::sfg_GetTimeNow(S);
-    for (q.first(); !q.eof(); q.next()) {
-        double incl = q.field("Incl").asFloat();
-        double oldExcl = q.field("Excl").asFloat();
-        double excl = R2(incl / (rate / 100 + 1));
-        double p = excl - avg;
-        double mup = (avg != 0 && p != 0) ? R2(p / avg * 100) : 0;
-        double gp = (p != 0 && excl != 0) ? R2(p / excl * 100) : 0;
-        host::sfg_AddSQL(S, "UPDATE STKPRICE SET [Excl] = " + quotedNumber(excl) + ",[Incl] = " + quotedNumber(incl) +
-                                ",[Mup] = " + quotedNumber(mup) + ",[Gp] = " + quotedNumber(gp) +
-                                ",[Version] = " + quoted(S.ProgramVersion) + "," + stamp +
-                                " WHERE [RecID] = " + quoted(q.text("RecID")));
-        host::TSysAudit audit;
-        audit.Prepare();
-        audit.zCO = S.LoginCO;
-        audit.zBranch = S.SHSTK;
-        audit.zMODCode = "STK";
-        audit.zFormCode = "STKPRC";
-        audit.zStockCode = q.text("StockCode");
-        audit.zLinkCode = q.text("LinkCode");
-        audit.zDescription1 = description_;
-        audit.zFieldName = "SELLPRICE";
-        audit.zFieldDesc = "Update Price (EXCL) PR/Code: " + q.text("PriceCode");
-        audit.zOldText = "KIT VAT Rate " + rateText(rate) + "% : Previous Price : " + os::formatNumber(oldExcl);
-        audit.zNewText = "Updated Price: " + os::formatNumber(excl);
-        audit.zOldValue = oldExcl;
-        audit.zNewValue = excl;
-        audit.zDTODate = date;
-        audit.zDTOTime = time;
-        audit.zDTOUser = S.ProgramUser;
-        audit.zDTOMacID = S.VolumeSerialNo;
-        std::string result = audit.GenerateSQL();
-        if (result != "0") return fail("Error Writing SysAudit : " + result);
-        host::sfg_AddSQL(S, audit.zReturnSQL);
     }
     return true;
 }

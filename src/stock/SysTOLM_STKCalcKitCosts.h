@@ -4,9 +4,11 @@
 // Everything is read and written in the store under the login's company and stock branch.
 #include <string>
 
+#include "host/TSysAudit.h"
+
 namespace host {
 struct Server;
-}
+}  // namespace host
 
 namespace stock {
 
@@ -41,6 +43,8 @@ private:
     bool sckc_Update_KitCosts();
     bool sckc_KIT_Selling_Prices(double rate);
     bool fail(const std::string& message);
+    // An audit row of the kit: the login's company and stock branch, stamped now.
+    host::TSysAudit auditRow(const std::string& formCode);
 
     host::Server& S;
     std::string status_ = "0", message_, stockCode_;

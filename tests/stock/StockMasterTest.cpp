@@ -8,7 +8,6 @@
 #include "stock/StockLayouts.h"
 #include "support/StockRows.h"
 #include "support/TestSupport.h"
-#include "support/TriggerQueue.h"
 
 using testsupport::exec;
 using testsupport::scalar;
@@ -17,43 +16,7 @@ namespace layouts = stock::layouts;
 
 namespace {
 
-// A head office and a store of company "01", branch "001": standard VAT 15%, three
-// warehouses, two offline tills, the till triggers asked for (branch parameter 134 "Y").
-class Shop {
-public:
-    Shop() {
-        testsupport::seedCompany(f.storeDb(), "01", "001");
-        exec(f.storeDb(), "INSERT INTO SYSParameter (CO, Branch, ModCode, ParamNo, ParamValue) VALUES "
-                          "('01', '', '', 1, '15'), ('01', '001', '', 134, 'Y')");
-        exec(f.storeDb(), "INSERT INTO SysTax (TaxCode, TaxRate) VALUES ('S', 15), ('Z', 0), ('E', 0)");
-        exec(f.storeDb(), "INSERT INTO SysWH (CO, Branch, WH) VALUES ('01','001','W2'), ('01','001','W1'), "
-                          "('01','001','W3'), ('01','002','X9')");
-        exec(f.storeDb(), "INSERT INTO POSTillMaster (CO, Branch, TillNo, OfflineTill) VALUES "
-                          "('01','001','T1','Y'), ('01','001','T2','Y'), ('01','001','T3','N')");
-    }
-
-    // Runs the head-office pass over one trigger and gives its outcome.
-    TrigOutcome run(const std::string& txTp, const std::string& stockCode, const std::string& linkCode = "") {
-        testsupport::prepareController(f);
-        f.login("01", "001");
-        testsupport::Trig t;
-        t.TxTp = txTp;
-        t.StockCode = stockCode;
-        t.LinkCode = linkCode;
-        long long id = testsupport::addTrigger(f.headDb(), t);
-        host::Process_Remote_Triggers(f.S());
-        return testsupport::triggerOutcome(f.headDb(), id);
-    }
-
-    std::string store(const std::string& sql) { return testsupport::rowsOf(f.storeDb(), sql); }
-    std::string tillRows() {
-        return store("SELECT Status, Branch, TillNo, StockCode, SubAccount FROM SVRTrig WHERE TxTp = 'OTLSVR' "
-                     "ORDER BY TillNo");
-    }
-    std::string audits() { return store("SELECT FormCode, FieldName, FieldDesc FROM SysAudit ORDER BY RecID"); }
-
-    testsupport::ServerFixture f;
-};
+using Shop = testsupport::StockShop;
 
 class StockMasterDownload : public ::testing::Test, public Shop {};
 
@@ -189,4 +152,128 @@ TEST(StockMasterReads, AFailedReadFailsTheTriggerBeforeAnythingIsWritten) {
         EXPECT_EQ(shop.store("SELECT COUNT(*) FROM STKMaster") + shop.store("SELECT COUNT(*) FROM SysAudit"),
                   "0|\n0|\n");
     }
+}
+
+TEST_F(StockMasterDownload, ASizeItemKeepsTheStoreSizesItCountedNothingIn) {
+    putRow(f.headDb(), layouts::STKMaster, {{"StockCode", "SZ"}, {"LinkCode", "L1"}, {"SizeItem", "Y"}});
+    putRow(f.headDb(), layouts::STKMstSizes, {{"StockCode", "SZ"}, {"LinkCode", "L1"}, {"SizeCode", "L"},
+                                              {"Quantity", "4"}, {"SellIncl", "9.5"}});
+    putRow(f.headDb(), layouts::STKMstSizes, {{"StockCode", "SZ"}, {"LinkCode", "L1"}, {"SizeCode", "XL"},
+                                              {"Quantity", "1"}});
+    for (auto [size, quantity] : {std::pair{"S", "0"}, {"M", "5"}, {"l ", "0"}})
+        putRow(f.storeDb(), layouts::STKMstSizes,
+               {{"StockCode", "SZ"}, {"LinkCode", "L1"}, {"SizeCode", size}, {"Quantity", quantity}}, "store");
+
+    ASSERT_EQ(run("STKMS", "SZ", "L1").Status, "9");
+
+    EXPECT_EQ(store("SELECT SizeCode, Quantity, SellIncl, CostExcl FROM STKMstSizes ORDER BY Quantity, SizeCode"),
+              "S|0|2.5|2.5|\nXL|1|2.5|2.5|\nl |4|9.5|2.5|\n");
+}
+
+TEST(StockMasterRemoval, WhatRemainsOfAnItemDependsOnItsStockTransactionsAndKits) {
+    // The item's rows in every table the removal clears, and another item's beside them.
+    const char* const tables[] = {"STKPrice",   "STKKitMaster",   "STKSerialMst",   "STKMstSizes", "STKBalance",
+                                  "STKBalHist", "STKBalBins",     "STKBalHistBins", "STKAltBarcodes",
+                                  "STKAltStockCodes", "STKAltSuppliers", "STKMstAssItems"};
+    struct Case {
+        const char* what;
+        const char* setUp;  // SQLite script on the store
+        const char* status;
+        const char* itemStatus;  // the status of each link code afterwards; "" when deleted
+        const char* audit;
+    };
+    const Case cases[] = {
+        {"stock on hand", "UPDATE STKBalance SET OnHand = 3 WHERE StockCode = 'SC1'", "9", "D|\nD|\n",
+         "DELETE|MARK ITEM AS ARCHIVED|"},
+        {"transactions", "INSERT INTO STKTxan (CO, Branch, StockCode) VALUES ('01','001','SC1')", "9", "D|\nD|\n",
+         "DELETE|MARK ITEM AS ARCHIVED|"},
+        {"active kit component",
+         "INSERT INTO STKKitMaster (CO, Branch, StockCode, KitStockCode) VALUES ('01','001','KIT','SC1')", "9",
+         "A|\nA|\n", "||"},
+        {"nothing holds it", "", "9", "", "DELETE|MARK ITEM AS DELETED|"},
+        {"unreadable transactions", "DROP TABLE STKTxan", "2", "A|\nA|\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shop shop;
+        auto db = shop.f.storeDb();
+        for (const char* link : {"L1", "L2"})
+            putRow(db, layouts::STKMaster, {{"StockCode", "SC1"}, {"LinkCode", link}, {"Status", "A"}}, "store");
+        putRow(db, layouts::STKMaster, {{"StockCode", "SC2"}, {"Status", "A"}}, "store");
+        for (const char* table : tables) {
+            for (const char* code : {"SC1", "SC2"}) {
+                testsupport::script(db, std::string("INSERT INTO ") + table + " (CO, Branch, StockCode) VALUES ('01','001','" +
+                                            code + "')");
+            }
+        }
+        // A row that names the item as the alternative of another item goes with it.
+        testsupport::script(db, "INSERT INTO STKAltStockCodes (CO, Branch, StockCode, AltStockCode) "
+                                "VALUES ('01','001','SC2','SC1')");
+        if (*c.setUp) testsupport::script(db, c.setUp);
+
+        TrigOutcome out = shop.run("STKMSD", "SC1");
+
+        EXPECT_EQ(out.Status, c.status) << out.ReturnMsg;
+        if (*c.status == '2') EXPECT_EQ(out.ReturnMsg, "Target Data - SQL Read Error on Database");
+        EXPECT_EQ(shop.store("SELECT Status FROM STKMaster WHERE StockCode = 'SC1' ORDER BY LinkCode"), c.itemStatus);
+        bool deleted = std::string(c.itemStatus).empty();
+        for (const char* table : tables) {
+            std::string left = scalar(db, std::string("SELECT COUNT(*) FROM ") + table + " WHERE StockCode = 'SC1'");
+            EXPECT_EQ(left, deleted ? "0" : "1") << table;
+        }
+        EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM STKAltStockCodes WHERE AltStockCode = 'SC1'"), deleted ? "0" : "1");
+        EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM STKMaster WHERE StockCode = 'SC2'"), "1");
+        EXPECT_EQ(shop.store("SELECT FieldName, FieldDesc FROM SysAudit"), *c.audit ? std::string(c.audit) + "\n" : "");
+    }
+}
+
+TEST(StockMasterRemoval, AnItemTheStoreNeverHadIsDoneWithoutAnAuditRow) {
+    Shop shop;
+    TrigOutcome out = shop.run("STKMSD", "SC1", "L1");
+    EXPECT_EQ(out.Status, "9");
+    EXPECT_EQ(out.ReturnMsg, "Processed Successfully - Stock Code : SC1 [L1]");
+    EXPECT_EQ(shop.audits(), "");
+}
+
+TEST(StockMasterModes, InGlobalStockMasterModeNeitherLineReachesTheseHandlers) {
+    Shop shop;
+    exec(shop.f.storeDb(), "INSERT INTO SYSParameter (CO, Branch, ModCode, ParamNo, ParamValue) VALUES "
+                           "('01', '', '', 65, 'G')");
+    putRow(shop.f.headDb(), layouts::STKMaster, {{"StockCode", "SC1"}});
+    putRow(shop.f.headDb(), layouts::STKPrice, {{"StockCode", "SC1"}, {"PriceCode", "P1"}});
+    putRow(shop.f.storeDb(), layouts::STKMaster, {{"StockCode", "SC9"}}, "store");
+    for (auto [txTp, code] : {std::pair{"STKMS", "SC1"}, {"STKSP", "SC1"}, {"STKMSD", "SC9"}}) {
+        TrigOutcome out = shop.run(txTp, code);
+        EXPECT_EQ(out.Status, "9") << txTp;
+    }
+    EXPECT_EQ(shop.store("SELECT StockCode FROM STKMaster"), "SC9|\n");
+    EXPECT_EQ(shop.store("SELECT COUNT(*) FROM STKPrice") + shop.audits(), "0|\n");
+}
+
+TEST_F(StockMasterDownload, AKitGetsItsComponentsOnceAndIsCostedFromThem) {
+    for (const char* link : {"L1", "L2"}) {
+        putRow(f.headDb(), layouts::STKMaster, {{"StockCode", "K1"}, {"LinkCode", link}, {"StockType", "K"},
+                                                {"KitFunction", "1"}, {"KitCostFactor", "0"}, {"KitCost1", "0"},
+                                                {"KitCost2", "0"}, {"KitCost3", "0"}, {"KitWastePerc", "0"}});
+    }
+    for (auto [component, quantity] : {std::pair{"C1", "2"}, {"C2", "3"}})
+        putRow(f.headDb(), layouts::STKKitMaster,
+               {{"StockCode", "K1"}, {"KitStockCode", component}, {"KitLinkCode", ""}, {"KitQty", quantity},
+                {"KitProdItem", "N"}});
+    putRow(f.storeDb(), layouts::STKKitMaster, {{"StockCode", "K1"}, {"KitStockCode", "GONE"}}, "store");
+    for (auto [component, cost] : {std::pair{"C1", "1.5"}, {"C2", "4"}})
+        putRow(f.storeDb(), layouts::STKMaster,
+               {{"StockCode", component}, {"LinkCode", ""}, {"VATCode", "S"}, {"AvgCostExcl", cost},
+                {"RebateLastExcl", "0"}, {"RebateAvgExcl", "0"}},
+               "store");
+
+    ASSERT_EQ(run("STKMS", "K1").Status, "9");
+
+    EXPECT_EQ(store("SELECT CO, Branch, KitStockCode, KitQty FROM STKKitMaster ORDER BY KitStockCode"),
+              "01|001|C1|2|\n01|001|C2|3|\n");
+    // 2 x 1.5 + 3 x 4 under the standard rate, on the kit row the recalculation finds first.
+    EXPECT_EQ(store("SELECT AvgCostExcl, VATCode FROM STKMaster WHERE StockCode = 'K1' AND AvgCostExcl = 15"),
+              "15|S|\n");
+    EXPECT_EQ(audits(), "STKMST|INSERT/UPDATE|INSERT/UPDATE STOCK ITEM|\n"
+                        "STKMSA|AvgCostExcl|Costs Update from KITS Revaluation (K1)|\n");
 }

@@ -1,6 +1,8 @@
 #include "support/StockRows.h"
 
+#include "host/Server.h"
 #include "host/SqlBatch.h"
+#include "host/SysTOLMControl.h"
 #include "platform/os/Format.h"
 
 namespace testsupport {
@@ -29,6 +31,36 @@ std::string layoutRows(const std::filesystem::path& db, const host::Layout& layo
         if (!os::equalsNoCase(c.name, except)) names += (names.empty() ? "" : ", ") + std::string(c.name);
     return rowsOf(db, "SELECT " + names + " FROM " + std::string(layout.table) + " WHERE " + where + " ORDER BY " +
                           names);
+}
+
+StockShop::StockShop() {
+    seedCompany(f.storeDb(), "01", "001");
+    exec(f.storeDb(), "INSERT INTO SYSParameter (CO, Branch, ModCode, ParamNo, ParamValue) VALUES "
+                      "('01', '', '', 1, '15'), ('01', '001', '', 134, 'Y')");
+    exec(f.storeDb(), "INSERT INTO SysTax (TaxCode, TaxRate) VALUES ('S', 15), ('Z', 0), ('E', 0)");
+    exec(f.storeDb(), "INSERT INTO SysWH (CO, Branch, WH) VALUES ('01','001','W2'), ('01','001','W1'), "
+                      "('01','001','W3'), ('01','002','X9')");
+    exec(f.storeDb(), "INSERT INTO POSTillMaster (CO, Branch, TillNo, OfflineTill) VALUES "
+                      "('01','001','T1','Y'), ('01','001','T2','Y'), ('01','001','T3','N')");
+}
+
+void StockShop::start() {
+    prepareController(f);
+    f.login("01", "001");
+    // What start-up reads from the machine and the window sets.
+    f.S().ProgramUser = "ZODERO";
+    f.S().VolumeSerialNo = "5A1B-77C2";
+}
+
+TrigOutcome StockShop::run(const std::string& txTp, const std::string& stockCode, const std::string& linkCode) {
+    start();
+    Trig t;
+    t.TxTp = txTp;
+    t.StockCode = stockCode;
+    t.LinkCode = linkCode;
+    long long id = addTrigger(f.headDb(), t);
+    host::Process_Remote_Triggers(f.S());
+    return triggerOutcome(f.headDb(), id);
 }
 
 }  // namespace testsupport

@@ -121,8 +121,8 @@ TEST(KitCosts, TheTaxCodeFollowsTheComponentsAndACustomRateRepricesEveryPrice) {
                       "P1|104.55|115|945.5|90.44|\nP2|0|0|-100|0|\n");
             EXPECT_EQ(shop.audits(), kitAudit + "STKPRC|SELLPRICE|Update Price (EXCL) PR/Code: P1|\n"
                                                 "STKPRC|SELLPRICE|Update Price (EXCL) PR/Code: P2|\n");
-            EXPECT_EQ(shop.store("SELECT OldText, NewText, OldValue, NewValue FROM SysAudit WHERE FormCode = 'STKPRC' "
-                                 "ORDER BY RecID LIMIT 1"),
+            EXPECT_EQ(shop.store("SELECT TOP 1 OldText, NewText, OldValue, NewValue FROM SysAudit WHERE FormCode = 'STKPRC' "
+                                 "ORDER BY RecID"),
                       "KIT VAT Rate 10.0000% : Previous Price : 100|Updated Price: 104.55|100|104.55|\n");
         } else {
             EXPECT_EQ(shop.store("SELECT PriceCode, Excl, Incl FROM STKPrice ORDER BY PriceCode"),

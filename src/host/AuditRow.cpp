@@ -8,7 +8,7 @@ namespace host {
 
 void svr_ClearAudit(Server& S) { S.AuditRow = AuditRowFields(); }
 
-void svr_AddAuditSQL(Server& S) {
+std::string svr_AuditSQL(Server& S) {
     const AuditRowFields& a = S.AuditRow;
     TSysAudit row;
     row.zCO = S.RemoteTrigger.CO;
@@ -29,11 +29,13 @@ void svr_AddAuditSQL(Server& S) {
     row.zDTOTime = a.DTOTime;
     row.zDTOUser = a.DTOUser;
     row.zDTOMacID = a.DTOMacID;
-    sfg_AddSQL(S, std::string("INSERT INTO SysAudit ( ") +
-                      "[CO], [Branch], [ModCode], [FormCode], [Account], [StockCode], [LinkCode], " +
-                      "[Description1], [FieldName], [FieldDesc], [OldText], [NewText], " +
-                      "[OldValue], [NewValue], [DTODate], [DTOTime], [DTOUser], [DTOMacID]   " + " ) VALUES ( " +
-                      row.valuesSQL() + ")");
+    return std::string("INSERT INTO SysAudit ( ") +
+           "[CO], [Branch], [ModCode], [FormCode], [Account], [StockCode], [LinkCode], " +
+           "[Description1], [FieldName], [FieldDesc], [OldText], [NewText], " +
+           "[OldValue], [NewValue], [DTODate], [DTOTime], [DTOUser], [DTOMacID]   " + " ) VALUES ( " +
+           row.valuesSQL() + ")";
 }
+
+void svr_AddAuditSQL(Server& S) { sfg_AddSQL(S, svr_AuditSQL(S)); }
 
 }  // namespace host

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace host {
 
@@ -12,5 +13,9 @@ void svr_ClearAudit(Server& S);
 // caller runs batch 1 on the store connection. Texts are cut to the widths of the audit
 // table, so that one long description cannot fail the caller's whole batch.
 void svr_AddAuditSQL(Server& S);
+
+// The statement svr_AddAuditSQL appends, for a caller that hands its statements to a helper
+// running the batch (a replacement's statements after its rows).
+std::string svr_AuditSQL(Server& S);
 
 }  // namespace host

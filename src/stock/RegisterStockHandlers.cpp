@@ -1,6 +1,7 @@
 #include "host/HandlerRegistry.h"
 #include "stock/StockReference.h"
 #include "stock/SysTOLM_STKMaster.h"
+#include "stock/SysTOLM_STKPrice.h"
 
 namespace stock {
 
@@ -20,6 +21,7 @@ void registerStockHandlers(host::HandlerRegistry& registry) {
     registry.set("stkpct_Process", stkpct_Process);
     registry.set("stkpkg_Process", stkpkg_Process);
     registry.set("stkms_Process", stkms_Process);
+    registry.set("stksp_Process", stksp_Process);
 }
 
 }  // namespace stock

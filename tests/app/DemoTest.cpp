@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include "support/BuildPaths.h"
+#include "support/TableRows.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -65,10 +66,13 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     // Head-office rows the demo seeds to fail, with the message each must carry.
     const std::set<std::pair<std::string, std::string>> tellingFailures = {
         {"CRDMSA", "ERROR - Creditor Master Ranging: NOT Processed"},  // a creditor head office no longer has
+        {"STKMS2", "Source Data NOT FOUND"},                             // an item head office never had
+        {"STKSP2", "[SysSTKPrice - stksp_GetSourceData] : Selling Price NOT FOUND on Global DB"},
     };
     std::map<std::string, int> failed;
     std::map<std::string, int> stockBalance;
     int deferred = 0;
+    int tillRows = 0;
     for (const TriggerLine& t : table) {
         SCOPED_TRACE(t.queue + " [" + t.txtp + "] " + t.status + " " + t.message);
         const bool headOffice = t.queue == "head office";
@@ -86,6 +90,10 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
         } else if (headOffice) {
             EXPECT_EQ(t.status, "9");
             EXPECT_EQ(t.message.rfind("Processed Successfully", 0), 0u);
+        } else if (t.txtp == "OTLSVR") {
+            // The offline tills' rows wait for the tills: no pass claims them.
+            EXPECT_EQ(t.status, "0");
+            ++tillRows;
         } else {
             EXPECT_TRUE(t.status == "9" || t.status == "5");
             if (t.status == "5") {
@@ -99,7 +107,9 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     EXPECT_GE(deferred, 1) << output;
     // Each store queued its stock-balance trigger once and the same pass claimed it.
     EXPECT_EQ(stockBalance, (std::map<std::string, int>{{"store 001", 1}, {"store 002", 1}})) << output;
-    EXPECT_EQ(failed, (std::map<std::string, int>{{"CRDMSA", 1}})) << output;
+    EXPECT_EQ(failed, (std::map<std::string, int>{{"CRDMSA", 1}, {"STKMS2", 1}, {"STKSP2", 1}})) << output;
+    // Store 001's offline till heard of three items and two prices.
+    EXPECT_EQ(tillRows, 5) << output;
 
     // The creditor downloads reached store 001: rebate agreement 12 arrived open and closed the
     // older agreement 11; the creditor head office no longer has stayed.
@@ -109,4 +119,19 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     EXPECT_EQ(testsupport::scalar(store, "SELECT COUNT(*) FROM CRDRebateScale WHERE RebateNo = 12"), "2");
     EXPECT_EQ(testsupport::scalar(store, "SELECT Name FROM CRDMaster WHERE Account = 'GONE01'"), "Closed Supplier");
     EXPECT_EQ(testsupport::scalar(store, "SELECT COUNT(*) FROM GLGCBTxTp"), "2");
+
+    // The stock master reached store 001: both link codes of the milk with a balance row in
+    // each warehouse; the hamper's coffee on a rate of its own gave it a custom rate and a
+    // re-priced retail price; the size the store counted stock in stayed; tea with stock was
+    // archived, jam without was deleted with its price.
+    auto storeRows = [&](const std::string& sql) { return testsupport::rowsOf(store, sql); };
+    EXPECT_EQ(storeRows("SELECT LinkCode, BeverageItem FROM STKMaster WHERE StockCode = 'MILK1L' ORDER BY LinkCode"),
+              "|N|\nX6|N|\n");
+    EXPECT_EQ(testsupport::scalar(store, "SELECT COUNT(*) FROM STKBalance WHERE StockCode = 'MILK1L'"), "3");
+    EXPECT_EQ(storeRows("SELECT VATCode, CustomVATRate, AvgCostExcl FROM STKMaster WHERE StockCode = 'BRKFST'"),
+              "C|11|50|\n");
+    EXPECT_EQ(storeRows("SELECT Excl, Incl FROM STKPrice WHERE StockCode = 'BRKFST'"), "90.09|100|\n");
+    EXPECT_EQ(storeRows("SELECT SizeCode FROM STKMstSizes WHERE StockCode = 'TSHIRT' ORDER BY Seq"), "S|\nM|\nL|\nXL|\n");
+    EXPECT_EQ(storeRows("SELECT StockCode, Status FROM STKMaster WHERE StockCode LIKE 'OLD%'"), "OLDTEA|D|\n");
+    EXPECT_EQ(testsupport::scalar(store, "SELECT COUNT(*) FROM STKPrice WHERE StockCode = 'OLDJAM'"), "0");
 }

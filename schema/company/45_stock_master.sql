@@ -516,3 +516,15 @@ CREATE TABLE IF NOT EXISTS STKMstAssItems (
 );
 CREATE INDEX IF NOT EXISTS STKMstAssItems_Key ON STKMstAssItems (CO, Branch, StockCode, LinkCode);
 CREATE INDEX IF NOT EXISTS STKAltStockCodes_Alt ON STKAltStockCodes (CO, Branch, AltStockCode, AltLinkCode);
+
+-- Image addresses per platform, kept under an item's link code or, without one, its stock code.
+CREATE TABLE IF NOT EXISTS STKMstImages (
+  RecID     INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO        TEXT COLLATE TSQL DEFAULT '',
+  StockCode TEXT COLLATE TSQL DEFAULT '',
+  LinkCode  TEXT COLLATE TSQL DEFAULT '',
+  Platform  TEXT COLLATE TSQL DEFAULT '',
+  Src       TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS STKMstImages_Link ON STKMstImages (CO, LinkCode);
+CREATE INDEX IF NOT EXISTS STKMstImages_Stock ON STKMstImages (CO, StockCode);

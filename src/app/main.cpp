@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/RegisterHandlers.h"
@@ -40,6 +41,13 @@ Options:
                           of the tolmsvr executable).
   --odbc-driver NAME      the ODBC driver for SQL Server connections, as named in
                           odbcinst.ini (environment TOLM_ODBC_DRIVER; default FreeTDS).
+  --http-ca-file FILE     the certificates (PEM) a BEES server must chain to (environment
+                          TOLM_HTTP_CA_FILE; default the system's store)
+  --http-connect-timeout SECONDS
+                          seconds to wait for a BEES connection (environment
+                          TOLM_HTTP_CONNECT_TIMEOUT; default 15)
+  --http-timeout SECONDS  seconds a whole BEES request may take (environment
+                          TOLM_HTTP_TIMEOUT; default 120)
   --help                  show this help and exit
   --version               show the program version and exit
 
@@ -54,6 +62,7 @@ struct Options {
     std::string driveRoot;
     std::string programFolder;
     std::string odbcDriver;
+    std::string httpCaFile, httpConnectTimeout, httpTimeout;
     std::vector<std::string> arguments;
     std::string error;
 };
@@ -63,11 +72,21 @@ std::string fromEnvironment(const char* name) {
     return value ? value : "";
 }
 
+bool wholeSeconds(const std::string& text) {
+    if (text.empty() || text.size() > 6) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 Options parse(int argc, char** argv) {
     Options o;
     o.driveRoot = fromEnvironment("TOLM_DRIVE_ROOT");
     o.programFolder = fromEnvironment("TOLM_PROGRAM_FOLDER");
     o.odbcDriver = fromEnvironment("TOLM_ODBC_DRIVER");
+    o.httpCaFile = fromEnvironment("TOLM_HTTP_CA_FILE");
+    o.httpConnectTimeout = fromEnvironment("TOLM_HTTP_CONNECT_TIMEOUT");
+    o.httpTimeout = fromEnvironment("TOLM_HTTP_TIMEOUT");
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -108,9 +127,18 @@ Options parse(int argc, char** argv) {
             takeValue(o.programFolder);
         else if (name == "--odbc-driver")
             takeValue(o.odbcDriver);
+        else if (name == "--http-ca-file")
+            takeValue(o.httpCaFile);
+        else if (name == "--http-connect-timeout")
+            takeValue(o.httpConnectTimeout);
+        else if (name == "--http-timeout")
+            takeValue(o.httpTimeout);
         else
             o.error = "unknown option " + a;
         if (!o.error.empty()) break;
+    }
+    for (auto [text, name] : {std::pair{&o.httpConnectTimeout, "connect time-out"}, std::pair{&o.httpTimeout, "time-out"}}) {
+        if (!text->empty() && !wholeSeconds(*text)) o.error = "the HTTP " + std::string(name) + " must be whole seconds: " + *text;
     }
     return o;
 }
@@ -138,6 +166,9 @@ int main(int argc, char** argv) {
     if (!setup.programFolder.empty() && setup.programFolder.back() != '/') setup.programFolder += '/';
     if (!o.odbcDriver.empty()) setup.sqlServerDriver = o.odbcDriver;
     setup.registerHandlers = app::registerAllHandlers;
+    setup.http.caFile = o.httpCaFile;
+    if (!o.httpConnectTimeout.empty()) setup.http.connectTimeoutSecs = std::stol(o.httpConnectTimeout);
+    if (!o.httpTimeout.empty()) setup.http.totalTimeoutSecs = std::stol(o.httpTimeout);
 
     if (o.headless) return console::runHeadless(setup, o.arguments);
 #ifdef TOLM_HAVE_GUI

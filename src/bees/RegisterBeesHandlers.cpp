@@ -1,9 +1,14 @@
 #include "bees/RegisterBeesHandlers.h"
 
+#include <memory>
+
+#include "bees/SysTOLM_BEESItems.h"
 #include "host/HandlerRegistry.h"
 
 namespace bees {
 
-void registerBeesHandlers(host::HandlerRegistry& registry) {}
+void registerBeesHandlers(host::HandlerRegistry& registry) {
+    registry.setObject("TBEESItem", [](host::Server& S) { return std::make_unique<items::TBEESItem>(S); });
+}
 
 }  // namespace bees

@@ -14,6 +14,7 @@
 #include "host/View.h"
 #include "host/WorkVars.h"
 #include "platform/db/ConnectionFactory.h"
+#include "platform/http/HttpClient.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Random.h"
 
@@ -29,6 +30,7 @@ struct ServerSetup {
     std::string driveRoot;                   // the folder that stands for "C:\"
     std::string sqlServerDriver = "FreeTDS"; // ODBC driver for SQL Server providers
     HandlerRegistration registerHandlers;    // the server's handlers; none when empty
+    http::HttpOptions http;                  // CA file and time-outs of the BEES requests
 };
 
 struct HostGlobals {

@@ -33,19 +33,25 @@ struct Description {
     const char* routine;
 };
 
-// The description, "" when there is no row, nullopt when the read failed (reported).
-std::optional<std::string> readDescription(Server& S, const Description& d, const std::string& code) {
+// The description, "" when there is no row, or the message of a failed read (reported).
+LookupText findDescription(Server& S, const Description& d, const std::string& code) {
     try {
         db::Query& q = openLoad(S, std::string(d.select) + "\r\n WHERE [CO] = " + quoted(S.LoginCO) + "\r\n" +
                                        d.keyLine + quoted(code));
         std::string result = q.eof() ? std::string() : q.text(d.column);
         q.close();
-        return result;
+        return {result, ""};
     } catch (const std::exception& e) {
-        sfg_SystemError(S, d.errorNo, std::string("SQL Error on Table: ") + d.table + " :-\r" + e.what(), d.program,
-                        d.routine);
-        return std::nullopt;
+        std::string message = std::string("SQL Error on Table: ") + d.table + " :-\r" + e.what();
+        sfg_SystemError(S, d.errorNo, message, d.program, d.routine);
+        return {"", message};
     }
+}
+
+std::optional<std::string> readDescription(Server& S, const Description& d, const std::string& code) {
+    LookupText found = findDescription(S, d, code);
+    if (!found.error.empty()) return std::nullopt;
+    return found.text;
 }
 
 const Description Province{"SELECT [Description] FROM DEBProvinceMst WITH (NOLOCK)", " AND [ProvCode] = ",
@@ -185,18 +191,24 @@ std::string sld_GetBrandName(Server& S, const std::string& xBrandID) {
     return readDescription(S, Brand, xBrandID).value_or("");
 }
 
+LookupText sld_FindBrandName(Server& S, const std::string& xBrandID) { return findDescription(S, Brand, xBrandID); }
+
 std::string sld_GetDefaultLanguage(Server& S, const std::string& xCultureCode) {
+    return sld_FindDefaultLanguage(S, xCultureCode).text;
+}
+
+LookupText sld_FindDefaultLanguage(Server& S, const std::string& xCultureCode) {
     try {
         db::Query& q = openLoad(S, "SELECT CONCAT([Code1], '-', [CountryCode]) AS [CultureName] \r\n"
                                    "  FROM SysLanguageMst WITH (NOLOCK) \r\n WHERE [CultureCode] = " +
                                        quoted(xCultureCode));
         std::string result = q.eof() ? std::string() : q.text("CultureName");
         q.close();
-        return result;
+        return {result, ""};
     } catch (const std::exception& e) {
-        sfg_SystemError(S, "999-999", std::string("SQL Error on Table: SysLanguageMst :-\r") + e.what(),
-                        QueryLibraryUnit, "sld_GetDefaultLanguage");
-        return "";
+        std::string message = std::string("SQL Error on Table: SysLanguageMst :-\r") + e.what();
+        sfg_SystemError(S, "999-999", message, QueryLibraryUnit, "sld_GetDefaultLanguage");
+        return {"", message};
     }
 }
 

@@ -34,6 +34,15 @@ std::string sld_GetMunicipalityName(Server& S, const std::string& xMunCode);
 std::string sld_GetBrandName(Server& S, const std::string& xBrandID);
 std::string sld_GetDefaultLanguage(Server& S, const std::string& xCultureCode);  // "en-ZA"; any company
 
+// The same two look-ups for callers that must not take a failed read for "no name": the
+// failure is reported as above, and its message comes back in error.
+struct LookupText {
+    std::string text;
+    std::string error;  // empty when the read succeeded
+};
+LookupText sld_FindBrandName(Server& S, const std::string& xBrandID);
+LookupText sld_FindDefaultLanguage(Server& S, const std::string& xCultureCode);
+
 // Debtor descriptions: the text, or empty when there is no row. A failed read sets
 // LastErrorText and passes the exception on to the caller.
 std::string sld_GetDEBCategory1(Server& S, const std::string& xCode);

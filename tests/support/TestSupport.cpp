@@ -91,7 +91,7 @@ void seedCompany(const fs::path& file, const std::string& co, const std::string&
 
 os::LocalDateTime defaultTime() { return {2026, 3, 14, 10, 30, 0, 0}; }
 
-ServerFixture::ServerFixture(os::LocalDateTime now, std::uint64_t seed)
+ServerFixture::ServerFixture(os::LocalDateTime now, std::uint64_t seed, http::HttpOptions http)
     : recording(std::make_shared<RecordingView>()), fixedClock(std::make_shared<os::FixedClock>(now)) {
     fs::create_directories(dir.path() / "prog" / "SQL");
     fs::create_directories(dir.path() / "c");
@@ -102,6 +102,7 @@ ServerFixture::ServerFixture(os::LocalDateTime now, std::uint64_t seed)
     setup.programFolder = (dir.path() / "prog").string() + "/";
     setup.driveRoot = (dir.path() / "c").string();
     setup.registerHandlers = app::registerAllHandlers;
+    setup.http = std::move(http);
     server = std::make_unique<host::Server>(setup);
     server->MachineID = "TESTPC";
     server->ProgramVersion = "1.00.00";

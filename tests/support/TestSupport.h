@@ -69,7 +69,8 @@ os::LocalDateTime defaultTime();
 // does (common from the configuration, store and head office by their connect routines).
 class ServerFixture {
 public:
-    explicit ServerFixture(os::LocalDateTime now = defaultTime(), std::uint64_t seed = 12345);
+    explicit ServerFixture(os::LocalDateTime now = defaultTime(), std::uint64_t seed = 12345,
+                           http::HttpOptions http = {});
 
     // Opens the common, store and head-office connections; asserts they open.
     void connect();

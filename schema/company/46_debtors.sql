@@ -1,0 +1,46 @@
+-- The debtor master of a company and its addresses, kept under the debtor share branch.
+
+CREATE TABLE IF NOT EXISTS DEBMaster (
+  RecID          INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO             TEXT COLLATE TSQL DEFAULT '',
+  Branch         TEXT COLLATE TSQL DEFAULT '',
+  Account        TEXT COLLATE TSQL DEFAULT '',
+  Name           TEXT COLLATE TSQL DEFAULT '',
+  TradeName      TEXT COLLATE TSQL DEFAULT '',
+  Contact        TEXT COLLATE TSQL DEFAULT '',
+  Telephone      TEXT COLLATE TSQL DEFAULT '',
+  Telephone2     TEXT COLLATE TSQL DEFAULT '',
+  CellPhone      TEXT COLLATE TSQL DEFAULT '',
+  Fax            TEXT COLLATE TSQL DEFAULT '',
+  Email          TEXT COLLATE TSQL DEFAULT '',
+  VATNumber      TEXT COLLATE TSQL DEFAULT '',
+  VATIndicator   TEXT COLLATE TSQL DEFAULT '',
+  SalesRep       TEXT COLLATE TSQL DEFAULT '',
+  PriceCat       TEXT COLLATE TSQL DEFAULT '',
+  Area           TEXT COLLATE TSQL DEFAULT '',
+  MonthEnd       INTEGER DEFAULT 0,
+  TermFromValue  INTEGER DEFAULT 0,
+  Status         TEXT COLLATE TSQL DEFAULT '',
+  BEESAccountId  TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS DEBMaster_Key ON DEBMaster (CO, Branch, Account);
+
+-- A debtor's addresses; BillingAddr and ShippingAddr (Y/N) mark the billing and the delivery address.
+CREATE TABLE IF NOT EXISTS DEBMstAddresses (
+  RecID         INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO            TEXT COLLATE TSQL DEFAULT '',
+  Branch        TEXT COLLATE TSQL DEFAULT '',
+  Account       TEXT COLLATE TSQL DEFAULT '',
+  BillingAddr   TEXT COLLATE TSQL DEFAULT '',
+  ShippingAddr  TEXT COLLATE TSQL DEFAULT '',
+  Address1      TEXT COLLATE TSQL DEFAULT '',
+  Address2      TEXT COLLATE TSQL DEFAULT '',
+  Address3      TEXT COLLATE TSQL DEFAULT '',
+  Address4      TEXT COLLATE TSQL DEFAULT '',
+  Telephone     TEXT COLLATE TSQL DEFAULT '',
+  CellPhone     TEXT COLLATE TSQL DEFAULT '',
+  CityCode      TEXT COLLATE TSQL DEFAULT '',
+  Latitude      TEXT COLLATE TSQL DEFAULT '',
+  Longitude     TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS DEBMstAddresses_Key ON DEBMstAddresses (CO, Branch, Account);

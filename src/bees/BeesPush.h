@@ -1,0 +1,59 @@
+#pragma once
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+#include "bees/BeesAPI.h"
+#include "host/HandlerRegistry.h"
+#include "host/Log.h"
+#include "host/TriggerRecord.h"
+#include "platform/db/Query.h"
+
+namespace host {
+struct Server;
+}
+
+namespace bees {
+
+// What a unit's send step says of itself: the relay operation and the two texts put before
+// the client's error.
+struct SendStep {
+    RelayOp operation;
+    std::string tokenFailure;      // "Failed to Generate Access Token for Items: "
+    std::string operationFailure;  // "Items Creation Failed: "
+};
+
+// The shape every BEES unit shares, from the trigger row the store pass hands it to the
+// outcome it leaves there. A unit states its codes, its reads, its payload and its texts.
+class BeesUnit : public host::TriggerObject {
+protected:
+    explicit BeesUnit(host::Server& server);
+
+    // One code of the unit and the path it runs.
+    struct Path {
+        const char* code;
+        std::function<bool()> run;
+    };
+
+    // Runs the path of the row's code. The pass matches BEES codes in any letter case, so
+    // a code written in lower case runs the path of its upper-case form rather than nothing.
+    // Success sets Status "9".
+    bool runPaths(std::initializer_list<Path> paths);
+
+    // Token, then the operation. Success: ReturnMsg "Trace #Id:" and the trace id,
+    // APIRequest the payload as sent inside the envelope, APIResponse the reply.
+    bool send(const SendStep& step, const Json& payload);
+
+    // Opens the store query; false, with the text logged and left in ReturnMsg, when the read
+    // fails (readError + the database's message) or, with notFound not empty, finds no row.
+    bool readRows(db::Query& query, const std::string& sql, const std::string& notFound,
+                  const std::string& readError);
+
+    // Leaves the text in ReturnMsg, logs it ("! ", direction as given) and answers false.
+    bool fail(const std::string& text, int dir = host::DirIn);
+
+    host::Server& S;
+    host::TriggerRecord& T;
+};
+
+}  // namespace bees

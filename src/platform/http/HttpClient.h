@@ -1,0 +1,65 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace http {
+
+// How the server reaches HTTPS peers. The CA file names the certificates a peer must chain
+// to; empty means the system's store. Time-outs are whole seconds, 0 meaning none.
+struct HttpOptions {
+    std::string caFile;
+    long connectTimeoutSecs = 15;
+    long totalTimeoutSecs = 120;
+};
+
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpRequest {
+    std::string method;  // GET, POST, PUT, PATCH, DELETE
+    std::string url;
+    Headers headers;     // the only headers sent besides Host and Content-Length
+    std::string body;    // sent for every method but GET
+};
+
+struct HttpResponse {
+    int status = 0;
+    std::string statusText;  // the reason phrase of the status line ("Internal Server Error")
+    std::string body;
+};
+
+// A request that did not end in a usable reply. The message is the reply's status line
+// ("HTTP/1.1 500 Internal Server Error") when a reply of 400 or above arrived, otherwise
+// the transport library's own text (refused connection, time-out, certificate, cut reply);
+// status and statusText are those of the reply, 0 and that text when none arrived.
+class HttpError : public std::runtime_error {
+public:
+    HttpError(const std::string& message, int status, std::string statusText)
+        : std::runtime_error(message), status(status), statusText(std::move(statusText)) {}
+    int status;
+    std::string statusText;
+};
+
+// One HTTPS exchange at a time over libcurl with OpenSSL: TLS 1.2 only, peer and host
+// verified, HTTP/1.1, no redirects followed, nothing kept between requests (no cookies,
+// no connection reuse). Statuses below 400 are returned, except a redirect without a
+// target, which is raised like an error status.
+class HttpClient {
+public:
+    explicit HttpClient(HttpOptions options);
+    HttpResponse send(const HttpRequest& request) const;
+
+    // "name=value&..." with both percent-encoded as a form body.
+    static std::string formBody(const Headers& fields);
+    // Percent-encoding of a URL query value: every byte except A-Z a-z 0-9 - . _ ~.
+    static std::string encodeQueryValue(const std::string& value);
+    // Escapes what a URL may not carry (blanks, quotes, non-ASCII...), keeping the
+    // address's own separators and existing escapes.
+    static std::string encodeUrl(const std::string& url);
+
+private:
+    HttpOptions options_;
+};
+
+}  // namespace http

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "bees/BeesAPI.h"
+#include "host/Server.h"
+#include "support/BeesFixture.h"
+
+using bees::Json;
+using bees::RelayOp;
+using bees::TBeesAPI;
+using testsupport::BeesEndpoint;
+using testsupport::BeesFault;
+using testsupport::BeesFixture;
+
+namespace {
+
+TBeesAPI client(BeesFixture& b) {
+    TBeesAPI api(b.S());
+    bees::applyCompanySettings(b.S(), api);
+    return api;
+}
+
+bool isTraceId(const std::string& id) {
+    if (id.size() != 32 || id.find_first_not_of("0123456789abcdef") != std::string::npos) return false;
+    return id[12] == '4' && std::string("89ab").find(id[16]) != std::string::npos;
+}
+
+}  // namespace
+
+TEST(BeesAPI, TraceIdsAreVersionFourHexAndNeverRepeat) {
+    BeesFixture b;
+    TBeesAPI api = client(b);
+    std::set<std::string> seen;
+    for (int i = 0; i < 200; ++i) {
+        std::string id = api.NewTraceId();
+        EXPECT_TRUE(isTraceId(id)) << id;
+        EXPECT_TRUE(seen.insert(id).second) << id;
+    }
+}
+
+TEST(BeesAPI, TokenReplyDecidesTheOutcome) {
+    struct Case {
+        const char* name;
+        BeesFault fault;
+        std::string secret;  // empty: the right one
+        std::string error;   // empty: success
+    };
+    const Case cases[] = {
+        {"accepted", {}, "", ""},
+        {"refused", {.status = 401}, "", "HTTP Error generating bearer token: 401 - Unauthorized"},
+        {"wrong secret", {}, "wrong", "HTTP Error generating bearer token: 401 - Unauthorized"},
+        {"not JSON", {.replaceBody = true, .body = "x"}, "", "Error generating bearer token: 200 - OK"},
+        {"array", {.replaceBody = true, .body = "[]"}, "", "Error generating bearer token: Invalid JSON response"},
+        {"no access_token", {.replaceBody = true, .body = "{}"}, "", "HTTP Error generating bearer token: 200 - OK"},
+        {"server error", {.status = 500}, "", "HTTP Error generating bearer token: 500 - Internal Server Error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BeesFixture b;
+        b.fake.setFault(BeesEndpoint::Token, c.fault);
+        TBeesAPI api = client(b);
+        if (!c.secret.empty()) api.ClientSecret = c.secret;
+        EXPECT_EQ(api.GenerateToken(), c.error.empty());
+        EXPECT_EQ(api.LastErrorMessage(), c.error);
+        if (c.error.empty()) {
+            // The secret with "&", "+", "=", a blank and a letter outside ASCII arrived intact.
+            ASSERT_EQ(b.fake.issuedTokens().size(), 1u);
+            EXPECT_EQ(api.BearerToken, b.fake.issuedTokens()[0]);
+        } else {
+            EXPECT_EQ(api.BearerToken, "");
+        }
+        EXPECT_TRUE(b.fake.violations().empty()) << b.fake.violations().front();
+    }
+}
+
+TEST(BeesAPI, RelayStatusesAreJudgedPerVerb) {
+    struct Case {
+        RelayOp op;
+        BeesFault fault;
+        std::string error;  // empty: success
+    };
+    const Json array = Json::array({1});
+    const Json object = {{"vendorItemIds", Json::array({"A"})}};
+    const Case cases[] = {
+        {RelayOp::CreateItems, {}, ""},
+        {RelayOp::CreateItems, {.status = 206}, ""},
+        {RelayOp::CreateAccount, {.status = 201}, ""},
+        {RelayOp::CreateItems, {.status = 500}, "HTTP/1.1 500 Internal Server Error"},
+        {RelayOp::CreateItems, {.status = 302}, "HTTP/1.1 302 Found"},
+        {RelayOp::CreateItems, {.status = 207}, "HTTP Error: 207 - Multi-Status"},
+        {RelayOp::DeleteItems, {}, ""},
+        {RelayOp::DeleteItems, {.status = 204}, ""},
+        {RelayOp::DeleteItems, {.status = 202}, ""},
+        {RelayOp::DeleteItems, {.status = 201}, "HTTP Error: 201 - Created"},
+        {RelayOp::DeleteItems, {.status = 206}, "HTTP Error: 206 - Partial Content"},
+        {RelayOp::DeleteItems, {.status = 500}, "Error: HTTP/1.1 500 Internal Server Error"},
+    };
+    BeesFixture b;
+    TBeesAPI api = client(b);
+    ASSERT_TRUE(api.GenerateToken());
+    for (const Case& c : cases) {
+        const bees::RelayOperation& line = bees::relayOperation(c.op);
+        SCOPED_TRACE(std::string(line.name) + " " + std::to_string(c.fault.status));
+        b.fake.setFault(BeesEndpoint::Relay, c.fault);
+        bool ok = api.Relay(c.op, line.payload == bees::PayloadKind::Array ? array : object);
+        EXPECT_EQ(ok, c.error.empty());
+        EXPECT_EQ(api.LastErrorMessage(), c.error);
+        EXPECT_EQ(api.LastResponse(), ok ? (c.fault.status == 204 ? "" : R"({"accepted":true})") : "");
+        EXPECT_EQ(api.TraceId().rfind(line.tracePrefix, 0), 0u);
+    }
+    EXPECT_TRUE(b.fake.violations().empty()) << b.fake.violations().front();
+}
+
+TEST(BeesAPI, EveryRelayOperationSendsWhatThePlatformDocuments) {
+    // The fake keeps its own copy of the operation table: each request is checked against it.
+    BeesFixture b;
+    TBeesAPI api = client(b);
+    ASSERT_TRUE(api.GenerateToken());
+    Json text = Json::array({{{"name", "Caf\xC3\xA9 \"1\"\n"}}});
+    for (const bees::RelayOperation& line : bees::relayOperations()) {
+        Json payload = line.payload == bees::PayloadKind::Array ? text : Json{{"ids", text}};
+        EXPECT_TRUE(api.Relay(line.op, payload)) << line.name << ": " << api.LastErrorMessage();
+    }
+    auto sent = b.fake.requestsTo(BeesEndpoint::Relay);
+    ASSERT_EQ(sent.size(), bees::relayOperations().size());
+    EXPECT_EQ(sent[0].header("authorization"), "Bearer " + api.BearerToken);
+    EXPECT_EQ(sent.back().payload, R"([{"name":"Caf\u00e9 \"1\"\u000a"}])");
+    EXPECT_TRUE(b.fake.violations().empty()) << b.fake.violations().front();
+}
+
+TEST(BeesAPI, PendingOrdersAddressAndReplies) {
+    BeesFixture b;
+    TBeesAPI api = client(b);
+    ASSERT_TRUE(api.GenerateToken());
+    const std::string address = b.fake.baseUrl() + "/api/v1/order-service/v3/orders";
+
+    EXPECT_TRUE(api.GetOrders(nullptr));
+    EXPECT_EQ(b.S().LocalTrigger.APIRequest, address);
+    EXPECT_EQ(api.LastResponse(), R"({"orders":[]})");
+    EXPECT_EQ(api.TraceId().rfind("orders-get-v3-", 0), 0u);
+
+    bees::QueryParams none;
+    EXPECT_TRUE(api.GetOrders(&none));
+    EXPECT_EQ(b.S().LocalTrigger.APIRequest, address + "?");
+
+    bees::QueryParams params{{"orderStatus", "PENDING"}, {"vendorId", "v 1&2/\xC3\xA9"}};
+    b.fake.setFault(BeesEndpoint::Orders, {.status = 204});
+    EXPECT_TRUE(api.GetOrders(&params));
+    EXPECT_EQ(api.LastResponse(), "No content");
+    EXPECT_EQ(b.fake.requests().back().query, "orderStatus=PENDING&vendorId=v%201%262%2F%C3%A9");
+
+    b.S().LocalTrigger.APIRequest.clear();
+    b.fake.setFault(BeesEndpoint::Orders, {.status = 503});
+    EXPECT_FALSE(api.GetOrders(&params));
+    EXPECT_EQ(api.LastErrorMessage(), "Error: HTTP/1.1 503 Service Unavailable");
+    EXPECT_EQ(b.S().LocalTrigger.APIRequest, address + "?orderStatus=PENDING&vendorId=v%201%262%2F%C3%A9");
+    EXPECT_TRUE(b.fake.violations().empty()) << b.fake.violations().front();
+}
+
+TEST(BeesAPI, TransportFailuresCarryTheTransportText) {
+    struct Case {
+        const char* name;
+        BeesFault fault;
+        bool strangerCa;
+        std::string text;  // part of curl's own message
+    };
+    const Case cases[] = {
+        {"time-out", {.delay = std::chrono::milliseconds(3000)}, false, "timed out"},
+        {"reply cut after its headers", {.cut = true}, false, "transfer closed"},
+        {"untrusted certificate", {}, true, "certificate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir other;
+        std::string ca;
+        if (c.strangerCa) {
+            ca = (other.path() / "other.pem").string();
+            testsupport::writeSelfSignedCertificate(ca, "");
+        }
+        BeesFixture b({.caFile = ca, .connectTimeoutSecs = 1, .totalTimeoutSecs = 1});
+        b.fake.setFault(BeesEndpoint::Relay, c.fault);
+        TBeesAPI api = client(b);
+        if (!c.strangerCa) ASSERT_TRUE(api.GenerateToken());
+        EXPECT_FALSE(api.Relay(RelayOp::DeleteItems, Json::object()));
+        EXPECT_EQ(api.LastErrorMessage().rfind("Error: ", 0), 0u) << api.LastErrorMessage();
+        EXPECT_NE(api.LastErrorMessage().find(c.text), std::string::npos) << api.LastErrorMessage();
+        if (c.strangerCa) {
+            EXPECT_FALSE(api.GenerateToken());
+            EXPECT_EQ(api.LastErrorMessage().rfind("HTTP Error generating bearer token: 0 - ", 0), 0u);
+            EXPECT_TRUE(b.fake.requests().empty());
+        }
+    }
+}

@@ -1,0 +1,59 @@
+#include "support/BeesFixture.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "host/SysTOLMControl.h"
+
+namespace testsupport {
+
+namespace fs = std::filesystem;
+
+namespace {
+http::HttpOptions withCa(http::HttpOptions http, const std::string& caFile) {
+    if (http.caFile.empty()) http.caFile = caFile;
+    return http;
+}
+}  // namespace
+
+BeesFixture::BeesFixture(http::HttpOptions http)
+    : f(defaultTime(), 12345, withCa(std::move(http), fake.caFile())) {
+    prepareController(f);
+    host::Server& s = f.S();
+    s.SHSTK = s.SHDEB = s.SHCRD = "001";
+    s.ModuleParams["SYS"][199] = fake.baseUrl();
+    s.ModuleParams["SYS"][200] = fake.options().clientId;
+    s.ModuleParams["SYS"][201] = fake.options().clientSecret;
+    s.ModuleParams["SYS"][202] = fake.options().country;
+}
+
+std::vector<TrigOutcome> BeesFixture::run(const std::vector<Trig>& rows) {
+    std::vector<long long> ids = addTriggers(storeDb(), rows);
+    host::Process_Local_Triggers(S());
+    std::vector<TrigOutcome> out;
+    for (long long id : ids) out.push_back(triggerOutcome(storeDb(), id));
+    return out;
+}
+
+std::vector<std::string> BeesFixture::secretsLeaked() {
+    std::vector<std::string> secrets = fake.issuedTokens();
+    secrets.push_back(fake.options().clientSecret);
+    std::vector<std::pair<std::string, std::string>> places;
+    places.emplace_back("log", f.view().allLog());
+    std::string queue;
+    for (const auto& row : select(storeDb(), "SELECT * FROM SVRTrig").rows)
+        for (const auto& cell : row) queue += cell.value_or("") + "\n";
+    places.emplace_back("SVRTrig", queue);
+    for (const auto& entry : fs::directory_iterator(f.dir.path() / "prog" / "SQL")) {
+        std::stringstream text;
+        text << std::ifstream(entry.path()).rdbuf();
+        places.emplace_back(entry.path().filename().string(), text.str());
+    }
+    std::vector<std::string> found;
+    for (const auto& [place, text] : places)
+        for (const std::string& secret : secrets)
+            if (!secret.empty() && text.find(secret) != std::string::npos) found.push_back(place + ": " + secret);
+    return found;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,34 @@
+#pragma once
+// A store of company "01", branch "001" whose BEES settings point at a fake BEES server on
+// loopback, ready for the store pass: the frame every BEES unit's tests start from.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/FakeBees.h"
+#include "support/TestSupport.h"
+#include "support/TriggerQueue.h"
+
+namespace testsupport {
+
+class BeesFixture {
+public:
+    // Time-outs of 5 s unless told otherwise; the CA file is the fake's.
+    explicit BeesFixture(http::HttpOptions http = {.caFile = "", .connectTimeoutSecs = 5, .totalTimeoutSecs = 5});
+
+    host::Server& S() { return f.S(); }
+    std::filesystem::path storeDb() const { return f.storeDb(); }
+
+    // Queues store rows and runs one store pass over them.
+    std::vector<TrigOutcome> run(const std::vector<Trig>& rows);
+    TrigOutcome runOne(const Trig& row) { return run({row}).front(); }
+
+    // Every place a secret must never reach: the log, the store queue, the SQL error files.
+    // Returns what was found ("log: ...").
+    std::vector<std::string> secretsLeaked();
+
+    FakeBees fake;
+    ServerFixture f;
+};
+
+}  // namespace testsupport

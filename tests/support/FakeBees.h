@@ -1,0 +1,120 @@
+#pragma once
+// A BEES web API on loopback for tests, the demo and the benchmark: a real HTTPS server
+// (TLS with a self-signed certificate made at start) that serves the token, the relay and
+// the order endpoints, keeps pending orders, records every request and checks it against
+// what the platform expects, and answers with faults on demand.
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace httplib {
+class SSLServer;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace testsupport {
+
+// Writes a self-signed certificate for 127.0.0.1 (and its key, when keyFile is not empty)
+// as PEM files; the certificate is its own authority, so it serves as the client's CA file.
+void writeSelfSignedCertificate(const std::filesystem::path& certFile, const std::filesystem::path& keyFile);
+
+enum class BeesEndpoint { Token, Relay, Orders };
+
+// What an endpoint answers instead of its normal reply. status 0 keeps the normal status;
+// body replaces the normal body when replaceBody is set; delay holds the reply back; cut
+// sends the headers (with the full length announced) and then closes the connection.
+struct BeesFault {
+    int status = 0;
+    bool replaceBody = false;
+    std::string body;
+    std::chrono::milliseconds delay{0};
+    bool cut = false;
+};
+
+struct BeesRequest {
+    std::string method, path, query, body;
+    std::string tlsVersion, httpVersion;
+    std::multimap<std::string, std::string> headers;  // names in lower case
+    std::string header(const std::string& lowerName) const;
+    // Relay requests: the envelope.
+    std::string entity, version, payload;
+};
+
+// A placed or denied notice the fake received for one of its pending orders.
+struct BeesNotice {
+    std::string status, orderNumber, vendorOrderNumber;
+    nlohmann::ordered_json order;
+};
+
+class FakeBees {
+public:
+    struct Options {
+        std::string clientId = "bees-client";
+        std::string clientSecret = "s3cret&+= \xC3\xA9";
+        std::string country = "ZA";
+        std::filesystem::path folder;  // where the certificate goes; a temporary folder when empty
+        int port = 0;                  // 0: any free port
+        std::string logFile;           // request log (secrets redacted); none when empty
+    };
+    explicit FakeBees(Options options);
+    FakeBees() : FakeBees(Options{}) {}
+    ~FakeBees();
+    FakeBees(const FakeBees&) = delete;
+    FakeBees& operator=(const FakeBees&) = delete;
+
+    int port() const { return port_; }
+    std::string baseUrl() const { return "https://127.0.0.1:" + std::to_string(port_); }
+    std::string caFile() const { return caFile_.string(); }
+    const Options& options() const { return options_; }
+
+    void setFault(BeesEndpoint endpoint, BeesFault fault);
+    void clearFaults();
+
+    void addOrder(nlohmann::ordered_json order);
+    std::vector<nlohmann::ordered_json> pendingOrders() const;
+    std::vector<BeesNotice> notices() const;
+
+    std::vector<BeesRequest> requests() const;
+    std::vector<BeesRequest> requestsTo(BeesEndpoint endpoint) const;
+    // Everything a request did that the platform would refuse or that a client must not do.
+    std::vector<std::string> violations() const;
+    std::vector<std::string> issuedTokens() const;
+    std::vector<std::string> log() const;
+
+private:
+    void handle(BeesEndpoint endpoint, const httplib::Request& req, httplib::Response& res);
+    void check(BeesEndpoint endpoint, const httplib::Request& req, BeesRequest& rec, std::vector<std::string>& found);
+    void answer(BeesEndpoint endpoint, const httplib::Request& req, const BeesRequest& rec, httplib::Response& res,
+                bool authorised);
+    void note(std::vector<std::string>& found, const BeesRequest& rec, const std::string& what);
+    void writeLog(const std::string& line);
+
+    Options options_;
+    std::filesystem::path folder_, caFile_;
+    bool ownFolder_ = false;
+    std::unique_ptr<httplib::SSLServer> server_;
+    std::thread thread_;
+    int port_ = 0;
+
+    mutable std::mutex mutex_;
+    std::condition_variable stopping_;
+    bool stopped_ = false;
+    std::map<BeesEndpoint, BeesFault> faults_;
+    std::vector<nlohmann::ordered_json> pending_;
+    std::vector<BeesNotice> notices_;
+    std::vector<BeesRequest> requests_;
+    std::vector<BeesEndpoint> endpoints_;
+    std::vector<std::string> violations_, tokens_, log_;
+    unsigned long long tokenCounter_ = 0;
+};
+
+}  // namespace testsupport

@@ -159,36 +159,20 @@ TEST(BeesAPI, PendingOrdersAddressAndReplies) {
 }
 
 TEST(BeesAPI, TransportFailuresCarryTheTransportText) {
-    struct Case {
-        const char* name;
-        BeesFault fault;
-        bool strangerCa;
-        std::string text;  // part of curl's own message
-    };
-    const Case cases[] = {
-        {"time-out", {.delay = std::chrono::milliseconds(3000)}, false, "timed out"},
-        {"reply cut after its headers", {.cut = true}, false, "transfer closed"},
-        {"untrusted certificate", {}, true, "certificate"},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : testsupport::transportFailures()) {
         SCOPED_TRACE(c.name);
-        testsupport::TempDir other;
-        std::string ca;
-        if (c.strangerCa) {
-            ca = (other.path() / "other.pem").string();
-            testsupport::writeSelfSignedCertificate(ca, "");
-        }
-        BeesFixture b({.caFile = ca, .connectTimeoutSecs = 1, .totalTimeoutSecs = 1});
-        b.fake.setFault(BeesEndpoint::Relay, c.fault);
-        TBeesAPI api = client(b);
+        testsupport::TempDir folder;
+        auto b = testsupport::transportFixture(c, folder);
+        TBeesAPI api = client(*b);
         if (!c.strangerCa) ASSERT_TRUE(api.GenerateToken());
         EXPECT_FALSE(api.Relay(RelayOp::DeleteItems, Json::object()));
         EXPECT_EQ(api.LastErrorMessage().rfind("Error: ", 0), 0u) << api.LastErrorMessage();
         EXPECT_NE(api.LastErrorMessage().find(c.text), std::string::npos) << api.LastErrorMessage();
         if (c.strangerCa) {
+            // No reply arrived: the token text carries status 0 and the transport's text.
             EXPECT_FALSE(api.GenerateToken());
             EXPECT_EQ(api.LastErrorMessage().rfind("HTTP Error generating bearer token: 0 - ", 0), 0u);
-            EXPECT_TRUE(b.fake.requests().empty());
+            EXPECT_TRUE(b->fake.requests().empty());
         }
     }
 }

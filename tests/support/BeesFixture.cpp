@@ -56,4 +56,24 @@ std::vector<std::string> BeesFixture::secretsLeaked() {
     return found;
 }
 
+const std::vector<TransportFailure>& transportFailures() {
+    static const std::vector<TransportFailure> all = {
+        {"time-out", {.delay = std::chrono::milliseconds(4000)}, false, "timed out after 2"},
+        {"reply cut after its headers", {.cut = true}, false, "transfer closed"},
+        {"untrusted certificate", {}, true, "certificate"},
+    };
+    return all;
+}
+
+std::unique_ptr<BeesFixture> transportFixture(const TransportFailure& failure, const TempDir& folder) {
+    std::string ca;
+    if (failure.strangerCa) {
+        ca = (folder.path() / "stranger.pem").string();
+        writeSelfSignedCertificate(ca, "");
+    }
+    auto b = std::make_unique<BeesFixture>(http::HttpOptions{.caFile = ca, .connectTimeoutSecs = 2, .totalTimeoutSecs = 2});
+    b->fake.setFault(BeesEndpoint::Relay, failure.fault);
+    return b;
+}
+
 }  // namespace testsupport

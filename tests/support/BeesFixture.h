@@ -2,6 +2,7 @@
 // A store of company "01", branch "001" whose BEES settings point at a fake BEES server on
 // loopback, ready for the store pass: the frame every BEES unit's tests start from.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,20 @@ public:
     FakeBees fake;
     ServerFixture f;
 };
+
+// The ways a request can fail before a reply is judged: the relay held back past the
+// client's 2 s time-out, the reply cut after its headers, a certificate the client does not
+// trust. text is part of the transport's own message.
+struct TransportFailure {
+    const char* name;
+    BeesFault fault;
+    bool strangerCa;
+    std::string text;
+};
+const std::vector<TransportFailure>& transportFailures();
+
+// A fixture whose client has time-outs of 2 s and, for a stranger CA, trusts a certificate
+// of its own made in `folder` instead of the fake's.
+std::unique_ptr<BeesFixture> transportFixture(const TransportFailure& failure, const TempDir& folder);
 
 }  // namespace testsupport

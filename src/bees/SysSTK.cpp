@@ -1,0 +1,129 @@
+#include "bees/SysSTK.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "host/Server.h"
+#include "host/SqlBatch.h"
+#include "host/SystemError.h"
+#include "host/Utilities.h"
+#include "platform/os/Format.h"
+
+namespace bees {
+
+
+namespace {
+
+const char* const Unit = "SysSTK";
+
+struct Balance {
+    double onHand = 0, purOrder = 0, salesOrder = 0, dispatch = 0, laybye = 0, consignment = 0, inTransit = 0;
+};
+
+std::string companyOf(host::Server& S, const std::string& xCO) { return os::trim(xCO).empty() ? S.LoginCO : xCO; }
+
+// The sums of the item's balance rows, on the query given.
+Balance readBalance(host::Server& S, db::Query& q, const std::string& routine, const std::string& xStockCode,
+                    const std::string& xWH, const std::string& xBranch, const std::string& xCO) {
+    std::string sql = "SELECT  SUM(Onhand) AS [Onhand],  SUM(PurOrder) AS [PurOrder],  SUM(SalesOrder) AS [SalesOrder],"
+                      " SUM(Dispatch) AS [Dispatch], SUM(Laybye) AS [Laybye], SUM(Consignment) AS [Consignment],"
+                      " SUM(InTransit) AS [InTransit] FROM STKBalance WITH (NOLOCK) ";
+    sql += " WHERE [CO] = " + host::quoted(companyOf(S, xCO));
+    if (xBranch != "*ALL*")
+        sql += " AND [Branch] = " + host::quoted(os::trim(xBranch).empty() ? S.StockShareBranch : xBranch);
+    sql += " AND [StockCode] = " + host::quoted(xStockCode);
+    if (!os::trim(xWH).empty()) sql += " AND [WH] = " + host::quoted(xWH);
+    try {
+        q.close();
+        q.open(S.gData.Vorlane.get(), sql);
+        Balance b;
+        if (q.eof()) return b;
+        b.onHand = q.field("Onhand").asFloat();
+        b.purOrder = q.field("PurOrder").asFloat();
+        b.salesOrder = q.field("SalesOrder").asFloat();
+        b.dispatch = q.field("Dispatch").asFloat();
+        b.laybye = q.field("Laybye").asFloat();
+        b.consignment = q.field("Consignment").asFloat();
+        b.inTransit = q.field("InTransit").asFloat();
+        return b;
+    } catch (const std::exception& e) {
+        host::sfg_SystemError(S, "200009", std::string("SQL Error Reading : STKBalance \r") + e.what(), Unit, routine);
+        throw;
+    }
+}
+
+}  // namespace
+
+double sk_GetOnhandStock(host::Server& S, const std::string& xStockCode, const std::string& xWH,
+                         const std::string& xBranch, const std::string& xCO) {
+    return readBalance(S, S.gData.vLoadQuery1, "sk_GetOnhandStock", xStockCode, xWH, xBranch, xCO).onHand;
+}
+
+double sk_GetAvailOnhandStock(host::Server& S, const std::string& xStockCode, const std::string& xWH,
+                              const std::string& xBranch, const std::string& xCO) {
+    // Purchase orders and consignment stock are not the store's to sell yet.
+    Balance b = readBalance(S, S.gData.vLoadQuery2, "sk_GetAvailOnhandStock", xStockCode, xWH, xBranch, xCO);
+    return b.onHand - (b.salesOrder + b.laybye + b.dispatch + b.inTransit);
+}
+
+double sk_GetKitOnhandStock(host::Server& S, const std::string& xStockCode, const std::string& xWH,
+                            const std::string& xBranch, const std::string& xCO) {
+    db::Query& q = S.gData.vLoadQuery1;
+    try {
+        q.close();
+        q.open(S.gData.Vorlane.get(), "SELECT * FROM STKKitMaster WITH (NOLOCK) \r\n WHERE [CO] = " +
+                                          host::quoted(S.LoginCO) + "\r\n   AND [Branch] = " +
+                                          host::quoted(S.StockShareBranch) + "\r\n   AND [StockCode] = " +
+                                          host::quoted(xStockCode));
+    } catch (const std::exception& e) {
+        host::sfg_SystemError(S, "999999", std::string("SQL Error on Table: STKKitMaster :-\r") + e.what(),
+                              host::QueryLibraryUnit, "sk_GetKitOnhandStock");
+        throw;
+    }
+    // A kit is only as available as its scarcest stock component; summing the components
+    // would offer kits that cannot be built.
+    bool counted = false;
+    double kits = std::numeric_limits<double>::max();
+    for (q.first(); !q.eof(); q.next()) {
+        if (q.text("KitFixedCost") != "N") continue;
+        double qty = q.field("KitQty").asFloat();
+        double units = static_cast<double>(q.field("KitUnits").asInteger());
+        double perKit = (qty == 0 ? 1 : qty) * (units == 0 ? 1 : units);
+        double available = sk_GetAvailOnhandStock(S, q.text("KitStockCode"), xWH, xBranch, xCO);
+        kits = std::min(kits, std::trunc(available / perKit));
+        counted = true;
+    }
+    return counted ? kits : 0.0;
+}
+
+double sk_CalcSalesOrderQty(host::Server& S, const std::string& xStockCode, const std::string& xWH) {
+    std::string sql =
+        "SELECT T0.StockCode, T0.LinkCode, T0.Units, T2.QtyDecimal,"
+        " (SUM(T0.Quantity - CASE WHEN T0.QtyInvoice > T0.Quantity  THEN T0.Quantity ELSE T0.QtyInvoice END) * "
+        "T0.Units) AS [QtyBalance]  FROM ORDDetails T0 WITH (NOLOCK) INNER JOIN ORDHeader T1 WITH (NOLOCK)"
+        "    ON T1.CO = T0.CO   AND T1.Branch = T0.Branch   AND T1.TxTp = T0.TxTp   AND T1.DocNo = T0.DocNo"
+        "   AND T1.Status < " + host::quoted("8") +
+        " INNER JOIN STKMaster T2 WITH (NOLOCK)    ON T2.CO = T0.CO   AND T2.Branch = T0.SourceBranch"
+        "   AND T2.StockCode = T0.StockCode   AND T2.LinkCode = T0.LinkCode WHERE T0.CO = " + host::quoted(S.LoginCO) +
+        "   AND T0.Branch = " + host::quoted(S.DebtorShareBranch) + "   AND T0.TxTp = " + host::quoted("DEBSOR") +
+        "   AND T0.StockCode = " + host::quoted(xStockCode);
+    if (!os::trim(xWH).empty()) sql += "   AND T0.WH = " + host::quoted(xWH);
+    sql += " GROUP BY T0.StockCode, T0.LinkCode, T0.Units, T2.QtyDecimal";
+    db::Query& q = S.gData.vLoadQuery1;
+    try {
+        q.close();
+        q.open(S.gData.Vorlane.get(), sql);
+        double total = 0;
+        for (q.first(); !q.eof(); q.next())
+            total += host::sfg_RoundTo(q.field("QtyBalance").asFloat(),
+                                       static_cast<int>(q.field("QtyDecimal").asInteger()));
+        return total;
+    } catch (const std::exception& e) {
+        host::sfg_SystemError(S, "999999", std::string("SQL Error on Table: ORDDetails :-\r") + e.what(),
+                              host::QueryLibraryUnit, "sk_CalcSalesOrderQty");
+        throw;
+    }
+}
+
+}  // namespace bees

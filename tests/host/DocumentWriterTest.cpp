@@ -100,6 +100,9 @@ public:
     void rollback() override { real_.rollback(); }
     bool inTransaction() const override { return real_.inTransaction(); }
     std::int64_t execute(const std::string& batch) override { return real_.execute(batch); }
+    std::int64_t execute(const std::string& sql, const std::vector<db::Parameter>& params) override {
+        return real_.execute(sql, params);
+    }
     db::ResultSet query(const std::string& sql) override {
         queries.push_back(sql);
         return real_.query(sql);

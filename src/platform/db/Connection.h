@@ -2,10 +2,18 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/db/ResultSet.h"
 
 namespace db {
+
+// A value for the named marker ":name" of a statement, sent as binary data byte for byte and
+// never through the SQL text: a picture or a document file of any size and content.
+struct Parameter {
+    std::string name;   // without the colon; matched ignoring letter case
+    std::string bytes;
+};
 
 // A live connection to one database. The server writes T-SQL; each backend runs it as
 // SQL Server would (the embedded SQLite backend translates a documented subset).
@@ -33,6 +41,13 @@ public:
     // changes no rows by its nature (a SELECT, a CREATE) counts 0 on the embedded backend,
     // where SQL Server reports the count of the last statement before it that had one.
     virtual std::int64_t execute(const std::string& batch) = 0;
+
+    // Runs one statement whose ":name" markers (outside literals, names and comments) take the
+    // parameters' bytes as binary values: a BLOB on SQLite, VARBINARY on SQL Server. Every marker
+    // needs a parameter and every parameter a marker, else db::Error before anything runs. Inside
+    // the current transaction when one is open, else committed by itself. Returns the rows the
+    // statement changed.
+    virtual std::int64_t execute(const std::string& sql, const std::vector<Parameter>& params) = 0;
 
     // Runs a statement that returns rows (a SELECT, an EXEC of a procedure) and reads all of
     // them.

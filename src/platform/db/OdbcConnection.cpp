@@ -1,6 +1,7 @@
 #include "platform/db/OdbcConnection.h"
 
 #include "platform/db/Error.h"
+#include "platform/db/ParameterMarkers.h"
 
 namespace db {
 
@@ -37,17 +38,27 @@ void OdbcConnection::rollback() {
 }
 
 std::int64_t OdbcConnection::execute(const std::string& batch) {
-    if (inTransaction_) return session_.execute(batch, commandTimeoutSeconds_);
+    return inOwnTransaction([&] { return session_.execute(batch, commandTimeoutSeconds_); });
+}
+
+std::int64_t OdbcConnection::execute(const std::string& sql, const std::vector<Parameter>& params) {
+    PositionalStatement statement = positionalMarkers(sql, params);
+    std::vector<std::string_view> values = orderedValues(statement, params);
+    return inOwnTransaction([&] { return session_.execute(statement.sql, values, commandTimeoutSeconds_); });
+}
+
+std::int64_t OdbcConnection::inOwnTransaction(const std::function<std::int64_t()>& run) {
+    if (inTransaction_) return run();
     begin();
     try {
-        std::int64_t changed = session_.execute(batch, commandTimeoutSeconds_);
+        std::int64_t changed = run();
         commit();
         return changed;
     } catch (...) {
         try {
             rollback();
         } catch (...) {
-            // The batch's own error is the one the caller needs.
+            // The command's own error is the one the caller needs.
         }
         throw;
     }
@@ -64,6 +75,10 @@ void SqliteOdbcLink::close() {
 }
 
 std::int64_t SqliteOdbcLink::run(const std::string& sql) { return session_.execute(sql); }
+
+std::int64_t SqliteOdbcLink::runBound(const std::string& sql, const std::vector<std::string_view>& blobs) {
+    return session_.execute(sql, blobs);
+}
 
 bool SqliteOdbcLink::hasRow(const std::string& sql) { return !session_.fetch(sql, 0, 1).rows.empty(); }
 

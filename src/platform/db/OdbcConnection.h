@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,10 +29,16 @@ public:
     // Outside a transaction the batch runs in one of its own. The count is the last one the
     // driver reports for the batch (statements without one, such as a SELECT, are passed over).
     std::int64_t execute(const std::string& batch) override;
+    // The markers become "?" bound as binary (SQLBindParameter), the statement is prepared and
+    // executed as one command.
+    std::int64_t execute(const std::string& sql, const std::vector<Parameter>& params) override;
     ResultSet query(const std::string& sql) override;
     std::string describe() const override { return description_; }
 
 private:
+    // Runs the command inside the open transaction, else in one of its own.
+    std::int64_t inOwnTransaction(const std::function<std::int64_t()>& run);
+
     OdbcSession session_;
     int commandTimeoutSeconds_;
     bool inTransaction_ = false;
@@ -48,6 +55,7 @@ public:
     bool isOpen() const override { return session_.isOpen(); }
     void close() override;
     std::int64_t run(const std::string& sql) override;
+    std::int64_t runBound(const std::string& sql, const std::vector<std::string_view>& blobs) override;
     bool hasRow(const std::string& sql) override;
     ResultSet fetch(const std::string& sql) override;
     void begin() override;

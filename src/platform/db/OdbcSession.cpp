@@ -129,9 +129,7 @@ public:
     // Runs the command; afterwards each call of nextResult() moves to the next result and
     // says whether there was one. Errors of any result are thrown.
     SQLRETURN run(const std::string& sql) {
-        // Drivers read a command as a C string: "DELETE FROM X<NUL> WHERE ..." would reach the
-        // database as a DELETE of every row. No value of ours carries one (quoted() drops it).
-        if (sql.find('\0') != std::string::npos) throw Error("The SQL text holds a NUL character");
+        refuseNul(sql);
         SQLRETURN rc;
         if (mode_ == OdbcText::Wide) {
             Wide w = toWide(sql);
@@ -140,6 +138,36 @@ public:
             rc = SQLExecDirect(h_, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.data())),
                                static_cast<SQLINTEGER>(sql.size()));
         }
+        check(rc);
+        return rc;
+    }
+    // Prepares the statement, binds each value to its "?" in turn as binary data and executes.
+    SQLRETURN runBound(const std::string& sql, const std::vector<std::string_view>& values) {
+        refuseNul(sql);
+        if (mode_ == OdbcText::Wide) {
+            Wide w = toWide(sql);
+            check(SQLPrepareW(h_, w.data(), static_cast<SQLINTEGER>(w.size())));
+        } else {
+            check(SQLPrepare(h_, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.data())), static_cast<SQLINTEGER>(sql.size())));
+        }
+        SQLSMALLINT markers = 0;
+        check(SQLNumParams(h_, &markers));
+        if (markers != static_cast<SQLSMALLINT>(values.size()))
+            throw Error("The statement has " + std::to_string(markers) + " parameter markers for " +
+                        std::to_string(values.size()) + " values: " + sql);
+        std::vector<SQLLEN> lengths(values.size());
+        static const char none = 0;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            lengths[i] = static_cast<SQLLEN>(values[i].size());
+            // SQL Server takes VARBINARY up to 8,000 bytes; a longer value goes as the long
+            // binary type, which the drivers send as varbinary(max).
+            SQLSMALLINT type = values[i].size() <= 8000 ? SQL_VARBINARY : SQL_LONGVARBINARY;
+            SQLULEN columnSize = std::max<SQLULEN>(values[i].size(), 1);
+            const char* data = values[i].empty() ? &none : values[i].data();
+            check(SQLBindParameter(h_, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_BINARY, type, columnSize, 0,
+                                   const_cast<char*>(data), lengths[i], &lengths[i]));
+        }
+        SQLRETURN rc = SQLExecute(h_);
         check(rc);
         return rc;
     }
@@ -163,6 +191,7 @@ public:
     }
 
     void readColumns(SQLSMALLINT n, ResultSet& r) {
+        binary_.assign(static_cast<std::size_t>(n), false);
         for (SQLUSMALLINT i = 1; i <= n; ++i) {
             SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
             SQLULEN size = 0;
@@ -176,6 +205,7 @@ public:
                 r.columns.emplace_back(reinterpret_cast<const char*>(name),
                                        static_cast<std::size_t>(std::clamp<SQLSMALLINT>(nameLength, 0, 511)));
             }
+            binary_[i - 1] = type == SQL_BINARY || type == SQL_VARBINARY || type == SQL_LONGVARBINARY;
         }
     }
 
@@ -204,7 +234,29 @@ public:
             return toUtf8(value.data(), value.size());
     }
 
+    // A binary column byte for byte: read as text, the driver would hand over hex digits.
+    Cell readBinary(SQLUSMALLINT column) {
+        std::string value;
+        char buffer[65536];
+        while (true) {
+            SQLLEN indicator = 0;
+            SQLRETURN rc = SQLGetData(h_, column, SQL_C_BINARY, buffer, sizeof buffer, &indicator);
+            if (rc == SQL_NO_DATA) break;
+            check(rc);
+            if (indicator == SQL_NULL_DATA) return std::nullopt;
+            std::size_t bytes = (indicator == SQL_NO_TOTAL || static_cast<std::size_t>(indicator) > sizeof buffer)
+                                    ? sizeof buffer
+                                    : static_cast<std::size_t>(indicator);
+            if (value.empty() && indicator != SQL_NO_TOTAL && rc != SQL_SUCCESS)
+                value.reserve(static_cast<std::size_t>(indicator));
+            value.append(buffer, bytes);
+            if (rc == SQL_SUCCESS) break;
+        }
+        return value;
+    }
+
     Cell readCell(SQLUSMALLINT column) {
+        if (binary_[column - 1]) return readBinary(column);
         return mode_ == OdbcText::Wide ? readCell<SQLWCHAR>(column, SQL_C_WCHAR) : readCell<SQLCHAR>(column, SQL_C_CHAR);
     }
 
@@ -221,9 +273,28 @@ public:
     }
 
 private:
+    // Drivers read a command as a C string: "DELETE FROM X<NUL> WHERE ..." would reach the
+    // database as a DELETE of every row. No value of ours carries one (quoted() drops it).
+    static void refuseNul(const std::string& sql) {
+        if (sql.find('\0') != std::string::npos) throw Error("The SQL text holds a NUL character");
+    }
+
     SQLHSTMT h_ = nullptr;
     OdbcText mode_;
+    std::vector<bool> binary_;  // per column of the current result
 };
+
+// The count a command reports: the last statement's that has one.
+std::int64_t drainCounts(Statement& s, SQLRETURN rc) {
+    // SQL_NO_DATA here is a searched UPDATE or DELETE that matched nothing: a count of 0.
+    std::int64_t last = rc == SQL_NO_DATA ? 0 : s.changedRows();
+    // One result per statement of the batch: the count wanted is the last statement's.
+    while (s.nextResult()) {
+        std::int64_t n = s.changedRows();
+        if (n >= 0) last = n;
+    }
+    return last < 0 ? 0 : last;
+}
 
 }  // namespace
 
@@ -279,14 +350,13 @@ void OdbcSession::close() {
 
 std::int64_t OdbcSession::execute(const std::string& sql, int timeoutSeconds) {
     Statement s(static_cast<SQLHDBC>(dbc_), timeoutSeconds, text_);
-    // SQL_NO_DATA here is a searched UPDATE or DELETE that matched nothing: a count of 0.
-    std::int64_t last = s.run(sql) == SQL_NO_DATA ? 0 : s.changedRows();
-    // One result per statement of the batch: the count wanted is the last statement's.
-    while (s.nextResult()) {
-        std::int64_t n = s.changedRows();
-        if (n >= 0) last = n;
-    }
-    return last < 0 ? 0 : last;
+    return drainCounts(s, s.run(sql));
+}
+
+std::int64_t OdbcSession::execute(const std::string& sql, const std::vector<std::string_view>& binaryValues,
+                                  int timeoutSeconds) {
+    Statement s(static_cast<SQLHDBC>(dbc_), timeoutSeconds, text_);
+    return drainCounts(s, s.runBound(sql, binaryValues));
 }
 
 ResultSet OdbcSession::fetch(const std::string& sql, int timeoutSeconds, std::size_t maxRows) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/db/ResultSet.h"
 
@@ -36,6 +38,9 @@ public:
     // timeoutSeconds 0: no limit. Returns the last row count a result reported (a result set
     // reports none), 0 when none did.
     std::int64_t execute(const std::string& sql, int timeoutSeconds = 0);
+    // One statement, prepared, its "?" markers bound in turn to the values as binary data
+    // (SQL_C_BINARY), then executed. Returns the rows it changed.
+    std::int64_t execute(const std::string& sql, const std::vector<std::string_view>& binaryValues, int timeoutSeconds = 0);
     // The rows of the first result set the command produces; the rest is drained as above.
     // At most maxRows rows are read.
     ResultSet fetch(const std::string& sql, int timeoutSeconds = 0,

@@ -92,6 +92,28 @@ std::int64_t NativeSqliteLink::run(const std::string& sql) {
     return sqlite3_changes64(db_);
 }
 
+std::int64_t NativeSqliteLink::runBound(const std::string& sql, const std::vector<std::string_view>& blobs) {
+    Statement s(db_, sql);
+    sqlite3_stmt* stmt = s.get();
+    int markers = stmt ? sqlite3_bind_parameter_count(stmt) : 0;
+    if (markers != static_cast<int>(blobs.size()))
+        throw Error("The statement has " + std::to_string(markers) + " parameter markers for " +
+                    std::to_string(blobs.size()) + " values: " + sql);
+    for (std::size_t i = 0; i < blobs.size(); ++i) {
+        // Never a null pointer, which SQLite would bind as NULL: an empty value is a BLOB of
+        // no bytes. SQLITE_STATIC: the bytes outlive the statement, no copy of a large file.
+        static const char none = 0;
+        const char* data = blobs[i].empty() ? &none : blobs[i].data();
+        if (sqlite3_bind_blob64(stmt, static_cast<int>(i + 1), data, blobs[i].size(), SQLITE_STATIC) != SQLITE_OK)
+            throw Error(sqlite3_errmsg(db_));
+    }
+    sqlite3_int64 before = sqlite3_total_changes64(db_);
+    while (s.step() == SQLITE_ROW) {
+    }
+    if (sqlite3_total_changes64(db_) == before) return 0;
+    return sqlite3_changes64(db_);
+}
+
 bool NativeSqliteLink::hasRow(const std::string& sql) {
     Statement s(db_, sql);
     return s.step() == SQLITE_ROW;

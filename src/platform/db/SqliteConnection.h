@@ -30,6 +30,7 @@ public:
     bool isOpen() const override { return db_ != nullptr; }
     void close() override;
     std::int64_t run(const std::string& sql) override;
+    std::int64_t runBound(const std::string& sql, const std::vector<std::string_view>& blobs) override;
     bool hasRow(const std::string& sql) override;
     ResultSet fetch(const std::string& sql) override;
     void begin() override;

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/db/ResultSet.h"
 
@@ -19,6 +21,8 @@ public:
     // One statement; rows it returns are stepped through and dropped. Returns the rows it
     // changed: 0 for a statement that changes none by its nature (a SELECT, a CREATE, BEGIN).
     virtual std::int64_t run(const std::string& sql) = 0;
+    // One statement whose "?" markers take the values in turn, each bound as a BLOB byte for byte.
+    virtual std::int64_t runBound(const std::string& sql, const std::vector<std::string_view>& blobs) = 0;
     // True when the SELECT returns at least one row; reads no further than the first.
     virtual bool hasRow(const std::string& sql) = 0;
     // One statement, every row read (a statement without rows gives no columns).

@@ -2,6 +2,7 @@
 
 
 #include "platform/db/Error.h"
+#include "platform/db/ParameterMarkers.h"
 #include "platform/db/Procedures.h"
 
 namespace db {
@@ -38,13 +39,14 @@ void TranslatingConnection::commit() {
     link_->commit();
 }
 
-std::vector<tsql::Step> TranslatingConnection::prepare(const std::string& text) const {
+std::vector<tsql::Step> TranslatingConnection::prepare(const std::string& text,
+                                                       const std::vector<std::string>& boundNames) const {
     if (!link_->isOpen()) throw Error("Connection is closed");
     auto now = [this] {
         os::LocalDateTime t = (clock_ ? *clock_ : static_cast<const os::Clock&>(systemClock_)).now();
         return os::formatDate(t) + " " + os::formatTime(t);
     };
-    std::vector<tsql::Step> steps = tsql::translateBatch(text, now);
+    std::vector<tsql::Step> steps = tsql::translateBatch(text, now, boundNames);
     checkProcedures(steps);
     return steps;
 }
@@ -52,6 +54,18 @@ std::vector<tsql::Step> TranslatingConnection::prepare(const std::string& text) 
 std::int64_t TranslatingConnection::execute(const std::string& batch) {
     std::vector<tsql::Step> steps = prepare(batch);
     return runAll(steps, nullptr);
+}
+
+std::int64_t TranslatingConnection::execute(const std::string& sql, const std::vector<Parameter>& params) {
+    std::vector<std::string> names;
+    for (const Parameter& p : params) names.push_back(p.name);
+    std::vector<tsql::Step> steps = prepare(sql, names);
+    // A value goes with one statement the link runs as it stands; an IF EXISTS or a procedure
+    // is carried out here, statement by statement, and has no place to put it.
+    if (steps.size() != 1 || steps[0].kind != tsql::Step::Kind::Sql)
+        throw Unsupported("parameters on anything but a single INSERT, UPDATE or DELETE");
+    PositionalStatement statement = positionalMarkers(steps[0].sql, params);
+    return link_->runBound(statement.sql, orderedValues(statement, params));
 }
 
 ResultSet TranslatingConnection::query(const std::string& sql) {

@@ -29,6 +29,8 @@ public:
     // IF EXISTS counts the statement of the branch it took (0 when it took none), an EXEC
     // counts 0 (a procedure's writes are its own business, not the caller's statement).
     std::int64_t execute(const std::string& batch) override;
+    // One INSERT, UPDATE or DELETE, translated like any other; its markers are bound on the link.
+    std::int64_t execute(const std::string& sql, const std::vector<Parameter>& params) override;
     // The rows of the first statement that returns a result set; the other statements of the
     // text run too, as in execute().
     ResultSet query(const std::string& sql) override;
@@ -39,7 +41,7 @@ protected:
     const SqliteLink& link() const { return *link_; }
 
 private:
-    std::vector<tsql::Step> prepare(const std::string& text) const;
+    std::vector<tsql::Step> prepare(const std::string& text, const std::vector<std::string>& boundNames = {}) const;
     // Both return the rows the last statement run changed.
     std::int64_t runAll(const std::vector<tsql::Step>& steps, ResultSet* result);
     std::int64_t runStep(const tsql::Step& step, ResultSet* result, bool& haveResult);

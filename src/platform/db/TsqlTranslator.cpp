@@ -612,8 +612,10 @@ private:
                     case '`':
                         throw Unsupported("backtick name");
                     case ':':
+                        // Names match ignoring letter case, as the binding itself does.
                         if (glued(k) && toks_[k + 1].kind == Kind::Word &&
-                            std::find(bound_.begin(), bound_.end(), std::string(text(k + 1))) != bound_.end()) {
+                            std::any_of(bound_.begin(), bound_.end(),
+                                        [&](const std::string& name) { return equalsUpper(text(k + 1), toUpper(name)); })) {
                             ++k;
                             break;
                         }

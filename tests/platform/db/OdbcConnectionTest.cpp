@@ -5,6 +5,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/OdbcConnection.h"
+#include "support/BinaryValues.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -95,6 +96,24 @@ TEST_P(OdbcConnectionOverSqlite, DriverErrorsBecomeTheMessageAndNothingStaysOpen
     connection->close();
     EXPECT_FALSE(connection->connected());
     EXPECT_THROW(connection->query("SELECT 1"), db::Error);
+}
+
+// SQL Server's path binds a file as binary (SQLBindParameter) to a prepared statement and reads
+// a binary column as binary; the SQLite ODBC driver stands in for the server here.
+TEST_P(OdbcConnectionOverSqlite, BinaryParametersGoInAndComeBackByteForByte) {
+    connection->execute("CREATE TABLE Files (Name TEXT, Data BLOB)");
+    for (const auto& [name, bytes] : testsupport::awkwardBinaryValues()) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(connection->execute("INSERT INTO Files (Name, Data) VALUES ('" + name + "', :file)", {{"file", bytes}}),
+                  1);
+        db::ResultSet r = connection->query("SELECT Data FROM Files WHERE Name = '" + name + "'");
+        ASSERT_EQ(r.rows.size(), 1u);
+        ASSERT_TRUE(r.rows[0][0].has_value());
+        EXPECT_EQ(r.rows[0][0]->size(), bytes.size());
+        EXPECT_TRUE(*r.rows[0][0] == bytes);
+    }
+    EXPECT_FALSE(connection->inTransaction());
+    EXPECT_EQ(testsupport::scalar(file, "SELECT COUNT(*) FROM Files"), "5");
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, OdbcConnectionOverSqlite, ::testing::Values(db::OdbcText::Wide, db::OdbcText::Utf8),

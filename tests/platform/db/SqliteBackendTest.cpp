@@ -13,6 +13,7 @@
 #include "platform/db/SqliteConnection.h"
 #include "platform/db/SqliteJournal.h"
 #include "platform/os/Clock.h"
+#include "support/BinaryValues.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -324,6 +325,68 @@ TEST_P(SqliteBackend, FilesWriteAheadAndAFileOnTheRollbackJournalIsRefused) {
     }
     db::createSqliteDatabase(file.string());  // puts an existing file back in WAL mode, rows kept
     EXPECT_EQ(open()->query("SELECT COUNT(*) AS N FROM SVRTrig").rows.at(0).at(0), "2");
+}
+
+// A file travels as a BLOB parameter, never through the SQL text, and is read back byte for
+// byte: through ODBC a binary column is read as binary (as text the driver would hand over hex).
+TEST_P(SqliteBackend, BinaryParametersGoInAndComeBackByteForByte) {
+    testsupport::openRaw(file)->executeScript(
+        "CREATE TABLE Files (CO TEXT COLLATE TSQL NOT NULL, Name TEXT COLLATE TSQL NOT NULL, Stamp TEXT, Data BLOB)");
+    for (const auto& [name, bytes] : testsupport::awkwardBinaryValues()) {
+        SCOPED_TRACE(name);
+        connection->execute("INSERT INTO Files ([CO], [Name]) VALUES ('01', '" + name + "')");
+        // A ':' inside a literal is text, not a marker; the marker's name ignores letter case.
+        EXPECT_EQ(connection->execute("UPDATE Files SET Stamp = '10:30:00', Data = :imgBlob WHERE CO = '01' AND "
+                                      "Name = '" + name + "'",
+                                      {{"IMGBLOB", bytes}}),
+                  1);
+        db::ResultSet r = connection->query("SELECT Stamp, Data FROM Files WITH (NOLOCK) WHERE Name = '" + name + "'");
+        ASSERT_EQ(r.rows.size(), 1u);
+        EXPECT_EQ(r.rows[0][0], db::Cell("10:30:00"));
+        ASSERT_TRUE(r.rows[0][1].has_value());
+        EXPECT_EQ(r.rows[0][1]->size(), bytes.size());
+        EXPECT_TRUE(*r.rows[0][1] == bytes);  // not EXPECT_EQ: 5 MB in a failure message
+        // Stored as a BLOB of its own length, whatever path wrote it.
+        db::ResultSet stored = db::NativeSqliteLink(file.string())
+                                   .fetch("SELECT typeof(Data), length(Data) FROM Files WHERE Name = '" + name + "'");
+        EXPECT_EQ(stored.rows.at(0).at(0), db::Cell("blob"));
+        EXPECT_EQ(stored.rows.at(0).at(1), db::Cell(std::to_string(bytes.size())));
+    }
+}
+
+// A parameter that does not meet its marker is refused before anything runs.
+TEST_P(SqliteBackend, ParametersMustMeetTheirMarkers) {
+    testsupport::openRaw(file)->executeScript("CREATE TABLE Files (Name TEXT COLLATE TSQL, Data BLOB)");
+    connection->execute("INSERT INTO Files ([Name]) VALUES ('a')");
+    const std::string bytes("\x01\x02", 2);
+    struct Case {
+        std::string sql;
+        std::vector<db::Parameter> params;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"UPDATE Files SET Data = :img", {{"other", bytes}}, ":img, which has no value"},
+        {"UPDATE Files SET Data = ':img'", {{"img", bytes}}, ":img is not in the SQL text"},
+        {"UPDATE Files SET Data = :img, Name = ?", {{"img", bytes}}, "'?'"},
+        {"UPDATE Files SET Data = :img", {{"img", bytes}, {"IMG", bytes}}, "given twice"},
+        {"UPDATE Files SET Data = :img ; DELETE FROM Files", {{"img", bytes}}, "parameters"},
+        {"IF EXISTS (SELECT Name FROM Files) UPDATE Files SET Data = :img", {{"img", bytes}}, "parameters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            connection->execute(c.sql, c.params);
+            ADD_FAILURE() << "ran";
+        } catch (const db::Error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Files WHERE Data IS NULL"), "1");
+    // Inside the caller's transaction the statement is the caller's to undo.
+    connection->begin();
+    connection->execute("UPDATE Files SET Data = :img", {{"img", bytes}});
+    connection->rollback();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Files WHERE Data IS NULL"), "1");
 }
 
 TEST_P(SqliteBackend, DocumentNumbersAreNeverHandedOutTwice) {

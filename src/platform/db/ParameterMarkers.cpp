@@ -58,7 +58,7 @@ PositionalStatement positionalMarkers(std::string_view sql, const std::vector<Pa
             i = e + 2;
             continue;
         }
-        if (c == '?') throw Error("The SQL text holds a '?' outside a literal: values are bound by name (:name)");
+        if (c == '?') throw Error("The SQL text holds the parameter marker ?, which takes a value by position: values are bound by name (:name)");
         if (c == ':' && i + 1 < n && nameStart(static_cast<unsigned char>(sql[i + 1])) &&
             (i == 0 || !namePart(static_cast<unsigned char>(sql[i - 1])))) {
             std::size_t e = i + 1;
@@ -67,7 +67,8 @@ PositionalStatement positionalMarkers(std::string_view sql, const std::vector<Pa
             std::size_t index = 0;
             while (index < names.size() && names[index] != name) ++index;
             if (index == names.size())
-                throw Error("The SQL text names the parameter " + std::string(sql.substr(i, e - i)) + ", which has no value");
+                throw Error("The SQL text holds the parameter marker " + std::string(sql.substr(i, e - i)) +
+                            ", which has no value");
             used[index] = true;
             out.order.push_back(index);
             out.sql += '?';

@@ -365,9 +365,9 @@ TEST_P(SqliteBackend, ParametersMustMeetTheirMarkers) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"UPDATE Files SET Data = :img", {{"other", bytes}}, ":img, which has no value"},
+        {"UPDATE Files SET Data = :img", {{"other", bytes}}, "marker :img"},
         {"UPDATE Files SET Data = ':img'", {{"img", bytes}}, ":img is not in the SQL text"},
-        {"UPDATE Files SET Data = :img, Name = ?", {{"img", bytes}}, "'?'"},
+        {"UPDATE Files SET Data = :img, Name = ?", {{"img", bytes}}, "marker ?"},
         {"UPDATE Files SET Data = :img", {{"img", bytes}, {"IMG", bytes}}, "given twice"},
         {"UPDATE Files SET Data = :img ; DELETE FROM Files", {{"img", bytes}}, "parameters"},
         {"IF EXISTS (SELECT Name FROM Files) UPDATE Files SET Data = :img", {{"img", bytes}}, "parameters"},

@@ -65,6 +65,7 @@ RawDb::RawDb(const fs::path& file) {
         fail("cannot open " + file.string() + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
     // The same as the server's own connections.
     sqlite3_busy_timeout(db_, 10000);
+    run("PRAGMA synchronous=FULL");
     if (db::registerSqliteRules(db_) != SQLITE_OK) fail("cannot register the collation on " + file.string());
 }
 

@@ -1,7 +1,8 @@
 // tolm_bench: the queue drain and the batch executor of the server measured against the
 // bare SQLite floor, in one run, printed as one table of ratios.
 //
-//   tolm_bench [--dir FOLDER] [--sizes 1000,10000,100000] [--only drain|batch]
+//   tolm_bench [--dir FOLDER] [--sizes 1000,10000,100000] [--only drain|batch|disk]
+//              [--disk-dir FOLDER] [--disk-rows N]
 //
 // Each drain runs in a child process of its own (the same program, --run), so that its peak
 // resident memory is the drain's and not the set-up's or an earlier drain's. For a profiler,
@@ -82,6 +83,47 @@ DrainFigures measureDrain(const fs::path& scratch, long n) {
     return f;
 }
 
+// The drain with its files on a disk, where every commit waits for its syncs: the floor once
+// with the rollback journal and once writing ahead, the server writing ahead (it opens no other
+// kind of file). Both journals with synchronous=FULL, so the durability is the same.
+struct DiskFigures {
+    long n = 0;
+    DrainResult rollbackFloor, walFloor, walServer;
+};
+
+DiskFigures measureDiskDrain(const fs::path& scratch, long n) {
+    fs::path templ = scratch / "disk-drain";
+    buildDrainDatabases(templ, n);
+    fs::path run = scratch / "disk-run";
+    DiskFigures f;
+    f.n = n;
+    auto once = [&](const std::string& who, bool rollbackJournal, DrainResult& best) {
+        fs::remove_all(run);
+        fs::create_directories(run);
+        for (const char* file : {"common.db", "head.db"}) {
+            fs::copy_file(templ / file, run / file);
+            if (rollbackJournal) RawDb(run / file).run("PRAGMA journal_mode=DELETE");
+        }
+        DrainResult r = runChild(who, run, n);
+        verifyDrain(run, n, who);
+        best.time.keepBest(r.time);
+        best.cycles = r.cycles;
+    };
+    for (int i = 0; i < 3; ++i) {
+        // Rotate the order, so that no side always follows the same one.
+        for (int k = 0; k < 3; ++k) {
+            switch ((i + k) % 3) {
+                case 0: once("floor", true, f.rollbackFloor); break;
+                case 1: once("floor", false, f.walFloor); break;
+                default: once("server", false, f.walServer); break;
+            }
+        }
+    }
+    fs::remove_all(templ);
+    fs::remove_all(run);
+    return f;
+}
+
 struct BatchFigures {
     Timing server, floor;
 };
@@ -119,7 +161,8 @@ std::string pad(const std::string& s, std::size_t width) {
 
 const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 
-void printTable(const std::vector<DrainFigures>& drains, const BatchFigures* batch, const fs::path& folder) {
+void printTable(const std::vector<DrainFigures>& drains, const BatchFigures* batch, const fs::path& folder,
+                const DiskFigures* disk, const fs::path& diskFolder) {
     std::ostringstream out;
     out << "tolmsvr benchmarks: SQLite files in " << folder.string()
         << "; ratios of CPU times measured in this run (wall-clock ratio beside)\n\n";
@@ -163,6 +206,23 @@ void printTable(const std::vector<DrainFigures>& drains, const BatchFigures* bat
             << "  (<= 1.25) " << verdict(ratio <= 1.25) << ", wall ratio "
             << fixed(batch->server.wall / batch->floor.wall, 2) << "\n";
     }
+    if (disk) {
+        // One commit per row written back, three per cycle (two releases and the claim).
+        auto line = [&](const char* what, const DrainResult& r) {
+            double commits = static_cast<double>(disk->n + 3 * r.cycles);
+            out << "  " << what << pad(fixed(disk->n / r.time.wall, 0), 10) << " rows/s" << pad(fixed(commits / r.time.wall, 0), 10)
+                << " commits/s" << pad(fixed(r.time.wall, 2), 9) << " s wall" << pad(fixed(r.time.cpu, 2), 8) << " s CPU\n";
+        };
+        out << "\nOn-disk drain of " << disk->n << " rows, files in " << diskFolder.string()
+            << ", synchronous=FULL; wall clock (the syncs are the cost)\n";
+        line("floor, rollback journal", disk->rollbackFloor);
+        line("floor, WAL             ", disk->walFloor);
+        line("server, WAL            ", disk->walServer);
+        out << "  WAL against the rollback journal: floor x " << fixed(disk->rollbackFloor.time.wall / disk->walFloor.time.wall, 2)
+            << " faster; server on WAL against the WAL floor: wall ratio "
+            << fixed(disk->walServer.time.wall / disk->walFloor.time.wall, 2) << ", CPU ratio "
+            << fixed(disk->walServer.time.cpu / disk->walFloor.time.cpu, 2) << "\n";
+    }
     std::cout << out.str() << std::flush;
 }
 
@@ -203,6 +263,9 @@ int main(int argc, char** argv) {
     fs::path parent = defaultScratchParent();
     std::vector<long> sizes = {1000, 10000, 100000};
     std::string only;
+    // On the disk the program was built on, not in memory: the point is the syncs.
+    fs::path diskParent = fs::read_symlink("/proc/self/exe").parent_path();
+    long diskRows = 1000;
     for (std::size_t i = 0; i < args.size(); ++i) {
         auto value = [&]() -> const std::string& {
             if (i + 1 >= args.size()) fail(args[i] + " needs a value");
@@ -211,6 +274,8 @@ int main(int argc, char** argv) {
         if (args[i] == "--dir") parent = value();
         else if (args[i] == "--sizes") sizes = parseSizes(value());
         else if (args[i] == "--only") only = value();
+        else if (args[i] == "--disk-dir") diskParent = value();
+        else if (args[i] == "--disk-rows") diskRows = std::stol(value());
         else fail("unknown argument " + args[i] + " (see the head of bench/main.cpp)");
     }
 
@@ -227,6 +292,13 @@ int main(int argc, char** argv) {
         std::cerr << "running the batch..." << std::endl;
         batch = measureBatch(scratch.path());
     }
-    printTable(drains, haveBatch ? &batch : nullptr, parent);
+    DiskFigures disk;
+    bool haveDisk = only.empty() || only == "disk";
+    if (haveDisk) {
+        std::cerr << "draining " << diskRows << " rows on disk..." << std::endl;
+        Scratch diskScratch(diskParent);
+        disk = measureDiskDrain(diskScratch.path(), diskRows);
+    }
+    printTable(drains, haveBatch ? &batch : nullptr, parent, haveDisk ? &disk : nullptr, diskParent);
     return 0;
 }

@@ -17,6 +17,12 @@ void registerLoyaltyHandlers(host::HandlerRegistry& registry) {
     registry.set("vippush_Upload_PushNotices", vippush_Upload_PushNotices);
     registry.set("posvvr_Process_VoucherRedeemed", posvvr_Process_VoucherRedeemed);
     registry.set("posvvu_Upload_VoucherRedeemed", posvvu_Upload_VoucherRedeemed);
+    registry.set("vipmemup_Upload_Member", vipmemup_Upload_Member);
+    registry.set("vipmemdn_Download_Member", vipmemdn_Download_Member);
+    registry.set("vipdocup_Upload_Documents", vipdocup_Upload_Documents);
+    registry.set("vipdocdn_Download_Documents", vipdocdn_Download_Documents);
+    registry.set("vipvrrup_Upload_PointsRedeem", vipvrrup_Upload_PointsRedeem);
+    registry.set("vipvrrdn_Download_PointsRedeem", vipvrrdn_Download_PointsRedeem);
 }
 
 }  // namespace loyalty

@@ -16,6 +16,7 @@ struct Trig {
     std::string Branch = "001";
     std::string StockCode = "", LinkCode = "", DocNo = "", Account = "", Text1 = "";
     std::string ProcessDate = "", ProcessTime = "", ProcessMacID = "", ReturnMsg = "";
+    std::string SubAccount = "";
     long long RecID = 0;  // 0: the database numbers the row
 };
 

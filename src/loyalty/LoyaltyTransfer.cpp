@@ -1,0 +1,50 @@
+#include "loyalty/LoyaltyTransfer.h"
+
+#include <exception>
+#include <set>
+
+#include "host/Server.h"
+#include "host/SqlBatch.h"
+
+namespace loyalty {
+
+std::string memberCondition(const std::string& vipNo) { return " WHERE VIPNo = " + host::quoted(vipNo); }
+
+bool readRows(db::Connection& connection, db::Query& rows, const std::string& table, const std::string& where,
+              const std::string& errorText, std::string& error) {
+    try {
+        rows.open(connection, "SELECT * FROM " + table + " WITH (NOLOCK) " + where);
+        return true;
+    } catch (const std::exception& e) {
+        error = errorText + "\r" + e.what();
+        return false;
+    }
+}
+
+host::Upsert documentUpsert(records::Side side) {
+    host::Upsert upsert = records::upsertOn(records::Document, side, {"VIPNo", "TxTp", "DocNo", "CO", "SourceBranch"});
+    upsert.updateJust({"TranDate", "TotCostExcl", "TotCostIncl", "DocTotalExcl", "DocTotalIncl", "Profit", "GP",
+                       "HouseExcl", "HouseIncl", "HouseCostExcl", "HouseCostIncl", "HouseProfit", "HouseGP", "Points"});
+    return upsert;
+}
+
+void addTxanReplacement(db::Query& rows, records::Side target, records::TxanKey key,
+                        std::vector<std::string>& statements, const std::string& fixedTxTp) {
+    const std::string table = records::tableOn(records::PointTxan, target);
+    host::Upsert insert = records::upsertOn(records::PointTxan, target, {"VIPNo"});
+    if (!fixedTxTp.empty()) insert.fix("TxTp", fixedTxTp);
+    std::set<std::string> cleared;
+    std::vector<std::string> inserts;
+    for (rows.first(); !rows.eof(); rows.next()) {
+        std::string where = records::keyCondition(rows, key);
+        if (cleared.insert(where).second) statements.push_back("DELETE FROM " + table + where);
+        inserts.push_back(insert.insertSql(rows));
+    }
+    statements.insert(statements.end(), inserts.begin(), inserts.end());
+}
+
+void addToBatch(host::Server& S, const std::vector<std::string>& statements) {
+    for (const std::string& sql : statements) host::sfg_AddSQL(S, sql);
+}
+
+}  // namespace loyalty

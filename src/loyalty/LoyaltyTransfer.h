@@ -1,0 +1,36 @@
+#pragma once
+// What the member, document and redemption transfers share: reading a member's rows, the
+// upserts of the records, and the replacement of point transactions.
+#include <string>
+#include <vector>
+
+#include "loyalty/LoyaltyRecords.h"
+#include "platform/db/Query.h"
+
+namespace host {
+struct Server;
+}
+
+namespace loyalty {
+
+// " WHERE VIPNo = '1001'": the rows of one member.
+std::string memberCondition(const std::string& vipNo);
+
+// "SELECT * FROM <table> WITH (NOLOCK) <where>" into the query. A read that fails leaves
+// `errorText`, a carriage return and the database's message in `error`; false.
+bool readRows(db::Connection& connection, db::Query& rows, const std::string& table, const std::string& where,
+              const std::string& errorText, std::string& error);
+
+// A document's upsert: an existing one takes its date, amounts and points.
+host::Upsert documentUpsert(records::Side side);
+
+// The point transactions of the rows replace the target's rows of the same keys: one DELETE
+// per distinct key, then one INSERT per row, so that every transaction of a document arrives
+// and a second run adds none. `fixedTxTp`, when given, is written as every row's TxTp.
+void addTxanReplacement(db::Query& rows, records::Side target, records::TxanKey key,
+                        std::vector<std::string>& statements, const std::string& fixedTxTp = "");
+
+// Appends each statement to SQL batch 1.
+void addToBatch(host::Server& S, const std::vector<std::string>& statements);
+
+}  // namespace loyalty

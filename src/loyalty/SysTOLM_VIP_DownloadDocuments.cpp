@@ -1,0 +1,58 @@
+#include <exception>
+
+#include "host/Log.h"
+#include "host/Server.h"
+#include "host/SqlBatch.h"
+#include "loyalty/Loyalty.h"
+#include "loyalty/LoyaltyDocument.h"
+#include "loyalty/LoyaltyTransfer.h"
+
+namespace loyalty {
+
+using records::Side;
+
+// A document uploaded at another store comes down from head office with every one of its
+// point transactions, in one store transaction.
+bool vipdocdn_Download_Documents(host::Server& S) {
+    host::TriggerRecord& T = S.RemoteTrigger;
+    const std::string tag = "[" + T.TxTp + "] - ";
+    const DocumentKeys doc{T.StockCode, T.LinkCode, T.SubAccount, T.DocNo, T.Account};
+    doc.log(S, T.TxTp);
+
+    db::Connection& head = S.gData.RemoteDB.get();
+    db::Query document, txans;
+    std::string error;
+    if (!readRows(head, document, "GSMVIPDocs", doc.condition(), "SQL Error Reading : GSMVIPDocs", error) ||
+        !readRows(head, txans, "GSMVIPTxan", doc.condition(), "SQL Error Reading : GSMVIPTxan", error)) {
+        T.ReturnMsg = tag + error;
+        host::svr_WriteLog(S, T.ReturnMsg);
+        return false;
+    }
+    if (document.recordCount() == 0 || txans.recordCount() == 0) {
+        T.ReturnMsg = tag + (document.recordCount() == 0 ? "GSMVIPDocs Record NOT FOUND" : "GSMVIPTxan Record NOT FOUND");
+        host::svr_WriteLog(S, T.ReturnMsg);
+        return false;
+    }
+
+    host::sfg_ClearSQL(S);
+    try {
+        host::sfg_AddSQL(S, documentUpsert(Side::Store).sql(document));
+        std::vector<std::string> statements;
+        addTxanReplacement(txans, Side::Store, records::TxanKey::Document, statements);
+        addToBatch(S, statements);
+    } catch (const std::exception& e) {
+        host::sfg_ClearSQL(S);
+        T.ReturnMsg = tag + "Failed to add data\r" + e.what();
+        host::svr_WriteLog(S, T.ReturnMsg);
+        return false;
+    }
+    if (!S.gData.vlx_ExecSQL(1)) {
+        T.ReturnMsg = tag + "Failed to add data";
+        host::svr_WriteLog(S, T.ReturnMsg);
+        return false;
+    }
+    T.Status = "9";
+    return true;
+}
+
+}  // namespace loyalty

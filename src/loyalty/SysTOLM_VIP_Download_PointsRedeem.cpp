@@ -1,0 +1,59 @@
+#include <exception>
+
+#include "host/Log.h"
+#include "host/Server.h"
+#include "host/SqlBatch.h"
+#include "host/SystemError.h"
+#include "loyalty/Loyalty.h"
+#include "loyalty/LoyaltyTransfer.h"
+
+namespace loyalty {
+
+using records::Side;
+
+namespace {
+const char* const Redemption = "POSVRR";
+}
+
+// A points redemption made at another store comes down from head office with every row it has.
+bool vipvrrdn_Download_PointsRedeem(host::Server& S) {
+    host::TriggerRecord& T = S.RemoteTrigger;
+    host::svr_WriteLog(S, "[" + T.TxTp + "] - Account No: " + T.Account);
+    host::svr_WriteLog(S, "[" + T.TxTp + "] - Document No.: " + T.DocNo);
+
+    db::Query rows;
+    std::string error;
+    std::string where = memberCondition(T.Account) + " AND TxTp = " + host::quoted(Redemption) +
+                        " AND DocNo = " + host::quoted(T.DocNo);
+    if (!readRows(S.gData.RemoteDB.get(), rows, "GSMVIPTxan", where, "SQL Error on Table: GSMVIPTxan :-", error)) {
+        host::sfg_SystemError(S, "999999", error, host::QueryLibraryUnit, "vipvrrdn_GetSourceData");
+    } else if (rows.recordCount() == 0) {
+        error = std::string("[") + Redemption + "] - Document No.: " + T.DocNo + " NOT FOUND";
+    }
+    if (!error.empty()) {
+        host::svr_WriteLog(S, error);
+        T.ReturnMsg = error;
+        return false;
+    }
+
+    host::sfg_ClearSQL(S);
+    try {
+        std::vector<std::string> statements;
+        addTxanReplacement(rows, Side::Store, records::TxanKey::Redemption, statements);
+        addToBatch(S, statements);
+    } catch (const std::exception& e) {
+        host::sfg_ClearSQL(S);
+        T.ReturnMsg = "[" + T.TxTp + "] - Failed to download data\r" + e.what();
+        host::svr_WriteLog(S, T.ReturnMsg);
+        return false;
+    }
+    if (!S.gData.vlx_ExecSQL(1)) {
+        T.ReturnMsg = "[" + T.TxTp + "] - Failed to download data";
+        host::svr_WriteLog(S, T.ReturnMsg);
+        return false;
+    }
+    T.Status = "9";
+    return true;
+}
+
+}  // namespace loyalty

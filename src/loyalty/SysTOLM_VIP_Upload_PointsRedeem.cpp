@@ -1,0 +1,55 @@
+#include <exception>
+
+#include "host/Log.h"
+#include "host/Server.h"
+#include "host/SqlBatch.h"
+#include "loyalty/Loyalty.h"
+#include "loyalty/LoyaltyTransfer.h"
+#include "loyalty/LoyaltyUpload.h"
+
+namespace loyalty {
+
+using records::Side;
+
+namespace {
+const char* const Redemption = "POSVRR";
+}
+
+// A points redemption made here goes to head office with every row it has, and every other
+// active store is told to fetch it ("VIPVRX").
+bool vipvrrup_Upload_PointsRedeem(host::Server& S) {
+    host::TriggerRecord& T = S.LocalTrigger;
+    const std::string tag = std::string("[") + Redemption + "] - ";
+    host::svr_WriteLog(S, tag + "Account No: " + T.Account);
+    host::svr_WriteLog(S, tag + "Document No.: " + T.DocNo);
+
+    db::Query rows;
+    std::string error;
+    std::string where = memberCondition(T.Account) + " AND TxTp = " + host::quoted(Redemption) +
+                        " AND DocNo = " + host::quoted(T.DocNo);
+    if (!readRows(S.gData.Vorlane.get(), rows, "POSVIPTxan", where, "SQL Error on Table: POSVIPTxan :-", error)) {
+        // error holds the message
+    } else if (rows.recordCount() == 0) {
+        error = tag + "Document No.: " + T.DocNo + " NOT FOUND";
+    }
+    if (!error.empty()) {
+        host::svr_WriteLog(S, error);
+        T.ReturnMsg = error;
+        return false;
+    }
+
+    host::sfg_ClearSQL(S);
+    try {
+        std::vector<std::string> statements;
+        addTxanReplacement(rows, Side::HeadOffice, records::TxanKey::Redemption, statements, Redemption);
+        addToBatch(S, statements);
+    } catch (const std::exception& e) {
+        host::sfg_ClearSQL(S);
+        T.ReturnMsg = "[" + T.TxTp + "] - Failed to add data\r" + e.what();
+        host::svr_WriteLog(S, T.ReturnMsg);
+        return false;
+    }
+    return commitUpload(S, FanOut::PointsRedeem, "vipvrrup_Write_BranchTriggers");
+}
+
+}  // namespace loyalty

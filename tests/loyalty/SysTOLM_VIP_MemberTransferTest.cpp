@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "host/SysTOLMControl.h"
+#include "loyalty/LoyaltyTestKit.h"
+#include "support/TriggerQueue.h"
+
+using namespace loyaltytest;
+using testsupport::ServerFixture;
+
+namespace {
+
+const std::map<std::string, std::string> Member1001 = {{"CO", "'01'"}, {"VIPNo", "1001"}, {"SourceBranch", "'001'"}};
+
+// The stores of the loyalty programme as store 001 knows them: two active stores besides
+// itself, an inactive one and one without a branch.
+void seedStores(const fs::path& store) {
+    script(store, "INSERT INTO POSVIPStores (CO, Branch, Status) VALUES ('01','001','A'),('01','002','A'),"
+                  "('02','005','A'),('01','003','I'),('01','','A')");
+}
+
+// Head office has member 1001 from an earlier upload: two categories, a card, and a document
+// with three point transactions under one key.
+void seedHeadOffice(const fs::path& head) {
+    seedRows(head, "GSMVIPMembers", 1, "head", {{"CO", "'07'"}, {"VIPNo", "1001"}, {"SourceBranch", "'070'"}});
+    seedRows(head, "GSMVIPMemCats", 2, "head", {{"CO", "'01'"}, {"VIPNo", "1001"}, {"VIPCatCode", "'C{i}'"}});
+    seedRows(head, "GSMVIPMemCards", 1, "head", {{"CO", "'01'"}, {"VIPNo", "1001"}, {"OldCardNo", "'K1'"}});
+    std::map<std::string, std::string> doc = {
+        {"CO", "'01'"}, {"VIPNo", "1001"}, {"SourceBranch", "'001'"}, {"TxTp", "'POSINV'"}, {"DocNo", "'D1'"}};
+    seedRows(head, "GSMVIPDocs", 1, "head", doc);
+    doc["Points"] = "CASE {i} WHEN 1 THEN 10 WHEN 2 THEN 5 ELSE -3 END";
+    seedRows(head, "GSMVIPTxan", 3, "head", doc);
+}
+
+// Store 001 changed the member and dropped category C2.
+void seedChangedMember(const fs::path& store) {
+    seedRows(store, "POSVIPMembers", 1, "changed", Member1001);
+    seedRows(store, "POSVIPMemCats", 1, "changed", {{"CO", "'01'"}, {"VIPNo", "1001"}, {"VIPCatCode", "'C1'"}});
+    seedRows(store, "POSVIPMemCards", 1, "changed", {{"CO", "'01'"}, {"VIPNo", "1001"}, {"OldCardNo", "'K1'"}});
+}
+
+long long queueMember(ServerFixture& f) {
+    return testsupport::addTrigger(f.storeDb(), {.TxTp = "VIPVM1", .Account = "1001"});
+}
+
+}  // namespace
+
+TEST(VipMemberTransfer, AChangedMemberReachesHeadOfficeAndEveryOtherActiveStore) {
+    ServerFixture store1, store2;
+    seedStores(store1.storeDb());
+    seedHeadOffice(store1.headDb());
+    seedChangedMember(store1.storeDb());
+    prepareStore(store1, store1, "01", "001");
+    long long upload = queueMember(store1);
+
+    host::Process_Local_Triggers(store1.S());
+
+    testsupport::TrigOutcome out = testsupport::triggerOutcome(store1.storeDb(), upload);
+    EXPECT_EQ(out.Status, "9");
+    EXPECT_EQ(out.ReturnMsg, "Processed Successfully.");
+    // Head office keeps where the member joined; the rest is the store's.
+    EXPECT_EQ(rowsOf(store1.headDb(), "GSMVIPMembers", "", {"CO", "SourceBranch", "Name", "DTOMacID"}),
+              "07|070|changed's Name 1|changed's DTOMacID 1|\n");
+    EXPECT_EQ(rowsOf(store1.headDb(), "GSMVIPMemCats", "", {"VIPCatCode", "DTODate"}), "C1|changed's DTODate 1|\n");
+    EXPECT_EQ(rowsOf(store1.headDb(), "GSMVIPMemCards"), rowsOf(store1.storeDb(), "POSVIPMemCards"));
+    EXPECT_EQ(rowsOf(store1.headDb(), "SVRTrig", "", {"Status", "CO", "Branch", "TxTp", "Account", "StockCode", "DocNo"}),
+              "0|01|002|VIPVMX|1001|||\n0|02|005|VIPVMX|1001|||\n");
+
+    // The store of company 02 installs the member as head office has it, with its own company
+    // on the categories and cards, and every point transaction of the document.
+    prepareStore(store2, store1, "02", "005");
+    host::Process_Remote_Triggers(store2.S());
+    EXPECT_EQ(count(store1.headDb(), "SVRTrig", "Branch = '005' AND Status = '9' AND ReturnMsg = ''"), "1");
+    EXPECT_EQ(rowsOf(store2.storeDb(), "POSVIPMembers"), rowsOf(store1.headDb(), "GSMVIPMembers"));
+    EXPECT_EQ(rowsOf(store2.storeDb(), "POSVIPMemCats", "", {"CO", "VIPCatCode"}), "02|C1|\n");
+    EXPECT_EQ(rowsOf(store2.storeDb(), "POSVIPMemCards", "", {"CO", "OldCardNo"}), "02|K1|\n");
+    EXPECT_EQ(rowsOf(store2.storeDb(), "POSVIPDocs"), rowsOf(store1.headDb(), "GSMVIPDocs"));
+    EXPECT_EQ(rowsOf(store2.storeDb(), "POSVIPTxan"), rowsOf(store1.headDb(), "GSMVIPTxan"));
+    EXPECT_EQ(rowsOf(store2.storeDb(), "POSVIPTxan", "", {"Points"}), "-3|\n5|\n10|\n");
+}
+
+TEST(VipMemberTransfer, ARefusedFanOutRowLeavesHeadOfficeAsItWas) {
+    ServerFixture f;
+    seedStores(f.storeDb());
+    seedHeadOffice(f.headDb());
+    seedChangedMember(f.storeDb());
+    refuseInsert(f.headDb(), "SVRTrig", "NEW.Branch = '005'", "queue refused");
+    std::string before = rowsOf(f.headDb(), "GSMVIPMembers") + rowsOf(f.headDb(), "GSMVIPMemCats");
+    prepareStore(f, f, "01", "001");
+    long long upload = queueMember(f);
+
+    host::Process_Local_Triggers(f.S());
+
+    testsupport::TrigOutcome out = testsupport::triggerOutcome(f.storeDb(), upload);
+    EXPECT_EQ(out.Status, "2");
+    EXPECT_EQ(out.ReturnMsg.rfind("[VIPVM1] - Failed to write VIPVMX triggers: ", 0), 0u) << out.ReturnMsg;
+    EXPECT_NE(out.ReturnMsg.find("queue refused"), std::string::npos) << out.ReturnMsg;
+    EXPECT_EQ(rowsOf(f.headDb(), "GSMVIPMembers") + rowsOf(f.headDb(), "GSMVIPMemCats"), before);
+    EXPECT_EQ(count(f.headDb(), "SVRTrig"), "0");
+}
+
+TEST(VipMemberTransfer, AMemberMissingAtTheSourceFailsWithoutWriting) {
+    ServerFixture f;
+    seedStores(f.storeDb());
+    prepareStore(f, f, "01", "001");
+    long long upload = queueMember(f);
+    long long download = testsupport::addTrigger(f.headDb(), {.TxTp = "VIPVMX", .Account = "1001"});
+
+    host::Process_Remote_Triggers(f.S());
+    host::Process_Local_Triggers(f.S());
+
+    EXPECT_EQ(testsupport::triggerOutcome(f.storeDb(), upload).ReturnMsg, "[VIPVM1] - Source Data not Found");
+    EXPECT_EQ(testsupport::triggerOutcome(f.headDb(), download).ReturnMsg,
+              "VIP Member Download FAILED: [VIPVMX] - Source Data not Found");
+    EXPECT_EQ(count(f.headDb(), "SVRTrig", "Status = '0'"), "0");
+}
+
+TEST(VipDocumentTransfer, ADocumentArrivesWithEveryTransactionAtHeadOfficeAndTheOtherStores) {
+    ServerFixture store1, store2;
+    seedStores(store1.storeDb());
+    std::map<std::string, std::string> doc = {
+        {"CO", "'01'"}, {"VIPNo", "1001"}, {"SourceBranch", "'001'"}, {"TxTp", "'POSINV'"}, {"DocNo", "'D1'"}};
+    seedRows(store1.storeDb(), "POSVIPDocs", 1, "pos", doc);
+    doc["Points"] = "CASE {i} WHEN 1 THEN 10 WHEN 2 THEN 5 ELSE -3 END";
+    seedRows(store1.storeDb(), "POSVIPTxan", 3, "pos", doc);
+    prepareStore(store1, store1, "01", "001");
+    testsupport::Trig upload{.TxTp = "VIPVDC", .DocNo = "D1", .Account = "1001"};
+    upload.SubAccount = "POSINV";
+
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        long long row = testsupport::addTrigger(store1.storeDb(), upload);
+        host::Process_Local_Triggers(store1.S());
+        EXPECT_EQ(testsupport::triggerOutcome(store1.storeDb(), row).Status, "9");
+        EXPECT_EQ(rowsOf(store1.headDb(), "GSMVIPDocs"), rowsOf(store1.storeDb(), "POSVIPDocs"));
+        EXPECT_EQ(rowsOf(store1.headDb(), "GSMVIPTxan"), rowsOf(store1.storeDb(), "POSVIPTxan"));
+        EXPECT_EQ(count(store1.headDb(), "GSMVIPTxan"), "3");
+    }
+    EXPECT_EQ(rowsOf(store1.headDb(), "SVRTrig", "Branch = '002'",
+                     {"TxTp", "StockCode", "LinkCode", "Account", "SubAccount", "DocNo"}),
+              "VIPVDD|01|001|1001|POSINV|D1|\nVIPVDD|01|001|1001|POSINV|D1|\n");
+    // A blank branch is no store for the member forms, but the document row names it anyway.
+    EXPECT_EQ(count(store1.headDb(), "SVRTrig", "Branch = ''"), "2");
+
+    prepareStore(store2, store1, "01", "002");
+    host::Process_Remote_Triggers(store2.S());
+    EXPECT_EQ(count(store1.headDb(), "SVRTrig", "Branch = '002' AND Status = '9'"), "2");
+    EXPECT_EQ(rowsOf(store2.storeDb(), "POSVIPDocs"), rowsOf(store1.storeDb(), "POSVIPDocs"));
+    EXPECT_EQ(rowsOf(store2.storeDb(), "POSVIPTxan"), rowsOf(store1.storeDb(), "POSVIPTxan"));
+}
+
+TEST(VipDocumentTransfer, ADocumentWithoutTransactionsIsNotUploaded) {
+    ServerFixture f;
+    seedStores(f.storeDb());
+    seedRows(f.storeDb(), "POSVIPDocs", 1, "pos",
+             {{"CO", "'01'"}, {"VIPNo", "1001"}, {"SourceBranch", "'001'"}, {"TxTp", "'POSINV'"}, {"DocNo", "'D1'"}});
+    prepareStore(f, f, "01", "001");
+    testsupport::Trig upload{.TxTp = "VIPVDC", .DocNo = "D1", .Account = "1001"};
+    upload.SubAccount = "POSINV";
+    long long row = testsupport::addTrigger(f.storeDb(), upload);
+
+    host::Process_Local_Triggers(f.S());
+
+    testsupport::TrigOutcome out = testsupport::triggerOutcome(f.storeDb(), row);
+    EXPECT_EQ(out.Status, "2");
+    EXPECT_EQ(out.ReturnMsg, "[VIPVDC] - Source Data not Found:  - POSVIPTxan Record NOT FOUND");
+    EXPECT_EQ(count(f.headDb(), "GSMVIPDocs"), "0");
+    EXPECT_EQ(count(f.headDb(), "SVRTrig"), "0");
+}
+
+TEST(VipPointsRedemption, ARedemptionTravelsFromStoreToHeadOfficeToTheOtherStore) {
+    ServerFixture store1, store2;
+    seedStores(store1.storeDb());
+    seedRows(store1.storeDb(), "POSVIPTxan", 2, "pos",
+             {{"CO", "'01'"}, {"VIPNo", "1001"}, {"SourceBranch", "'001'"}, {"TxTp", "'POSVRR'"}, {"DocNo", "'R9'"},
+              {"Points", "-50 * {i}"}});
+    seedRows(store2.storeDb(), "POSVIPTxan", 1, "stale",
+             {{"CO", "'01'"}, {"VIPNo", "1001"}, {"TxTp", "'POSVRR'"}, {"DocNo", "'R9'"}});
+    prepareStore(store1, store1, "01", "001");
+    long long upload = testsupport::addTrigger(store1.storeDb(), {.TxTp = "VIPVRR", .DocNo = "R9", .Account = "1001"});
+
+    host::Process_Local_Triggers(store1.S());
+
+    EXPECT_EQ(testsupport::triggerOutcome(store1.storeDb(), upload).Status, "9");
+    EXPECT_EQ(rowsOf(store1.headDb(), "GSMVIPTxan"), rowsOf(store1.storeDb(), "POSVIPTxan"));
+    EXPECT_EQ(rowsOf(store1.headDb(), "SVRTrig", "Branch = '002'", {"TxTp", "StockCode", "Account", "DocNo"}),
+              "VIPVRX|POSVRR|1001|R9|\n");
+
+    prepareStore(store2, store1, "01", "002");
+    host::Process_Remote_Triggers(store2.S());
+    EXPECT_EQ(rowsOf(store2.storeDb(), "POSVIPTxan"), rowsOf(store1.storeDb(), "POSVIPTxan"));
+    EXPECT_EQ(rowsOf(store2.storeDb(), "POSVIPTxan", "", {"Points"}), "-100|\n-50|\n");
+}

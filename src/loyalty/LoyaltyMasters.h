@@ -12,9 +12,6 @@ struct Server;
 
 namespace loyalty {
 
-// "[" TxTp "]" and the text: how these units name their trigger in messages.
-std::string tagged(const std::string& txTp, const std::string& text);
-
 struct WholeTable {
     std::string storeTable;
     std::string sourceTable;

@@ -10,7 +10,6 @@ using namespace host::col;
 // Both progress tables are emptied and refilled in one transaction, stamped by this server;
 // empty tables at head office empty the store's too.
 bool gsmvpl_Process_ProgressLevels(host::Server& S) {
-    const std::string& txTp = S.RemoteTrigger.TxTp;
     std::vector<host::ReplaceColumn> stamp = {fixed("DTODate", host::sfg_GetToday(S, 0)).cut(10),
                                               fixed("DTOTime", host::sfg_GetTimeNow(S)).cut(8),
                                               fixed("DTOUser", S.ProgramUser).cut(10),
@@ -40,7 +39,7 @@ bool gsmvpl_Process_ProgressLevels(host::Server& S) {
 
     host::ReplaceJob job;
     job.tables = {std::move(levels), std::move(subLevels)};
-    job.writeFailed = tagged(txTp, " - Failed to add data");
+    job.writeFailed = host::tagged(S, " - Failed to add data");
     return host::replaceRows(S, std::move(job));
 }
 

@@ -40,9 +40,9 @@ bool vippr_Process_RewardPromotion(host::Server& S) {
 
     host::ReplaceJob job;
     job.tables = {std::move(header), std::move(details), std::move(categories)};
-    job.notFound = tagged(T.TxTp, " - Source Data not Found");
-    job.writeFailed = tagged(T.TxTp, " - Failed to add data");
-    host::svr_WriteLog(S, tagged(T.TxTp, " - Starting Process"));
+    job.notFound = host::tagged(T, " - Source Data not Found");
+    job.writeFailed = host::tagged(T, " - Failed to add data");
+    host::svr_WriteLog(S, host::tagged(T, " - Starting Process"));
     host::RowReplacement replacement(S, std::move(job));
     if (!replacement.read()) {
         // The log says "not found"; the row says which part of the promotion is missing.

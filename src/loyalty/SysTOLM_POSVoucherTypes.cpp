@@ -14,10 +14,10 @@ bool posvct_Process_VoucherTypes(host::Server& S) {
     types.where = " WHERE CO = " + host::quoted(T.CO);
     types.columns = {text("CO"), text("VoucherType"), text("Description"), number("DefValue"), integer("DefPeriod"),
                      text("AllowCash")};
-    types.readError = tagged(T.TxTp, " SQL Error Reading POSVoucherTypes : \r");
+    types.readError = host::tagged(T, " SQL Error Reading POSVoucherTypes : \r");
     host::ReplaceJob job;
     job.tables.push_back(std::move(types));
-    job.notFound = tagged(T.TxTp, " - Voucher Types Source Data not Found");
+    job.notFound = host::tagged(T, " - Voucher Types Source Data not Found");
     return host::replaceRows(S, std::move(job));
 }
 

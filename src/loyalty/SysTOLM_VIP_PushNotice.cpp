@@ -56,9 +56,8 @@ bool vippush_Upload_PushNotices(host::Server& S) {
     host::TriggerRecord& T = S.LocalTrigger;
     const std::string co = T.CO;
     const std::string member = T.Account;
-    const std::string txTp = T.TxTp;
 
-    host::svr_WriteLog(S, tagged(txTp, " - Reading Source Data"));
+    host::svr_WriteLog(S, host::tagged(T, " - Reading Source Data"));
     db::Query pending;
     try {
         pending.open(S.gData.Vorlane.get(), "SELECT * FROM POSVIPDeviceTriggers WITH (NOLOCK) WHERE CO = " +
@@ -69,14 +68,14 @@ bool vippush_Upload_PushNotices(host::Server& S) {
         host::svr_WriteLog(S, T.ReturnMsg);
         return false;
     }
-    host::svr_WriteLog(S, tagged(txTp, " - Reading Source Data - DONE"));
+    host::svr_WriteLog(S, host::tagged(T, " - Reading Source Data - DONE"));
     if (pending.recordCount() == 0) {
-        host::svr_WriteLog(S, tagged(txTp, " - Source Data not Found\r"));
-        T.ReturnMsg = tagged(txTp, " - Source Data not Found: ");
+        host::svr_WriteLog(S, host::tagged(T, " - Source Data not Found\r"));
+        T.ReturnMsg = host::tagged(T, " - Source Data not Found: ");
         return false;
     }
 
-    host::svr_WriteLog(S, tagged(txTp, " - Writing Target Data"));
+    host::svr_WriteLog(S, host::tagged(T, " - Writing Target Data"));
     std::string copied;  // the RecIDs of the rows sent: only they are marked
     host::sfg_ClearSQL(S);
     try {
@@ -86,14 +85,14 @@ bool vippush_Upload_PushNotices(host::Server& S) {
         }
     } catch (const std::exception& e) {
         host::sfg_ClearSQL(S);
-        T.ReturnMsg = tagged(txTp, " - Failed to add data\r") + e.what();
+        T.ReturnMsg = host::tagged(T, " - Failed to add data\r") + e.what();
         host::svr_WriteLog(S, T.ReturnMsg);
         return false;
     }
     bool sent = S.gData.rem_ExecSQL(1);
-    host::svr_WriteLog(S, tagged(txTp, " - Writing Target Data - DONE"));
+    host::svr_WriteLog(S, host::tagged(T, " - Writing Target Data - DONE"));
     if (!sent) {
-        T.ReturnMsg = tagged(txTp, " - Failed to add data");
+        T.ReturnMsg = host::tagged(T, " - Failed to add data");
         host::svr_WriteLog(S, T.ReturnMsg);
         return false;
     }
@@ -103,7 +102,7 @@ bool vippush_Upload_PushNotices(host::Server& S) {
                             copied + " ) AND [Status] = " + host::quoted("0"),
                      "NEW");
     if (!S.gData.vlx_ExecSQL(1)) {
-        T.ReturnMsg = tagged(txTp, " - Failed to mark notices sent");
+        T.ReturnMsg = host::tagged(T, " - Failed to mark notices sent");
         host::svr_WriteLog(S, T.ReturnMsg);
         return false;
     }

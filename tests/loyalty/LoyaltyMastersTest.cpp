@@ -86,10 +86,10 @@ void seedStore(ServerFixture& f, const Master& m) {
     for (const auto& [store, head] : m.tables) {
         std::map<std::string, std::string> key = m.headKey;
         if (key.count("CO")) key["CO"] = "'01'";
-        seedRows(f.storeDb(), store, 2, "old", key);
+        seed(f.storeDb(), store, key, 2, "old");
         std::map<std::string, std::string> other = {{"CO", "'02'"}};
         if (m.otherKept) other = {{"CO", "'01'"}, {"Branch", "'001'"}, {"VIPRewardCode", "'R2'"}};
-        seedRows(f.storeDb(), store, 1, "other", other);
+        seed(f.storeDb(), store, other, 1, "other");
     }
 }
 
@@ -109,7 +109,7 @@ std::vector<long long> queue(ServerFixture& f) {
 TEST(LoyaltyMasters, EachMasterRefreshesTheStoreFromHeadOffice) {
     ServerFixture f;
     for (const Master& m : masters()) {
-        for (const auto& [store, head] : m.tables) seedRows(f.headDb(), head, headRows(head), "head", m.headKey);
+        for (const auto& [store, head] : m.tables) seed(f.headDb(), head, m.headKey, headRows(head), "head");
         seedStore(f, m);
     }
     testsupport::prepareController(f);
@@ -164,7 +164,7 @@ TEST(LoyaltyMasters, NoHeadOfficeRowsFailsAndKeepsTheStoreRowsButEmptyProgressLe
 TEST(LoyaltyMasters, ARefusedRowKeepsTheStoresOldRows) {
     ServerFixture f;
     for (const Master& m : masters()) {
-        for (const auto& [store, head] : m.tables) seedRows(f.headDb(), head, headRows(head), "head", m.headKey);
+        for (const auto& [store, head] : m.tables) seed(f.headDb(), head, m.headKey, headRows(head), "head");
         seedStore(f, m);
         refuseInsert(f.storeDb(), m.tables.back().first, "NEW." + m.refuseColumn + " LIKE 'head%3'", m.txTp + " refused");
     }
@@ -208,8 +208,8 @@ TEST(LoyaltyMasters, AFailedHeadOfficeReadSaysSoAndKeepsTheStoreRows) {
 TEST(LoyaltyMasters, ProgressLevelsAreCutToTheStoreWidthsAndStampedHere) {
     ServerFixture f;
     std::string sixty(60, 'd');
-    seedRows(f.headDb(), "GSMVIPProgress", 1, "head", {{"Description", "'" + sixty + "'"}, {"Code", "'L1'"}});
-    seedRows(f.headDb(), "GSMVIPProgressSub", 1, "head", {{"Description", "'" + sixty + "'"}});
+    seed(f.headDb(), "GSMVIPProgress", {{"Description", "'" + sixty + "'"}, {"Code", "'L1'"}}, 1, "head");
+    seed(f.headDb(), "GSMVIPProgressSub", {{"Description", "'" + sixty + "'"}}, 1, "head");
     f.connect();
     f.S().ProgramUser = "ZODERO";
     f.S().RemoteTrigger = {};
@@ -228,10 +228,10 @@ TEST(LoyaltyMasters, ProgressLevelsAreCutToTheStoreWidthsAndStampedHere) {
 TEST(LoyaltyMasters, ARewardWithoutDetailsKeepsTheStoresPromotion) {
     ServerFixture f;
     std::map<std::string, std::string> key = {{"CO", "'01'"}, {"Branch", "'001'"}, {"VIPRewardCode", "'R1'"}};
-    seedRows(f.headDb(), "POSVIPRewardHdr", 1, "head", key);
-    seedRows(f.headDb(), "POSVIPRewardCats", 1, "head", key);
+    seed(f.headDb(), "POSVIPRewardHdr", key, 1, "head");
+    seed(f.headDb(), "POSVIPRewardCats", key, 1, "head");
     for (const char* table : {"POSVIPRewardHdr", "POSVIPRewardDet", "POSVIPRewardCats"})
-        seedRows(f.storeDb(), table, 1, "old", key);
+        seed(f.storeDb(), table, key, 1, "old");
     std::string before = rowsOf(f.storeDb(), "POSVIPRewardDet") + rowsOf(f.storeDb(), "POSVIPRewardHdr");
     testsupport::prepareController(f);
     long long row = testsupport::addTrigger(f.headDb(), {.TxTp = "VIPPR", .StockCode = "R1"});

@@ -1,6 +1,6 @@
 #pragma once
-// Rows for the loyalty tests: tables filled after their declared column types, read back as
-// text, and a second store that shares the fixture's head office.
+// What the loyalty tests add to the table helpers: rows read back by column list, counts,
+// refusals, and more stores on the fixture's head office.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -8,23 +8,17 @@
 #include <vector>
 
 #include "host/Server.h"
+#include "support/TableRows.h"
 #include "support/TestSupport.h"
 
 namespace loyaltytest {
 
 namespace fs = std::filesystem;
 
-// Set-up in SQLite's own dialect.
-void script(const fs::path& db, const std::string& sql);
-
-// The columns of a table in declared order, without RecID: name and declared type.
-std::vector<std::pair<std::string, std::string>> columnsOf(const fs::path& db, const std::string& table);
-
-// count rows of a table, every column filled after its type: texts carry the origin, the
-// column and the row number (and a quote), integers and reals differ per row and column.
-// A value in `fixed` (an SQL literal; "{i}" is replaced by the row number) wins.
-void seedRows(const fs::path& db, const std::string& table, int count, const std::string& origin,
-              const std::map<std::string, std::string>& fixed = {});
+using testsupport::columnsOf;
+using testsupport::script;
+using testsupport::seed;
+using Values = std::map<std::string, std::string>;
 
 // The listed columns (all but RecID when empty) of the rows matching `where`, one line per
 // row, in a stable order.

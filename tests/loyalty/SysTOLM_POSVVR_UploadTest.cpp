@@ -48,8 +48,8 @@ long long queueUpload(ServerFixture& f, const std::string& docNo) {
 TEST(VoucherRedemption, ARedemptionReachesHeadOfficeAndEveryOtherTradingBranch) {
     ServerFixture store1, store2, store3;
     seedBranches(store1);
-    seedRows(store1.storeDb(), "POSVouchers", 1, "paid", VoucherKey);
-    seedRows(store2.storeDb(), "POSVouchers", 1, "issued", VoucherKey);
+    seed(store1.storeDb(), "POSVouchers", VoucherKey, 1, "paid");
+    seed(store2.storeDb(), "POSVouchers", VoucherKey, 1, "issued");
     prepareStore(store1, store1, "01", "001");
     long long upload = queueUpload(store1, "77");
 
@@ -86,7 +86,7 @@ TEST(VoucherRedemption, AnOrderNumberOutsideThe32BitRangeFailsBeforeAnyWrite) {
         SCOPED_TRACE(docNo);
         ServerFixture f;
         seedBranches(f);
-        seedRows(f.storeDb(), "POSVouchers", 1, "paid", VoucherKey);
+        seed(f.storeDb(), "POSVouchers", VoucherKey, 1, "paid");
         prepareStore(f, f, "01", "001");
         long long row = queueUpload(f, docNo);
 
@@ -104,7 +104,7 @@ TEST(VoucherRedemption, AnOrderNumberOutsideThe32BitRangeFailsBeforeAnyWrite) {
 TEST(VoucherRedemption, ARefusedBranchTriggerLeavesHeadOfficeWithoutTheVoucher) {
     ServerFixture f;
     seedBranches(f);
-    seedRows(f.storeDb(), "POSVouchers", 1, "paid", VoucherKey);
+    seed(f.storeDb(), "POSVouchers", VoucherKey, 1, "paid");
     refuseInsert(f.headDb(), "SVRTrig", "NEW.Branch = '009'", "queue full");
     prepareStore(f, f, "01", "001");
     long long row = queueUpload(f, "77");
@@ -119,7 +119,7 @@ TEST(VoucherRedemption, ARefusedBranchTriggerLeavesHeadOfficeWithoutTheVoucher) 
 TEST(VoucherRedemption, TheOnlyTradingBranchWritesHeadOfficeAndTellsNoOne) {
     ServerFixture f;
     script(f.headDb(), "INSERT INTO SysBranch (CO, Branch, TradingBranch) VALUES ('01','001','Y')");
-    seedRows(f.storeDb(), "POSVouchers", 1, "paid", VoucherKey);
+    seed(f.storeDb(), "POSVouchers", VoucherKey, 1, "paid");
     prepareStore(f, f, "01", "001");
     long long row = queueUpload(f, "77");
 

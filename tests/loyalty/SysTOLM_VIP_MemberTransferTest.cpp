@@ -21,21 +21,21 @@ void seedStores(const fs::path& store) {
 // Head office has member 1001 from an earlier upload: two categories, a card, and a document
 // with three point transactions under one key.
 void seedHeadOffice(const fs::path& head) {
-    seedRows(head, "GSMVIPMembers", 1, "head", {{"CO", "'07'"}, {"VIPNo", "1001"}, {"SourceBranch", "'070'"}});
-    seedRows(head, "GSMVIPMemCats", 2, "head", {{"CO", "'01'"}, {"VIPNo", "1001"}, {"VIPCatCode", "'C{i}'"}});
-    seedRows(head, "GSMVIPMemCards", 1, "head", {{"CO", "'01'"}, {"VIPNo", "1001"}, {"OldCardNo", "'K1'"}});
+    seed(head, "GSMVIPMembers", {{"CO", "'07'"}, {"VIPNo", "1001"}, {"SourceBranch", "'070'"}}, 1, "head");
+    seed(head, "GSMVIPMemCats", {{"CO", "'01'"}, {"VIPNo", "1001"}, {"VIPCatCode", "'C{i}'"}}, 2, "head");
+    seed(head, "GSMVIPMemCards", {{"CO", "'01'"}, {"VIPNo", "1001"}, {"OldCardNo", "'K1'"}}, 1, "head");
     std::map<std::string, std::string> doc = {
         {"CO", "'01'"}, {"VIPNo", "1001"}, {"SourceBranch", "'001'"}, {"TxTp", "'POSINV'"}, {"DocNo", "'D1'"}};
-    seedRows(head, "GSMVIPDocs", 1, "head", doc);
+    seed(head, "GSMVIPDocs", doc, 1, "head");
     doc["Points"] = "CASE {i} WHEN 1 THEN 10 WHEN 2 THEN 5 ELSE -3 END";
-    seedRows(head, "GSMVIPTxan", 3, "head", doc);
+    seed(head, "GSMVIPTxan", doc, 3, "head");
 }
 
 // Store 001 changed the member and dropped category C2.
 void seedChangedMember(const fs::path& store) {
-    seedRows(store, "POSVIPMembers", 1, "changed", Member1001);
-    seedRows(store, "POSVIPMemCats", 1, "changed", {{"CO", "'01'"}, {"VIPNo", "1001"}, {"VIPCatCode", "'C1'"}});
-    seedRows(store, "POSVIPMemCards", 1, "changed", {{"CO", "'01'"}, {"VIPNo", "1001"}, {"OldCardNo", "'K1'"}});
+    seed(store, "POSVIPMembers", Member1001, 1, "changed");
+    seed(store, "POSVIPMemCats", {{"CO", "'01'"}, {"VIPNo", "1001"}, {"VIPCatCode", "'C1'"}}, 1, "changed");
+    seed(store, "POSVIPMemCards", {{"CO", "'01'"}, {"VIPNo", "1001"}, {"OldCardNo", "'K1'"}}, 1, "changed");
 }
 
 long long queueMember(ServerFixture& f) {
@@ -119,9 +119,9 @@ TEST(VipDocumentTransfer, ADocumentArrivesWithEveryTransactionAtHeadOfficeAndThe
     seedStores(store1.storeDb());
     std::map<std::string, std::string> doc = {
         {"CO", "'01'"}, {"VIPNo", "1001"}, {"SourceBranch", "'001'"}, {"TxTp", "'POSINV'"}, {"DocNo", "'D1'"}};
-    seedRows(store1.storeDb(), "POSVIPDocs", 1, "pos", doc);
+    seed(store1.storeDb(), "POSVIPDocs", doc, 1, "pos");
     doc["Points"] = "CASE {i} WHEN 1 THEN 10 WHEN 2 THEN 5 ELSE -3 END";
-    seedRows(store1.storeDb(), "POSVIPTxan", 3, "pos", doc);
+    seed(store1.storeDb(), "POSVIPTxan", doc, 3, "pos");
     prepareStore(store1, store1, "01", "001");
     testsupport::Trig upload{.TxTp = "VIPVDC", .DocNo = "D1", .Account = "1001"};
     upload.SubAccount = "POSINV";
@@ -151,8 +151,7 @@ TEST(VipDocumentTransfer, ADocumentArrivesWithEveryTransactionAtHeadOfficeAndThe
 TEST(VipDocumentTransfer, ADocumentWithoutTransactionsIsNotUploaded) {
     ServerFixture f;
     seedStores(f.storeDb());
-    seedRows(f.storeDb(), "POSVIPDocs", 1, "pos",
-             {{"CO", "'01'"}, {"VIPNo", "1001"}, {"SourceBranch", "'001'"}, {"TxTp", "'POSINV'"}, {"DocNo", "'D1'"}});
+    seed(f.storeDb(), "POSVIPDocs", {{"CO", "'01'"}, {"VIPNo", "1001"}, {"SourceBranch", "'001'"}, {"TxTp", "'POSINV'"}, {"DocNo", "'D1'"}}, 1, "pos");
     prepareStore(f, f, "01", "001");
     testsupport::Trig upload{.TxTp = "VIPVDC", .DocNo = "D1", .Account = "1001"};
     upload.SubAccount = "POSINV";
@@ -170,11 +169,9 @@ TEST(VipDocumentTransfer, ADocumentWithoutTransactionsIsNotUploaded) {
 TEST(VipPointsRedemption, ARedemptionTravelsFromStoreToHeadOfficeToTheOtherStore) {
     ServerFixture store1, store2;
     seedStores(store1.storeDb());
-    seedRows(store1.storeDb(), "POSVIPTxan", 2, "pos",
-             {{"CO", "'01'"}, {"VIPNo", "1001"}, {"SourceBranch", "'001'"}, {"TxTp", "'POSVRR'"}, {"DocNo", "'R9'"},
-              {"Points", "-50 * {i}"}});
-    seedRows(store2.storeDb(), "POSVIPTxan", 1, "stale",
-             {{"CO", "'01'"}, {"VIPNo", "1001"}, {"TxTp", "'POSVRR'"}, {"DocNo", "'R9'"}});
+    seed(store1.storeDb(), "POSVIPTxan", {{"CO", "'01'"}, {"VIPNo", "1001"}, {"SourceBranch", "'001'"}, {"TxTp", "'POSVRR'"}, {"DocNo", "'R9'"},
+              {"Points", "-50 * {i}"}}, 2, "pos");
+    seed(store2.storeDb(), "POSVIPTxan", {{"CO", "'01'"}, {"VIPNo", "1001"}, {"TxTp", "'POSVRR'"}, {"DocNo", "'R9'"}}, 1, "stale");
     prepareStore(store1, store1, "01", "001");
     long long upload = testsupport::addTrigger(store1.storeDb(), {.TxTp = "VIPVRR", .DocNo = "R9", .Account = "1001"});
 

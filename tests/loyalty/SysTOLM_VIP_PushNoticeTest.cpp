@@ -12,12 +12,11 @@ namespace {
 // Member 1001 of company 01 has three pending notices (the first with a long description),
 // one already sent; member 1002 and company 02 have pending notices of their own.
 void seedNotices(ServerFixture& f) {
-    seedRows(f.storeDb(), "POSVIPDeviceTriggers", 3, "pos",
-             {{"CO", "'01'"}, {"VIPNo", "1001"}, {"Status", "'0'"},
-              {"Description", "CASE WHEN {i} = 1 THEN '" + std::string(180, 'x') + "' ELSE 'notice {i}' END"}});
-    seedRows(f.storeDb(), "POSVIPDeviceTriggers", 1, "sent", {{"CO", "'01'"}, {"VIPNo", "1001"}, {"Status", "'9'"}});
-    seedRows(f.storeDb(), "POSVIPDeviceTriggers", 1, "other", {{"CO", "'01'"}, {"VIPNo", "1002"}, {"Status", "'0'"}});
-    seedRows(f.storeDb(), "POSVIPDeviceTriggers", 1, "otherco", {{"CO", "'02'"}, {"VIPNo", "1001"}, {"Status", "'0'"}});
+    seed(f.storeDb(), "POSVIPDeviceTriggers", {{"CO", "'01'"}, {"VIPNo", "1001"}, {"Status", "'0'"},
+              {"Description", "CASE WHEN {i} = 1 THEN '" + std::string(180, 'x') + "' ELSE 'notice {i}' END"}}, 3, "pos");
+    seed(f.storeDb(), "POSVIPDeviceTriggers", {{"CO", "'01'"}, {"VIPNo", "1001"}, {"Status", "'9'"}}, 1, "sent");
+    seed(f.storeDb(), "POSVIPDeviceTriggers", {{"CO", "'01'"}, {"VIPNo", "1002"}, {"Status", "'0'"}}, 1, "other");
+    seed(f.storeDb(), "POSVIPDeviceTriggers", {{"CO", "'02'"}, {"VIPNo", "1001"}, {"Status", "'0'"}}, 1, "otherco");
 }
 
 long long queueNotice(ServerFixture& f) {
@@ -70,7 +69,7 @@ TEST(VipPushNotice, ARetryAfterAFailedMarkSendsNothingTwice) {
 
 TEST(VipPushNotice, NoPendingNoticeWritesNothing) {
     ServerFixture f;
-    seedRows(f.storeDb(), "POSVIPDeviceTriggers", 1, "sent", {{"CO", "'01'"}, {"VIPNo", "1001"}, {"Status", "'9'"}});
+    seed(f.storeDb(), "POSVIPDeviceTriggers", {{"CO", "'01'"}, {"VIPNo", "1001"}, {"Status", "'9'"}}, 1, "sent");
     testsupport::prepareController(f);
     long long row = queueNotice(f);
 

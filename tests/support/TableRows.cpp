@@ -17,6 +17,16 @@ std::vector<std::pair<std::string, std::string>> columnsOf(const fs::path& db, c
     return columns;
 }
 
+namespace {
+// "{i}" in a given value stands for the row's number, so that rows of one key can differ.
+std::string withRowNumber(std::string value, int row) {
+    const std::string number = std::to_string(row);
+    for (std::size_t at = value.find("{i}"); at != std::string::npos; at = value.find("{i}", at + number.size()))
+        value.replace(at, 3, number);
+    return value;
+}
+}  // namespace
+
 void seed(const fs::path& db, const std::string& table, const std::string& co, int count, const std::string& origin) {
     seed(db, table, std::map<std::string, std::string>{{"CO", "'" + co + "'"}}, count, origin);
 }
@@ -32,7 +42,7 @@ void seed(const fs::path& db, const std::string& table, const std::map<std::stri
         for (const auto& [name, type] : columns) {
             ++ordinal;
             std::string v;
-            if (auto f = fixed.find(name); f != fixed.end()) v = f->second;
+            if (auto f = fixed.find(name); f != fixed.end()) v = withRowNumber(f->second, i);
             else if (name == "Returnable") v = std::to_string(i % 2);
             else if (type == "INTEGER") v = std::to_string(i * 100 + ordinal);
             else if (type == "REAL") v = std::to_string(i) + ".125";

@@ -27,7 +27,8 @@ std::vector<std::pair<std::string, std::string>> columnsOf(const std::filesystem
 void seed(const std::filesystem::path& db, const std::string& table, const std::string& co, int count,
           const std::string& origin);
 // The same with the listed columns given their values as SQL literals ({"CO", "'01'"},
-// {"Account", "'A1'"}, {"Name", "NULL"}); a table without one of them takes none.
+// {"Account", "'A1'"}, {"Name", "NULL"}); a table without one of them takes none. "{i}" in a
+// value stands for the row's number ("'C{i}'", "CASE {i} WHEN 1 THEN 10 ELSE -3 END").
 void seed(const std::filesystem::path& db, const std::string& table, const std::map<std::string, std::string>& fixed,
           int count, const std::string& origin);
 

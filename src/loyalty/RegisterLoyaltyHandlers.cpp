@@ -23,6 +23,8 @@ void registerLoyaltyHandlers(host::HandlerRegistry& registry) {
     registry.set("vipdocdn_Download_Documents", vipdocdn_Download_Documents);
     registry.set("vipvrrup_Upload_PointsRedeem", vipvrrup_Upload_PointsRedeem);
     registry.set("vipvrrdn_Download_PointsRedeem", vipvrrdn_Download_PointsRedeem);
+    registry.set("vipmemua_Upload_AllMembers", vipmemua_Upload_AllMembers);
+    registry.set("vipmemda_Download_AllMembers", vipmemda_Download_AllMembers);
 }
 
 }  // namespace loyalty

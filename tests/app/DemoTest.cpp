@@ -69,6 +69,14 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
         {"STKMS2", "Source Data NOT FOUND"},                             // an item head office never had
         {"STKSP2", "[SysSTKPrice - stksp_GetSourceData] : Selling Price NOT FOUND on Global DB"},
     };
+    // Store rows the demo seeds to fail: a loyalty document without point transactions, a
+    // voucher whose order number is no number.
+    const std::set<std::pair<std::string, std::string>> storeTellingFailures = {
+        {"VIPVDC", "[VIPVDC] - Source Data not Found:  - POSVIPTxan Record NOT FOUND"},
+        {"POSVVU", "ERROR - POS Tarnwel Voucher Redeemed: Upload Vouchers Update NOT processed"},
+    };
+    // Head-office handlers that mark their own row done, which the pass writes without a text.
+    const std::set<std::string> ownStatus = {"VIPVMX", "VIPVDD", "VIPVRX", "VIPALM"};
     std::map<std::string, int> failed;
     std::map<std::string, int> stockBalance;
     int deferred = 0;
@@ -89,11 +97,18 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
             ++failed[t.txtp];
         } else if (headOffice) {
             EXPECT_EQ(t.status, "9");
-            EXPECT_EQ(t.message.rfind("Processed Successfully", 0), 0u);
+            if (ownStatus.count(t.txtp)) {
+                EXPECT_EQ(t.message, "");
+            } else {
+                EXPECT_EQ(t.message.rfind("Processed Successfully", 0), 0u);
+            }
         } else if (t.txtp == "OTLSVR") {
             // The offline tills' rows wait for the tills: no pass claims them.
             EXPECT_EQ(t.status, "0");
             ++tillRows;
+        } else if (t.status == "2") {
+            EXPECT_EQ(storeTellingFailures.count({t.txtp, t.message}), 1u);
+            ++failed[t.txtp];
         } else {
             EXPECT_TRUE(t.status == "9" || t.status == "5");
             if (t.status == "5") {
@@ -107,7 +122,9 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     EXPECT_GE(deferred, 1) << output;
     // Each store queued its stock-balance trigger once and the same pass claimed it.
     EXPECT_EQ(stockBalance, (std::map<std::string, int>{{"store 001", 1}, {"store 002", 1}})) << output;
-    EXPECT_EQ(failed, (std::map<std::string, int>{{"CRDMSA", 1}, {"STKMS2", 1}, {"STKSP2", 1}})) << output;
+    EXPECT_EQ(failed, (std::map<std::string, int>{
+                          {"CRDMSA", 1}, {"STKMS2", 1}, {"STKSP2", 1}, {"POSVVU", 1}, {"VIPVDC", 1}}))
+        << output;
     // Store 001's offline till heard of three items and two prices.
     EXPECT_EQ(tillRows, 5) << output;
 
@@ -134,4 +151,17 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     EXPECT_EQ(storeRows("SELECT SizeCode FROM STKMstSizes WHERE StockCode = 'TSHIRT' ORDER BY Seq"), "S|\nM|\nL|\nXL|\n");
     EXPECT_EQ(storeRows("SELECT StockCode, Status FROM STKMaster WHERE StockCode LIKE 'OLD%'"), "OLDTEA|D|\n");
     EXPECT_EQ(testsupport::scalar(store, "SELECT COUNT(*) FROM STKPrice WHERE StockCode = 'OLDJAM'"), "0");
+
+    // Loyalty and vouchers: store 001's member, document, redemption and voucher reached head
+    // office and, through it, store 002; the member's notices are at head office.
+    const std::filesystem::path head = dir.path() / "demo" / "db" / "headoffice.db";
+    const std::filesystem::path south = dir.path() / "demo" / "db" / "store-002.db";
+    EXPECT_EQ(testsupport::scalar(south, "SELECT Name FROM POSVIPMembers WHERE VIPNo = 1001"), "Thandi O'Connor");
+    EXPECT_EQ(testsupport::scalar(south, "SELECT COUNT(*) FROM POSVIPTxan WHERE DocNo = 'INV-7001'"), "3");
+    EXPECT_EQ(testsupport::scalar(south, "SELECT Points FROM POSVIPTxan WHERE TxTp = 'POSVRR'"), "-8");
+    EXPECT_EQ(testsupport::scalar(south, "SELECT CONCAT(Status, PaidDocNo) FROM POSVouchers WHERE OrderNo = 501"), "RINV-7003");
+    EXPECT_EQ(testsupport::scalar(south, "SELECT COUNT(*) FROM POSVIPStores WHERE Status = 'A'"), "2");
+    EXPECT_EQ(testsupport::scalar(store, "SELECT COUNT(*) FROM POSVIPCardTypes WHERE CO = '01'"), "2");
+    EXPECT_EQ(testsupport::scalar(head, "SELECT COUNT(*) FROM POSVIPDeviceTriggers WHERE VIPNo = 1001"), "2");
+    EXPECT_EQ(testsupport::scalar(store, "SELECT COUNT(*) FROM POSVIPDeviceTriggers WHERE Status = '9'"), "2");
 }

@@ -55,25 +55,11 @@ struct BatchRun {
     const char* routine;
 };
 
-// Runs one whole batch as one command inside one transaction. A failure anywhere (begin,
-// execution, commit) leaves no transaction open, keeps the batch text in the connection's
-// error file, reports, and leaves the database's message in LastErrorText for the caller's
-// own message. A batch that could not be saved still fails as a batch: the report says
-// the file is missing as well.
-bool runBatch(Server& S, DbLink& link, std::vector<std::string>& batch, const BatchRun& run) {
-    if (batch.empty()) return true;
-    std::string text = batchText(batch);
-    batch.clear();
-    std::string failure;
-    try {
-        db::Connection& connection = link.get();
-        connection.begin();
-        connection.execute(text);
-        connection.commit();
-        return true;
-    } catch (const std::exception& e) {
-        failure = e.what();
-    }
+// The one failure path of a batch: no transaction is left open, the batch text is kept in the
+// connection's error file, the report is shown, and the database's message stays in
+// LastErrorText for the caller's own message. A batch that could not be saved still fails as
+// a batch: the report says the file is missing as well.
+void failBatch(Server& S, DbLink& link, const std::string& text, std::string failure, const BatchRun& run) {
     std::string rollbackProblem = abandonTransaction(link);
     if (!rollbackProblem.empty()) failure += "\r" + rollbackProblem;
     std::string fileProblem = writeErrorFile(S, run.errorFile, text);
@@ -81,7 +67,33 @@ bool runBatch(Server& S, DbLink& link, std::vector<std::string>& batch, const Ba
     if (!fileProblem.empty()) message += "\r\r" + fileProblem;
     sfg_SystemError(S, run.reportNo, message, run.program, run.routine);
     S.LastErrorText = failure;
-    return false;
+}
+
+// Runs one whole batch as one command inside one transaction. A failure anywhere (begin,
+// execution, commit) takes the failure path above.
+bool runBatch(Server& S, DbLink& link, std::vector<std::string>& batch, const BatchRun& run) {
+    if (batch.empty()) return true;
+    std::string text = batchText(batch);
+    batch.clear();
+    try {
+        db::Connection& connection = link.get();
+        connection.begin();
+        connection.execute(text);
+        connection.commit();
+        return true;
+    } catch (const std::exception& e) {
+        failBatch(S, link, text, e.what(), run);
+        return false;
+    }
+}
+
+BatchRun storeRun(int xMemoNo) {
+    return {"SQLError-Vorlane.TXT", "900001", "SQL Error on Command[" + std::to_string(xMemoNo) + "] : ", "DataVLX",
+            "vlx_ExecSQL"};
+}
+
+BatchRun headOfficeRun() {
+    return {"SQLError-RemoteDB.TXT", "900001", "SQL Error on Command : ", "DataVLX", "rem_ExecSQL"};
 }
 
 }  // namespace
@@ -201,15 +213,83 @@ void TgData::CloseDB_Remote() { RemoteDB.close(); }
 
 bool TgData::vlx_ExecSQL(int xMemoNo) {
     S.LastErrorText.clear();
-    return runBatch(S, Vorlane, xMemoNo == 1 ? S.SQLBatch : S.SQLBatch2,
-                    {"SQLError-Vorlane.TXT", "900001", "SQL Error on Command[" + std::to_string(xMemoNo) + "] : ",
-                     "DataVLX", "vlx_ExecSQL"});
+    return runBatch(S, Vorlane, xMemoNo == 1 ? S.SQLBatch : S.SQLBatch2, storeRun(xMemoNo));
 }
 
 bool TgData::rem_ExecSQL(int xMemoNo) {
     S.LastErrorText.clear();
-    return runBatch(S, RemoteDB, xMemoNo == 1 ? S.SQLBatch : S.SQLBatch2,
-                    {"SQLError-RemoteDB.TXT", "900001", "SQL Error on Command : ", "DataVLX", "rem_ExecSQL"});
+    return runBatch(S, RemoteDB, xMemoNo == 1 ? S.SQLBatch : S.SQLBatch2, headOfficeRun());
+}
+
+// --- a transaction over several commands -------------------------------------------------
+
+namespace {
+DbLink& linkOf(Server& S, BatchTarget target) {
+    return target == BatchTarget::Store ? S.gData.Vorlane : S.gData.RemoteDB;
+}
+BatchRun runOf(BatchTarget target) { return target == BatchTarget::Store ? storeRun(1) : headOfficeRun(); }
+}  // namespace
+
+BatchTransaction::BatchTransaction(Server& server, BatchTarget target) : S(server), target_(target) {}
+
+BatchTransaction::~BatchTransaction() {
+    if (open_) abandonTransaction(linkOf(S, target_));
+}
+
+bool BatchTransaction::begin() {
+    if (failed_ || open_) return !failed_;
+    S.LastErrorText.clear();
+    try {
+        linkOf(S, target_).get().begin();
+        open_ = true;
+        return true;
+    } catch (const std::exception& e) {
+        std::vector<std::string> none;
+        fail(none, e.what());
+        return false;
+    }
+}
+
+bool BatchTransaction::run(std::vector<std::string>& batch) {
+    if (failed_ || !open_) return false;
+    if (batch.empty()) return true;
+    std::string text = batchText(batch);
+    batch.clear();
+    try {
+        linkOf(S, target_).get().execute(text);
+        last_ = std::move(text);
+        return true;
+    } catch (const std::exception& e) {
+        open_ = false;
+        failed_ = true;
+        failBatch(S, linkOf(S, target_), text, e.what(), runOf(target_));
+        return false;
+    }
+}
+
+bool BatchTransaction::commit() {
+    if (failed_ || !open_) return false;
+    try {
+        linkOf(S, target_).get().commit();
+        open_ = false;
+        return true;
+    } catch (const std::exception& e) {
+        // A refused commit (a deferred constraint) names no command: the last one sent is
+        // the operator's best lead.
+        open_ = false;
+        failed_ = true;
+        failBatch(S, linkOf(S, target_), last_, e.what(), runOf(target_));
+        return false;
+    }
+}
+
+void BatchTransaction::fail(std::vector<std::string>& pending, const std::string& failure) {
+    if (failed_) return;
+    open_ = false;
+    failed_ = true;
+    std::string text = batchText(pending);
+    pending.clear();
+    failBatch(S, linkOf(S, target_), text, failure, runOf(target_));
 }
 
 }  // namespace host

@@ -59,4 +59,42 @@ struct TgData {
     bool rem_ExecSQL(int xMemoNo);
 };
 
+// The connection a batch runs on.
+enum class BatchTarget { Store, HeadOffice };
+
+// One transaction over several commands on the store or head-office connection: a transfer too
+// large for one command (the driver would hold the whole text at once) that must still commit
+// or fail as a whole. Each run() sends one batch as one command inside the transaction. Any
+// failure (begin, a command, commit, or one the caller reports with fail()) takes the
+// executors' one failure path once: rollback, the failed batch in the connection's error
+// file, the system error report, the database's message in LastErrorText; after it the
+// transaction is gone and every call returns false.
+//
+// Trap: a transaction stays open between the calls, so the caller must not run vlx_ExecSQL
+// or rem_ExecSQL on the same connection in between. An object destroyed while its
+// transaction is open (an exception between the calls) rolls it back without a report.
+class BatchTransaction {
+public:
+    BatchTransaction(Server& S, BatchTarget target);
+    ~BatchTransaction();
+    BatchTransaction(const BatchTransaction&) = delete;
+    BatchTransaction& operator=(const BatchTransaction&) = delete;
+
+    bool begin();
+    // Runs and empties the batch; an empty batch succeeds without touching the database.
+    bool run(std::vector<std::string>& batch);
+    bool commit();
+    // A failure from outside the database (a source read that broke off): the same path, with
+    // the statements that were about to go as the batch kept for the operator.
+    void fail(std::vector<std::string>& pending, const std::string& failure);
+    bool open() const { return open_; }
+
+private:
+    Server& S;
+    BatchTarget target_;
+    bool open_ = false;
+    bool failed_ = false;
+    std::string last_;  // the last command sent, kept for a commit that fails
+};
+
 }  // namespace host

@@ -81,25 +81,37 @@ std::vector<ReplaceColumn> everyColumnOf(const ReplaceTable& table, const db::Qu
     return columns;
 }
 
-std::string insertSql(const std::string& table, const std::vector<ReplaceColumn>& columns, const db::Query& row) {
-    std::string names, values;
-    for (const ReplaceColumn& c : columns) {
-        if (!names.empty()) {
-            names += ", ";
-            values += ",";
-        }
-        names += "[" + c.name + "]";
-        values += replaceValue(c, c.fixed ? db::Field() : row.field(c.sourceName()));
-    }
-    return "INSERT INTO " + table + " ( " + names + " ) VALUES ( " + values + ")";
-}
-
 }  // namespace
 
-std::string replaceInsertSql(const ReplaceTable& table, const db::Query& row) {
-    if (table.everyColumn) return insertSql(table.table, everyColumnOf(table, row), row);
-    return insertSql(table.table, table.columns, row);
+void InsertBuilder::resolve(const db::Query& row) {
+    seen_ = row.result().columns;
+    columns_ = table_.everyColumn ? everyColumnOf(table_, row) : table_.columns;
+    index_.clear();
+    head_ = "INSERT INTO " + table_.table + " ( ";
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const ReplaceColumn& c = columns_[i];
+        index_.push_back(c.fixed ? -1 : row.result().columnIndex(c.sourceName()));
+        if (i) head_ += ", ";
+        head_ += "[" + c.name + "]";
+    }
+    head_ += " ) VALUES ( ";
 }
+
+std::string InsertBuilder::sql(const db::Query& row) {
+    if (columns_.empty() || seen_ != row.result().columns) resolve(row);
+    std::string out = head_;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const ReplaceColumn& c = columns_[i];
+        if (i) out += ",";
+        if (c.fixed) out += replaceValue(c, db::Field());
+        // A column the row lacks: field() throws with the column's name.
+        else out += replaceValue(c, index_[i] < 0 ? row.field(c.sourceName()) : row.fieldAt(static_cast<std::size_t>(index_[i])));
+    }
+    out += ")";
+    return out;
+}
+
+std::string replaceInsertSql(const ReplaceTable& table, const db::Query& row) { return InsertBuilder(table).sql(row); }
 
 std::string keyWhere(const std::vector<std::pair<std::string, std::string>>& keys) {
     std::string sql;
@@ -178,8 +190,9 @@ bool RowReplacement::write() {
         for (const std::string& sql : job_.statementsBetween) sfg_AddSQL(S, sql);
         for (std::size_t i = 0; i < job_.tables.size(); ++i) {
             db::Query& rows = source_[i];
+            InsertBuilder insert(job_.tables[i]);
             for (rows.first(); !rows.eof(); rows.next()) {
-                sfg_AddSQL(S, replaceInsertSql(job_.tables[i], rows));
+                sfg_AddSQL(S, insert.sql(rows));
                 if (job_.tables[i].firstRowOnly) break;
             }
         }

@@ -180,6 +180,26 @@ bool replaceRows(Server& S, ReplaceJob job);
 // The same, for a handler that places the outcome itself (placeOutcome is set false).
 ReplaceOutcome runReplacement(Server& S, ReplaceJob job);
 
+// The INSERT of a table's columns for one source row after another. Where each column stands in
+// the source's result is found once per result layout, not by name per value: a wide row
+// looked up by name per column would cost more than the statement.
+class InsertBuilder {
+public:
+    explicit InsertBuilder(const ReplaceTable& table) : table_(table) {}
+    // The INSERT of the current record. Throws db::Error for a column the row lacks or a value
+    // not of its kind.
+    std::string sql(const db::Query& row);
+
+private:
+    void resolve(const db::Query& row);
+
+    const ReplaceTable& table_;
+    std::vector<std::string> seen_;
+    std::vector<ReplaceColumn> columns_;
+    std::vector<int> index_;  // the source column of each column; -1: fixed, or not in the row
+    std::string head_;
+};
+
 // The statements and values the replacement writes.
 std::string replaceReadSql(const ReplaceTable& table);
 std::string replaceDeleteSql(const ReplaceTable& table);

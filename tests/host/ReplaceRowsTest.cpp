@@ -12,6 +12,7 @@
 #include "support/TriggerQueue.h"
 
 using namespace host;
+using testsupport::fileText;
 using testsupport::rowsOf;
 using testsupport::script;
 using testsupport::ServerFixture;
@@ -24,13 +25,6 @@ struct ValueCase {
     db::Cell cell;
     const char* expected;
 };
-
-std::string fileText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 }  // namespace
 

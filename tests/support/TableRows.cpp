@@ -1,5 +1,8 @@
 #include "support/TableRows.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "host/TriggerRecord.h"
 #include "platform/db/SqliteConnection.h"
 #include "support/TestSupport.h"
@@ -71,6 +74,13 @@ std::string rowsWhere(const fs::path& db, const std::string& table, const std::s
     std::string names;
     for (const auto& [name, type] : columnsOf(db, table)) names += (names.empty() ? "" : ",") + name;
     return rowsOf(db, "SELECT " + names + " FROM " + table + where + " ORDER BY " + names);
+}
+
+std::string fileText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 void setTrigger(host::TriggerRecord& trigger, const std::string& txTp) {

@@ -41,6 +41,9 @@ std::string rowsWhere(const std::filesystem::path& db, const std::string& table,
 // The rows of any query as text, one line per row, NULL as "NULL".
 std::string rowsOf(const std::filesystem::path& db, const std::string& sql);
 
+// The whole content of a file ("" when there is none): the batch a failure kept for the operator.
+std::string fileText(const std::filesystem::path& file);
+
 // A fresh current trigger of company "01", branch "001", stock code "SC1" and the type.
 void setTrigger(host::TriggerRecord& trigger, const std::string& txTp);
 

@@ -91,8 +91,15 @@ void seedCompany(const fs::path& file, const std::string& co, const std::string&
 
 os::LocalDateTime defaultTime() { return {2026, 3, 14, 10, 30, 0, 0}; }
 
+std::string connectorOf(Backend backend) { return backend == Backend::Odbc ? "SQLITEODBC" : "SQLITE"; }
+std::string backendName(Backend backend) { return backend == Backend::Odbc ? "Odbc" : "Native"; }
+
 ServerFixture::ServerFixture(os::LocalDateTime now, std::uint64_t seed, http::HttpOptions http)
-    : recording(std::make_shared<RecordingView>()), fixedClock(std::make_shared<os::FixedClock>(now)) {
+    : ServerFixture(Backend::Native, now, seed, std::move(http)) {}
+
+ServerFixture::ServerFixture(Backend kind, os::LocalDateTime now, std::uint64_t seed, http::HttpOptions http)
+    : backend(kind),
+      recording(std::make_shared<RecordingView>()), fixedClock(std::make_shared<os::FixedClock>(now)) {
     fs::create_directories(dir.path() / "prog" / "SQL");
     fs::create_directories(dir.path() / "c");
     host::ServerSetup setup;
@@ -110,16 +117,16 @@ ServerFixture::ServerFixture(os::LocalDateTime now, std::uint64_t seed, http::Ht
     createDatabase(commonDb(), "common");
     createDatabase(headDb(), "company");
     createDatabase(storeDb(), "company");
-    server->Config.CommonConnector = "SQLITE";
+    server->Config.CommonConnector = connector();
     server->Config.CommonHost = dbFolder();
     server->Config.CommonDBName = "common.db";
 }
 
 void ServerFixture::connect() {
     if (!server->cData.ConnectDB_Common()) throw std::runtime_error("common: " + server->LastErrorText);
-    if (!server->gData.ConnectDB_VLX("SQLITE", dbFolder(), "store.db", "", ""))
+    if (!server->gData.ConnectDB_VLX(connector(), dbFolder(), "store.db", "", ""))
         throw std::runtime_error("store: " + server->LastErrorText);
-    if (!server->gData.ConnectDB_Remote("SQLITE", dbFolder(), "head.db", "", ""))
+    if (!server->gData.ConnectDB_Remote(connector(), dbFolder(), "head.db", "", ""))
         throw std::runtime_error("head office: " + server->LastErrorText);
 }
 

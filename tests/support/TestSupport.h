@@ -63,13 +63,24 @@ void seedCompany(const std::filesystem::path& file, const std::string& co, const
 // 2026/03/14 10:30:00 unless a test sets another time.
 os::LocalDateTime defaultTime();
 
+// The two ways the server reaches an SQLite file: the native backend ("SQLITE") and the SQLite
+// ODBC driver through the driver manager ("SQLITEODBC"), which stands for the production path.
+enum class Backend { Native, Odbc };
+// The connector keyword of a backend, and a name for test instances ("Native", "Odbc").
+std::string connectorOf(Backend backend);
+std::string backendName(Backend backend);
+
 // A Server with a recording view and a fixed clock, its program folder (with SQL/) and drive
 // root inside a temporary folder, and three SQLite databases built from schema/:
 // common.db, head.db (head office) and store.db. connect() opens them as the service pass
-// does (common from the configuration, store and head office by their connect routines).
+// does (common from the configuration, store and head office by their connect routines),
+// through the backend the fixture was made with. Set-up and read-back (exec, select, seed)
+// always go straight to the files.
 class ServerFixture {
 public:
     explicit ServerFixture(os::LocalDateTime now = defaultTime(), std::uint64_t seed = 12345,
+                           http::HttpOptions http = {});
+    explicit ServerFixture(Backend backend, os::LocalDateTime now = defaultTime(), std::uint64_t seed = 12345,
                            http::HttpOptions http = {});
 
     // Opens the common, store and head-office connections; asserts they open.
@@ -87,7 +98,9 @@ public:
     std::filesystem::path headDb() const { return dir.path() / "db" / "head.db"; }
     std::filesystem::path storeDb() const { return dir.path() / "db" / "store.db"; }
     std::string dbFolder() const { return (dir.path() / "db").string(); }
+    std::string connector() const { return connectorOf(backend); }
 
+    Backend backend = Backend::Native;
     TempDir dir;
     std::shared_ptr<RecordingView> recording;
     std::shared_ptr<os::FixedClock> fixedClock;

@@ -1,0 +1,128 @@
+#include "host/ChunkedTransfer.h"
+
+#include <exception>
+#include <limits>
+
+#include "host/DataModules.h"
+#include "host/Log.h"
+#include "host/Server.h"
+#include "host/SqlBatch.h"
+#include "platform/db/Error.h"
+#include "platform/os/Format.h"
+
+namespace host {
+
+namespace {
+
+// The key condition without its WHERE, so that the page condition can follow it.
+std::string condition(const std::string& where) {
+    std::string c = os::trim(where);
+    if (os::upper(c.substr(0, 6)) == "WHERE ") c = os::trim(c.substr(6));
+    return c;
+}
+
+}  // namespace
+
+ChunkedTransfer::ChunkedTransfer(Server& server, TransferJob job) : S(server), job_(std::move(job)) {
+    if (job_.chunkRows == 0) job_.chunkRows = 1;
+    if (job_.pageRows == 0) job_.pageRows = 1;
+}
+
+db::Connection& ChunkedTransfer::source() {
+    return job_.direction == Direction::Download ? S.gData.RemoteDB.get() : S.gData.Vorlane.get();
+}
+
+std::string ChunkedTransfer::pageSql(const ReplaceTable& table, std::size_t rows, long long after) {
+    std::string c = condition(table.where);
+    // The condition in brackets: an OR of its own must not reach past the page condition.
+    return "SELECT TOP (" + std::to_string(rows) + ") * FROM " + table.sourceName() + " WITH (NOLOCK) WHERE " +
+           (c.empty() ? "" : "(" + c + ") AND ") + "[RecID] > " + quotedInteger(after) + " ORDER BY [RecID]";
+}
+
+bool ChunkedTransfer::count() {
+    const ReplaceTable& t = job_.table;
+    message_.clear();
+    total_ = 0;
+    try {
+        db::Query q;
+        q.open(source(), "SELECT COUNT(*) AS RowCnt FROM " + t.sourceName() + " WITH (NOLOCK) " + t.where);
+        total_ = static_cast<std::size_t>(q.field("RowCnt").asInteger());
+        return true;
+    } catch (const std::exception& e) {
+        message_ = t.readError + e.what();
+        svr_WriteLog(S, (t.readErrorLog.empty() ? t.readError : t.readErrorLog) + e.what());
+        return false;
+    }
+}
+
+bool ChunkedTransfer::run() {
+    const bool once = job_.commit == TransferCommit::Once;
+    const BatchTarget target = job_.direction == Direction::Download ? BatchTarget::Store : BatchTarget::HeadOffice;
+    BatchTransaction transaction(S, target);
+    sent_ = 0;
+    message_.clear();
+    if (once && !transaction.begin()) return false;
+
+    std::vector<std::string> chunk;
+    std::size_t inChunk = 0;
+    // A failure that is not the target's: in one transaction it takes the failure path with
+    // the statements about to go; chunk by chunk, the chunks before it stay and it is logged.
+    auto fail = [&](const std::string& message) {
+        message_ = message;
+        if (once) transaction.fail(chunk, message);
+        else svr_WriteLog(S, message);
+        S.LastErrorText = message;
+        return false;
+    };
+    auto send = [&]() {
+        if (once) return transaction.run(chunk);
+        S.SQLBatch.swap(chunk);
+        chunk.clear();
+        return target == BatchTarget::Store ? S.gData.vlx_ExecSQL(1) : S.gData.rem_ExecSQL(1);
+    };
+    auto add = [&](const std::string& sql) { chunk.push_back(sql + " ;"); };
+
+    if (job_.replaceTarget) add(replaceDeleteSql(job_.table));
+    for (const std::string& sql : job_.statementsFirst) add(sql);
+
+    InsertBuilder insert(job_.table);
+    std::vector<std::string> statements;
+    long long after = std::numeric_limits<long long>::min();
+    db::Query page;
+    for (;;) {
+        try {
+            page.close();
+            page.open(source(), pageSql(job_.table, job_.pageRows, after));
+        } catch (const std::exception& e) {
+            svr_WriteLog(S, (job_.table.readErrorLog.empty() ? job_.table.readError : job_.table.readErrorLog) +
+                                e.what());
+            return fail(job_.table.readError + e.what());
+        }
+        int recID = page.result().columnIndex("RecID");
+        for (page.first(); !page.eof(); page.next()) {
+            try {
+                if (recID < 0) throw db::Error("Field 'RecID' not found");
+                after = page.fieldAt(static_cast<std::size_t>(recID)).asInteger();
+                statements.clear();
+                if (job_.statements) job_.statements(page, statements);
+                else statements.push_back(insert.sql(page));
+            } catch (const std::exception& e) {
+                return fail(e.what());
+            }
+            for (const std::string& sql : statements) add(sql);
+            if (++inChunk < job_.chunkRows) continue;
+            if (!send()) return false;
+            sent_ += inChunk;
+            inChunk = 0;
+            if (job_.onChunk) job_.onChunk({sent_, total_});
+        }
+        if (page.recordCount() < job_.pageRows) break;
+    }
+    page.close();
+    for (const std::string& sql : job_.statementsLast) add(sql);
+    if (!send()) return false;
+    sent_ += inChunk;
+    return once ? transaction.commit() : true;
+}
+
+}  // namespace host

@@ -29,11 +29,7 @@ std::string svr_AuditSQL(Server& S) {
     row.zDTOTime = a.DTOTime;
     row.zDTOUser = a.DTOUser;
     row.zDTOMacID = a.DTOMacID;
-    return std::string("INSERT INTO SysAudit ( ") +
-           "[CO], [Branch], [ModCode], [FormCode], [Account], [StockCode], [LinkCode], " +
-           "[Description1], [FieldName], [FieldDesc], [OldText], [NewText], " +
-           "[OldValue], [NewValue], [DTODate], [DTOTime], [DTOUser], [DTOMacID]   " + " ) VALUES ( " +
-           row.valuesSQL() + ")";
+    return row.insertSQL("SysAudit");
 }
 
 void svr_AddAuditSQL(Server& S) { sfg_AddSQL(S, svr_AuditSQL(S)); }

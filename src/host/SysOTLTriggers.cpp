@@ -1,8 +1,11 @@
 #include "host/SysOTLTriggers.h"
 
+#include <vector>
+
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "host/SystemError.h"
+#include "host/TriggerColumns.h"
 #include "host/Utilities.h"
 #include "platform/os/Format.h"
 
@@ -54,23 +57,32 @@ bool otltrig_Read_Offline_Tills(Server& S, const std::string& branch, std::vecto
 
 namespace {
 
+// Built on first use: the parts live in another unit, whose statics need not be ready
+// before this one's.
+const std::vector<TriggerColumn>& tillColumns() {
+    static const std::vector<TriggerColumn> columns = trigcol::join(
+        {trigcol::keys(), trigcol::tillNo(), trigcol::texts(), trigcol::stamps(), trigcol::sap(),
+         trigcol::retryCnt()});
+    return columns;
+}
+
+// One till's row; the till number stands in TillNo and, for the tills' own reading, in Text3.
+// Process stamps, return message and SAP columns start empty.
 std::string tillInsert(Server& S, const std::string& branch, const std::string& till, const std::string& date,
                        const std::string& time) {
     const OTLTriggerFields& t = S.OTLTrigger;
-    std::string values = quoted("0");
-    for (const std::string* field : std::initializer_list<const std::string*>{
-             &t.CO, &branch, &t.TxTp, &t.StockCode, &t.LinkCode, &t.Description1, &t.PriceCode, &t.Account,
-             &t.SubAccount, &t.DocNo, &till, &t.Text1, &t.Text2, &till, &date, &time, &S.ProgramUser, &S.MachineID})
-        values += ',' + quoted(*field);
-    // Process stamps, return message and SAP columns start empty.
-    for (int i = 0; i < 8; ++i) values += ",''";
-    values += ',' + quotedInteger(t.RetryCnt);
-    return std::string("INSERT INTO SVRTrig ( ") +
-           "[Status], [CO], [Branch], [TxTp], [StockCode], [LinkCode], [Description1], [PriceCode],  " +
-           "[Account], [SubAccount], [DocNo], [TillNo], [Text1], [Text2], [Text3], " +
-           "[CreateDate], [CreateTime], [CreateUser], [CreateMacID], " +
-           "[ProcessDate], [ProcessTime], [ProcessUser], [ProcessMacID],  " +
-           "[ReturnMsg], [SAPRetnCode], [SAPRetnMsg], [SAPKey], [RetryCnt] " + " ) VALUES ( " + values + ")";
+    TriggerRowValues row;
+    row.Status = "0";
+    copyTriggerKeys(row, t);
+    row.Branch = branch;
+    row.TillNo = till;
+    row.Text3 = till;
+    row.CreateDate = date;
+    row.CreateTime = time;
+    row.CreateUser = S.ProgramUser;
+    row.CreateMacID = S.MachineID;
+    row.RetryCnt = static_cast<int>(t.RetryCnt);
+    return triggerInsert("SVRTrig", tillColumns(), row);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "host/SysServicePass.h"
 
+#include <vector>
 #include <chrono>
 #include <limits>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "host/SqlBatch.h"
 #include "host/SysParameters.h"
 #include "host/SysTOLMControl.h"
+#include "host/TriggerColumns.h"
 #include "host/Utilities.h"
 #include "platform/os/Format.h"
 
@@ -78,28 +80,33 @@ void queueStockBalanceWhenDue(Server& S) {
 
 }  // namespace
 
+namespace {
+
+// Built on first use: the parts live in another unit, whose statics need not be ready
+// before this one's.
+const std::vector<TriggerColumn>& balanceTriggerColumns() {
+    static const std::vector<TriggerColumn> columns = trigcol::join(
+        {trigcol::keys(), trigcol::texts(), trigcol::stamps(), trigcol::tillNo(), trigcol::retryCnt()});
+    return columns;
+}
+
+}  // namespace
+
 bool Write_STKBLD_Trigger(Server& S) {
     const std::string today = sfg_GetToday(S, 0);
     const std::string now = sfg_GetTimeNow(S);
-    std::string sql = "INSERT INTO SvrTrig ( [Status], [CO], [Branch], [TxTp], [StockCode], [LinkCode], "
-                      "[Description1], [PriceCode], [Account], [SubAccount], [DocNo], [Text1], [Text2], [Text3], "
-                      "[CreateDate], [CreateTime], [CreateUser], [CreateMacID], [ProcessDate], [ProcessTime], "
-                      "[ProcessUser], [ProcessMacID], [ReturnMsg], [TillNo], [RetryCnt] ) VALUES ( ";
-    const std::string values[] = {
-        "0", S.ServiceCO, S.ServiceBranch, "STKBLD",
-        today, now,                          // StockCode: the day whose balance changes go up
-        "", "", "", "", "", "", "", "",      // Description1 .. Text3
-        today, now, S.ProgramUser, S.MachineID,
-        "", "", "", "", "", "",              // ProcessDate .. ProcessMacID, ReturnMsg, TillNo
-        "0",                                 // RetryCnt
-    };
-    bool first = true;
-    for (const std::string& v : values) {
-        sql += (first ? "" : ", ") + quoted(v);
-        first = false;
-    }
-    sql += " )";
-    sfg_AddSQL(S, sql, "NEW");
+    TriggerRowValues row;
+    row.Status = "0";
+    row.CO = S.ServiceCO;
+    row.Branch = S.ServiceBranch;
+    row.TxTp = "STKBLD";
+    row.StockCode = today;  // the day whose balance changes go up
+    row.LinkCode = now;
+    row.CreateDate = today;
+    row.CreateTime = now;
+    row.CreateUser = S.ProgramUser;
+    row.CreateMacID = S.MachineID;
+    sfg_AddSQL(S, triggerInsert("SvrTrig", balanceTriggerColumns(), row), "NEW");
     return S.gData.vlx_ExecSQL(1);
 }
 

@@ -1,7 +1,10 @@
 #include "host/SysSvrTrig.h"
 
+#include <vector>
+
 #include "host/Server.h"
 #include "host/SqlBatch.h"
+#include "host/TriggerColumns.h"
 #include "host/Utilities.h"
 #include "platform/os/Format.h"
 
@@ -26,24 +29,32 @@ bool svrtrig_Validate(Server& S) {
     return true;
 }
 
+namespace {
+
+// Built on first use: the parts live in another unit, whose statics need not be ready
+// before this one's.
+const std::vector<TriggerColumn>& columns() {
+    static const std::vector<TriggerColumn> columns = trigcol::join(
+        {trigcol::keys(), trigcol::texts(), trigcol::stamps(), trigcol::sap(), trigcol::api()});
+    return columns;
+}
+
+}  // namespace
+
+std::span<const TriggerColumn> svrtrig_Columns() { return columns(); }
+
 std::string svrtrig_BuildInsert(Server& S) {
     const SvrTrigRowFields& r = S.SvrTrigRow;
-    std::string values = quoted("0");
-    for (const std::string* field : {&r.CO, &r.Branch, &r.TxTp, &r.StockCode, &r.LinkCode, &r.Description1,
-                                     &r.PriceCode, &r.Account, &r.SubAccount, &r.DocNo, &r.Text1, &r.Text2, &r.Text3})
-        values += ',' + quoted(*field);
-    values += ',' + quoted(sfg_GetToday(S, 0));
-    values += ',' + quoted(sfg_GetTimeNow(S));
-    values += ',' + quoted(S.ProgramUser);
-    values += ',' + quoted(S.MachineID);
     // Process stamps, return message, SAP columns and API texts start empty.
-    for (int i = 0; i < 10; ++i) values += ",''";
-    return std::string("INSERT INTO SVRTrig ( ") +
-           "[Status], [CO], [Branch], [TxTp], [StockCode], [LinkCode], [Description1], [PriceCode], " +
-           "[Account], [SubAccount], [DocNo], [Text1], [Text2], [Text3], [CreateDate], [CreateTime], " +
-           "[CreateUser], [CreateMacID], [ProcessDate], [ProcessTime], [ProcessUser], [ProcessMacID], " +
-           "[ReturnMsg], [SAPRetnCode], [SAPRetnMsg], [SAPKey], [APIRequest], [APIResponse]" + " ) VALUES ( " + values +
-           ")";
+    TriggerRowValues row;
+    row.Status = "0";
+    copyTriggerKeys(row, r);
+    row.Text3 = r.Text3;
+    row.CreateDate = sfg_GetToday(S, 0);
+    row.CreateTime = sfg_GetTimeNow(S);
+    row.CreateUser = S.ProgramUser;
+    row.CreateMacID = S.MachineID;
+    return triggerInsert("SVRTrig", columns(), row);
 }
 
 bool svrtrig_Create(Server& S) {

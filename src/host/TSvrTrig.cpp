@@ -1,7 +1,10 @@
 #include "host/TSvrTrig.h"
 
+#include <vector>
+
 #include "host/Server.h"
 #include "host/SqlBatch.h"
+#include "host/TriggerColumns.h"
 #include "platform/os/Format.h"
 
 namespace host {
@@ -22,23 +25,49 @@ void TSvrTrig::Prepare() {
         text->clear();
 }
 
+namespace {
+
+// Built on first use: the parts live in another unit, whose statics need not be ready
+// before this one's.
+const std::vector<TriggerColumn>& columns() {
+    static const std::vector<TriggerColumn> columns = trigcol::join(
+        {trigcol::keys(), trigcol::tillNo(), trigcol::texts(), trigcol::stamps(), trigcol::retryCnt(),
+         trigcol::api()});
+    return columns;
+}
+
+}  // namespace
+
 std::string TSvrTrig::insertFor(const std::string& branch) const {
-    std::string values;
-    for (const std::string* value :
-         {&zStatus,       &zCO,          &branch,       &zTxTp,        &zStockCode,    &zLinkCode,
-          &zDescription1, &zPriceCode,   &zAccount,     &zSubAccount,  &zDocNo,        &zTillNo,
-          &zText1,        &zText2,       &zText3,       &zCreateDate,  &zCreateTime,   &zCreateUser,
-          &zCreateMacID,  &zProcessDate, &zProcessTime, &zProcessUser, &zProcessMacID, &zReturnMsg}) {
-        values += quoted(*value);
-        values += ',';
-    }
-    values += quotedInteger(zRetryCnt) + ',' + quoted(zAPIRequest) + ',' + quoted(zAPIResponse);
-    return std::string("INSERT INTO SvrTrig ( ") +
-           "[Status], [CO], [Branch], [TxTp], [StockCode], [LinkCode], [Description1], [PriceCode], " +
-           "[Account], [SubAccount], [DocNo], [TillNo], [Text1], [Text2], [Text3], " +
-           "[CreateDate], [CreateTime], [CreateUser], [CreateMacID], " +
-           "[ProcessDate], [ProcessTime], [ProcessUser], [ProcessMacID], " +
-           "[ReturnMSG], [RetryCnt], [APIRequest], [APIResponse]" + " ) VALUES ( " + values + ")";
+    TriggerRowValues row;
+    row.Status = zStatus;
+    row.CO = zCO;
+    row.Branch = branch;
+    row.TxTp = zTxTp;
+    row.StockCode = zStockCode;
+    row.LinkCode = zLinkCode;
+    row.Description1 = zDescription1;
+    row.PriceCode = zPriceCode;
+    row.Account = zAccount;
+    row.SubAccount = zSubAccount;
+    row.DocNo = zDocNo;
+    row.TillNo = zTillNo;
+    row.Text1 = zText1;
+    row.Text2 = zText2;
+    row.Text3 = zText3;
+    row.CreateDate = zCreateDate;
+    row.CreateTime = zCreateTime;
+    row.CreateUser = zCreateUser;
+    row.CreateMacID = zCreateMacID;
+    row.ProcessDate = zProcessDate;
+    row.ProcessTime = zProcessTime;
+    row.ProcessUser = zProcessUser;
+    row.ProcessMacID = zProcessMacID;
+    row.ReturnMsg = zReturnMsg;
+    row.RetryCnt = zRetryCnt;
+    row.APIRequest = zAPIRequest;
+    row.APIResponse = zAPIResponse;
+    return triggerInsert("SvrTrig", columns(), row);
 }
 
 std::string TSvrTrig::GenerateSQL() {

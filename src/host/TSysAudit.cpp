@@ -41,7 +41,10 @@ void TSysAudit::Prepare() {
     zErrorMessage = std::move(errorMessage);
 }
 
-std::string TSysAudit::valuesSQL() const { return recordValues(*this, AuditColumns); }
+std::string TSysAudit::insertSQL(const char* table) const {
+    return std::string("INSERT INTO ") + table + " ( " + recordColumnNames<TSysAudit>(AuditColumns) + " ) VALUES ( " +
+           recordValues(*this, AuditColumns) + ")";
+}
 
 std::string TSysAudit::GenerateSQL() {
     clearError();
@@ -58,10 +61,7 @@ std::string TSysAudit::GenerateSQL() {
     check(zDTOMacID, "7", "TimeStamp MacID is Blank");
     if (failed()) return failure();
 
-    zReturnSQL = std::string("INSERT INTO SYSAUDIT ( ") +
-                 "[CO], [Branch], [ModCode], [FormCode], [Account], [StockCode], [LinkCode], [Description1],  " +
-                 "[FieldName], [Fielddesc], [Oldtext], [Newtext], [OldValue], [NewValue], [DTODate],  " +
-                 "[DTOTime], [DTOUser], [DTOMacID]   " + " ) VALUES ( " + valuesSQL() + ")";
+    zReturnSQL = insertSQL("SYSAUDIT");
     return "0";
 }
 

@@ -20,9 +20,10 @@ public:
     // failing check, leaving zReturnSQL as it was.
     std::string GenerateSQL();
 
-    // The eighteen values of the statement, quoted and cut to the widths the audit table
-    // keeps. svr_AddAuditSQL writes its row through this too.
-    std::string valuesSQL() const;
+    // The INSERT of the row into the table named (the writers spell it two ways), the eighteen
+    // values quoted and cut to the widths the audit table keeps. svr_AddAuditSQL writes its
+    // row through this too, so both statements come from the one column table.
+    std::string insertSQL(const char* table) const;
 
     int zFoundRecID = 0;
     std::string zCO, zBranch, zMODCode, zFormCode, zAccount, zStockCode, zLinkCode, zDescription1, zFieldName,

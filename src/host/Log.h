@@ -9,8 +9,12 @@ struct Server;
 enum LogKind { LogInfo = 0, LogWarn = 1, LogError = 2 };
 enum LogDir { DirNone = 0, DirIn = 1, DirOut = 2 };
 
-// Appends one line to the log: mark, direction, "[mm/dd-hh:nn:ss]  " and the text.
+// Appends one line to the log: mark, direction, "[mm/dd-hh:nn:ss]  " and the text, its
+// control characters escaped ("\r", "\n", "\t", "\x1B") so that an entry is always one line.
 void svr_WriteLog(Server& S, const std::string& text, int kind = LogInfo, int dir = DirNone);
+
+// The text as a log line shows it: control characters escaped.
+std::string escapeLogText(const std::string& text);
 
 // The line svr_WriteLog writes, without writing it.
 std::string formatLogLine(const std::string& date, const std::string& time, const std::string& text, int kind,

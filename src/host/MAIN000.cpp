@@ -174,8 +174,19 @@ bool TfrmMAIN000::FormShow() {
                         "MAIN000", "FormShow");
         return failStartup(true);
     }
-    // The connection has shown its own report when it fails.
-    if (!S.cData.ConnectDB_Common()) return failStartup(true);
+    // The connection has shown its own report when it fails. The report names the database
+    // only; the cause (a missing file, a refused port, an unknown provider) goes to the log and
+    // to standard error, never with the password.
+    if (!S.cData.ConnectDB_Common()) {
+        std::string cause = S.LastErrorText;
+        const std::string& password = S.Config.CommonPswd;
+        if (!password.empty())
+            for (auto at = cause.find(password); at != std::string::npos; at = cause.find(password, at + 4))
+                cause.replace(at, password.size(), "****");
+        svr_WriteLog(S, cause, LogError, DirIn);
+        S.view().writeStandardError(cause);
+        return failStartup(true);
+    }
 
     svr_WriteLog(S, "Connected to Common DB", LogInfo, DirNone);
     S.ProgramTitle = slc_GetEXETitle(S, S.ProgramName);

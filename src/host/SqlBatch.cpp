@@ -37,7 +37,8 @@ std::string quoted(const std::string& text) {
     out.reserve(text.size() + 2);
     out += '\'';
     for (char c : text) {
-        if (c == '\0') continue;
+        // A text ends at its first NUL, as every database path reads one (README, Databases).
+        if (c == '\0') break;
         if (c == '\'') out += '\'';
         out += c;
     }

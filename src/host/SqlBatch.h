@@ -17,7 +17,7 @@ void sfg_ClearSQL2(Server& S);
 std::string batchText(const std::vector<std::string>& batch);
 
 // Quoting: the one way every value reaches SQL text. Single quotes doubled; a NUL character
-// never reaches SQL (it is dropped).
+// never reaches SQL: the text ends there, as every database path reads a stored text.
 std::string quoted(const std::string& text);
 // A number as a quoted SQL literal in fixed notation ('12.5').
 std::string quotedNumber(double value);

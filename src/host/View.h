@@ -1,4 +1,5 @@
 #pragma once
+#include <iostream>
 #include <string>
 
 namespace host {
@@ -33,6 +34,9 @@ public:
     virtual void processMessages() {}
     // Switches the screen cursor (nothing to switch when headless).
     virtual void setCursor(CursorShape shape) {}
+    // One text for whoever watches the process from outside (a service manager, a terminal):
+    // the cause of a failed start-up, which the window's report does not name.
+    virtual void writeStandardError(const std::string& text) { std::cerr << text << std::endl; }
 };
 
 }  // namespace host

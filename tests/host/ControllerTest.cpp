@@ -755,3 +755,18 @@ TEST(Controller, ARequeuedRowThatFailsWithoutAMessageNeverKeepsItsOldText) {
         EXPECT_NE(out.ReturnMsg.find(k.message), std::string::npos) << out.ReturnMsg;
     }
 }
+
+TEST(Controller, LineBreaksInARowsValuesNeverSplitALogEntry) {
+    Controller c;
+    c.record(Head, "stkbrd_Process", false);
+    addTrigger(c.f.headDb(), {.TxTp = "STKBRD\r\n", .StockCode = "S1\n [03/14-10:30:00]  Done", .LinkCode = "L\r1"});
+    addTrigger(c.f.storeDb(), {.TxTp = "BEE\rX"});
+
+    c.runPasses();
+
+    for (const std::string& line : c.f.view().log)
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    EXPECT_TRUE(c.f.view().logged("[STKBRD\r\n] - ERROR - Product Brands Master file NOT processed : \rStock Code : S1\n"))
+        << c.f.view().allLog();
+    EXPECT_TRUE(c.f.view().logged("LOCAL Triggers: 1/1 - [BEE\rX]"));
+}

@@ -31,7 +31,7 @@ struct ValueCase {
 TEST(ReplaceRows, ValuesReachSqlQuotedInFixedNotationAndFlagsAsBits) {
     const ValueCase cases[] = {
         {"apostrophe doubled", col::text("Name"), std::string("O'Brien"), "'O''Brien'"},
-        {"NUL dropped", col::text("Name"), std::string("a\0b", 3), "'ab'"},
+        {"text ends at a NUL", col::text("Name"), std::string("a\0b", 3), "'a'"},
         {"NULL text", col::text("Name"), std::nullopt, "''"},
         {"text cut by characters", col::text("Name").cut(3), std::string("\xC3\xA9t\xC3\xA9s"), "'\xC3\xA9t\xC3\xA9'"},
         {"integer", col::integer("N"), std::string("42"), "'42'"},

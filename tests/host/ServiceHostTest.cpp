@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "host/DispatchTables.h"
 #include "host/MAIN000.h"
@@ -271,6 +275,49 @@ TEST(ServiceHost, ARegistrationNoDispatchLineUsesStopsStartUpNamingIt) {
     EXPECT_EQ(h.window->messages[0],
               "[MAIN000-FormShow] Handler registered for no dispatch line : routine stkbrd_process, class TBEESItems, "
               "unit text crdrb_ReadErr");
+}
+
+TEST(ServiceHost, AnUnreachableCommonDatabaseLogsItsCauseWithoutThePassword) {
+    // A loopback port bound but never listened on: connections to it are refused.
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ASSERT_TRUE(fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+                ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0);
+    const std::string closedPort = "127.0.0.1," + std::to_string(ntohs(a.sin_port));
+    struct Case {
+        const char* name;
+        std::string config;
+        std::string cause;
+    };
+    const std::vector<Case> cases = {
+        {"missing file", "Connector=SQLITE\r\nHost=/nonexistent\r\nDBName=common.db", "Cannot open database"},
+        {"unknown provider", "Connector=NOSUCH.1\r\nHost=h\r\nDBName=common.db", "No database backend"},
+        {"refused port", "Connector=SQLOLEDB.1\r\nHost=" + closedPort + "\r\nDBName=VC\r\nUser=sa\r\nPswd=Pa55word",
+         "[FreeTDS]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Host h({"CO", "01", "001"});
+        writeMachineConfig(h.machine.driveRoot(), "[Common]\r\n" + c.config + "\r\n");
+
+        EXPECT_FALSE(h.form().FormShow());
+        auto& w = *h.window;
+        // The report keeps its own text; the cause is logged and written to standard error.
+        ASSERT_EQ(w.reports.size(), 1u);
+        EXPECT_EQ(w.reports[0].xErrorNo, "999992");
+        EXPECT_NE(w.reports[0].xMessage.find("Connection to the Common Database FAILED"), std::string::npos);
+        ASSERT_EQ(w.standardError.size(), 1u);
+        const std::string& cause = w.standardError[0];
+        EXPECT_EQ(cause.rfind("Vorlane Common DB Connection Error: ", 0), 0u) << cause;
+        EXPECT_NE(cause.find(c.cause), std::string::npos) << cause;
+        EXPECT_TRUE(w.logged(cause)) << w.allLog();
+        EXPECT_EQ(w.allLog().find("Pa55word"), std::string::npos);
+        EXPECT_EQ(cause.find("Pa55word"), std::string::npos);
+    }
+    ::close(fd);
 }
 
 TEST(ServiceHost, MissingConfigurationReportNamesTheFolderSearched) {

@@ -242,4 +242,15 @@ TEST(Log, LineFormat) {
     EXPECT_EQ(formatLogLine("2026/11/04", "09:05:03", "x", 2, 1), "! <- [11/04-09:05:03]  x");
     EXPECT_EQ(formatLogLine("2026/11/04", "09:05:03", "x", 0, 0), "  [11/04-09:05:03]  x");
     EXPECT_EQ(formatLogLine("2026/11/04", "09:05:03", "", 5, 2), "-> [11/04-09:05:03]  ");
+    // A value with line breaks cannot forge another entry: control characters show escaped.
+    EXPECT_EQ(formatLogLine("2026/11/04", "09:05:03", "[STK\r\n  [11/04-09:05:04]  Done\t\x1b\x7f]", 0, 2),
+              " -> [11/04-09:05:03]  [STK\\r\\n  [11/04-09:05:04]  Done\\t\\x1B\\x7F]");
+    EXPECT_EQ(formatLogLine("2026/11/04", "09:05:03", "a\u2028b\u0085c \u00e9", 0, 0),
+              "  [11/04-09:05:03]  a\\u2028b\\u0085c \u00e9");
+}
+
+TEST(SqlBatch, QuotingDoublesQuotesAndEndsATextAtItsFirstNul) {
+    EXPECT_EQ(host::quoted("it's"), "'it''s'");
+    EXPECT_EQ(host::quoted(std::string("A\0B'C", 5)), "'A'");
+    EXPECT_EQ(host::quoted(std::string("\0x", 2)), "''");
 }

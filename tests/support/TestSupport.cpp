@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "app/RegisterHandlers.h"
+#include "host/Log.h"
 #include "host/LoginCompany.h"
 #include "host/SqlBatch.h"
 #include "platform/BuildInfo.h"
@@ -38,7 +39,10 @@ TempDir::~TempDir() {
 }
 
 bool RecordingView::logged(const std::string& text) const {
-    return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    // Tests name a logged text as the server writes it; the log shows its control characters
+    // escaped.
+    const std::string shown = host::escapeLogText(text);
+    return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(shown) != std::string::npos; });
 }
 
 std::string RecordingView::allLog() const {

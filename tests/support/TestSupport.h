@@ -35,14 +35,16 @@ public:
     void appendLog(const std::string& line) override { log.push_back(line); }
     void showSystemError(const host::SystemErrorReport& report) override { reports.push_back(report); }
     void showMessage(const std::string& text) override { messages.push_back(text); }
+    void writeStandardError(const std::string& text) override { standardError.push_back(text); }
 
-    // True when some log line contains the text.
+    // True when some log line contains the text (its control characters as the log shows them).
     bool logged(const std::string& text) const;
     std::string allLog() const;
 
     std::vector<std::string> log;
     std::vector<host::SystemErrorReport> reports;
     std::vector<std::string> messages;
+    std::vector<std::string> standardError;
 };
 
 // Creates (or extends) a SQLite database file from every file of schema/<kind>/ ("common"

@@ -58,6 +58,8 @@ void ConsoleView::showSystemError(const host::SystemErrorReport& report) {
 
 void ConsoleView::showMessage(const std::string& text) { err_ << toTerminalLines(text) << std::endl; }
 
+void ConsoleView::writeStandardError(const std::string& text) { err_ << toTerminalLines(text) << std::endl; }
+
 void ConsoleView::processMessages() {
     timespec now{0, 0};
     int signal = sigtimedwait(&stopSignals_, nullptr, &now);

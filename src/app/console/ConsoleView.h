@@ -30,6 +30,7 @@ public:
     void appendLog(const std::string& line) override;
     void showSystemError(const host::SystemErrorReport& report) override;
     void showMessage(const std::string& text) override;
+    void writeStandardError(const std::string& text) override;
     void processMessages() override;
 
     void setLabel(host::MainLabel, const std::string&) override {}

@@ -228,6 +228,9 @@ public:
             value.append(buffer, chars);
             if (rc == SQL_SUCCESS) break;
         }
+        // A text ends at its first NUL on every path: some drivers (SQLite's) hand over only
+        // what stands before one, so the others are read the same way.
+        if (std::size_t nul = value.find(Char(0)); nul != std::basic_string<Char>::npos) value.resize(nul);
         if constexpr (sizeof(Char) == 1)
             return std::string(reinterpret_cast<const char*>(value.data()), value.size());
         else

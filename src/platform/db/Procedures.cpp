@@ -12,7 +12,7 @@ std::string literal(const Cell& value) {
     if (!value) return "NULL";
     std::string out = "'";
     for (char c : *value) {
-        if (c == '\0') continue;
+        if (c == '\0') break;  // a text ends at its first NUL
         if (c == '\'') out += '\'';
         out += c;
     }

@@ -1,5 +1,7 @@
 #include "platform/db/SqliteConnection.h"
 
+#include <cstring>
+
 #include <sqlite3.h>
 
 #include "platform/db/Error.h"
@@ -138,9 +140,10 @@ ResultSet NativeSqliteLink::fetch(const std::string& sql) {
                     row.emplace_back(os::formatNumber(sqlite3_column_double(stmt, i)));
                     break;
                 default: {
-                    const unsigned char* text = sqlite3_column_text(stmt, i);
-                    row.emplace_back(std::string(reinterpret_cast<const char*>(text),
-                                                 static_cast<std::size_t>(sqlite3_column_bytes(stmt, i))));
+                    // A text ends at its first NUL, as it does on the ODBC path (textUpToNul).
+                    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                    const auto bytes = static_cast<std::size_t>(sqlite3_column_bytes(stmt, i));
+                    row.emplace_back(std::string(text, text ? ::strnlen(text, bytes) : 0));
                 }
             }
         }

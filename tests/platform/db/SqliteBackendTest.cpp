@@ -483,6 +483,16 @@ TEST_P(SqliteBackend, EveryFunctionAndOperatorGivesSqlServersResult) {
     EXPECT_EQ(scalar("SELECT [BrandName]" + row1), "Apple Pie");
 }
 
+// A text ends at its first NUL on every path, whichever program stored it.
+TEST_P(SqliteBackend, ATextEndsAtItsFirstNul) {
+    testsupport::openRaw(file)->executeScript(
+        "INSERT INTO Brands (CO, BrandID, BrandName) VALUES ('01', 'A' || char(0) || 'BC', char(0) || 'x');");
+    ResultSet r = connection->query("SELECT [BrandID], [BrandName] FROM Brands");
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(cell(r, 0, "BrandID"), "A");
+    EXPECT_EQ(cell(r, 0, "BrandName"), "");
+}
+
 TEST_P(SqliteBackend, BalanceDueSumsWhatIsOlderThanTheDays) {
     connection->execute(
         "INSERT INTO DEBBalanceDue ([CO], [Branch], [Account], [AgeDays], [Amount]) VALUES ('01', '001', 'D1', '10', "

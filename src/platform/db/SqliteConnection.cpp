@@ -131,7 +131,8 @@ ResultSet NativeSqliteLink::fetch(const std::string& sql) {
         std::vector<Cell> row;
         row.reserve(static_cast<std::size_t>(columns));
         for (int i = 0; i < columns; ++i) {
-            switch (sqlite3_column_type(stmt, i)) {
+            const int type = sqlite3_column_type(stmt, i);
+            switch (type) {
                 case SQLITE_NULL:
                     row.emplace_back(std::nullopt);
                     break;
@@ -140,10 +141,12 @@ ResultSet NativeSqliteLink::fetch(const std::string& sql) {
                     row.emplace_back(os::formatNumber(sqlite3_column_double(stmt, i)));
                     break;
                 default: {
-                    // A text ends at its first NUL, as it does on the ODBC path (textUpToNul).
                     const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-                    const auto bytes = static_cast<std::size_t>(sqlite3_column_bytes(stmt, i));
-                    row.emplace_back(std::string(text, text ? ::strnlen(text, bytes) : 0));
+                    auto bytes = static_cast<std::size_t>(sqlite3_column_bytes(stmt, i));
+                    // A text ends at its first NUL, as it does on the ODBC path; a BLOB is kept
+                    // byte for byte.
+                    if (text && type == SQLITE_TEXT) bytes = ::strnlen(text, bytes);
+                    row.emplace_back(std::string(text ? text : "", bytes));
                 }
             }
         }

@@ -448,6 +448,22 @@ private:
         return {left, right};
     }
 
+    // A sub-select opened at k stands for one value (not a table, an IN list or an EXISTS):
+    // it follows an operator, a comma, a parenthesis or a word that an expression follows.
+    bool scalarSubqueryAt(std::size_t k, std::size_t b) const {
+        if (k == b) return false;
+        const std::size_t p = k - 1;
+        if (toks_[p].kind == Kind::Punct) {
+            static constexpr std::string_view before = "=<>!+-*,(";
+            return before.find(toks_[p].punct) != std::string_view::npos;
+        }
+        static constexpr std::string_view words[] = {"SELECT", "WHERE", "AND", "OR", "NOT", "ON", "HAVING", "WHEN",
+                                                     "THEN", "ELSE", "CASE", "BETWEEN", "LIKE", "DISTINCT"};
+        for (std::string_view w : words)
+            if (isWord(p, w)) return true;
+        return false;
+    }
+
     // Text put in before or after a token by the rewrite. Of several at one place, closers go
     // first, inner ones before outer ones; then openers, outer ones first.
     struct Insertion {
@@ -487,6 +503,10 @@ private:
                 } else if (toks_[k].kind == Kind::Word && isPunct(k + 1, '(') && textResult(text(k)) &&
                            !(k > b && isPunct(k - 1, '.'))) {
                     std::size_t close = matchingParen(k + 1, e);
+                    inserts.push_back({toks_[close].end, false, static_cast<std::int64_t>(k), " COLLATE TSQL"});
+                } else if (isPunct(k, '(') && isWord(k + 1, "SELECT") && scalarSubqueryAt(k, b)) {
+                    // SQLite compares a sub-select's value by bytes, whatever column it came from.
+                    std::size_t close = matchingParen(k, e);
                     inserts.push_back({toks_[close].end, false, static_cast<std::int64_t>(k), " COLLATE TSQL"});
                 }
             }

@@ -217,8 +217,11 @@ TEST(TsqlTranslator, PlusBecomesSqlServersAdditionAroundItsOperands) {
         {"SELECT CASE WHEN A = 1 THEN B + T.C ELSE 0 END + 1 FROM X T",
          "SELECT TSQL_ADD(CASE WHEN A = 1 THEN TSQL_ADD(B , T.C) COLLATE TSQL ELSE 0 END , 1) COLLATE TSQL FROM X T"},
         {"SELECT 'a' + (SELECT TOP 1 B FROM Y) FROM X",
-         "SELECT TSQL_ADD('a' , (SELECT   B FROM Y LIMIT 1 )) COLLATE TSQL FROM X"},
+         "SELECT TSQL_ADD('a' , (SELECT   B FROM Y LIMIT 1 ) COLLATE TSQL) COLLATE TSQL FROM X"},
         {"SELECT A FROM X WITH (NOLOCK)WHERE A = 1", "SELECT A FROM X  WHERE A = 1"},
+        // A sub-select's value compares like a text column; a table or a list is left alone.
+        {"SELECT * FROM (SELECT A FROM Y) T WHERE (SELECT B FROM Z) = 'b' AND A IN (SELECT C FROM Z)",
+         "SELECT * FROM (SELECT A FROM Y) T WHERE (SELECT B FROM Z) COLLATE TSQL = 'b' AND A IN (SELECT C FROM Z)"},
         {"SELECT [a]]b], [c\"d]]] FROM X", "SELECT \"a]b\", \"c\"\"d]\" FROM X"},
     };
     for (const Case& c : cases) EXPECT_EQ(one(c.tsql), c.sqlite) << c.tsql;

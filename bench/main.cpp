@@ -1,7 +1,7 @@
 // tolm_bench: the queue drain and the batch executor of the server measured against the
 // bare SQLite floor, in one run, printed as one table of ratios.
 //
-//   tolm_bench [--dir FOLDER] [--sizes 1000,10000,100000] [--only drain|batch|disk]
+//   tolm_bench [--dir FOLDER] [--sizes 1000,10000,100000] [--only drain|batch|disk|loyalty]
 //              [--disk-dir FOLDER] [--disk-rows N]
 //
 // Each drain runs in a child process of its own (the same program, --run), so that its peak
@@ -21,6 +21,7 @@
 
 #include "BatchExec.h"
 #include "BenchSupport.h"
+#include "LoyaltyBench.h"
 #include "QueueDrain.h"
 
 namespace fs = std::filesystem;
@@ -249,6 +250,12 @@ int main(int argc, char** argv) {
         const std::string& who = args[1];
         fs::path folder = args[2];
         long n = std::stol(args[3]);
+        if (who.rfind("loyalty-", 0) == 0) {
+            LoyaltyRun r = runLoyalty(who.substr(8), folder, n);
+            verifyLoyalty(who.substr(8), folder, n);
+            std::printf("%.6f %.6f %ld\n", r.time.cpu, r.time.wall, r.peakKiB);
+            return 0;
+        }
         if (who == "batch-server" || who == "batch-floor") {
             Timing t = who == "batch-server" ? serverBatch(folder) : floorBatch(folder);
             verifyBatch(folder, who.c_str());
@@ -300,5 +307,9 @@ int main(int argc, char** argv) {
         disk = measureDiskDrain(diskScratch.path(), diskRows);
     }
     printTable(drains, haveBatch ? &batch : nullptr, parent, haveDisk ? &disk : nullptr, diskParent);
+    if (only.empty() || only == "loyalty") {
+        std::cerr << "running the loyalty transfers..." << std::endl;
+        measureLoyalty(scratch.path(), std::cout);
+    }
     return 0;
 }

@@ -31,9 +31,9 @@ db::Connection& connectionOf(host::Server& S, Side side) {
     return side == Side::Store ? S.gData.Vorlane.get() : S.gData.RemoteDB.get();
 }
 
-// One member's statements into batch 1; false with `error` when a child read failed.
-bool addMember(host::Server& S, const Direction& way, db::Query& member, std::string& error,
-               std::string& failedTable, std::string& failedChild) {
+// One member's statements; false with `error` when a child read failed.
+bool addMember(host::Server& S, const Direction& way, db::Query& member, std::vector<std::string>& out,
+               std::string& error, std::string& failedTable, std::string& failedChild) {
     const std::string where = memberCondition(std::to_string(member.field("VIPNo").asInteger()));
     db::Connection& source = connectionOf(S, way.source);
     struct Child {
@@ -57,31 +57,30 @@ bool addMember(host::Server& S, const Direction& way, db::Query& member, std::st
     host::Upsert upsert = records::upsertOn(records::Member, way.target, {"VIPNo"});
     // Head office takes the store's company and branch of the member; a store keeps its own.
     if (way.target == Side::Store) upsert.keepLocal({"CO", "SourceBranch"});
-    host::sfg_AddSQL(S, upsert.sql(member));
+    out.push_back(upsert.sql(member));
 
     host::Upsert category = records::upsertOn(records::MemberCategory, way.target, {"VIPNo", "VIPCatCode"});
     if (way.target == Side::Store) category.updateJust({"CO", "DTODate", "DTOTime", "DTOUser", "DTOMacID"});
     else category.updateJust({"DTODate", "DTOTime", "DTOUser", "DTOMacID"});
     for (children[0].rows.first(); !children[0].rows.eof(); children[0].rows.next())
-        host::sfg_AddSQL(S, category.sql(children[0].rows));
+        out.push_back(category.sql(children[0].rows));
 
     host::Upsert card = records::upsertOn(records::MemberCard, way.target, {"VIPNo", "OldCardNo"});
     card.updateJust({"NewCardNo", "SourceBranch", "DTODate", "DTOTime", "DTOUser", "DTOMacID"});
     for (children[1].rows.first(); !children[1].rows.eof(); children[1].rows.next())
-        host::sfg_AddSQL(S, card.sql(children[1].rows));
+        out.push_back(card.sql(children[1].rows));
 
     host::Upsert document = documentUpsert(way.target);
     for (children[2].rows.first(); !children[2].rows.eof(); children[2].rows.next())
-        host::sfg_AddSQL(S, document.sql(children[2].rows));
+        out.push_back(document.sql(children[2].rows));
 
-    std::vector<std::string> txans;
-    addTxanReplacement(children[3].rows, way.target, records::TxanKey::Document, txans);
-    addToBatch(S, txans);
+    addTxanReplacement(children[3].rows, way.target, records::TxanKey::Document, out);
     return true;
 }
 
-// The members after the last one read, a page at a time in VIPNo order.
-std::string pageSql(const std::string& table, bool first, long long lastVIPNo, long long lastRecID) {
+}  // namespace
+
+std::string allMembersPageSql(const std::string& table, bool first, long long lastVIPNo, long long lastRecID) {
     std::string sql = "SELECT TOP " + std::to_string(PageRows) + " * FROM " + table + " WITH (NOLOCK) ";
     if (!first) {
         std::string vip = host::quotedInteger(lastVIPNo);
@@ -89,6 +88,14 @@ std::string pageSql(const std::string& table, bool first, long long lastVIPNo, l
     }
     return sql + "ORDER BY VIPNo, RecID";
 }
+
+bool allMembersStatements(host::Server& S, bool upload, db::Query& member, std::vector<std::string>& statements,
+                          std::string& error) {
+    std::string table, child;
+    return addMember(S, upload ? Up : Down, member, statements, error, table, child);
+}
+
+namespace {
 
 bool copyAllMembers(host::Server& S, const Direction& way) {
     const bool upload = way.target == Side::HeadOffice;
@@ -124,7 +131,7 @@ bool copyAllMembers(host::Server& S, const Direction& way) {
     long long lastVIPNo = 0, lastRecID = 0;
     for (bool first = true;; first = false) {
         try {
-            page.open(source, pageSql(table, first, lastVIPNo, lastRecID));
+            page.open(source, allMembersPageSql(table, first, lastVIPNo, lastRecID));
         } catch (const std::exception& e) {
             T.ReturnMsg = "SQL Error Reading : " + table + "\r" + e.what();
             host::svr_WriteLog(S, T.ReturnMsg);
@@ -136,9 +143,11 @@ bool copyAllMembers(host::Server& S, const Direction& way) {
             lastRecID = page.field("RecID").asInteger();
             host::sfg_ClearSQL(S);
             std::string failedTable, failedChild;
+            std::vector<std::string> statements;
             bool built = false;
             try {
-                built = addMember(S, way, page, error, failedTable, failedChild);
+                built = addMember(S, way, page, statements, error, failedTable, failedChild);
+                addToBatch(S, statements);
             } catch (const std::exception& e) {
                 error = tag + " - VIPNo " + std::to_string(lastVIPNo) + ": " + e.what();
             }

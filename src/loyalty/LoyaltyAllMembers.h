@@ -3,6 +3,11 @@
 // documents and point transactions, one transaction per member, by upsert (rows only the
 // target has stay). Members are read a page at a time in VIPNo order, so a run over any
 // number of members holds one page.
+#include <string>
+#include <vector>
+
+#include "platform/db/Query.h"
+
 namespace host {
 struct Server;
 }
@@ -16,5 +21,15 @@ bool uploadAllMembers(host::Server& S);
 // Head office to store ("VIPALM"): the run stops at the first member that cannot be read
 // whole or written; the members before it stay written and a new trigger starts again.
 bool downloadAllMembers(host::Server& S);
+
+// The read of one page of members after the last one read ("SELECT TOP 500 * ... ORDER BY
+// VIPNo, RecID").
+std::string allMembersPageSql(const std::string& table, bool first, long long lastVIPNo, long long lastRecID);
+
+// The statements that copy the member in the current row of `member` with its child rows,
+// read from the source side: the whole of one member's transaction. False with `error` when
+// a child read failed.
+bool allMembersStatements(host::Server& S, bool upload, db::Query& member, std::vector<std::string>& statements,
+                          std::string& error);
 
 }  // namespace loyalty

@@ -1,0 +1,380 @@
+#include "LoyaltyBench.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "host/ChunkedTransfer.h"
+#include "host/Layouts.h"
+#include "host/Server.h"
+#include "host/SqlBatch.h"
+#include "loyalty/Loyalty.h"
+#include "loyalty/LoyaltyAllMembers.h"
+#include "loyalty/LoyaltyRecords.h"
+#include "platform/db/TsqlTranslator.h"
+
+namespace bench {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const OrderKey = " WHERE Account = 'VCHACC' AND OrderNo = '501'";
+
+class QuietView : public host::View {
+public:
+    void appendLog(const std::string&) override {}
+    void showSystemError(const host::SystemErrorReport& report) override { error = report.xMessage; }
+    void showMessage(const std::string&) override {}
+    std::string error;
+};
+
+// The members of one side ("POSVIP" or "GSMVIP"): each with two categories, a card, two
+// documents and two point transactions per document.
+void addMembers(RawDb& db, const std::string& prefix, long members) {
+    auto q = [](const std::string& s) { return literal(s); };
+    for (long m = 1; m <= members; ++m) {
+        std::string vip = std::to_string(100000 + m), n = std::to_string(m);
+        db.run("INSERT INTO " + prefix + "Members (CO, VIPNo, SourceBranch, VIPCardNo, Name, Title, Address1, Address2, "
+               "Address3, Address4, PostCode, CellNo, Telephone, EMail, DateJoined, BirthDate, IDNo, Gender, Status, "
+               "VIPPackCode, VIPGradeCode, VendorCardNo, DEBAccount, DTODate, DTOTime, DTOUser, DTOMacID) VALUES ('01', " +
+               vip + ", '001', " + q("CARD" + n) + ", " + q("Member O'Brien " + n) + ", 'Ms', " + q(n + " Long Street") +
+               ", 'Gardens', 'Cape Town', 'WC', '8001', '0825550000', '0214440000', " + q("member" + n + "@example.com") +
+               ", '2025/01/01', '1980/05/05', " + q("8005050000" + n) + ", 'F', 'A', 'STD', 'G1', '', " +
+               q("DEB" + n) + ", '2026/03/01', '10:00:00', 'TILL1', 'POS-001')");
+        for (int c = 1; c <= 2; ++c)
+            db.run("INSERT INTO " + prefix + "MemCats (CO, VIPNo, VIPCatCode, DTODate, DTOTime, DTOUser, DTOMacID) VALUES "
+                   "('01', " + vip + ", 'CAT" + std::to_string(c) + "', '2026/03/01', '10:00:00', 'TILL1', 'POS-001')");
+        db.run("INSERT INTO " + prefix + "MemCards (CO, VIPNo, OldCardNo, NewCardNo, SourceBranch, DTODate, DTOTime, "
+               "DTOUser, DTOMacID) VALUES ('01', " + vip + ", " + q("OLD" + n) + ", " + q("CARD" + n) +
+               ", '001', '2026/03/01', '10:00:00', 'TILL1', 'POS-001')");
+        for (int d = 1; d <= 2; ++d) {
+            std::string doc = q("INV" + n + "-" + std::to_string(d));
+            db.run("INSERT INTO " + prefix + "Docs (CO, VIPNo, SourceBranch, TxTp, DocNo, TranDate, TotCostExcl, "
+                   "TotCostIncl, DocTotalExcl, DocTotalIncl, Profit, GP, HouseExcl, HouseIncl, HouseCostExcl, "
+                   "HouseCostIncl, HouseProfit, HouseGP, Points) VALUES ('01', " + vip + ", '001', 'POSINV', " + doc +
+                   ", '2026/03/02', 80.5, 92.58, 100.25, 115.29, 19.75, 19.7, 0, 0, 0, 0, 0, 0, 12)");
+            for (int t = 1; t <= 2; ++t)
+                db.run("INSERT INTO " + prefix + "Txan (CO, VIPNo, TranDate, TxTp, Details, DocNo, Reference, DrCr, "
+                       "Points, DTODate, DTOTime, DTOUser, DTOMacID, SourceBranch) VALUES ('01', " + vip +
+                       ", '2026/03/02', 'POSINV', 'Purchase line " + std::to_string(t) + "', " + doc +
+                       ", 'T1', 'C', " + std::to_string(t * 5) + ", '2026/03/02', '10:00:00', 'TILL1', 'POS-001', '001')");
+        }
+    }
+}
+
+void addVoucherOrder(RawDb& db) {
+    for (long v = 1; v <= VoucherOrderRows; ++v) {
+        std::string n = std::to_string(v);
+        db.run("INSERT INTO POSVouchers (CO, VoucherBranch, VoucherNo, VoucherType, DateCreated, VoucherExpDate, Amount, "
+               "VAT, Status, Account, Name, Description, DTODate, DTOTime, DTOUser, DTOMacID, OrderNo, BufferPeriod) "
+               "VALUES ('01', '000', " + literal("V-501-" + n) + ", 'GIFT', '2026/01/10', '2026/12/31', 250, 32.61, 'I', "
+               "'VCHACC', 'Gift vouchers 2026', " + literal("Voucher no. " + n + " of O'Neill's order") +
+               ", '2026/01/10', '09:00:00', 'ADMIN', 'HQ-PC', 501, 30)");
+    }
+}
+
+std::unique_ptr<host::Server> connectedServer(const fs::path& folder, std::shared_ptr<QuietView> view) {
+    fs::create_directories(folder / "prog" / "SQL");
+    host::ServerSetup setup;
+    setup.view = std::move(view);
+    setup.seed = 1;
+    setup.programFolder = (folder / "prog").string() + "/";
+    setup.driveRoot = folder.string();
+    auto S = std::make_unique<host::Server>(setup);
+    S->ProgramUser = "ZODERO";
+    S->MachineID = "BENCHPC";
+    if (!S->gData.ConnectDB_VLX("SQLITE", folder.string(), "store.db", "", "")) fail("store: " + S->LastErrorText);
+    if (!S->gData.ConnectDB_Remote("SQLITE", folder.string(), "head.db", "", ""))
+        fail("head office: " + S->LastErrorText);
+    return S;
+}
+
+std::string translated(const std::string& sql) {
+    return db::tsql::translateBatch(sql, [] { return std::string(); }).at(0).sql;
+}
+
+std::vector<db::tsql::Step> translatedBatch(std::vector<std::string> statements) {
+    for (auto& s : statements) s += " ;";
+    return db::tsql::translateBatch(host::batchText(statements), [] { return std::string(); });
+}
+
+// Reads every row and every column, as the server's result sets do.
+void readAll(RawDb& db, const std::string& sql, const std::function<void(sqlite3_stmt*)>& onRow = nullptr) {
+    db.each(sql, [&](sqlite3_stmt* s) {
+        for (int c = 0, n = sqlite3_column_count(s); c < n; ++c) sqlite3_column_text(s, c);
+        if (onRow) onRow(s);
+    });
+}
+
+void runSteps(RawDb& db, const std::vector<db::tsql::Step>& steps) {
+    for (const auto& step : steps) {
+        if (step.kind == db::tsql::Step::Kind::Sql) db.run(step.sql);
+        else if (step.kind == db::tsql::Step::Kind::IfExists) runSteps(db, db.hasRow(step.sql) ? step.whenTrue : step.whenFalse);
+        else fail("a procedure call in a loyalty batch");
+    }
+}
+
+LoyaltyRun serverRun(const std::string& which, const fs::path& folder) {
+    auto view = std::make_shared<QuietView>();
+    auto S = connectedServer(folder, view);
+    LoyaltyRun r;
+    Stopwatch watch;
+    bool ok = false;
+    if (which == "alm") {
+        S->RemoteTrigger.TxTp = "VIPALM";
+        ok = loyalty::vipmemda_Download_AllMembers(*S);
+    } else if (which == "bum") {
+        S->LocalTrigger.TxTp = "VIPBUM";
+        ok = loyalty::vipmemua_Upload_AllMembers(*S);
+    } else {
+        S->RemoteTrigger.TxTp = "POSVON";
+        S->RemoteTrigger.Account = "VCHACC";
+        S->RemoteTrigger.DocNo = "501";
+        ok = loyalty::posvon_Process_VoucherOrder(*S);
+    }
+    r.time = Timing::of(watch);
+    r.peakKiB = peakRssKiB();
+    if (!ok) fail(which + " server run failed: " + S->RemoteTrigger.ReturnMsg + S->LocalTrigger.ReturnMsg + view->error);
+    return r;
+}
+
+// The whole membership: the same reads and, per member, the same statements in one
+// transaction, prepared before the clock starts.
+LoyaltyRun floorMembers(bool upload, const fs::path& folder) {
+    const std::string table = upload ? "POSVIPMembers" : "GSMVIPMembers";
+    const std::string prefix = upload ? "POSVIP" : "GSMVIP";
+    std::vector<std::vector<db::tsql::Step>> perMember;
+    {
+        auto view = std::make_shared<QuietView>();
+        auto S = connectedServer(folder, view);
+        db::Connection& source = upload ? S->gData.Vorlane.get() : S->gData.RemoteDB.get();
+        db::Query page;
+        long long lastVIP = 0, lastRec = 0;
+        for (bool first = true;; first = false) {
+            page.open(source, loyalty::allMembersPageSql(table, first, lastVIP, lastRec));
+            if (page.recordCount() == 0) break;
+            for (page.first(); !page.eof(); page.next()) {
+                lastVIP = page.field("VIPNo").asInteger();
+                lastRec = page.field("RecID").asInteger();
+                std::vector<std::string> statements;
+                std::string error;
+                if (!loyalty::allMembersStatements(*S, upload, page, statements, error)) fail(error);
+                perMember.push_back(translatedBatch(statements));
+            }
+        }
+    }
+    RawDb source(folder / (upload ? "store.db" : "head.db"));
+    RawDb target(folder / (upload ? "head.db" : "store.db"));
+    target.run("PRAGMA synchronous=FULL");
+    LoyaltyRun r;
+    Stopwatch watch;
+    source.scalar(translated("SELECT COUNT(*) AS Members FROM " + table + " WITH (NOLOCK)"));
+    std::size_t member = 0;
+    long long lastVIP = 0, lastRec = 0;
+    for (bool first = true;; first = false) {
+        std::vector<long long> vips;
+        readAll(source, translated(loyalty::allMembersPageSql(table, first, lastVIP, lastRec)), [&](sqlite3_stmt* s) {
+            for (int c = 0, n = sqlite3_column_count(s); c < n; ++c) {
+                std::string name = sqlite3_column_name(s, c);
+                if (name == "VIPNo") lastVIP = sqlite3_column_int64(s, c);
+                if (name == "RecID") lastRec = sqlite3_column_int64(s, c);
+            }
+            vips.push_back(lastVIP);
+        });
+        if (vips.empty()) break;
+        for (long long vip : vips) {
+            std::string where = " WHERE VIPNo = '" + std::to_string(vip) + "'";
+            for (const char* child : {"MemCats", "MemCards", "Docs", "Txan"})
+                readAll(source, translated("SELECT * FROM " + prefix + child + " WITH (NOLOCK) " + where));
+            target.run("BEGIN IMMEDIATE");
+            runSteps(target, perMember.at(member++));
+            target.run("COMMIT");
+        }
+    }
+    r.time = Timing::of(watch);
+    r.peakKiB = peakRssKiB();
+    if (member != perMember.size()) fail("floor member count differs");
+    return r;
+}
+
+// The voucher order: the same count, page reads, delete and INSERTs, 200 to a command, in one
+// transaction.
+LoyaltyRun floorVoucherOrder(const fs::path& folder) {
+    host::ReplaceTable table;
+    table.table = "POSVouchers";
+    table.where = OrderKey;
+    table.columns = host::replaceColumns(loyalty::records::Voucher);
+    std::vector<std::string> inserts;
+    std::vector<std::string> pages;
+    {
+        auto view = std::make_shared<QuietView>();
+        auto S = connectedServer(folder, view);
+        db::Query page;
+        long long after = 0;
+        while (true) {
+            std::string sql = host::ChunkedTransfer::pageSql(table, 1000, after);
+            page.open(S->gData.RemoteDB.get(), sql);
+            pages.push_back(translated(sql));
+            if (page.recordCount() == 0) break;
+            for (page.first(); !page.eof(); page.next()) {
+                inserts.push_back(translated(host::replaceInsertSql(table, page)));
+                after = page.field("RecID").asInteger();
+            }
+        }
+    }
+    RawDb head(folder / "head.db");
+    RawDb store(folder / "store.db");
+    store.run("PRAGMA synchronous=FULL");
+    LoyaltyRun r;
+    Stopwatch watch;
+    head.scalar(translated(std::string("SELECT COUNT(*) FROM POSVouchers WITH (NOLOCK) ") + OrderKey));
+    store.run("BEGIN IMMEDIATE");
+    store.run(translated(host::replaceDeleteSql(table)));
+    std::size_t sent = 0;
+    for (const std::string& page : pages) {
+        readAll(head, page);
+        for (std::size_t i = 0; i < 1000 && sent < inserts.size(); ++i) store.run(inserts[sent++]);
+    }
+    store.run("COMMIT");
+    r.time = Timing::of(watch);
+    r.peakKiB = peakRssKiB();
+    return r;
+}
+
+}  // namespace
+
+void buildLoyaltyDatabases(const fs::path& folder, long members) {
+    fs::create_directories(folder);
+    createDatabase(folder / "head.db", "company");
+    createDatabase(folder / "store.db", "company");
+    RawDb head(folder / "head.db");
+    head.run("BEGIN");
+    addMembers(head, "GSMVIP", members);
+    addVoucherOrder(head);
+    head.run("COMMIT");
+    RawDb store(folder / "store.db");
+    store.run("BEGIN");
+    addMembers(store, "POSVIP", members);
+    for (long v = 1; v <= 100; ++v)
+        store.run("INSERT INTO POSVouchers (Account, OrderNo, VoucherNo, Status) VALUES ('VCHACC', 501, 'OLD-" +
+                  std::to_string(v) + "', 'I')");
+    store.run("COMMIT");
+}
+
+LoyaltyRun runLoyalty(const std::string& who, const fs::path& folder, long members) {
+    std::string which = who.substr(0, 3);
+    bool server = who.size() > 4 && who.substr(4) == "server";
+    // Each run copies one way: the other way's target starts empty, as a first transfer does.
+    {
+        RawDb head(folder / "head.db"), store(folder / "store.db");
+        if (which == "alm") store.script("DELETE FROM POSVIPMembers; DELETE FROM POSVIPMemCats; DELETE FROM POSVIPMemCards;"
+                                         "DELETE FROM POSVIPDocs; DELETE FROM POSVIPTxan;");
+        if (which == "bum") head.script("DELETE FROM GSMVIPMembers; DELETE FROM GSMVIPMemCats; DELETE FROM GSMVIPMemCards;"
+                                        "DELETE FROM GSMVIPDocs; DELETE FROM GSMVIPTxan;");
+    }
+    if (server) return serverRun(which, folder);
+    if (which == "von") return floorVoucherOrder(folder);
+    return floorMembers(which == "bum", folder);
+}
+
+void verifyLoyalty(const std::string& who, const fs::path& folder, long members) {
+    std::string which = who.substr(0, 3);
+    if (which == "von") {
+        RawDb store(folder / "store.db");
+        long long n = store.scalar("SELECT COUNT(*) FROM POSVouchers WHERE OrderNo = 501 AND VoucherNo LIKE 'V-501-%'");
+        long long old = store.scalar("SELECT COUNT(*) FROM POSVouchers WHERE VoucherNo LIKE 'OLD-%'");
+        if (n != VoucherOrderRows || old != 0) fail(who + " left " + std::to_string(n) + " vouchers of the order");
+        return;
+    }
+    RawDb target(folder / (which == "bum" ? "head.db" : "store.db"));
+    std::string prefix = which == "bum" ? "GSMVIP" : "POSVIP";
+    const std::pair<const char*, long> expected[] = {
+        {"Members", 1}, {"MemCats", 2}, {"MemCards", 1}, {"Docs", 2}, {"Txan", 4}};
+    for (const auto& [table, per] : expected) {
+        long long n = target.scalar("SELECT COUNT(*) FROM " + prefix + table);
+        if (n != per * members) fail(who + ": " + prefix + table + " holds " + std::to_string(n));
+    }
+}
+
+namespace {
+
+LoyaltyRun childRun(const std::string& who, const fs::path& folder, long members) {
+    std::string exe = fs::read_symlink("/proc/self/exe").string();
+    std::string command = "'" + exe + "' --run loyalty-" + who + " '" + folder.string() + "' " + std::to_string(members);
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) fail("cannot start " + command);
+    LoyaltyRun r;
+    int got = std::fscanf(pipe, "%lf %lf %ld", &r.time.cpu, &r.time.wall, &r.peakKiB);
+    int status = ::pclose(pipe);
+    if (got != 3 || status != 0) fail("loyalty run " + who + " of " + std::to_string(members) + " failed");
+    return r;
+}
+
+std::string figure(double v, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+}  // namespace
+
+void measureLoyalty(const fs::path& scratch, std::ostream& out) {
+    struct Row {
+        std::string which;
+        long members;
+        LoyaltyRun server, floor;
+    };
+    std::vector<Row> rows;
+    for (long members : {1000L, 10000L}) {
+        fs::path templ = scratch / ("loyalty-" + std::to_string(members));
+        buildLoyaltyDatabases(templ, members);
+        fs::path run = scratch / "loyalty-run";
+        for (const char* which : {"alm", "bum", "von"}) {
+            if (std::string(which) == "von" && members != 10000) continue;
+            Row row{which, members, {}, {}};
+            for (int i = 0; i < 3; ++i) {
+                for (int side = 0; side < 2; ++side) {
+                    bool server = (side == 0) == (i % 2 == 1);
+                    std::string who = std::string(which) + (server ? "-server" : "-floor");
+                    fs::remove_all(run);
+                    fs::create_directories(run);
+                    for (const char* db : {"head.db", "store.db"}) fs::copy_file(templ / db, run / db);
+                    LoyaltyRun r = childRun(who, run, members);
+                    LoyaltyRun& best = server ? row.server : row.floor;
+                    best.time.keepBest(r.time);
+                    best.peakKiB = std::max(best.peakKiB, r.peakKiB);
+                }
+            }
+            rows.push_back(row);
+        }
+        fs::remove_all(templ);
+        fs::remove_all(run);
+    }
+    out << "\nLoyalty transfers: each member with 2 categories, 1 card, 2 documents and 4 point transactions;"
+           " one transaction per member\n";
+    out << "  transfer                 members   server s   floor s  ratio  (<= 1.5)  wall ratio  server peak RSS MiB\n";
+    long almSmall = 0, almLarge = 0, bumSmall = 0, bumLarge = 0;
+    for (const Row& r : rows) {
+        double ratio = r.server.time.cpu / r.floor.time.cpu;
+        std::string name = r.which == "alm" ? "VIPALM (download all)" : r.which == "bum" ? "VIPBUM (upload all)"
+                                                                                       : "POSVON (20,000 vouchers)";
+        char line[256];
+        std::snprintf(line, sizeof line, "  %-24s %7ld %10s %9s %6s %9s %11s %20s\n", name.c_str(),
+                      r.which == "von" ? 0L : r.members, figure(r.server.time.cpu, 2).c_str(),
+                      figure(r.floor.time.cpu, 2).c_str(), figure(ratio, 2).c_str(), ratio <= 1.5 ? "met" : "MISSED",
+                      figure(r.server.time.wall / r.floor.time.wall, 2).c_str(),
+                      figure(r.server.peakKiB / 1024.0, 1).c_str());
+        out << line;
+        if (r.which == "alm") (r.members == 1000 ? almSmall : almLarge) = r.server.peakKiB;
+        if (r.which == "bum") (r.members == 1000 ? bumSmall : bumLarge) = r.server.peakKiB;
+    }
+    double almGrowth = (almLarge - almSmall) / 1024.0, bumGrowth = (bumLarge - bumSmall) / 1024.0;
+    out << "  peak RSS from 1,000 to 10,000 members: VIPALM " << (almGrowth >= 0 ? "+" : "") << figure(almGrowth, 1)
+        << " MiB, VIPBUM " << (bumGrowth >= 0 ? "+" : "") << figure(bumGrowth, 1) << " MiB  (flat: within 2 MiB) "
+        << (almGrowth <= 2.0 && bumGrowth <= 2.0 ? "met" : "MISSED") << "\n";
+}
+
+}  // namespace bench

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "host/DataModules.h"
 #include "host/Log.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
@@ -24,12 +25,21 @@ bool commitUpload(host::Server& S, FanOut form, const std::string& routine) {
         host::svr_WriteLog(S, T.ReturnMsg);
         return false;
     }
-    for (const std::string& sql : fanOut) host::sfg_AddSQL(S, sql);
-    if (!S.gData.rem_ExecSQL(1)) {
-        T.ReturnMsg = "[" + T.TxTp + "] - Failed to add data";
+    host::sfg_ClearSQL2(S);
+    for (const std::string& sql : fanOut) host::sfg_AddSQL2(S, sql);
+
+    // Two commands in one transaction, so that a refusal says which part it was.
+    auto failed = [&](const std::string& message) {
+        host::sfg_ClearSQL(S);
+        host::sfg_ClearSQL2(S);
+        T.ReturnMsg = message;
         host::svr_WriteLog(S, T.ReturnMsg);
         return false;
-    }
+    };
+    host::BatchTransaction transaction(S, host::BatchTarget::HeadOffice);
+    if (!transaction.begin() || !transaction.run(S.SQLBatch)) return failed("[" + T.TxTp + "] - Failed to add data");
+    if (!transaction.run(S.SQLBatch2)) return failed(fanOutFailure(S, form));
+    if (!transaction.commit()) return failed("[" + T.TxTp + "] - Failed to add data");
     T.Status = "9";
     return true;
 }

@@ -7,6 +7,7 @@ namespace loyalty {
 
 void registerLoyaltyHandlers(host::HandlerRegistry& registry) {
     registry.set("posvct_Process_VoucherTypes", posvct_Process_VoucherTypes);
+    registry.set("posvon_Process_VoucherOrder", posvon_Process_VoucherOrder);
     registry.set("gsmvct_Process_CardTypes", gsmvct_Process_CardTypes);
     registry.set("gsmvca_Process_Categories", gsmvca_Process_Categories);
     registry.set("gsmvcr_Process_Contracts", gsmvcr_Process_Contracts);

@@ -161,6 +161,7 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     EXPECT_EQ(testsupport::scalar(south, "SELECT Points FROM POSVIPTxan WHERE TxTp = 'POSVRR'"), "-8");
     EXPECT_EQ(testsupport::scalar(south, "SELECT CONCAT(Status, PaidDocNo) FROM POSVouchers WHERE OrderNo = 501"), "RINV-7003");
     EXPECT_EQ(testsupport::scalar(south, "SELECT COUNT(*) FROM POSVIPStores WHERE Status = 'A'"), "2");
+    EXPECT_EQ(testsupport::scalar(south, "SELECT COUNT(*) FROM POSVouchers WHERE OrderNo = 502"), "3");
     EXPECT_EQ(testsupport::scalar(store, "SELECT COUNT(*) FROM POSVIPCardTypes WHERE CO = '01'"), "2");
     EXPECT_EQ(testsupport::scalar(head, "SELECT COUNT(*) FROM POSVIPDeviceTriggers WHERE VIPNo = 1001"), "2");
     EXPECT_EQ(testsupport::scalar(store, "SELECT COUNT(*) FROM POSVIPDeviceTriggers WHERE Status = '9'"), "2");

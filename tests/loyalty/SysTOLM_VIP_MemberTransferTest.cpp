@@ -78,6 +78,26 @@ TEST(VipMemberTransfer, AChangedMemberReachesHeadOfficeAndEveryOtherActiveStore)
     EXPECT_EQ(rowsOf(store2.storeDb(), "POSVIPTxan", "", {"Points"}), "-3|\n5|\n10|\n");
 }
 
+TEST(VipMemberTransfer, ARefusedFanOutRowLeavesHeadOfficeAsItWas) {
+    ServerFixture f;
+    seedStores(f.storeDb());
+    seedHeadOffice(f.headDb());
+    seedChangedMember(f.storeDb());
+    refuseInsert(f.headDb(), "SVRTrig", "NEW.Branch = '005'", "queue refused");
+    std::string before = rowsOf(f.headDb(), "GSMVIPMembers") + rowsOf(f.headDb(), "GSMVIPMemCats");
+    prepareStore(f, f, "01", "001");
+    long long upload = queueMember(f);
+
+    host::Process_Local_Triggers(f.S());
+
+    testsupport::TrigOutcome out = testsupport::triggerOutcome(f.storeDb(), upload);
+    EXPECT_EQ(out.Status, "2");
+    EXPECT_EQ(out.ReturnMsg.rfind("[VIPVM1] - Failed to write VIPVMX triggers: ", 0), 0u) << out.ReturnMsg;
+    EXPECT_NE(out.ReturnMsg.find("queue refused"), std::string::npos) << out.ReturnMsg;
+    EXPECT_EQ(rowsOf(f.headDb(), "GSMVIPMembers") + rowsOf(f.headDb(), "GSMVIPMemCats"), before);
+    EXPECT_EQ(count(f.headDb(), "SVRTrig"), "0");
+}
+
 TEST(VipMemberTransfer, AMemberMissingAtTheSourceFailsWithoutWriting) {
     ServerFixture f;
     seedStores(f.storeDb());

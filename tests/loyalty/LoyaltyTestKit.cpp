@@ -28,9 +28,9 @@ void prepareStore(testsupport::ServerFixture& store, testsupport::ServerFixture&
                   const std::string& branch) {
     host::Server& S = store.S();
     if (!S.cData.ConnectDB_Common()) throw std::runtime_error("common: " + S.LastErrorText);
-    if (!S.gData.ConnectDB_VLX("SQLITE", store.dbFolder(), "store.db", "", ""))
+    if (!S.gData.ConnectDB_VLX(store.connector(), store.dbFolder(), "store.db", "", ""))
         throw std::runtime_error("store: " + S.LastErrorText);
-    if (!S.gData.ConnectDB_Remote("SQLITE", headOffice.dbFolder(), "head.db", "", ""))
+    if (!S.gData.ConnectDB_Remote(store.connector(), headOffice.dbFolder(), "head.db", "", ""))
         throw std::runtime_error("head office: " + S.LastErrorText);
     S.ServiceCO = S.LoginCO = co;
     S.ServiceBranch = S.LoginBranch = branch;

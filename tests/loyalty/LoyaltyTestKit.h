@@ -30,7 +30,8 @@ std::string count(const fs::path& db, const std::string& table, const std::strin
 void refuseInsert(const fs::path& db, const std::string& table, const std::string& when, const std::string& message);
 
 // Connects `store` as the server of another store of the same head office: its own common and
-// store databases, `headOffice`'s head-office database, served and logged in as co/branch.
+// store databases, `headOffice`'s head-office database (both through `store`'s backend),
+// served and logged in as co/branch.
 void prepareStore(testsupport::ServerFixture& store, testsupport::ServerFixture& headOffice, const std::string& co,
                   const std::string& branch);
 

@@ -5,6 +5,7 @@
 #include "support/TriggerQueue.h"
 
 using namespace loyaltytest;
+using testsupport::Backend;
 using testsupport::ServerFixture;
 
 namespace {
@@ -44,8 +45,11 @@ long long queueMember(ServerFixture& f) {
 
 }  // namespace
 
-TEST(VipMemberTransfer, AChangedMemberReachesHeadOfficeAndEveryOtherActiveStore) {
-    ServerFixture store1, store2;
+// The member's road runs on both ways the server reaches a database.
+class VipMemberTransfer : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(VipMemberTransfer, AChangedMemberReachesHeadOfficeAndEveryOtherActiveStore) {
+    ServerFixture store1(GetParam()), store2(GetParam());
     seedStores(store1.storeDb());
     seedHeadOffice(store1.headDb());
     seedChangedMember(store1.storeDb());
@@ -78,8 +82,8 @@ TEST(VipMemberTransfer, AChangedMemberReachesHeadOfficeAndEveryOtherActiveStore)
     EXPECT_EQ(rowsOf(store2.storeDb(), "POSVIPTxan", "", {"Points"}), "-3|\n5|\n10|\n");
 }
 
-TEST(VipMemberTransfer, ARefusedFanOutRowLeavesHeadOfficeAsItWas) {
-    ServerFixture f;
+TEST_P(VipMemberTransfer, ARefusedFanOutRowLeavesHeadOfficeAsItWas) {
+    ServerFixture f(GetParam());
     seedStores(f.storeDb());
     seedHeadOffice(f.headDb());
     seedChangedMember(f.storeDb());
@@ -98,7 +102,10 @@ TEST(VipMemberTransfer, ARefusedFanOutRowLeavesHeadOfficeAsItWas) {
     EXPECT_EQ(count(f.headDb(), "SVRTrig"), "0");
 }
 
-TEST(VipMemberTransfer, AMemberMissingAtTheSourceFailsWithoutWriting) {
+INSTANTIATE_TEST_SUITE_P(Paths, VipMemberTransfer, ::testing::Values(Backend::Native, Backend::Odbc),
+                         [](const auto& info) { return testsupport::backendName(info.param); });
+
+TEST(VipMemberSource, AMemberMissingAtTheSourceFailsWithoutWriting) {
     ServerFixture f;
     seedStores(f.storeDb());
     prepareStore(f, f, "01", "001");

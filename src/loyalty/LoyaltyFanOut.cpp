@@ -6,6 +6,7 @@
 #include "host/SqlBatch.h"
 #include "host/SysSvrTrig.h"
 #include "host/SystemError.h"
+#include "host/TriggerColumns.h"
 #include "host/Utilities.h"
 #include "platform/db/Query.h"
 
@@ -41,20 +42,24 @@ namespace {
 
 // The document row names 26 columns: the API texts are left to their defaults.
 std::string documentRow(host::Server& S, const LoyaltyStore& store) {
-    using host::quoted;
+    using namespace host::trigcol;
+    static const std::vector<host::TriggerColumn> columns = join({keys(), texts(), stamps(), sap()});
     const host::TriggerRecord& T = S.LocalTrigger;
-    std::string values;
-    for (const std::string& v :
-         {std::string("0"), store.CO, store.Branch, std::string("VIPVDD"), T.CO, T.Branch, std::string(),
-          std::string(), T.Account, T.SubAccount, T.DocNo, std::string(), std::string(), std::string(),
-          host::sfg_GetToday(S, 0), host::sfg_GetTimeNow(S), S.ProgramUser, S.MachineID, std::string(),
-          std::string(), std::string(), std::string(), std::string(), std::string(), std::string(), std::string()})
-        values += (values.empty() ? "" : ",") + quoted(v);
-    return "INSERT INTO SVRTrig ( [Status], [CO], [Branch], [TxTp], [StockCode], [LinkCode], [Description1], "
-           "[PriceCode], [Account], [SubAccount], [DocNo], [Text1], [Text2], [Text3], [CreateDate], [CreateTime], "
-           "[CreateUser], [CreateMacID], [ProcessDate], [ProcessTime], [ProcessUser], [ProcessMacID], [ReturnMsg], "
-           "[SAPRetnCode], [SAPRetnMsg], [SAPKey] ) VALUES ( " +
-           values + ")";
+    host::TriggerRowValues row;
+    row.Status = "0";
+    row.CO = store.CO;
+    row.Branch = store.Branch;
+    row.TxTp = "VIPVDD";
+    row.StockCode = T.CO;
+    row.LinkCode = T.Branch;
+    row.Account = T.Account;
+    row.SubAccount = T.SubAccount;
+    row.DocNo = T.DocNo;
+    row.CreateDate = host::sfg_GetToday(S, 0);
+    row.CreateTime = host::sfg_GetTimeNow(S);
+    row.CreateUser = S.ProgramUser;
+    row.CreateMacID = S.MachineID;
+    return host::triggerInsert("SVRTrig", columns, row);
 }
 
 }  // namespace

@@ -17,3 +17,13 @@ VALUES ('VORLANE', 'M', 'SVR', 2, 'Stock balance trigger interval (seconds)', '0
 
 -- The lowest program version the suite accepts, and the title the window shows.
 INSERT INTO vcVersions (PgmName, Version, Description) VALUES ('Pelomar', '1.00.00', 'Pelomar Synchronisation Server');
+
+-- Company "02" runs the global stock master: its one store, branch "02", has a database of
+-- its own and shares the head-office database.
+INSERT INTO vcServicesIC (Suite, SvrName, SvrCatCode, CO, Branch,
+  LocDBConnector, LocDBHost, LocDBDBase, LocDBUser, LocDBPswd,
+  RemDBConnector, RemDBHost, RemDBDBase, RemDBUser, RemDBPswd,
+  StartTime, EndTime, RunInterval0)
+VALUES
+  ('VORLANE', 'TOLMSVR', 'DEMO', '02', '02', 'SQLITE', '@DBDIR@', 'store-0202.db', '', '',
+   'SQLITE', '@DBDIR@', 'headoffice.db', '', '', '00:00:00', '23:59:59', 5);

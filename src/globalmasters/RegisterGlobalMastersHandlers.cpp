@@ -1,10 +1,14 @@
 #include "globalmasters/RegisterGlobalMastersHandlers.h"
 
 #include "globalmasters/CreditorLedger.h"
+#include "globalmasters/GlobalStockMaster.h"
 #include "host/HandlerRegistry.h"
 
 namespace globalmasters {
 
-void registerGlobalMastersHandlers(host::HandlerRegistry& registry) { registerCreditorLedgerHandlers(registry); }
+void registerGlobalMastersHandlers(host::HandlerRegistry& registry) {
+    registerCreditorLedgerHandlers(registry);
+    registerGlobalStockMasterHandlers(registry);
+}
 
 }  // namespace globalmasters

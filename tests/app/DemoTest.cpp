@@ -68,6 +68,8 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
         {"CRDMSA", "ERROR - Creditor Master Ranging: NOT Processed"},  // a creditor head office no longer has
         {"STKMS2", "Source Data NOT FOUND"},                             // an item head office never had
         {"STKSP2", "[SysSTKPrice - stksp_GetSourceData] : Selling Price NOT FOUND on Global DB"},
+        {"STKMS", "Source Data NOT FOUND"},  // global mode: an item head office does not have
+        {"STKSP", "[SysTOLM_GSMPrice - gsmsp_GetSourceData] : Source Data NOT FOUND"},  // nor this price
     };
     // Store rows the demo seeds to fail: a loyalty document without point transactions, a
     // voucher whose order number is no number.
@@ -122,8 +124,13 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     EXPECT_GE(deferred, 1) << output;
     // Each store queued its stock-balance trigger once and the same pass claimed it.
     EXPECT_EQ(stockBalance, (std::map<std::string, int>{{"store 001", 1}, {"store 002", 1}})) << output;
-    EXPECT_EQ(failed, (std::map<std::string, int>{
-                          {"CRDMSA", 1}, {"STKMS2", 1}, {"STKSP2", 1}, {"POSVVU", 1}, {"VIPVDC", 1}}))
+    EXPECT_EQ(failed, (std::map<std::string, int>{{"CRDMSA", 1},
+                                                  {"STKMS2", 1},
+                                                  {"STKSP2", 1},
+                                                  {"POSVVU", 1},
+                                                  {"VIPVDC", 1},
+                                                  {"STKMS", 1},
+                                                  {"STKSP", 1}}))
         << output;
     // Store 001's offline till heard of three items and two prices.
     EXPECT_EQ(tillRows, 5) << output;
@@ -165,4 +172,16 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     EXPECT_EQ(testsupport::scalar(store, "SELECT COUNT(*) FROM POSVIPCardTypes WHERE CO = '01'"), "2");
     EXPECT_EQ(testsupport::scalar(head, "SELECT COUNT(*) FROM POSVIPDeviceTriggers WHERE VIPNo = 1001"), "2");
     EXPECT_EQ(testsupport::scalar(store, "SELECT COUNT(*) FROM POSVIPDeviceTriggers WHERE Status = '9'"), "2");
+
+    // The global-mode store took head office's group-wide rows: the kit's components are
+    // exactly head office's, its own price stayed, the pack size head office removed is gone.
+    const std::filesystem::path globalStore = dir.path() / "demo" / "db" / "store-0202.db";
+    EXPECT_EQ(testsupport::rowsOf(globalStore, "SELECT KitStockCode FROM GSMKitMaster WHERE StockCode = 'KIT100' "
+                                               "ORDER BY KitStockCode"),
+              "BOER01|\nROLL06|\nSAUC01|\n");
+    EXPECT_EQ(testsupport::scalar(globalStore, "SELECT COUNT(*) FROM GSMMaster WHERE StockCode = 'KIT100'"), "2");
+    EXPECT_EQ(testsupport::scalar(globalStore, "SELECT Excl FROM GSMPrice WHERE StockCode = 'KIT100' AND PriceCode = '02'"),
+              "12.5");
+    EXPECT_EQ(testsupport::rowsOf(globalStore, "SELECT PackSize FROM GSMPack"), "P6|\n");
+    EXPECT_EQ(testsupport::scalar(globalStore, "SELECT COUNT(*) FROM SysAudit"), "3");
 }

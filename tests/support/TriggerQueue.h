@@ -18,6 +18,7 @@ struct Trig {
     std::string ProcessDate = "", ProcessTime = "", ProcessMacID = "", ReturnMsg = "";
     std::string SubAccount = "";
     long long RecID = 0;  // 0: the database numbers the row
+    std::string PriceCode = "";
 };
 
 // Inserts the rows in one transaction; returns their RecIDs in order.

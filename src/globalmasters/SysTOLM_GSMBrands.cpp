@@ -1,0 +1,15 @@
+#include "globalmasters/GlobalStockMaster.h"
+#include "globalmasters/GroupReference.h"
+#include "host/Server.h"
+
+namespace globalmasters {
+
+using namespace host::col;
+
+bool gsmbrd_Process(host::Server& S) {
+    return host::replaceRows(
+        S, host::clearingJob(S, wholeTable("GSMBrands", {text("BrandID"), text("ParentID"), text("BrandName")},
+                                           "SQL Error Reading GSMBrands: ", "BrandID")));
+}
+
+}  // namespace globalmasters

@@ -1,0 +1,17 @@
+#include "globalmasters/GlobalStockMaster.h"
+#include "globalmasters/GroupReference.h"
+#include "host/Server.h"
+
+namespace globalmasters {
+
+using namespace host::col;
+
+bool gsmpct_Process(host::Server& S) {
+    return host::replaceRows(
+        S, host::clearingJob(S, wholeTable("GSMUOMContainer",
+                                           {text("ContainerID"), text("Material"), text("Name"), flag("Returnable"),
+                                            number("Size"), text("UnitOfMeasurement")},
+                                           "SQL Error Reading gsmpcands: ", "ContainerID")));
+}
+
+}  // namespace globalmasters

@@ -1,0 +1,16 @@
+#include "globalmasters/GlobalStockMaster.h"
+#include "globalmasters/GroupReference.h"
+#include "host/Server.h"
+
+namespace globalmasters {
+
+using namespace host::col;
+
+bool gsmumc_Process(host::Server& S) {
+    return host::replaceRows(S, host::clearingJob(S, wholeTable("GSMUOMConversion",
+                                                                {text("ConversionID"), text("FromUnitID"),
+                                                                 text("ToUnitID"), number("ConversionRate")},
+                                                                "SQL Error Reading gsmucands: ", "ConversionID")));
+}
+
+}  // namespace globalmasters

@@ -1,0 +1,16 @@
+#include "globalmasters/GlobalStockMaster.h"
+#include "globalmasters/GroupReference.h"
+#include "host/Server.h"
+
+namespace globalmasters {
+
+using namespace host::col;
+
+bool gsmuom_Process(host::Server& S) {
+    return host::replaceRows(S, host::clearingJob(S, wholeTable("GSMUOMUnits",
+                                                                {text("UnitID"), text("UnitName"),
+                                                                 integer("MinDecimals"), integer("MaxDecimals")},
+                                                                "SQL Error Reading [GSMUOMUnits] : ", "UnitID")));
+}
+
+}  // namespace globalmasters

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 
 #include "host/Server.h"
 #include "host/SysTOLMControl.h"
@@ -242,9 +243,13 @@ TEST(StockMasterModes, InGlobalStockMasterModeNeitherLineReachesTheseHandlers) {
     putRow(shop.f.headDb(), layouts::STKMaster, {{"StockCode", "SC1"}});
     putRow(shop.f.headDb(), layouts::STKPrice, {{"StockCode", "SC1"}, {"PriceCode", "P1"}});
     putRow(shop.f.storeDb(), layouts::STKMaster, {{"StockCode", "SC9"}}, "store");
-    for (auto [txTp, code] : {std::pair{"STKMS", "SC1"}, {"STKSP", "SC1"}, {"STKMSD", "SC9"}}) {
+    // The global twins take the rows and find nothing of them in the group-wide tables.
+    for (auto [txTp, code, message] :
+         {std::tuple{"STKMS", "SC1", "Source Data NOT FOUND"},
+          {"STKSP", "SC1", "[SysTOLM_GSMPrice - gsmsp_GetSourceData] : Source Data NOT FOUND"},
+          {"STKMSD", "SC9", "Source Data NOT FOUND"}}) {
         TrigOutcome out = shop.run(txTp, code);
-        EXPECT_EQ(out.Status, "9") << txTp;
+        EXPECT_EQ(out.ReturnMsg, message) << txTp;
     }
     EXPECT_EQ(shop.store("SELECT StockCode FROM STKMaster"), "SC9|\n");
     EXPECT_EQ(shop.store("SELECT COUNT(*) FROM STKPrice") + shop.audits(), "0|\n");

@@ -1,15 +1,16 @@
 // tolm_bench: the queue drain and the batch executor of the server measured against the
 // bare SQLite floor, in one run, printed as one table of ratios.
 //
-//   tolm_bench [--dir FOLDER] [--sizes 1000,10000,100000] [--only drain|batch|disk|loyalty]
-//              [--disk-dir FOLDER] [--disk-rows N]
+//   tolm_bench [--dir FOLDER] [--sizes 1000,10000,100000] [--stock-sizes 1000,10000]
+//              [--only drain|batch|disk|loyalty|stock] [--disk-dir FOLDER] [--disk-rows N]
 //
 // Each drain runs in a child process of its own (the same program, --run), so that its peak
 // resident memory is the drain's and not the set-up's or an earlier drain's. For a profiler,
 // the two steps by hand (the folder is kept; --run changes its files, so prepare again):
 //
-//   tolm_bench --prepare drain|batch FOLDER N
+//   tolm_bench --prepare drain|batch|stock FOLDER N
 //   tolm_bench --run server|floor|batch-server|batch-floor FOLDER N
+//   tolm_bench --run stock-trace|stock-server|stock-floor FOLDER N   (the floor replays FOLDER/trace.bin)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "BenchSupport.h"
 #include "LoyaltyBench.h"
 #include "QueueDrain.h"
+#include "StockDrain.h"
 
 namespace fs = std::filesystem;
 using namespace bench;
@@ -150,6 +152,62 @@ BatchFigures measureBatch(const fs::path& scratch) {
     return f;
 }
 
+struct StockFigures {
+    long n = 0;
+    StockResult server, floor;
+};
+
+StockResult runStockChild(const std::string& who, const fs::path& folder, long n) {
+    std::string exe = fs::read_symlink("/proc/self/exe").string();
+    std::string command = "'" + exe + "' --run " + who + " '" + folder.string() + "' " + std::to_string(n);
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) fail("cannot start " + command);
+    StockResult r;
+    int got = std::fscanf(pipe, "%lf %lf %ld %ld %ld", &r.time.cpu, &r.time.wall, &r.statements, &r.peakStartKiB,
+                          &r.peakEndKiB);
+    int status = ::pclose(pipe);
+    if (got != 5 || status != 0) fail(who + " stock drain of " + std::to_string(n) + " failed");
+    return r;
+}
+
+StockFigures measureStock(const fs::path& scratch, long n) {
+    fs::path templ = scratch / ("stock-" + std::to_string(n));
+    buildStockDatabases(templ, n);
+    fs::path run = scratch / "stock-run";
+    fs::path trace = scratch / "stock-trace.bin";
+    auto fresh = [&] {
+        fs::remove_all(run);
+        fs::create_directories(run);
+        for (const char* db : {"common.db", "head.db", "store.db"}) fs::copy_file(templ / db, run / db);
+    };
+    // The statements the server runs, recorded once on a run of its own, are the floor's.
+    fresh();
+    runStockChild("stock-trace", run, n);
+    verifyStockDrain(run, n, "traced server");
+    fs::rename(run / "trace.bin", trace);
+    StockFigures f;
+    f.n = n;
+    auto once = [&](bool server) {
+        fresh();
+        if (!server) fs::copy_file(trace, run / "trace.bin");
+        StockResult r = runStockChild(server ? "stock-server" : "stock-floor", run, n);
+        verifyStockDrain(run, n, server ? "server" : "floor");
+        StockResult& best = server ? f.server : f.floor;
+        best.time.keepBest(r.time);
+        best.statements = r.statements;
+        best.peakStartKiB = std::max(best.peakStartKiB, r.peakStartKiB);
+        best.peakEndKiB = std::max(best.peakEndKiB, r.peakEndKiB);
+    };
+    for (int i = 0; i < (n <= 1000 ? 5 : 2); ++i) {
+        once(i % 2 == 1);
+        once(i % 2 == 0);
+    }
+    fs::remove_all(templ);
+    fs::remove_all(run);
+    fs::remove(trace);
+    return f;
+}
+
 std::string fixed(double v, int decimals) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
@@ -162,8 +220,10 @@ std::string pad(const std::string& s, std::size_t width) {
 
 const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 
+void printStock(std::ostringstream& out, const std::vector<StockFigures>& stock);
+
 void printTable(const std::vector<DrainFigures>& drains, const BatchFigures* batch, const fs::path& folder,
-                const DiskFigures* disk, const fs::path& diskFolder) {
+                const DiskFigures* disk, const fs::path& diskFolder, const std::vector<StockFigures>& stock) {
     std::ostringstream out;
     out << "tolmsvr benchmarks: SQLite files in " << folder.string()
         << "; ratios of CPU times measured in this run (wall-clock ratio beside)\n\n";
@@ -224,7 +284,28 @@ void printTable(const std::vector<DrainFigures>& drains, const BatchFigures* bat
             << fixed(disk->walServer.time.wall / disk->walFloor.time.wall, 2) << ", CPU ratio "
             << fixed(disk->walServer.time.cpu / disk->walFloor.time.cpu, 2) << "\n";
     }
+    printStock(out, stock);
     std::cout << out.str() << std::flush;
+}
+
+void printStock(std::ostringstream& out, const std::vector<StockFigures>& stock) {
+    if (stock.empty()) return;
+    out << "\nStock master drain: N \"STKMS\" items (two link codes, three warehouses, two split codes) and N \"STKSP\""
+           " prices,\nagainst the statements the server ran, replayed in the same transactions on the C API\n";
+    out << "        N  server triggers/s  floor triggers/s  ratio  (<= 1.5)  wall ratio  statements  peak RSS MiB\n";
+    for (const auto& s : stock) {
+        double ratio = s.server.time.cpu / s.floor.time.cpu;
+        out << pad(std::to_string(s.n), 9) << pad(fixed(2 * s.n / s.server.time.cpu, 0), 19)
+            << pad(fixed(2 * s.n / s.floor.time.cpu, 0), 18) << pad(fixed(ratio, 2), 7)
+            << pad(verdict(ratio <= 1.5), 10) << pad(fixed(s.server.time.wall / s.floor.time.wall, 2), 12)
+            << pad(std::to_string(s.floor.statements), 12) << pad(fixed(s.server.peakEndKiB / 1024.0, 1), 14) << "\n";
+    }
+    if (stock.size() > 1) {
+        double grown = (stock.back().server.peakEndKiB - stock.front().server.peakEndKiB) / 1024.0;
+        out << "  peak RSS of the server drain from N = " << stock.front().n << " to " << stock.back().n << ": "
+            << (grown >= 0 ? "+" : "") << fixed(grown, 1) << " MiB  (flat, within 2 MiB) " << verdict(grown <= 2.0)
+            << "\n";
+    }
 }
 
 std::vector<long> parseSizes(const std::string& text) {
@@ -243,6 +324,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 4 && args[0] == "--prepare") {
         if (args[1] == "batch") buildBatchDatabase(args[2]);
+        else if (args[1] == "stock") buildStockDatabases(args[2], std::stol(args[3]));
         else buildDrainDatabases(args[2], std::stol(args[3]));
         return 0;
     }
@@ -254,6 +336,13 @@ int main(int argc, char** argv) {
             LoyaltyRun r = runLoyalty(who.substr(8), folder, n);
             verifyLoyalty(who.substr(8), folder, n);
             std::printf("%.6f %.6f %ld\n", r.time.cpu, r.time.wall, r.peakKiB);
+            return 0;
+        }
+        if (who.rfind("stock-", 0) == 0) {
+            StockResult r = who == "stock-floor" ? floorStockDrain(folder, folder / "trace.bin")
+                                                 : serverStockDrain(folder, n, who == "stock-trace" ? folder / "trace.bin"
+                                                                                                   : fs::path());
+            std::printf("%.6f %.6f %ld %ld %ld\n", r.time.cpu, r.time.wall, r.statements, r.peakStartKiB, r.peakEndKiB);
             return 0;
         }
         if (who == "batch-server" || who == "batch-floor") {
@@ -269,6 +358,7 @@ int main(int argc, char** argv) {
 
     fs::path parent = defaultScratchParent();
     std::vector<long> sizes = {1000, 10000, 100000};
+    std::vector<long> stockSizes = {1000, 10000};
     std::string only;
     // On the disk the program was built on, not in memory: the point is the syncs.
     fs::path diskParent = fs::read_symlink("/proc/self/exe").parent_path();
@@ -280,6 +370,7 @@ int main(int argc, char** argv) {
         };
         if (args[i] == "--dir") parent = value();
         else if (args[i] == "--sizes") sizes = parseSizes(value());
+        else if (args[i] == "--stock-sizes") stockSizes = parseSizes(value());
         else if (args[i] == "--only") only = value();
         else if (args[i] == "--disk-dir") diskParent = value();
         else if (args[i] == "--disk-rows") diskRows = std::stol(value());
@@ -306,7 +397,13 @@ int main(int argc, char** argv) {
         Scratch diskScratch(diskParent);
         disk = measureDiskDrain(diskScratch.path(), diskRows);
     }
-    printTable(drains, haveBatch ? &batch : nullptr, parent, haveDisk ? &disk : nullptr, diskParent);
+    std::vector<StockFigures> stock;
+    if (only.empty() || only == "stock")
+        for (long n : stockSizes) {
+            std::cerr << "draining " << n << " stock items and prices..." << std::endl;
+            stock.push_back(measureStock(scratch.path(), n));
+        }
+    printTable(drains, haveBatch ? &batch : nullptr, parent, haveDisk ? &disk : nullptr, diskParent, stock);
     if (only.empty() || only == "loyalty") {
         std::cerr << "running the loyalty transfers..." << std::endl;
         measureLoyalty(scratch.path(), std::cout);

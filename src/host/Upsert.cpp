@@ -1,6 +1,7 @@
 #include "host/Upsert.h"
 
 #include <stdexcept>
+#include <unordered_map>
 
 #include "platform/db/Error.h"
 #include "platform/os/Format.h"
@@ -9,8 +10,6 @@ namespace host {
 
 namespace {
 const db::Cell NoCell;
-
-std::string bracketed(const std::string& name) { return "[" + name + "]"; }
 }  // namespace
 
 Upsert::Upsert(const Layout& layout, std::initializer_list<std::string_view> key)
@@ -71,9 +70,14 @@ void Upsert::values(const db::Query* row, std::vector<std::string>& quotedValues
                     std::vector<std::string>& raw) const {
     if (row && row->result().columns != seenColumns_) {
         seenColumns_ = row->result().columns;
+        std::unordered_map<std::string, int> position;
+        for (std::size_t i = seenColumns_.size(); i-- > 0;) position[os::upper(seenColumns_[i])] = static_cast<int>(i);
         index_.assign(columns_.size(), -1);
-        for (std::size_t i = 0; i < columns_.size(); ++i)
-            if (!columns_[i].column.fixed) index_[i] = row->result().columnIndex(columns_[i].column.sourceName());
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            if (columns_[i].column.fixed) continue;
+            auto it = position.find(os::upper(columns_[i].column.sourceName()));
+            if (it != position.end()) index_[i] = it->second;
+        }
     }
     quotedValues.resize(columns_.size());
     raw.resize(columns_.size());
@@ -95,10 +99,17 @@ void Upsert::values(const db::Query* row, std::vector<std::string>& quotedValues
 std::string Upsert::build(const db::Query* row, bool withUpdate) const {
     std::vector<std::string> v, raw;
     values(row, v, raw);
-
-    std::string names, inserted;
+    // Appended piece by piece: a 198-column row makes several hundred pieces per statement.
+    auto bracket = [](std::string& out, const std::string& name) {
+        out += '[';
+        out += name;
+        out += ']';
+    };
     std::size_t size = 0;
     for (const std::string& x : v) size += x.size() + 1;
+
+    std::string names, inserted;
+    names.reserve(columns_.size() * 16);
     inserted.reserve(size);
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         if (columns_[i].use == UpsertUse::UpdateOnly) continue;
@@ -106,36 +117,59 @@ std::string Upsert::build(const db::Query* row, bool withUpdate) const {
             names += ", ";
             inserted += ',';
         }
-        names += bracketed(columns_[i].column.name);
+        bracket(names, columns_[i].column.name);
         inserted += v[i];
     }
-    std::string insert = "INSERT INTO " + table_ + " ( " + names + " ) VALUES ( " + inserted + ")";
+    std::string insert;
+    insert.reserve(names.size() + inserted.size() + table_.size() + 32);
+    insert += "INSERT INTO ";
+    insert += table_;
+    insert += " ( ";
+    insert += names;
+    insert += " ) VALUES ( ";
+    insert += inserted;
+    insert += ')';
     if (!withUpdate) return insert;
 
     std::string where, set;
-    std::string firstKey;
-    set.reserve(size + names.size());
+    const std::string* firstKey = nullptr;
+    set.reserve(size + names.size() + columns_.size() * 3);
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         const UpsertColumn& c = columns_[i];
         if (c.use == UpsertUse::Key) {
             where += where.empty() ? " WHERE " : "   AND ";
-            where += bracketed(c.column.name) + " = " + v[i];
-            if (firstKey.empty()) firstKey = bracketed(c.column.name);
+            bracket(where, c.column.name);
+            where += " = ";
+            where += v[i];
+            if (!firstKey) firstKey = &c.column.name;
             continue;
         }
         if (c.use == UpsertUse::InsertOnly) continue;
         if (c.updateIf && !c.updateIf(raw[i])) continue;
         if (!set.empty()) set += ',';
-        set += bracketed(c.column.name) + " = " + v[i];
+        bracket(set, c.column.name);
+        set += " = ";
+        set += v[i];
     }
     // Nothing to set (every column key or kept): the row stays as it is. SQL Server has no
     // empty SET, and a key set to its own column changes nothing.
-    if (set.empty()) set = firstKey + " = " + firstKey;
+    if (set.empty()) {
+        bracket(set, *firstKey);
+        set += " = ";
+        bracket(set, *firstKey);
+    }
 
     std::string sql;
     sql.reserve(insert.size() + set.size() + 2 * where.size() + table_.size() * 2 + 80);
-    sql += "IF EXISTS ( SELECT [RecID] FROM " + table_ + " WITH (NOLOCK)" + where + " ) ";
-    sql += "UPDATE " + table_ + " SET " + set + where;
+    sql += "IF EXISTS ( SELECT [RecID] FROM ";
+    sql += table_;
+    sql += " WITH (NOLOCK)";
+    sql += where;
+    sql += " ) UPDATE ";
+    sql += table_;
+    sql += " SET ";
+    sql += set;
+    sql += where;
     sql += " ELSE ";
     sql += insert;
     return sql;

@@ -1,4 +1,5 @@
 #include "host/HandlerRegistry.h"
+#include "stock/StockItemLists.h"
 #include "stock/StockReference.h"
 #include "stock/SysTOLM_STKMaster.h"
 #include "stock/SysTOLM_STKPrice.h"
@@ -22,6 +23,10 @@ void registerStockHandlers(host::HandlerRegistry& registry) {
     registry.set("stkpkg_Process", stkpkg_Process);
     registry.set("stkms_Process", stkms_Process);
     registry.set("stksp_Process", stksp_Process);
+    registry.set("stkab_Process", stkab_Process);
+    registry.set("stkasa_Process", stkasa_Process);
+    registry.set("stkast_Process", stkast_Process);
+    registry.set("stkass_Process", stkass_Process);
 }
 
 }  // namespace stock

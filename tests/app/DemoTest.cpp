@@ -132,8 +132,9 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
                                                   {"STKMS", 1},
                                                   {"STKSP", 1}}))
         << output;
-    // Store 001's offline till heard of three items and two prices.
-    EXPECT_EQ(tillRows, 5) << output;
+    // Store 001's offline till heard of three items, two prices, and the barcodes and suppliers
+    // of the milk.
+    EXPECT_EQ(tillRows, 7) << output;
 
     // The creditor downloads reached store 001: rebate agreement 12 arrived open and closed the
     // older agreement 11; the creditor head office no longer has stayed.
@@ -184,4 +185,13 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
               "12.5");
     EXPECT_EQ(testsupport::rowsOf(globalStore, "SELECT PackSize FROM GSMPack"), "P6|\n");
     EXPECT_EQ(testsupport::scalar(globalStore, "SELECT COUNT(*) FROM SysAudit"), "3");
+
+    // Item MILK1's lists reached store 001: its barcodes, the suppliers of both link codes, an
+    // alternate code each way and its associated item.
+    for (const auto& [table, count] : std::vector<std::pair<std::string, std::string>>{
+             {"STKAltBarcodes", "2"}, {"STKAltSuppliers", "2"}, {"STKAltStockCodes", "2"}, {"STKMstAssItems", "1"}})
+        EXPECT_EQ(testsupport::scalar(store, "SELECT COUNT(*) FROM " + table + " WHERE 'MILK1' IN (StockCode, " +
+                                                 (table == "STKAltStockCodes" ? "AltStockCode" : "StockCode") + ")"),
+                  count)
+            << table;
 }

@@ -48,7 +48,7 @@ void seed(const fs::path& db, const std::string& table, const std::map<std::stri
             if (auto f = fixed.find(name); f != fixed.end()) v = withRowNumber(f->second, i);
             else if (name == "Returnable") v = std::to_string(i % 2);
             else if (type == "INTEGER") v = std::to_string(i * 100 + ordinal);
-            else if (type == "REAL") v = std::to_string(i) + ".125";
+            else if (type == "REAL" || type == "NUMERIC") v = std::to_string(i) + ".125";
             else v = "'" + origin + "''s " + name + " " + std::to_string(i) + "'";
             values += (values.empty() ? "" : ",") + v;
         }

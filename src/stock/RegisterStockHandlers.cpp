@@ -1,6 +1,7 @@
 #include "host/HandlerRegistry.h"
 #include "stock/StockItemLists.h"
 #include "stock/StockReference.h"
+#include "stock/StockUploads.h"
 #include "stock/SysTOLM_STKMaster.h"
 #include "stock/SysTOLM_STKPrice.h"
 
@@ -27,6 +28,10 @@ void registerStockHandlers(host::HandlerRegistry& registry) {
     registry.set("stkasa_Process", stkasa_Process);
     registry.set("stkast_Process", stkast_Process);
     registry.set("stkass_Process", stkass_Process);
+    registry.set("stkbal_Process", stkbal_Process);
+    registry.set("stkbld_Process", stkbld_Process);
+    registry.set("scos_STK_DailyCosts", scos_STK_DailyCosts);
+    registry.set("stkdst_Process", stkdst_Process);
 }
 
 }  // namespace stock

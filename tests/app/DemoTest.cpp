@@ -119,6 +119,10 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
         }
         if (t.status == "P") ++deferred;
         if (t.txtp == "STKBLD") ++stockBalance[t.queue];
+        // The store's uploads, the service pass's stock-balance row among them, all go through.
+        if (t.txtp == "STKBLD" || t.txtp == "STKBAL" || t.txtp == "STKCOS" || t.txtp == "STKDST") {
+            EXPECT_EQ(t.status, "9");
+        }
     }
     // The seeded scheduled row is for tomorrow: it must have been deferred, not processed.
     EXPECT_GE(deferred, 1) << output;
@@ -185,6 +189,15 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
               "12.5");
     EXPECT_EQ(testsupport::rowsOf(globalStore, "SELECT PackSize FROM GSMPack"), "P6|\n");
     EXPECT_EQ(testsupport::scalar(globalStore, "SELECT COUNT(*) FROM SysAudit"), "3");
+
+    // Store 001's balances, costs and statistics reached head office: sugar's two warehouses
+    // changed today, the current period's daily costs and statistics.
+    const std::filesystem::path hq = dir.path() / "demo" / "db" / "headoffice.db";
+    EXPECT_EQ(testsupport::rowsOf(hq, "SELECT Wh, OnHand FROM STKBalance WHERE Branch = '001' AND StockCode = 'SUGAR1' "
+                                      "ORDER BY Wh"),
+              "BACK|6|\nMAIN|24|\n");
+    EXPECT_EQ(testsupport::scalar(hq, "SELECT COUNT(*) FROM STKDailyCosts WHERE Branch = '001' AND Period = 1"), "2");
+    EXPECT_EQ(testsupport::scalar(hq, "SELECT COUNT(*) FROM STKDailyStats WHERE Branch = '001' AND Period = 1"), "3");
 
     // Item MILK1's lists reached store 001: its barcodes, the suppliers of both link codes, an
     // alternate code each way and its associated item.

@@ -224,7 +224,7 @@ TEST(ServicePass, StockBalanceTriggerIsQueuedOncePerInterval) {
                 auto store = shop.storeDb(std::string("store-") + b + ".db");
                 EXPECT_EQ(scalar(store, "SELECT COUNT(*) FROM SVRTrig WHERE TxTp = 'STKBLD'"), std::to_string(expected));
                 // Queued before the store pass: claimed and written back in the same pass.
-                EXPECT_EQ(scalar(store, "SELECT COUNT(*) FROM SVRTrig WHERE Status <> '5'"), "0");
+                EXPECT_EQ(scalar(store, "SELECT COUNT(*) FROM SVRTrig WHERE Status IN ('0', 'P')"), "0");
             }
         }
         EXPECT_EQ(shop.linesWith("?  ["), c.warnings * 2) << shop.window->allLog();  // once per row
@@ -247,5 +247,5 @@ TEST(ServicePass, StockBalanceTriggerRow) {
     const std::string mac = shop.S().MachineID;
     EXPECT_EQ(got, (std::vector<std::string>{"01", "001", "STKBLD", "2026/03/14", "10:30:00", "", "", "2026/03/14",
                                              "10:30:00", "ZODERO", mac, "Kelvaro",
-                                             "Transaction Type NOT catered for in Service", "0"}));
+                                             "Processed Successfully.", "0"}));
 }

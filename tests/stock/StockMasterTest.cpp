@@ -282,3 +282,30 @@ TEST_F(StockMasterDownload, AKitGetsItsComponentsOnceAndIsCostedFromThem) {
     EXPECT_EQ(audits(), "STKMST|INSERT/UPDATE|INSERT/UPDATE STOCK ITEM|\n"
                         "STKMSA|AvgCostExcl|Costs Update from KITS Revaluation (K1)|\n");
 }
+
+// The production path is the ODBC driver manager: the item and its price arrive the same way
+// through it, the existing link code found under another letter case.
+class StockMasterPaths : public ::testing::TestWithParam<testsupport::Backend> {};
+
+TEST_P(StockMasterPaths, AnItemAndItsPriceArriveOnEitherPath) {
+    Shop shop(GetParam());
+    putRow(shop.f.headDb(), layouts::STKMaster, {{"StockCode", "SC1"}, {"LinkCode", "L1"}, {"Units", "12"}});
+    putRow(shop.f.headDb(), layouts::STKMaster, {{"StockCode", "SC1"}, {"LinkCode", "L2"}});
+    putRow(shop.f.storeDb(), layouts::STKMaster, {{"StockCode", "sc1"}, {"LinkCode", "l1 "}, {"ItemID", "4711"}},
+           "store");
+    putRow(shop.f.headDb(), layouts::STKPrice, {{"StockCode", "SC1"}, {"LinkCode", ""}, {"PriceCode", ""},
+                                                {"Incl", "0.1"}});
+
+    EXPECT_EQ(shop.run("STKMS", "SC1").Status, "9");
+    EXPECT_EQ(shop.run("STKSP", "SC1").Status, "9");
+
+    EXPECT_EQ(shop.store("SELECT StockCode, LinkCode, Units, ItemID FROM STKMaster ORDER BY LinkCode"),
+              "sc1|l1 |12|4711|\nSC1|L2|7|7|\n");
+    EXPECT_EQ(shop.store("SELECT COUNT(*) FROM STKBalance") + shop.store("SELECT Incl FROM STKPrice"), "3|\n0.1|\n");
+    EXPECT_EQ(shop.audits(), "STKMST|INSERT/UPDATE|INSERT/UPDATE STOCK ITEM|\n"
+                             "STKPRC|SELLPRICE|Add/Update SELLING PRICE : |\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, StockMasterPaths,
+                         ::testing::Values(testsupport::Backend::Native, testsupport::Backend::Odbc),
+                         [](const auto& info) { return testsupport::backendName(info.param); });

@@ -33,7 +33,7 @@ std::string layoutRows(const std::filesystem::path& db, const host::Layout& layo
                           names);
 }
 
-StockShop::StockShop() {
+StockShop::StockShop(Backend backend) : f(backend) {
     seedCompany(f.storeDb(), "01", "001");
     exec(f.storeDb(), "INSERT INTO SYSParameter (CO, Branch, ModCode, ParamNo, ParamValue) VALUES "
                       "('01', '', '', 1, '15'), ('01', '001', '', 134, 'Y')");

@@ -28,7 +28,7 @@ std::string layoutRows(const std::filesystem::path& db, const host::Layout& layo
 // warehouses, two offline tills, the till triggers asked for (branch parameter 134 "Y").
 class StockShop {
 public:
-    StockShop();
+    explicit StockShop(Backend backend = Backend::Native);
 
     // Connects and logs in as the service pass does before its trigger passes.
     void start();

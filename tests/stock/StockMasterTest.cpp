@@ -309,3 +309,20 @@ TEST_P(StockMasterPaths, AnItemAndItsPriceArriveOnEitherPath) {
 INSTANTIATE_TEST_SUITE_P(Paths, StockMasterPaths,
                          ::testing::Values(testsupport::Backend::Native, testsupport::Backend::Odbc),
                          [](const auto& info) { return testsupport::backendName(info.param); });
+
+// A branch that keeps its stock under a shared stock branch: the removal looks for the item,
+// tests it and removes it there, not under the trigger's branch.
+TEST(StockMasterRemoval, LooksTestsAndRemovesUnderTheSharedStockBranch) {
+    Shop shop;
+    auto db = shop.f.storeDb();
+    exec(db, "INSERT INTO SysBRShare (CO, Branch, SHSTK) VALUES ('01', '001', '000')");
+    putRow(db, layouts::STKMaster, {{"StockCode", "SC1"}, {"Branch", "000"}, {"Status", "A"}}, "store");
+    putRow(db, layouts::STKMaster, {{"StockCode", "SC1"}, {"Branch", "001"}, {"Status", "A"}}, "store");
+    // Stock on hand in the trigger's branch only: under the stock branch the item has none.
+    exec(db, "INSERT INTO STKBalance (CO, Branch, StockCode, Wh, OnHand) VALUES ('01', '001', 'SC1', 'W1', 5)");
+
+    EXPECT_EQ(shop.run("STKMSD", "SC1").Status, "9");
+
+    EXPECT_EQ(shop.store("SELECT Branch, Status FROM STKMaster"), "001|A|\n");
+    EXPECT_EQ(shop.store("SELECT FieldDesc FROM SysAudit"), "MARK ITEM AS DELETED|\n");
+}

@@ -142,61 +142,65 @@ LoyaltyRun serverRun(const std::string& which, const fs::path& folder) {
 }
 
 // The whole membership: the same reads and, per member, the same statements in one
-// transaction, prepared before the clock starts.
+// transaction. Each page's statements are built and translated while the clock stands (a
+// heap holding every member's statements at once would slow the floor's own allocations),
+// and only the statements are timed.
 LoyaltyRun floorMembers(bool upload, const fs::path& folder) {
     const std::string table = upload ? "POSVIPMembers" : "GSMVIPMembers";
     const std::string prefix = upload ? "POSVIP" : "GSMVIP";
-    std::vector<std::vector<db::tsql::Step>> perMember;
-    {
-        auto view = std::make_shared<QuietView>();
-        auto S = connectedServer(folder, view);
-        db::Connection& source = upload ? S->gData.Vorlane.get() : S->gData.RemoteDB.get();
-        db::Query page;
-        long long lastVIP = 0, lastRec = 0;
-        for (bool first = true;; first = false) {
-            page.open(source, loyalty::allMembersPageSql(table, first, lastVIP, lastRec));
-            if (page.recordCount() == 0) break;
-            for (page.first(); !page.eof(); page.next()) {
-                lastVIP = page.field("VIPNo").asInteger();
-                lastRec = page.field("RecID").asInteger();
-                std::vector<std::string> statements;
-                std::string error;
-                if (!loyalty::allMembersStatements(*S, upload, page, statements, error)) fail(error);
-                perMember.push_back(translatedBatch(statements));
-            }
-        }
-    }
+    struct Member {
+        std::vector<std::string> reads;
+        std::vector<db::tsql::Step> writes;
+    };
+    auto view = std::make_shared<QuietView>();
+    auto S = connectedServer(folder, view);
+    db::Connection& builderSource = upload ? S->gData.Vorlane.get() : S->gData.RemoteDB.get();
     RawDb source(folder / (upload ? "store.db" : "head.db"));
     RawDb target(folder / (upload ? "head.db" : "store.db"));
     target.run("PRAGMA synchronous=FULL");
+    std::string count = translated("SELECT COUNT(*) AS Members FROM " + table + " WITH (NOLOCK)");
+
     LoyaltyRun r;
-    Stopwatch watch;
-    source.scalar(translated("SELECT COUNT(*) AS Members FROM " + table + " WITH (NOLOCK)"));
-    std::size_t member = 0;
+    r.time = {0, 0};
+    auto timed = [&](const std::function<void()>& work) {
+        Stopwatch watch;
+        work();
+        r.time.cpu += watch.cpuSeconds();
+        r.time.wall += watch.seconds();
+    };
+    timed([&] { source.scalar(count); });
+    db::Query page;
     long long lastVIP = 0, lastRec = 0;
     for (bool first = true;; first = false) {
-        std::vector<long long> vips;
-        readAll(source, translated(loyalty::allMembersPageSql(table, first, lastVIP, lastRec)), [&](sqlite3_stmt* s) {
-            for (int c = 0, n = sqlite3_column_count(s); c < n; ++c) {
-                std::string name = sqlite3_column_name(s, c);
-                if (name == "VIPNo") lastVIP = sqlite3_column_int64(s, c);
-                if (name == "RecID") lastRec = sqlite3_column_int64(s, c);
-            }
-            vips.push_back(lastVIP);
-        });
-        if (vips.empty()) break;
-        for (long long vip : vips) {
-            std::string where = " WHERE VIPNo = '" + std::to_string(vip) + "'";
+        std::string sql = loyalty::allMembersPageSql(table, first, lastVIP, lastRec);
+        std::string pageSql = translated(sql);
+        page.open(builderSource, sql);
+        std::vector<Member> members;
+        for (page.first(); !page.eof(); page.next()) {
+            lastVIP = page.field("VIPNo").asInteger();
+            lastRec = page.field("RecID").asInteger();
+            Member m;
+            std::string where = " WHERE VIPNo = '" + std::to_string(lastVIP) + "'";
             for (const char* child : {"MemCats", "MemCards", "Docs", "Txan"})
-                readAll(source, translated("SELECT * FROM " + prefix + child + " WITH (NOLOCK) " + where));
-            target.run("BEGIN IMMEDIATE");
-            runSteps(target, perMember.at(member++));
-            target.run("COMMIT");
+                m.reads.push_back(translated("SELECT * FROM " + prefix + child + " WITH (NOLOCK) " + where));
+            std::vector<std::string> statements;
+            std::string error;
+            if (!loyalty::allMembersStatements(*S, upload, page, statements, error)) fail(error);
+            m.writes = translatedBatch(statements);
+            members.push_back(std::move(m));
         }
+        timed([&] {
+            readAll(source, pageSql);
+            for (const Member& m : members) {
+                for (const std::string& read : m.reads) readAll(source, read);
+                target.run("BEGIN IMMEDIATE");
+                runSteps(target, m.writes);
+                target.run("COMMIT");
+            }
+        });
+        if (members.empty()) break;
     }
-    r.time = Timing::of(watch);
     r.peakKiB = peakRssKiB();
-    if (member != perMember.size()) fail("floor member count differs");
     return r;
 }
 

@@ -325,6 +325,7 @@ int main(int argc, char** argv) {
     if (args.size() == 4 && args[0] == "--prepare") {
         if (args[1] == "batch") buildBatchDatabase(args[2]);
         else if (args[1] == "stock") buildStockDatabases(args[2], std::stol(args[3]));
+        else if (args[1] == "loyalty") buildLoyaltyDatabases(args[2], std::stol(args[3]));
         else buildDrainDatabases(args[2], std::stol(args[3]));
         return 0;
     }

@@ -31,9 +31,27 @@ db::Connection& connectionOf(host::Server& S, Side side) {
     return side == Side::Store ? S.gData.Vorlane.get() : S.gData.RemoteDB.get();
 }
 
+// The builders of one direction's statements, made once per run: a member's batch is built
+// thousands of times.
+struct MemberWriters {
+    explicit MemberWriters(Side target)
+        : member(records::upsertOn(records::Member, target, {"VIPNo"})),
+          category(records::upsertOn(records::MemberCategory, target, {"VIPNo", "VIPCatCode"})),
+          card(records::upsertOn(records::MemberCard, target, {"VIPNo", "OldCardNo"})),
+          document(documentUpsert(target)),
+          txan(txanInsert(target)) {
+        // Head office takes the store's company and branch of the member; a store keeps its own.
+        if (target == Side::Store) member.keepLocal({"CO", "SourceBranch"});
+        if (target == Side::Store) category.updateJust({"CO", "DTODate", "DTOTime", "DTOUser", "DTOMacID"});
+        else category.updateJust({"DTODate", "DTOTime", "DTOUser", "DTOMacID"});
+        card.updateJust({"NewCardNo", "SourceBranch", "DTODate", "DTOTime", "DTOUser", "DTOMacID"});
+    }
+    host::Upsert member, category, card, document, txan;
+};
+
 // One member's statements; false with `error` when a child read failed.
-bool addMember(host::Server& S, const Direction& way, db::Query& member, std::vector<std::string>& out,
-               std::string& error, std::string& failedTable, std::string& failedChild) {
+bool addMember(host::Server& S, const Direction& way, const MemberWriters& writers, db::Query& member,
+               std::vector<std::string>& out, std::string& error, std::string& failedTable, std::string& failedChild) {
     const std::string where = memberCondition(std::to_string(member.field("VIPNo").asInteger()));
     db::Connection& source = connectionOf(S, way.source);
     struct Child {
@@ -53,28 +71,14 @@ bool addMember(host::Server& S, const Direction& way, db::Query& member, std::ve
             return false;
         }
     }
-
-    host::Upsert upsert = records::upsertOn(records::Member, way.target, {"VIPNo"});
-    // Head office takes the store's company and branch of the member; a store keeps its own.
-    if (way.target == Side::Store) upsert.keepLocal({"CO", "SourceBranch"});
-    out.push_back(upsert.sql(member));
-
-    host::Upsert category = records::upsertOn(records::MemberCategory, way.target, {"VIPNo", "VIPCatCode"});
-    if (way.target == Side::Store) category.updateJust({"CO", "DTODate", "DTOTime", "DTOUser", "DTOMacID"});
-    else category.updateJust({"DTODate", "DTOTime", "DTOUser", "DTOMacID"});
+    out.push_back(writers.member.sql(member));
     for (children[0].rows.first(); !children[0].rows.eof(); children[0].rows.next())
-        out.push_back(category.sql(children[0].rows));
-
-    host::Upsert card = records::upsertOn(records::MemberCard, way.target, {"VIPNo", "OldCardNo"});
-    card.updateJust({"NewCardNo", "SourceBranch", "DTODate", "DTOTime", "DTOUser", "DTOMacID"});
+        out.push_back(writers.category.sql(children[0].rows));
     for (children[1].rows.first(); !children[1].rows.eof(); children[1].rows.next())
-        out.push_back(card.sql(children[1].rows));
-
-    host::Upsert document = documentUpsert(way.target);
+        out.push_back(writers.card.sql(children[1].rows));
     for (children[2].rows.first(); !children[2].rows.eof(); children[2].rows.next())
-        out.push_back(document.sql(children[2].rows));
-
-    addTxanReplacement(children[3].rows, way.target, records::TxanKey::Document, out);
+        out.push_back(writers.document.sql(children[2].rows));
+    addTxanReplacement(children[3].rows, way.target, records::TxanKey::Document, writers.txan, out);
     return true;
 }
 
@@ -91,8 +95,9 @@ std::string allMembersPageSql(const std::string& table, bool first, long long la
 
 bool allMembersStatements(host::Server& S, bool upload, db::Query& member, std::vector<std::string>& statements,
                           std::string& error) {
+    const Direction& way = upload ? Up : Down;
     std::string table, child;
-    return addMember(S, upload ? Up : Down, member, statements, error, table, child);
+    return addMember(S, way, MemberWriters(way.target), member, statements, error, table, child);
 }
 
 namespace {
@@ -126,6 +131,7 @@ bool copyAllMembers(host::Server& S, const Direction& way) {
         return false;
     }
 
+    const MemberWriters writers(way.target);
     db::Query page;
     std::size_t done = 0, leftOut = 0;
     long long lastVIPNo = 0, lastRecID = 0;
@@ -146,7 +152,7 @@ bool copyAllMembers(host::Server& S, const Direction& way) {
             std::vector<std::string> statements;
             bool built = false;
             try {
-                built = addMember(S, way, page, statements, error, failedTable, failedChild);
+                built = addMember(S, way, writers, page, statements, error, failedTable, failedChild);
                 addToBatch(S, statements);
             } catch (const std::exception& e) {
                 error = tag + " - VIPNo " + std::to_string(lastVIPNo) + ": " + e.what();

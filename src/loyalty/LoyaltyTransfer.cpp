@@ -28,11 +28,13 @@ host::Upsert documentUpsert(records::Side side) {
     return upsert;
 }
 
-void addTxanReplacement(db::Query& rows, records::Side target, records::TxanKey key,
-                        std::vector<std::string>& statements, const std::string& fixedTxTp) {
+host::Upsert txanInsert(records::Side target) {
+    return records::upsertOn(records::PointTxan, target, {"VIPNo"});
+}
+
+void addTxanReplacement(db::Query& rows, records::Side target, records::TxanKey key, const host::Upsert& insert,
+                        std::vector<std::string>& statements) {
     const std::string table = records::tableOn(records::PointTxan, target);
-    host::Upsert insert = records::upsertOn(records::PointTxan, target, {"VIPNo"});
-    if (!fixedTxTp.empty()) insert.fix("TxTp", fixedTxTp);
     std::set<std::string> cleared;
     std::vector<std::string> inserts;
     for (rows.first(); !rows.eof(); rows.next()) {
@@ -41,6 +43,13 @@ void addTxanReplacement(db::Query& rows, records::Side target, records::TxanKey 
         inserts.push_back(insert.insertSql(rows));
     }
     statements.insert(statements.end(), inserts.begin(), inserts.end());
+}
+
+void addTxanReplacement(db::Query& rows, records::Side target, records::TxanKey key,
+                        std::vector<std::string>& statements, const std::string& fixedTxTp) {
+    host::Upsert insert = txanInsert(target);
+    if (!fixedTxTp.empty()) insert.fix("TxTp", fixedTxTp);
+    addTxanReplacement(rows, target, key, insert, statements);
 }
 
 void addToBatch(host::Server& S, const std::vector<std::string>& statements) {

@@ -29,6 +29,11 @@ host::Upsert documentUpsert(records::Side side);
 // and a second run adds none. `fixedTxTp`, when given, is written as every row's TxTp.
 void addTxanReplacement(db::Query& rows, records::Side target, records::TxanKey key,
                         std::vector<std::string>& statements, const std::string& fixedTxTp = "");
+// The same with the INSERT builder of the target's transactions made once by the caller
+// (txanInsert), for a caller that replaces the transactions of many members.
+host::Upsert txanInsert(records::Side target);
+void addTxanReplacement(db::Query& rows, records::Side target, records::TxanKey key, const host::Upsert& insert,
+                        std::vector<std::string>& statements);
 
 // Appends each statement to SQL batch 1.
 void addToBatch(host::Server& S, const std::vector<std::string>& statements);

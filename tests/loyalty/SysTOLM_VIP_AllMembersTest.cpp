@@ -99,3 +99,19 @@ TEST(VipAllMembers, TheDownloadStopsAtARefusedMemberAndARerunCompletes) {
                              "Global Member Download : 250/250"})
         EXPECT_TRUE(f.view().logged(line)) << line;
 }
+
+TEST(VipAllMembers, TheDownloadStopsAtAMemberWhoseRowsCannotBeRead) {
+    ServerFixture f;
+    seedMembers(f.headDb(), "GSMVIP", 3);
+    script(f.headDb(), "DROP TABLE GSMVIPDocs");
+    prepareStore(f, f, "01", "001");
+    long long row = testsupport::addTrigger(f.headDb(), {.TxTp = "VIPALM"});
+
+    host::Process_Remote_Triggers(f.S());
+
+    testsupport::TrigOutcome out = testsupport::triggerOutcome(f.headDb(), row);
+    EXPECT_EQ(out.Status, "2");
+    EXPECT_EQ(out.ReturnMsg.rfind("ALL - VIP Member Download FAILED: SQL Error Reading : GSMVIPDocs\r", 0), 0u)
+        << out.ReturnMsg;
+    EXPECT_EQ(count(f.storeDb(), "POSVIPMembers"), "0");
+}

@@ -194,3 +194,21 @@ TEST(VipPointsRedemption, ARedemptionTravelsFromStoreToHeadOfficeToTheOtherStore
     EXPECT_EQ(rowsOf(store2.storeDb(), "POSVIPTxan"), rowsOf(store1.storeDb(), "POSVIPTxan"));
     EXPECT_EQ(rowsOf(store2.storeDb(), "POSVIPTxan", "", {"Points"}), "-100|\n-50|\n");
 }
+
+TEST(VipMemberSource, AStoreListThatCannotBeReadTellsNoStoreAndWritesNothing) {
+    ServerFixture f;
+    seedChangedMember(f.storeDb());
+    script(f.storeDb(), "DROP TABLE POSVIPStores");
+    prepareStore(f, f, "01", "001");
+    long long upload = queueMember(f);
+
+    host::Process_Local_Triggers(f.S());
+
+    testsupport::TrigOutcome out = testsupport::triggerOutcome(f.storeDb(), upload);
+    EXPECT_EQ(out.Status, "2");
+    EXPECT_EQ(out.ReturnMsg.rfind("SQL Error on Table: POSVIPStores :-\r", 0), 0u) << out.ReturnMsg;
+    ASSERT_EQ(f.view().reports.size(), 1u);
+    EXPECT_EQ(f.view().reports[0].xRoutine, "vipmemup_Write_BranchTriggers");
+    EXPECT_EQ(count(f.headDb(), "GSMVIPMembers"), "0");
+    EXPECT_EQ(count(f.headDb(), "SVRTrig"), "0");
+}

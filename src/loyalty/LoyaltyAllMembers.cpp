@@ -120,16 +120,8 @@ bool copyAllMembers(host::Server& S, const Direction& way) {
     } catch (const std::exception& e) {
         error = "SQL Error Reading : " + table + "\r" + e.what();
     }
-    if (!error.empty()) {
-        host::svr_WriteLog(S, error);
-        T.ReturnMsg = error;
-        return false;
-    }
-    if (total == 0) {
-        T.ReturnMsg = tag + " - Source Data not Found";
-        host::svr_WriteLog(S, T.ReturnMsg);
-        return false;
-    }
+    if (!error.empty()) return failRow(S, T, error);
+    if (total == 0) return failRow(S, T, tag + " - Source Data not Found");
 
     const MemberWriters writers(way.target);
     db::Query page;
@@ -139,9 +131,7 @@ bool copyAllMembers(host::Server& S, const Direction& way) {
         try {
             page.open(source, allMembersPageSql(table, first, lastVIPNo, lastRecID));
         } catch (const std::exception& e) {
-            T.ReturnMsg = "SQL Error Reading : " + table + "\r" + e.what();
-            host::svr_WriteLog(S, T.ReturnMsg);
-            return false;
+            return failRow(S, T, "SQL Error Reading : " + table + "\r" + e.what());
         }
         if (page.recordCount() == 0) break;
         for (page.first(); !page.eof(); page.next()) {

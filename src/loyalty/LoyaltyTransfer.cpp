@@ -3,12 +3,23 @@
 #include <exception>
 #include <set>
 
+#include "host/Log.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 
 namespace loyalty {
 
+bool failRow(host::Server& S, host::TriggerRecord& trigger, const std::string& message) {
+    trigger.ReturnMsg = message;
+    host::svr_WriteLog(S, message);
+    return false;
+}
+
 std::string memberCondition(const std::string& vipNo) { return " WHERE VIPNo = " + host::quoted(vipNo); }
+
+std::string redemptionCondition(const std::string& vipNo, const std::string& docNo) {
+    return memberCondition(vipNo) + " AND TxTp = " + host::quoted("POSVRR") + " AND DocNo = " + host::quoted(docNo);
+}
 
 bool readRows(db::Connection& connection, db::Query& rows, const std::string& table, const std::string& where,
               const std::string& errorText, std::string& error) {

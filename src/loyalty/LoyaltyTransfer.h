@@ -9,9 +9,13 @@
 
 namespace host {
 struct Server;
+struct TriggerRecord;
 }
 
 namespace loyalty {
+
+// A failure of the row: the message goes to the trigger's ReturnMsg and the log; false.
+bool failRow(host::Server& S, host::TriggerRecord& trigger, const std::string& message);
 
 // " WHERE VIPNo = '1001'": the rows of one member.
 std::string memberCondition(const std::string& vipNo);
@@ -23,6 +27,9 @@ bool readRows(db::Connection& connection, db::Query& rows, const std::string& ta
 
 // A document's upsert: an existing one takes its date, amounts and points.
 host::Upsert documentUpsert(records::Side side);
+
+// " WHERE VIPNo = ... AND TxTp = 'POSVRR' AND DocNo = ...": the rows of one points redemption.
+std::string redemptionCondition(const std::string& vipNo, const std::string& docNo);
 
 // The point transactions of the rows replace the target's rows of the same keys: one DELETE
 // per distinct key, then one INSERT per row, so that every transaction of a document arrives

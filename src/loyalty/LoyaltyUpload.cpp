@@ -6,6 +6,7 @@
 #include "host/Log.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
+#include "loyalty/LoyaltyTransfer.h"
 
 namespace loyalty {
 
@@ -21,9 +22,7 @@ bool commitUpload(host::Server& S, FanOut form, const std::string& routine) {
         fanOut = fanOutRows(S, form, stores);
     } catch (const std::exception& e) {
         host::sfg_ClearSQL(S);
-        T.ReturnMsg = "[" + T.TxTp + "] - Failed to write " + fanOutCode(form) + " triggers: " + e.what();
-        host::svr_WriteLog(S, T.ReturnMsg);
-        return false;
+        return failRow(S, T, "[" + T.TxTp + "] - Failed to write " + fanOutCode(form) + " triggers: " + e.what());
     }
     host::sfg_ClearSQL2(S);
     for (const std::string& sql : fanOut) host::sfg_AddSQL2(S, sql);
@@ -32,9 +31,7 @@ bool commitUpload(host::Server& S, FanOut form, const std::string& routine) {
     auto failed = [&](const std::string& message) {
         host::sfg_ClearSQL(S);
         host::sfg_ClearSQL2(S);
-        T.ReturnMsg = message;
-        host::svr_WriteLog(S, T.ReturnMsg);
-        return false;
+        return failRow(S, T, message);
     };
     host::BatchTransaction transaction(S, host::BatchTarget::HeadOffice);
     if (!transaction.begin() || !transaction.run(S.SQLBatch)) return failed("[" + T.TxTp + "] - Failed to add data");

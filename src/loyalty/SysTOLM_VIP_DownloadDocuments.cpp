@@ -24,14 +24,10 @@ bool vipdocdn_Download_Documents(host::Server& S) {
     std::string error;
     if (!readRows(head, document, "GSMVIPDocs", doc.condition(), "SQL Error Reading : GSMVIPDocs", error) ||
         !readRows(head, txans, "GSMVIPTxan", doc.condition(), "SQL Error Reading : GSMVIPTxan", error)) {
-        T.ReturnMsg = tag + error;
-        host::svr_WriteLog(S, T.ReturnMsg);
-        return false;
+        return failRow(S, T, tag + error);
     }
     if (document.recordCount() == 0 || txans.recordCount() == 0) {
-        T.ReturnMsg = tag + (document.recordCount() == 0 ? "GSMVIPDocs Record NOT FOUND" : "GSMVIPTxan Record NOT FOUND");
-        host::svr_WriteLog(S, T.ReturnMsg);
-        return false;
+        return failRow(S, T, tag + (document.recordCount() == 0 ? "GSMVIPDocs Record NOT FOUND" : "GSMVIPTxan Record NOT FOUND"));
     }
 
     host::sfg_ClearSQL(S);
@@ -42,15 +38,9 @@ bool vipdocdn_Download_Documents(host::Server& S) {
         addToBatch(S, statements);
     } catch (const std::exception& e) {
         host::sfg_ClearSQL(S);
-        T.ReturnMsg = tag + "Failed to add data\r" + e.what();
-        host::svr_WriteLog(S, T.ReturnMsg);
-        return false;
+        return failRow(S, T, tag + "Failed to add data\r" + e.what());
     }
-    if (!S.gData.vlx_ExecSQL(1)) {
-        T.ReturnMsg = tag + "Failed to add data";
-        host::svr_WriteLog(S, T.ReturnMsg);
-        return false;
-    }
+    if (!S.gData.vlx_ExecSQL(1)) return failRow(S, T, tag + "Failed to add data");
     T.Status = "9";
     return true;
 }

@@ -27,15 +27,9 @@ bool vipmemdn_Download_Member(host::Server& S) {
         !readRows(head, cards, "GSMVIPMemCards", where, "SQL Error Reading : GSMVIPMemCards ", error) ||
         !readRows(head, documents, "GSMVIPDocs", where, "SQL Error Reading : GSMVIPDocs ", error) ||
         !readRows(head, txans, "GSMVIPTxan", where, "SQL Error Reading : GSMVIPTxan ", error)) {
-        host::svr_WriteLog(S, error);
-        T.ReturnMsg = error;
-        return false;
+        return failRow(S, T, error);
     }
-    if (member.recordCount() == 0) {
-        T.ReturnMsg = "[" + txTp + "] - Source Data not Found";
-        host::svr_WriteLog(S, T.ReturnMsg);
-        return false;
-    }
+    if (member.recordCount() == 0) return failRow(S, T, "[" + txTp + "] - Source Data not Found");
 
     host::sfg_ClearSQL(S);
     try {
@@ -55,15 +49,9 @@ bool vipmemdn_Download_Member(host::Server& S) {
         addToBatch(S, statements);
     } catch (const std::exception& e) {
         host::sfg_ClearSQL(S);
-        T.ReturnMsg = "[" + txTp + "] - Failed to add data\r" + e.what();
-        host::svr_WriteLog(S, T.ReturnMsg);
-        return false;
+        return failRow(S, T, "[" + txTp + "] - Failed to add data\r" + e.what());
     }
-    if (!S.gData.vlx_ExecSQL(1)) {
-        T.ReturnMsg = "[" + txTp + "] - Failed to add data";
-        host::svr_WriteLog(S, T.ReturnMsg);
-        return false;
-    }
+    if (!S.gData.vlx_ExecSQL(1)) return failRow(S, T, "[" + txTp + "] - Failed to add data");
     T.Status = "9";
     return true;
 }

@@ -23,18 +23,13 @@ bool vipvrrdn_Download_PointsRedeem(host::Server& S) {
 
     db::Query rows;
     std::string error;
-    std::string where = memberCondition(T.Account) + " AND TxTp = " + host::quoted(Redemption) +
-                        " AND DocNo = " + host::quoted(T.DocNo);
+    const std::string where = redemptionCondition(T.Account, T.DocNo);
     if (!readRows(S.gData.RemoteDB.get(), rows, "GSMVIPTxan", where, "SQL Error on Table: GSMVIPTxan :-", error)) {
         host::sfg_SystemError(S, "999999", error, host::QueryLibraryUnit, "vipvrrdn_GetSourceData");
     } else if (rows.recordCount() == 0) {
         error = std::string("[") + Redemption + "] - Document No.: " + T.DocNo + " NOT FOUND";
     }
-    if (!error.empty()) {
-        host::svr_WriteLog(S, error);
-        T.ReturnMsg = error;
-        return false;
-    }
+    if (!error.empty()) return failRow(S, T, error);
 
     host::sfg_ClearSQL(S);
     try {
@@ -43,15 +38,9 @@ bool vipvrrdn_Download_PointsRedeem(host::Server& S) {
         addToBatch(S, statements);
     } catch (const std::exception& e) {
         host::sfg_ClearSQL(S);
-        T.ReturnMsg = "[" + T.TxTp + "] - Failed to download data\r" + e.what();
-        host::svr_WriteLog(S, T.ReturnMsg);
-        return false;
+        return failRow(S, T, "[" + T.TxTp + "] - Failed to download data\r" + e.what());
     }
-    if (!S.gData.vlx_ExecSQL(1)) {
-        T.ReturnMsg = "[" + T.TxTp + "] - Failed to download data";
-        host::svr_WriteLog(S, T.ReturnMsg);
-        return false;
-    }
+    if (!S.gData.vlx_ExecSQL(1)) return failRow(S, T, "[" + T.TxTp + "] - Failed to download data");
     T.Status = "9";
     return true;
 }

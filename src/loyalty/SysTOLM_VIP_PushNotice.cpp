@@ -6,6 +6,7 @@
 #include "host/SqlBatch.h"
 #include "loyalty/Loyalty.h"
 #include "loyalty/LoyaltyMasters.h"
+#include "loyalty/LoyaltyTransfer.h"
 #include "platform/db/Query.h"
 
 namespace loyalty {
@@ -64,9 +65,7 @@ bool vippush_Upload_PushNotices(host::Server& S) {
                                                 host::quoted(co) + " AND Status = " + host::quoted("0") +
                                                 " AND VIPNo = " + host::quoted(member));
     } catch (const std::exception& e) {
-        T.ReturnMsg = std::string("SQL Error Reading : POSVIPDeviceTriggers: \r") + e.what();
-        host::svr_WriteLog(S, T.ReturnMsg);
-        return false;
+        return failRow(S, T, std::string("SQL Error Reading : POSVIPDeviceTriggers: \r") + e.what());
     }
     host::svr_WriteLog(S, host::tagged(T, " - Reading Source Data - DONE"));
     if (pending.recordCount() == 0) {
@@ -85,27 +84,17 @@ bool vippush_Upload_PushNotices(host::Server& S) {
         }
     } catch (const std::exception& e) {
         host::sfg_ClearSQL(S);
-        T.ReturnMsg = host::tagged(T, " - Failed to add data\r") + e.what();
-        host::svr_WriteLog(S, T.ReturnMsg);
-        return false;
+        return failRow(S, T, host::tagged(T, " - Failed to add data\r") + e.what());
     }
     bool sent = S.gData.rem_ExecSQL(1);
     host::svr_WriteLog(S, host::tagged(T, " - Writing Target Data - DONE"));
-    if (!sent) {
-        T.ReturnMsg = host::tagged(T, " - Failed to add data");
-        host::svr_WriteLog(S, T.ReturnMsg);
-        return false;
-    }
+    if (!sent) return failRow(S, T, host::tagged(T, " - Failed to add data"));
 
     // A notice the point of sale added since the read was not sent and stays pending.
     host::sfg_AddSQL(S, "UPDATE POSVIPDeviceTriggers SET  [Status] = " + host::quoted("9") + " WHERE [RecID] IN ( " +
                             copied + " ) AND [Status] = " + host::quoted("0"),
                      "NEW");
-    if (!S.gData.vlx_ExecSQL(1)) {
-        T.ReturnMsg = host::tagged(T, " - Failed to mark notices sent");
-        host::svr_WriteLog(S, T.ReturnMsg);
-        return false;
-    }
+    if (!S.gData.vlx_ExecSQL(1)) return failRow(S, T, host::tagged(T, " - Failed to mark notices sent"));
     T.Status = "9";
     return true;
 }

@@ -26,9 +26,7 @@ bool vipdocup_Upload_Documents(host::Server& S) {
     std::string error;
     if (!readRows(store, document, "POSVIPDocs", doc.condition(), "SQL Error Reading : POSVIPDocs: ", error) ||
         !readRows(store, txans, "POSVIPTxan", doc.condition(), "SQL Error Reading : POSVIPTxan: ", error)) {
-        host::svr_WriteLog(S, error);
-        T.ReturnMsg = error;
-        return false;
+        return failRow(S, T, error);
     }
     std::string detail;
     if (document.recordCount() == 0) detail = "POSVIPDocs Record NOT FOUND";
@@ -49,9 +47,7 @@ bool vipdocup_Upload_Documents(host::Server& S) {
         addToBatch(S, statements);
     } catch (const std::exception& e) {
         host::sfg_ClearSQL(S);
-        T.ReturnMsg = tag + " - Failed to add data\r" + e.what();
-        host::svr_WriteLog(S, T.ReturnMsg);
-        return false;
+        return failRow(S, T, tag + " - Failed to add data\r" + e.what());
     }
     host::svr_WriteLog(S, tag + " - Reading POSVIPStores");
     bool done = commitUpload(S, FanOut::Document, "vipdocup_Write_BranchTriggers");

@@ -25,15 +25,9 @@ bool vipmemup_Upload_Member(host::Server& S) {
     if (!readRows(store, member, "POSVIPMembers", where, "SQL Error Reading : POSVIPMembers", error) ||
         !readRows(store, categories, "POSVIPMemCats", where, "SQL Error Reading : POSVIPMemCats", error) ||
         !readRows(store, cards, "POSVIPMemCards", where, "SQL Error Reading : POSVIPMemCards", error)) {
-        host::svr_WriteLog(S, error);
-        T.ReturnMsg = error;
-        return false;
+        return failRow(S, T, error);
     }
-    if (member.recordCount() == 0) {
-        T.ReturnMsg = "[" + txTp + "] - Source Data not Found";
-        host::svr_WriteLog(S, T.ReturnMsg);
-        return false;
-    }
+    if (member.recordCount() == 0) return failRow(S, T, "[" + txTp + "] - Source Data not Found");
 
     host::sfg_ClearSQL(S);
     try {
@@ -49,9 +43,7 @@ bool vipmemup_Upload_Member(host::Server& S) {
         for (cards.first(); !cards.eof(); cards.next()) host::sfg_AddSQL(S, card.insertSql(cards));
     } catch (const std::exception& e) {
         host::sfg_ClearSQL(S);
-        T.ReturnMsg = "[" + txTp + "] - Failed to add data\r" + e.what();
-        host::svr_WriteLog(S, T.ReturnMsg);
-        return false;
+        return failRow(S, T, "[" + txTp + "] - Failed to add data\r" + e.what());
     }
     return commitUpload(S, FanOut::Member, "vipmemup_Write_BranchTriggers");
 }

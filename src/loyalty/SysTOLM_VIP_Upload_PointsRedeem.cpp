@@ -25,18 +25,11 @@ bool vipvrrup_Upload_PointsRedeem(host::Server& S) {
 
     db::Query rows;
     std::string error;
-    std::string where = memberCondition(T.Account) + " AND TxTp = " + host::quoted(Redemption) +
-                        " AND DocNo = " + host::quoted(T.DocNo);
-    if (!readRows(S.gData.Vorlane.get(), rows, "POSVIPTxan", where, "SQL Error on Table: POSVIPTxan :-", error)) {
-        // error holds the message
-    } else if (rows.recordCount() == 0) {
+    const std::string where = redemptionCondition(T.Account, T.DocNo);
+    if (readRows(S.gData.Vorlane.get(), rows, "POSVIPTxan", where, "SQL Error on Table: POSVIPTxan :-", error) &&
+        rows.recordCount() == 0)
         error = tag + "Document No.: " + T.DocNo + " NOT FOUND";
-    }
-    if (!error.empty()) {
-        host::svr_WriteLog(S, error);
-        T.ReturnMsg = error;
-        return false;
-    }
+    if (!error.empty()) return failRow(S, T, error);
 
     host::sfg_ClearSQL(S);
     try {
@@ -45,9 +38,7 @@ bool vipvrrup_Upload_PointsRedeem(host::Server& S) {
         addToBatch(S, statements);
     } catch (const std::exception& e) {
         host::sfg_ClearSQL(S);
-        T.ReturnMsg = "[" + T.TxTp + "] - Failed to add data\r" + e.what();
-        host::svr_WriteLog(S, T.ReturnMsg);
-        return false;
+        return failRow(S, T, "[" + T.TxTp + "] - Failed to add data\r" + e.what());
     }
     return commitUpload(S, FanOut::PointsRedeem, "vipvrrup_Write_BranchTriggers");
 }

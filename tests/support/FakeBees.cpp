@@ -412,7 +412,9 @@ void FakeBees::handle(BeesEndpoint endpoint, const httplib::Request& req, httpli
         std::unique_lock<std::mutex> lock(mutex_);
         stopping_.wait_for(lock, fault.delay, [this] { return stopped_; });
     }
-    answer(endpoint, req, rec, res, authorised);
+    // A notice answered with an error or cut off is not taken: the order stays pending.
+    bool taken = (fault.status == 0 || fault.status < 300) && !fault.cut;
+    answer(endpoint, req, rec, res, authorised && taken, authorised);
     if (fault.status != 0) res.status = fault.status;
     if (fault.replaceBody) res.set_content(fault.body, "application/json");
     if (res.status == 204) res.body.clear();
@@ -425,7 +427,7 @@ void FakeBees::handle(BeesEndpoint endpoint, const httplib::Request& req, httpli
 }
 
 void FakeBees::answer(BeesEndpoint endpoint, const httplib::Request& req, const BeesRequest& rec,
-                      httplib::Response& res, bool authorised) {
+                      httplib::Response& res, bool settle, bool authorised) {
     if (!authorised) {
         res.status = 401;
         res.set_content(R"({"error":"invalid_token"})", "application/json");
@@ -456,7 +458,7 @@ void FakeBees::answer(BeesEndpoint endpoint, const httplib::Request& req, const 
         }
         case BeesEndpoint::Relay: {
             // Placed and denied notices settle a pending order.
-            if (rec.entity == "ORDERS" && req.method == "PATCH") {
+            if (settle && rec.entity == "ORDERS" && req.method == "PATCH") {
                 Json payload = Json::parse(rec.payload, nullptr, false);
                 if (payload.is_array())
                     for (const Json& e : payload) {

@@ -94,7 +94,7 @@ private:
     void handle(BeesEndpoint endpoint, const httplib::Request& req, httplib::Response& res);
     void check(BeesEndpoint endpoint, const httplib::Request& req, BeesRequest& rec, std::vector<std::string>& found);
     void answer(BeesEndpoint endpoint, const httplib::Request& req, const BeesRequest& rec, httplib::Response& res,
-                bool authorised);
+                bool settle, bool authorised);
     void note(std::vector<std::string>& found, const BeesRequest& rec, const std::string& what);
     void writeLog(const std::string& line);
 

@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "bees/BeesJson.h"
+#include "bees/SysTOLM_BEESOrders.h"
+#include "host/Server.h"
+#include "support/BeesFixture.h"
+#include "support/ReadBack.h"
+
+using bees::Json;
+using testsupport::BeesEndpoint;
+using testsupport::BeesFixture;
+using testsupport::cell;
+using testsupport::TrigOutcome;
+
+namespace {
+
+// A store that knows debtor ACC1 with its billing and delivery addresses, a beer, a kit of
+// two stock components and one fixed-cost one, an empties item and the transport item, and
+// a sales order stored before for the BEES order "C-3".
+struct OrderStore {
+    OrderStore() {
+        testsupport::openRaw(b.storeDb())->executeScript(R"SQL(
+            INSERT INTO DEBMaster (CO, Branch, Account, Name, TradeName, Contact, VATIndicator, PriceCat, SalesRep,
+                MonthEnd, TermFromValue, Email, CellPhone, Telephone, Telephone2, VATNumber, Area)
+            VALUES ('01', '001', 'ACC1', 'Retailer One', 'R1 Trading', 'Ann', 'I', '', 'REP', 30, 14,
+                    'r1@example.com', '082', '011', '', '4000', 'NORTH');
+            INSERT INTO DEBMstAddresses (CO, Branch, Account, BillingAddr, ShippingAddr, Address1, Address2,
+                Telephone, CellPhone, CityCode, Latitude, Longitude)
+            VALUES ('01', '001', 'ACC1', 'Y', 'N', ' 1 Main Rd ', 'Town', '011 1', '082 1', 'JHB', '-26.2', '28.04'),
+                   ('01', '001', 'ACC1', 'N', 'Y', 'Dock 4', 'Harbour', '', '', '', '', '');
+            INSERT INTO STKMaster (CO, Branch, StockType, StockCode, LinkCode, Description1, Units, DefaultWH,
+                SellDecimal, QtyDecimal, VATCode, LastCostExcl, LastCostIncl, Weight)
+            VALUES ('01', '001', 'S', 'BEER', '', 'Beer 6-pack', 1, 'W1', 2, 0, 'S', 10, 11.5, 2),
+                   ('01', '001', 'K', 'KIT', '', 'Party kit', 1, 'W1', 2, 0, 'S', 30, 34.5, 0),
+                   ('01', '001', 'S', 'CA', '', 'Glass', 1, 'W1', 2, 0, 'S', 1, 1, 0),
+                   ('01', '001', 'S', 'CB', '', 'Tray', 1, 'W1', 2, 0, 'S', 1, 1, 0),
+                   ('01', '001', 'S', 'CF', '', 'Packing', 1, 'W1', 2, 0, 'S', 1, 1, 0),
+                   ('01', '001', 'S', 'EMPTY1', '', 'Crate deposit', 1, 'W1', 2, 0, 'S', 0, 0, 0),
+                   ('01', '001', 'S', 'FEE', '', 'Delivery fee', 1, 'W1', 2, 0, 'S', 0, 0, 0);
+            INSERT INTO STKKitMaster (CO, Branch, StockCode, KitStockCode, KitLinkCode, KitQty, KitUnits, KitFixedCost)
+            VALUES ('01', '001', 'KIT', 'CA', '', 2, 1, 'N'), ('01', '001', 'KIT', 'CB', '', 1, 0, 'N'),
+                   ('01', '001', 'KIT', 'CF', '', 1, 1, 'Y');
+            INSERT INTO STKBalance (CO, Branch, StockCode, Wh, OnHand, SalesOrder) VALUES
+                ('01', '001', 'BEER', 'W1', 40, 0), ('01', '001', 'CA', 'W1', 10, 0), ('01', '001', 'CB', 'W1', 10, 0),
+                ('01', '001', 'CF', 'W1', 10, 0);
+            INSERT INTO ORDHeader (CO, Branch, TxTp, DocNo, Account, Status, DocOriginRef)
+            VALUES ('01', '001', 'DEBSOR', '77', 'ACC1', '0', 'C-3');
+            INSERT INTO ORDDetails (CO, Branch, TxTp, DocNo, Account, SourceBranch, StockCode, LinkCode, Wh, Units,
+                Quantity, QtyInvoice)
+            VALUES ('01', '001', 'DEBSOR', '77', 'ACC1', '001', 'BEER', '', 'W1', 1, 2, 0);
+            INSERT INTO SYSNumbers (CO, Branch, Module, TxType, LastNumber)
+            VALUES ('01', '001', 'DEB', 'DEBSOR', 1000), ('01', '001', 'DEB', 'DEBDID', 500);
+        )SQL");
+        host::Server& S = b.S();
+        S.CompanyParams[3] = "L";
+        S.CompanyParams[62] = "P1";
+        S.BranchParams[1] = "W1";
+        S.BranchParams[143] = "FEE";
+        S.ModuleParams["SYS"][216] = "VENDOR-9";
+        S.ProgramUser = "ZODERO";
+    }
+
+    TrigOutcome importOrders() { return b.runOne({.TxTp = "BEEODG"}); }
+
+    db::ResultSet rows(const std::string& sql) { return testsupport::select(b.storeDb(), sql); }
+    std::string value(const std::string& sql) { return testsupport::scalar(b.storeDb(), sql); }
+
+    BeesFixture b;
+};
+
+Json summaryItem(double subtotal, double total, double price, double tax) {
+    return {{"subtotal", subtotal}, {"total", total}, {"price", price}, {"taxes", Json::array({{{"id", "VAT"}, {"value", tax}}})}};
+}
+
+Json item(const std::string& sku, const std::string& key, double quantity, Json summary, const std::string& type = "") {
+    Json i = {{"sku", sku}, {"vendorItemId", sku}, {"key", key}, {"name", sku + " name"}, {"quantity", quantity}};
+    if (!type.empty()) i["type"] = type;
+    i["summaryItem"] = std::move(summary);
+    return i;
+}
+
+Json order(const std::string& number, const std::string& account, Json items) {
+    return {{"beesAccountId", "BEES-" + account},
+            {"channel", "B2B"},
+            {"orderNumber", number},
+            {"purchaseId", 123456},
+            {"status", "PENDING"},
+            {"audit", {{"createAt", "2026-03-14T08:15:30Z"}, {"updateAt", "2026-03-14T08:20:00+02:00"}}},
+            {"items", std::move(items)},
+            {"summary", {{"subtotal", 400}, {"total", 460}, {"discount", 5}, {"taxes", Json::array({{{"value", 60}}})}}},
+            {"orderGenericInfo", {{"note", "Back door"}, {"poNumber", "PO-1"}}},
+            {"vendor", {{"accountId", account}}}};
+}
+
+// Order A: a beer line, a kit line, an empties line with nothing to pay, and a delivery fee.
+Json orderA() {
+    Json a = order("A-1", "ACC1",
+                   Json::array({item("BEER", "k-beer", 3, summaryItem(300, 345, 115, 45)),
+                                item("KIT", "k-kit", 1, summaryItem(40, 46, 46, 6)),
+                                item("EMPTY1", "k-empty", 2, summaryItem(0, 0, 0, 0), "EMPTY")}));
+    a["delivery"] = {{"type", "DELIVERY"}, {"date", "2026-03-16T00:00:00Z"}, {"fee", {{"value", 50}}}};
+    return a;
+}
+
+std::multiset<std::string> beesInventoryTriggers(OrderStore& s) {
+    std::multiset<std::string> codes;
+    for (const auto& row : s.rows("SELECT StockCode FROM SVRTrig WHERE TxTp = 'BEEINA' AND Status = '0'").rows)
+        codes.insert(row[0].value_or(""));
+    return codes;
+}
+
+}  // namespace
+
+TEST(BeesOrders, ImportStoresNewOrdersDeniesUnknownAccountsAndRenoticesStoredOnes) {
+    OrderStore s;
+    s.b.fake.addOrder(orderA());
+    s.b.fake.addOrder(order("B-2", "NOPE", Json::array({item("BEER", "k", 1, summaryItem(1, 1, 1, 0))})));
+    s.b.fake.addOrder(order("C-3", "ACC1", Json::array({item("BEER", "k", 1, summaryItem(1, 1, 1, 0))})));
+
+    TrigOutcome out = s.importOrders();
+
+    // The row: the read's trace, the read's reply.
+    auto gets = s.b.fake.requestsTo(BeesEndpoint::Orders);
+    ASSERT_EQ(gets.size(), 1u);
+    EXPECT_EQ(gets[0].query,
+              "orderBy=PLACEMENT_DATE&orderStatus=PENDING&orderStatusCondition=INCLUDE&sort=ASC&vendorId=VENDOR-9");
+    EXPECT_EQ(out.Status, "9");
+    EXPECT_EQ(out.ReturnMsg, "Processed Successfully. Trace #Id:" + gets[0].header("requesttraceid"));
+    EXPECT_EQ(gets[0].header("requesttraceid").rfind("orders-get-v3-", 0), 0u);
+
+    // A alone was stored, as one sales order.
+    auto header = s.rows("SELECT * FROM ORDHeader WHERE DocOriginRef = 'A-1'");
+    ASSERT_EQ(header.rows.size(), 1u);
+    const std::pair<const char*, std::string> headerCells[] = {
+        {"DocNo", "1001"}, {"TxTp", "DEBSOR"}, {"Account", "ACC1"}, {"Reference", "A-1"},
+        {"TranDate", "2026/03/14"}, {"TranTime", "08:15:30"}, {"DTODate", "2026/03/14"}, {"DTOTime", "06:20:00"},
+        {"Name", "Retailer One"}, {"Address1", " 1 Main Rd "}, {"DeliveryAddress1", "Dock 4"},
+        {"TotalExcl", "400"}, {"TotalIncl", "460"}, {"TotalVAT", "60"}, {"Transport", "50"}, {"DetailLines", "3"},
+        {"OnlineAccount", "BEES-ACC1"}, {"Details", "123456"}, {"Notes", "Back door"}, {"PurchaseOrder", "PO-1"},
+        {"DeliveryDate", "2026/03/16"}, {"DeliveryMethod", "DELIVERY"}, {"DocOrigin", "B2B"}, {"SAPDocNo", "NORTH"}};
+    testsupport::expectCells(header, headerCells);
+    EXPECT_EQ(s.value("SELECT COUNT(*) FROM ORDHeader"), "2");
+
+    auto lines = s.rows("SELECT * FROM ORDDetails WHERE DocNo = '1001' ORDER BY LineNo");
+    ASSERT_EQ(lines.rows.size(), 3u);
+    EXPECT_EQ(cell(lines, "StockCode", 0), "BEER");
+    EXPECT_EQ(cell(lines, "Text4", 0), "k-beer");
+    EXPECT_EQ(cell(lines, "Quantity", 0), "3");
+    EXPECT_EQ(cell(lines, "LineTotal", 0), "345");  // the debtor's prices include VAT
+    EXPECT_EQ(cell(lines, "Price", 0), "115");
+    EXPECT_EQ(cell(lines, "PriceExcl", 0), "100");
+    EXPECT_EQ(cell(lines, "StockCode", 1), "KIT");
+    EXPECT_EQ(cell(lines, "Text4", 1), "k-kit");
+    EXPECT_EQ(cell(lines, "StockCode", 2), "FEE");
+    EXPECT_EQ(cell(lines, "LineTotal", 2), "50");
+    std::set<std::string> dispatchIds;
+    for (std::size_t i = 0; i < 3; ++i) dispatchIds.insert(cell(lines, "DispatchID", i));
+    EXPECT_EQ(dispatchIds.size(), 3u);
+
+    // Open sales orders count what was stored and this order; BEES hears of every item changed.
+    auto salesOrder = [&](const char* code) {
+        return s.value(std::string("SELECT SalesOrder FROM STKBalance WHERE StockCode = '") + code + "'");
+    };
+    EXPECT_EQ(salesOrder("BEER"), "5");
+    EXPECT_EQ(salesOrder("CA"), "2");
+    EXPECT_EQ(salesOrder("CB"), "1");
+    EXPECT_EQ(salesOrder("CF"), "1");
+    EXPECT_EQ(beesInventoryTriggers(s), (std::multiset<std::string>{"BEER", "CA", "CB", "CF", "KIT"}));
+    EXPECT_EQ(s.value("SELECT BEESAccountId FROM DEBMaster WHERE Account = 'ACC1'"), "BEES-ACC1");
+
+    // BEES: A placed under its new number, B denied, C placed again under the number it has.
+    auto notices = s.b.fake.notices();
+    ASSERT_EQ(notices.size(), 3u);
+    EXPECT_EQ(notices[0].status, "PLACED");
+    EXPECT_EQ(notices[0].orderNumber, "A-1");
+    EXPECT_EQ(notices[0].vendorOrderNumber, "1001");
+    EXPECT_EQ(bees::jsonText(notices[0].order["invoicing"]),
+              R"({"legalName":"Retailer One","displayName":"R1 Trading","email":["r1@example.com"],)"
+              R"("phone":["082","011"],"taxIds":[{"type":"VAT","value":"4000"}]})");
+    EXPECT_EQ(bees::jsonText(notices[0].order["payment"]),
+              R"({"paymentMethod":"","paymentTerm":"14","billingAddress":{"addressLine1":"1 Main Rd",)"
+              R"("addressLine2":"Town","addressLine3":"","addressLine4":"","city":"","state":"","country":"ZA",)"
+              R"("zipCode":"","geoCoordinates":{"latitude":"-26.2","longitude":"28.04"}}})");
+    EXPECT_EQ(notices[1].status, "DENIED");
+    EXPECT_EQ(notices[1].orderNumber, "B-2");
+    EXPECT_EQ(notices[2].status, "PLACED");
+    EXPECT_EQ(notices[2].orderNumber, "C-3");
+    EXPECT_EQ(notices[2].vendorOrderNumber, "77");
+    EXPECT_TRUE(s.b.fake.pendingOrders().empty());
+    EXPECT_TRUE(s.b.f.view().logged("Order \"A-1\" was successfully created. Local Order Number: \"1001\"."));
+    EXPECT_TRUE(s.b.f.view().logged("[GetDebtor] Order DENIED. Reason: Account \"NOPE\" does not exist."));
+    EXPECT_TRUE(s.b.fake.violations().empty()) << s.b.fake.violations().front();
+    EXPECT_TRUE(s.b.secretsLeaked().empty()) << s.b.secretsLeaked().front();
+}
+
+TEST(BeesOrders, ABadOrderIsAbandonedAloneAndTheRowCountsTheFailures) {
+    OrderStore s;
+    Json badDate = order("D-1", "ACC1", Json::array({item("BEER", "k", 1, summaryItem(1, 1, 1, 0))}));
+    badDate["audit"]["createAt"] = "yesterday";
+    Json noStock = order("D-2", "ACC1", Json::array({item("NOSUCH", "k", 1, summaryItem(1, 1, 1, 0))}));
+    s.b.fake.addOrder(5);
+    s.b.fake.addOrder(badDate);
+    s.b.fake.addOrder(noStock);
+    s.b.fake.addOrder(order("D-4", "ACC1", Json::array({item("BEER", "k", 2, summaryItem(20, 23, 11.5, 3))})));
+
+    TrigOutcome out = s.importOrders();
+
+    EXPECT_EQ(out.Status, "2");
+    EXPECT_EQ(out.ReturnMsg, "3 of 4 BEES orders failed: [CreateOrder] Order \"\" not imported. Reason: An entry of "
+                             "\"orders\" is not a JSON object");
+    auto stored = s.rows("SELECT DocOriginRef FROM ORDHeader WHERE DocOriginRef LIKE 'D-%'");
+    ASSERT_EQ(stored.rows.size(), 1u);
+    EXPECT_EQ(cell(stored, "DocOriginRef"), "D-4");
+    EXPECT_EQ(s.value("SELECT COUNT(*) FROM ORDDetails WHERE DocNo <> '77'"), "1");
+    EXPECT_EQ(beesInventoryTriggers(s), (std::multiset<std::string>{"BEER"}));
+    EXPECT_EQ(s.b.fake.pendingOrders().size(), 3u);  // the three failed ones wait for the next read
+    EXPECT_TRUE(s.b.f.view().logged("Invalid ISO date and time: \"yesterday\""));
+    EXPECT_TRUE(s.b.f.view().logged("[GetStockData] Failed to retrieve stock data for SKU: \"NOSUCH\"."));
+}
+
+TEST(BeesOrders, AFailedPlacedNoticeIsSentAgainWithTheStoredNumber) {
+    OrderStore s;
+    s.b.fake.addOrder(orderA());
+    s.b.fake.setFault(BeesEndpoint::Relay, {.status = 500});
+    TrigOutcome first = s.importOrders();
+    EXPECT_EQ(first.Status, "2");
+    EXPECT_EQ(first.ReturnMsg, "1 of 1 BEES orders failed: Update Order Failed: HTTP/1.1 500 Internal Server Error");
+    EXPECT_EQ(s.value("SELECT COUNT(*) FROM ORDHeader WHERE DocOriginRef = 'A-1'"), "1");
+
+    s.b.fake.clearFaults();
+    TrigOutcome second = s.importOrders();
+    EXPECT_EQ(second.Status, "9");
+    EXPECT_EQ(s.value("SELECT COUNT(*) FROM ORDHeader WHERE DocOriginRef = 'A-1'"), "1");
+    EXPECT_EQ(s.value("SELECT COUNT(*) FROM ORDDetails WHERE DocNo = '1001'"), "3");
+    auto notices = s.b.fake.notices();
+    ASSERT_EQ(notices.size(), 1u);  // the refused one was not taken
+    EXPECT_EQ(notices[0].status, "PLACED");
+    EXPECT_EQ(notices[0].vendorOrderNumber, "1001");
+    EXPECT_TRUE(s.b.fake.pendingOrders().empty());
+}
+
+TEST(BeesOrders, RepliesWithoutOrders) {
+    struct Case {
+        const char* name;
+        testsupport::BeesFault fault;
+        std::string status, message;  // message: its beginning
+    };
+    const Case cases[] = {
+        {"no content", {.status = 204}, "9", "Processed Successfully. Trace #Id:orders-get-v3-"},
+        {"empty list", {}, "9", "Processed Successfully. Trace #Id:orders-get-v3-"},
+        {"no orders member", {.replaceBody = true, .body = R"({"items":[]})"}, "2",
+         "Failed to Read BEES Orders: the reply holds no \"orders\" array"},
+        {"not JSON", {.replaceBody = true, .body = "<html>"}, "2", "Failed to Read BEES Orders: the reply is not"},
+        {"refused", {.status = 500}, "2", "Failed to Get BEES Orders: Error: HTTP/1.1 500 Internal Server Error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderStore s;
+        s.b.fake.setFault(BeesEndpoint::Orders, c.fault);
+        TrigOutcome out = s.importOrders();
+        EXPECT_EQ(out.Status, c.status);
+        EXPECT_EQ(out.ReturnMsg.rfind(c.message, 0), 0u) << out.ReturnMsg;
+        EXPECT_EQ(out.APIRequest.rfind(s.b.fake.baseUrl() + "/api/v1/order-service/v3/orders?orderBy=", 0), 0u);
+        EXPECT_EQ(s.value("SELECT COUNT(*) FROM ORDHeader"), "1");
+    }
+}
+
+TEST(BeesOrders, NothingOfOneOrderReachesTheNext) {
+    OrderStore s;
+    s.b.fake.addOrder(orderA());
+    s.b.fake.addOrder(order("E-2", "ACC1", Json::array({item("BEER", "k", 1, summaryItem(10, 11.5, 11.5, 1.5))})));
+    EXPECT_EQ(s.importOrders().Status, "9");
+    auto lines = s.rows("SELECT StockCode FROM ORDDetails T0 JOIN ORDHeader T1 ON T1.DocNo = T0.DocNo "
+                        "WHERE T1.DocOriginRef = 'E-2'");
+    ASSERT_EQ(lines.rows.size(), 1u);  // no transport line carried over from A
+    EXPECT_EQ(cell(lines, "StockCode"), "BEER");
+    EXPECT_EQ(s.value("SELECT Transport FROM ORDHeader WHERE DocOriginRef = 'E-2'"), "0");
+}
+
+TEST(BeesOrders, AQuantityOfZeroGivesPricesOfZero) {
+    OrderStore s;
+    s.b.fake.addOrder(order("Z-1", "ACC1", Json::array({item("BEER", "k", 0, summaryItem(10, 11.5, 11.5, 1.5))})));
+    EXPECT_EQ(s.importOrders().Status, "9");
+    auto line = s.rows("SELECT Price, PriceExcl, PriceIncl, LineTotal FROM ORDDetails WHERE DocNo = '1001'");
+    const std::pair<const char*, std::string> cells[] = {
+        {"Price", "0"}, {"PriceExcl", "0"}, {"PriceIncl", "0"}, {"LineTotal", "11.5"}};
+    testsupport::expectCells(line, cells);
+}
+
+TEST(BeesOrders, IsoDateTimesBecomeUtcDateAndTime) {
+    struct Case {
+        const char* iso;
+        const char* date;
+        const char* time;
+    };
+    const Case cases[] = {
+        {"2026-03-14T08:15:30Z", "2026/03/14", "08:15:30"},
+        {"2026-03-14T08:15:30.123Z", "2026/03/14", "08:15:30"},
+        {"2026-03-14T01:15:30+02:00", "2026/03/13", "23:15:30"},
+        {"2026-12-31T23:30:00-01:00", "2027/01/01", "00:30:00"},
+        {"2024-02-29T12:00:00", "2024/02/29", "12:00:00"},
+    };
+    for (const Case& c : cases) {
+        std::string date, time;
+        bees::orders::SplitISODateTime(c.iso, date, time);
+        EXPECT_EQ(date, c.date) << c.iso;
+        EXPECT_EQ(time, c.time) << c.iso;
+    }
+    for (const char* bad : {"", "yesterday", "2026-02-30T00:00:00Z", "2026-03-14", "2025-02-29T00:00:00Z"}) {
+        std::string date, time;
+        EXPECT_THROW(bees::orders::SplitISODateTime(bad, date, time), std::invalid_argument) << bad;
+    }
+}
+
+TEST(BeesOrderModel, ReadsDefaultsBagsAndLists) {
+    bees::orders::OrderDocument o;
+    bees::orders::LoadOrderFromJSON(o, Json::parse(R"({"orderNumber": 7, "deleted": null, "purchaseId": 1.5,
+        "vendor": {"accountId": "A", "dynamicAttributes": {"s": "x", "n": 5, "t": true, "z": null, "o": {}, "s": "y"}},
+        "delivery": {"distributionCenters": [{"id": "1", "shippingDays": [{"weekDay": "MON"}]}, {"id": "2"}]},
+        "items": [{"sku": "S", "actionReason": [{"type": "T"}]}]})"));
+    EXPECT_EQ(o.zOrderNumber, "");  // a number where a text belongs reads as the default
+    EXPECT_FALSE(o.zDeleted);
+    EXPECT_EQ(o.zPurchaseId, 1.5);
+    EXPECT_TRUE(o.zOrderProperties.empty());
+    ASSERT_TRUE(o.zVendor.zDynamicAttributes.has_value());
+    EXPECT_EQ(*o.zVendor.zDynamicAttributes,
+              (std::map<std::string, std::string>{{"s", "y"}, {"n", "5"}, {"t", "true"}, {"z", "null"}, {"o", ""}}));
+    ASSERT_EQ(o.zDelivery.zDistributionCenters.size(), 2u);
+    EXPECT_EQ(o.zDelivery.zDistributionCenters[0].zShippingDays.size(), 1u);
+    EXPECT_FALSE(o.zDelivery.zDynamicAttributes.has_value());
+    ASSERT_EQ(o.zItems.size(), 1u);
+    EXPECT_EQ(o.zItems[0].zActionReason.size(), 1u);
+    EXPECT_TRUE(o.zActionReason.empty());
+    EXPECT_THROW(bees::orders::LoadOrderFromJSON(o, Json::parse(R"({"items": [1]})")), std::runtime_error);
+}

@@ -24,6 +24,7 @@
 #include "BenchSupport.h"
 #include "LoyaltyBench.h"
 #include "QueueDrain.h"
+#include "StockUploadsBench.h"
 #include "StockDrain.h"
 
 namespace fs = std::filesystem;
@@ -333,6 +334,12 @@ int main(int argc, char** argv) {
         const std::string& who = args[1];
         fs::path folder = args[2];
         long n = std::stol(args[3]);
+        if (who.rfind("upload-", 0) == 0) {
+            UploadRun r = runUpload(who.substr(7), folder, n);
+            verifyUpload(who.substr(7), folder, n);
+            std::printf("%.6f %.6f %ld\n", r.time.cpu, r.time.wall, r.peakKiB);
+            return 0;
+        }
         if (who.rfind("loyalty-", 0) == 0) {
             LoyaltyRun r = runLoyalty(who.substr(8), folder, n);
             verifyLoyalty(who.substr(8), folder, n);
@@ -405,6 +412,10 @@ int main(int argc, char** argv) {
             stock.push_back(measureStock(scratch.path(), n));
         }
     printTable(drains, haveBatch ? &batch : nullptr, parent, haveDisk ? &disk : nullptr, diskParent, stock);
+    if (only.empty() || only == "uploads") {
+        std::cerr << "running the store uploads..." << std::endl;
+        measureUploads(scratch.path(), std::cout);
+    }
     if (only.empty() || only == "loyalty") {
         std::cerr << "running the loyalty transfers..." << std::endl;
         measureLoyalty(scratch.path(), std::cout);

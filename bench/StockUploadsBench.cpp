@@ -1,0 +1,257 @@
+#include "StockUploadsBench.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "host/ChunkedTransfer.h"
+#include "host/Layouts.h"
+#include "host/Server.h"
+#include "platform/db/TsqlTranslator.h"
+#include "stock/StockDailyLayouts.h"
+#include "stock/StockLayouts.h"
+#include "stock/StockUploads.h"
+
+namespace bench {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class QuietView : public host::View {
+public:
+    void appendLog(const std::string&) override {}
+    void showSystemError(const host::SystemErrorReport& report) override { error = report.xMessage; }
+    void showMessage(const std::string&) override {}
+    std::string error;
+};
+
+const char* const BranchKey = " WHERE [CO] = '01' AND [Branch] = '001'";
+
+std::unique_ptr<host::Server> connectedServer(const fs::path& folder, std::shared_ptr<QuietView> view) {
+    fs::create_directories(folder / "prog" / "SQL");
+    host::ServerSetup setup;
+    setup.view = std::move(view);
+    setup.seed = 1;
+    setup.programFolder = (folder / "prog").string() + "/";
+    setup.driveRoot = folder.string();
+    auto S = std::make_unique<host::Server>(setup);
+    if (!S->gData.ConnectDB_VLX("SQLITE", folder.string(), "store.db", "", "")) fail("store: " + S->LastErrorText);
+    if (!S->gData.ConnectDB_Remote("SQLITE", folder.string(), "head.db", "", ""))
+        fail("head office: " + S->LastErrorText);
+    S->LocalTrigger.CO = "01";
+    S->LocalTrigger.Branch = "001";
+    return S;
+}
+
+std::string translated(const std::string& sql) {
+    return db::tsql::translateBatch(sql, [] { return std::string(); }).at(0).sql;
+}
+
+// The table of one upload, as its handler states it.
+host::ReplaceTable uploadTable(bool balances) {
+    host::ReplaceTable t;
+    if (balances) {
+        t.table = "STKBalance";
+        t.where = BranchKey;
+        t.columns = host::replaceColumns(stock::layouts::STKBalanceUpload);
+        for (host::ReplaceColumn& c : t.columns)
+            if (c.name == "LinkCode") c.fixed = "";
+    } else {
+        t.table = "STKDailyStats";
+        t.where = std::string(BranchKey) + " AND [Period] = '3'";
+        t.columns = host::replaceColumns(stock::layouts::STKDailyStats);
+    }
+    return t;
+}
+
+void addRows(RawDb& db, const std::string& branch, long rows, const std::string& origin) {
+    for (long i = 1; i <= rows; ++i) {
+        std::string n = std::to_string(i), b = literal(branch);
+        std::string onhand;
+        for (int d = 1; d <= 31; ++d) onhand += ", " + std::to_string(i % 50 + d) + ".25";
+        db.run("INSERT INTO STKBalance (CO, Branch, StockCode, LinkCode, AP, Wh, OnHand, SalesOrder, PurOrder, Laybye, "
+               "Dispatch, Consignment, Unpacked, Intransit, Lastsupplier, LastQuantity, LastCostExcl, Lastinvoiceno, "
+               "LastGRVNo, Binloc1, Binloc2, Binloc3, Binloc4, Binloc5, DTODate, DTOTime, DTOUser, DTOMacID, OnHand01, "
+               "OnHand02, OnHand03, OnHand04, OnHand05, OnHand06, OnHand07, OnHand08, OnHand09, OnHand10, OnHand11, "
+               "OnHand12, OnHand13, OnHand14, OnHand15, OnHand16, OnHand17, OnHand18, OnHand19, OnHand20, OnHand21, "
+               "OnHand22, OnHand23, OnHand24, OnHand25, OnHand26, OnHand27, OnHand28, OnHand29, OnHand30, OnHand31, "
+               "Damaged, Cases, Weight, SplitQty) VALUES ('01', " + b + ", " + literal(origin + " item " + n) +
+               ", 'EA', 3, 'MAIN', 12.5, 1, 24, 0, 0, 0, 0, 6, 'O''Reilly Foods', 24, 18.375, " +
+               literal("INV-" + n) + ", " + n + ", 'A-01', 'B-02', '', '', '', '2026/03/14', '10:00:00', 'TILL1', "
+               "'POS-001'" + onhand + ", 0, 2, 1.5, 0)");
+        db.run("INSERT INTO STKDailyStats (CO, Branch, StockCode, LinkCode, Period, DayNo, SaleQty, SaleCostex, "
+               "SaleExcl, RebateExcl, LinkQty, Onhand, GrvQty, GrvLinkQty, GrvTotalExcl, ReturnQty, ReturnCostex, "
+               "ReturnExcl, PromoQty, PromoLinkQty, PromoCost, PromoSale, InterQty, InterLinkQty, InterCost, "
+               "InterSale, Units) VALUES ('01', " + b + ", " + literal(origin + " item " + std::to_string(i / 31)) +
+               ", 'EA', 3, " + std::to_string(i % 31 + 1) + ", 12, 150.5, 210.75, 0, 12, 40, 24, 24, 441, 1, 12.5, "
+               "17.5, 3, 3, 37.5, 45, 0, 0, 0, 0, 1)");
+    }
+}
+
+UploadRun serverRun(bool balances, const fs::path& folder) {
+    auto view = std::make_shared<QuietView>();
+    auto S = connectedServer(folder, view);
+    S->LocalTrigger.TxTp = balances ? "STKBAL" : "STKDST";
+    S->LocalTrigger.StockCode = balances ? "" : "3";
+    UploadRun r;
+    Stopwatch watch;
+    bool ok = balances ? stock::stkbal_Process(*S) : stock::stkdst_Process(*S);
+    r.time = Timing::of(watch);
+    r.peakKiB = peakRssKiB();
+    if (!ok) fail(S->LocalTrigger.TxTp + " server run failed: " + S->LocalTrigger.ReturnMsg + view->error);
+    return r;
+}
+
+// The same count, page reads, delete and INSERTs in one transaction; the statements are built
+// and translated before the clock starts.
+UploadRun floorRun(bool balances, const fs::path& folder) {
+    host::ReplaceTable table = uploadTable(balances);
+    std::vector<std::string> inserts, pages;
+    {
+        auto view = std::make_shared<QuietView>();
+        auto S = connectedServer(folder, view);
+        db::Query page;
+        long long after = std::numeric_limits<long long>::min();
+        host::InsertBuilder insert(table);
+        while (true) {
+            std::string sql = host::ChunkedTransfer::pageSql(table, 1000, after);
+            page.open(S->gData.Vorlane.get(), sql);
+            pages.push_back(translated(sql));
+            if (page.recordCount() == 0) break;
+            for (page.first(); !page.eof(); page.next()) {
+                inserts.push_back(translated(insert.sql(page)));
+                after = page.field("RecID").asInteger();
+            }
+        }
+    }
+    RawDb store(folder / "store.db");
+    RawDb head(folder / "head.db");
+    head.run("PRAGMA synchronous=FULL");
+    UploadRun r;
+    Stopwatch watch;
+    store.scalar(translated("SELECT COUNT(*) AS RowCnt FROM " + table.table + " WITH (NOLOCK) " + table.where));
+    head.run("BEGIN IMMEDIATE");
+    head.run(translated(host::replaceDeleteSql(table)));
+    std::size_t sent = 0;
+    for (const std::string& page : pages) {
+        store.each(page, [](sqlite3_stmt* s) {
+            for (int c = 0, n = sqlite3_column_count(s); c < n; ++c) sqlite3_column_text(s, c);
+        });
+        for (std::size_t i = 0; i < 1000 && sent < inserts.size(); ++i) head.run(inserts[sent++]);
+    }
+    head.run("COMMIT");
+    r.time = Timing::of(watch);
+    r.peakKiB = peakRssKiB();
+    return r;
+}
+
+UploadRun childRun(const std::string& who, const fs::path& folder, long rows) {
+    std::string exe = fs::read_symlink("/proc/self/exe").string();
+    std::string command = "'" + exe + "' --run upload-" + who + " '" + folder.string() + "' " + std::to_string(rows);
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) fail("cannot start " + command);
+    UploadRun r;
+    int got = std::fscanf(pipe, "%lf %lf %ld", &r.time.cpu, &r.time.wall, &r.peakKiB);
+    int status = ::pclose(pipe);
+    if (got != 3 || status != 0) fail("upload run " + who + " of " + std::to_string(rows) + " failed");
+    return r;
+}
+
+std::string figure(double v, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+}  // namespace
+
+void buildUploadDatabases(const fs::path& folder, long rows) {
+    fs::create_directories(folder);
+    createDatabase(folder / "head.db", "company");
+    createDatabase(folder / "store.db", "company");
+    RawDb store(folder / "store.db");
+    store.run("BEGIN");
+    addRows(store, "001", rows, "store");
+    store.run("COMMIT");
+    RawDb head(folder / "head.db");
+    head.run("BEGIN");
+    addRows(head, "001", 1000, "old");
+    addRows(head, "002", 1000, "other");
+    head.run("COMMIT");
+}
+
+UploadRun runUpload(const std::string& who, const fs::path& folder, long) {
+    bool balances = who.substr(0, 3) == "bal";
+    return who.substr(4) == "server" ? serverRun(balances, folder) : floorRun(balances, folder);
+}
+
+void verifyUpload(const std::string& who, const fs::path& folder, long rows) {
+    bool balances = who.substr(0, 3) == "bal";
+    RawDb head(folder / "head.db");
+    std::string table = balances ? "STKBalance" : "STKDailyStats";
+    long long mine = head.scalar("SELECT COUNT(*) FROM " + table + " WHERE Branch = '001' AND StockCode LIKE 'store%'");
+    long long old = head.scalar("SELECT COUNT(*) FROM " + table + " WHERE Branch = '001' AND StockCode LIKE 'old%'");
+    long long other = head.scalar("SELECT COUNT(*) FROM " + table + " WHERE Branch = '002'");
+    if (mine != rows || old != 0 || other != 1000)
+        fail(who + ": head office holds " + std::to_string(mine) + " of the store's rows, " + std::to_string(old) +
+             " old ones and " + std::to_string(other) + " of the other branch");
+}
+
+void measureUploads(const fs::path& scratch, std::ostream& out) {
+    struct Row {
+        std::string which;
+        long rows;
+        UploadRun server, floor;
+    };
+    std::vector<Row> results;
+    for (long rows : {10000L, 100000L}) {
+        fs::path templ = scratch / ("uploads-" + std::to_string(rows));
+        buildUploadDatabases(templ, rows);
+        fs::path run = scratch / "uploads-run";
+        for (const char* which : {"bal", "dst"}) {
+            Row row{which, rows, {}, {}};
+            for (int i = 0; i < (rows > 10000 ? 2 : 3); ++i) {
+                for (int side = 0; side < 2; ++side) {
+                    bool server = (side == 0) == (i % 2 == 1);
+                    std::string who = std::string(which) + (server ? "-server" : "-floor");
+                    fs::remove_all(run);
+                    fs::create_directories(run);
+                    for (const char* db : {"head.db", "store.db"}) fs::copy_file(templ / db, run / db);
+                    UploadRun r = childRun(who, run, rows);
+                    verifyUpload(who, run, rows);
+                    UploadRun& best = server ? row.server : row.floor;
+                    best.time.keepBest(r.time);
+                    best.peakKiB = std::max(best.peakKiB, r.peakKiB);
+                }
+            }
+            results.push_back(row);
+        }
+        fs::remove_all(templ);
+        fs::remove_all(run);
+    }
+    out << "\nStore uploads, store rows of one branch replacing head office's in one transaction, 100 rows a command\n";
+    out << "  upload                         rows   server s   floor s  ratio  (<= 1.5)  wall ratio  server peak RSS MiB\n";
+    long peak[2][2] = {{0, 0}, {0, 0}};
+    for (const Row& r : results) {
+        double ratio = r.server.time.cpu / r.floor.time.cpu;
+        std::string name = r.which == "bal" ? "STKBAL (63 columns)" : "STKDST (27 columns)";
+        char line[256];
+        std::snprintf(line, sizeof line, "  %-24s %10ld %10s %9s %6s %9s %11s %20s\n", name.c_str(), r.rows,
+                      figure(r.server.time.cpu, 2).c_str(), figure(r.floor.time.cpu, 2).c_str(),
+                      figure(ratio, 2).c_str(), ratio <= 1.5 ? "met" : "MISSED",
+                      figure(r.server.time.wall / r.floor.time.wall, 2).c_str(),
+                      figure(r.server.peakKiB / 1024.0, 1).c_str());
+        out << line;
+        peak[r.which == "bal" ? 0 : 1][r.rows > 10000 ? 1 : 0] = r.server.peakKiB;
+    }
+    double bal = (peak[0][1] - peak[0][0]) / 1024.0, dst = (peak[1][1] - peak[1][0]) / 1024.0;
+    out << "  peak RSS from 10,000 to 100,000 rows: STKBAL " << (bal >= 0 ? "+" : "") << figure(bal, 1)
+        << " MiB, STKDST " << (dst >= 0 ? "+" : "") << figure(dst, 1) << " MiB  (within a few MiB: 4) "
+        << (bal <= 4.0 && dst <= 4.0 ? "met" : "MISSED") << "\n";
+}
+
+}  // namespace bench

@@ -366,8 +366,9 @@ void measureLoyalty(const fs::path& scratch, std::ostream& out) {
         std::string name = r.which == "alm" ? "VIPALM (download all)" : r.which == "bum" ? "VIPBUM (upload all)"
                                                                                        : "POSVON (20,000 vouchers)";
         char line[256];
-        std::snprintf(line, sizeof line, "  %-24s %7ld %10s %9s %6s %9s %11s %20s\n", name.c_str(),
-                      r.which == "von" ? 0L : r.members, figure(r.server.time.cpu, 2).c_str(),
+        std::string members = r.which == "von" ? "-" : std::to_string(r.members);
+        std::snprintf(line, sizeof line, "  %-24s %7s %10s %9s %6s %9s %11s %20s\n", name.c_str(), members.c_str(),
+                      figure(r.server.time.cpu, 2).c_str(),
                       figure(r.floor.time.cpu, 2).c_str(), figure(ratio, 2).c_str(), ratio <= 1.5 ? "met" : "MISSED",
                       figure(r.server.time.wall / r.floor.time.wall, 2).c_str(),
                       figure(r.server.peakKiB / 1024.0, 1).c_str());

@@ -574,6 +574,7 @@ CREATE TABLE IF NOT EXISTS POSParkHeader (
 
 -- A document is found by company, branch, type and number.
 CREATE INDEX IF NOT EXISTS DOCHeader_Doc ON DOCHeader (CO, Branch, TxTp, DocNo);
+CREATE INDEX IF NOT EXISTS DOCHeader_Source ON DOCHeader (CO, SourceBranch, Account, TxTp, DocNo);
 CREATE INDEX IF NOT EXISTS ORDHeader_Doc ON ORDHeader (CO, Branch, TxTp, DocNo);
 CREATE INDEX IF NOT EXISTS TempHeader_Doc ON TempHeader (CO, Branch, TxTp, DocNo);
 CREATE INDEX IF NOT EXISTS POSParkHeader_Doc ON POSParkHeader (CO, Branch, TxTp, DocNo);

@@ -1,0 +1,103 @@
+#include "icdocs/IcDocsKit.h"
+
+#include <stdexcept>
+
+#include "host/Server.h"
+#include "host/SqlBatch.h"
+#include "host/TDocDetails.h"
+#include "host/TDocHeader.h"
+
+namespace icdocstest {
+
+
+using testsupport::exec;
+
+Site::Site(const std::string& co_, const std::string& branch_) : co(co_), branch(branch_) {
+    testsupport::seedCompany(f.storeDb(), co, branch);
+}
+
+void Site::start(Site& headOffice) {
+    host::Server& s = f.S();
+    if (!s.cData.ConnectDB_Common()) throw std::runtime_error("common: " + s.LastErrorText);
+    if (!s.gData.ConnectDB_VLX(f.connector(), f.dbFolder(), "store.db", "", ""))
+        throw std::runtime_error("store: " + s.LastErrorText);
+    if (!s.gData.ConnectDB_Remote(f.connector(), headOffice.f.dbFolder(), "head.db", "", ""))
+        throw std::runtime_error("head office: " + s.LastErrorText);
+    s.ServiceCO = co;
+    s.ServiceBranch = branch;
+    s.HQHost = "hqhost";
+    s.HQDBase = "hqdb";
+    s.VlxHost = "storehost" + branch;
+    s.VlxDBase = "storedb" + branch;
+    f.login(co, branch);
+    s.ProgramUser = "ZODERO";
+    s.VolumeSerialNo = "5A1B-77C2";
+}
+
+void setParam(Site& site, const std::string& branch, int number, const std::string& value) {
+    exec(site.f.storeDb(), "INSERT INTO SYSParameter (CO, Branch, ModCode, ParamNo, ParamValue) VALUES (" +
+                               host::quoted(site.co) + ", " + host::quoted(branch) + ", '', " + std::to_string(number) + ", " +
+                               host::quoted(value) + ")");
+}
+
+namespace {
+
+// The writers' number columns are numbers at the store too: every one the test does not set
+// takes 1.25 (whole numbers 3).
+template <class Row>
+std::map<std::string, std::string> withNumbers(std::map<std::string, std::string> values,
+                                               std::span<const host::RecordColumn<Row>> columns) {
+    for (const auto& c : columns) {
+        if (std::holds_alternative<std::string Row::*>(c.field)) continue;
+        values.emplace(c.name, std::holds_alternative<double Row::*>(c.field) ? "1.25" : "3");
+    }
+    return values;
+}
+
+}  // namespace
+
+void seedSale(Site& site, const SaleDoc& doc) {
+    const std::string stored = doc.storedBranch.empty() ? site.branch : doc.storedBranch;
+    auto q = [](const std::string& v) { return host::quoted(v); };
+    testsupport::seed(site.f.storeDb(), "DOCHeader",
+                      withNumbers<host::DocHeaderFields>({{"CO", q(site.co)}, {"Branch", q(stored)}, {"SourceBranch", q(site.branch)},
+                       {"Account", q(doc.account)}, {"TxTp", q(doc.txTp)}, {"DocNo", q(doc.docNo)},
+                       {"VATIndicator", q(doc.vatIndicator)}, {"DetailLines", std::to_string(doc.items.size())},
+                       {"TranDate", "'2026/03/13'"}},
+                                                         host::TDocHeader::columns()),
+                      1, "sale");
+    for (std::size_t i = 0; i < doc.items.size(); ++i) {
+        double qty = doc.quantities.empty() ? 1 : doc.quantities[i];
+        testsupport::seed(site.f.storeDb(), "DOCDetails",
+                          withNumbers<host::DocDetailsFields>({{"CO", q(site.co)}, {"Branch", q(stored)}, {"Account", q(doc.account)},
+                           {"TxTp", q(doc.txTp)}, {"DocNo", q(doc.docNo)}, {"LineNo", std::to_string(i + 1)},
+                           {"StockCode", q(doc.items[i])}, {"LinkCode", "''"}, {"Quantity", std::to_string(qty)},
+                           {"Units", "1"}, {"LineTotalExcl", std::to_string(qty * 10.01)},
+                           {"LineTotalIncl", std::to_string(qty * 11.51)}, {"LineVAT", std::to_string(qty * 1.5)},
+                           {"Description1", q("Sold " + doc.items[i])}},
+                                                              host::TDocDetails::columns()),
+                          1, "line" + std::to_string(i + 1));
+    }
+    if (doc.serials > 0)
+        testsupport::seed(site.f.storeDb(), "DOCSerials",
+                          {{"CO", q(site.co)}, {"Branch", q(stored)}, {"Account", q(doc.account)},
+                           {"TxTp", q(doc.txTp)}, {"DocNo", q(doc.docNo)}, {"LineNo", "1"},
+                           {"StockCode", q(doc.items[0])}, {"LinkCode", "''"}, {"Serialno", "'SN{i}'"}},
+                          doc.serials, "serial");
+}
+
+void seedDebtor(Site& site, const std::string& account, const std::string& interCompany, const std::string& group,
+                const std::string& icCO, const std::string& icBranch) {
+    exec(site.f.storeDb(), "INSERT INTO DEBMaster (CO, Branch, Account, Name, InterCompany, GroupCode, ICCompanyCode, "
+                           "ICBranchCode) VALUES (" +
+                               host::quoted(site.co) + ", " + host::quoted(site.branch) + ", " + host::quoted(account) + ", 'Debtor', " +
+                               host::quoted(interCompany) + ", " + host::quoted(group) + ", " + host::quoted(icCO) + ", " +
+                               host::quoted(icBranch) + ")");
+}
+
+std::string rows(const std::filesystem::path& db, const std::string& table, const std::string& columns,
+                 const std::string& where) {
+    return testsupport::rowsOf(db, "SELECT " + columns + " FROM " + table + " WHERE " + where + " ORDER BY RecID");
+}
+
+}  // namespace icdocstest

@@ -13,7 +13,7 @@
 #include "loyalty/Loyalty.h"
 #include "loyalty/LoyaltyAllMembers.h"
 #include "loyalty/LoyaltyRecords.h"
-#include "platform/db/TsqlTranslator.h"
+#include "ServerFloor.h"
 
 namespace bench {
 
@@ -22,14 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const OrderKey = " WHERE Account = 'VCHACC' AND OrderNo = '501'";
-
-class QuietView : public host::View {
-public:
-    void appendLog(const std::string&) override {}
-    void showSystemError(const host::SystemErrorReport& report) override { error = report.xMessage; }
-    void showMessage(const std::string&) override {}
-    std::string error;
-};
 
 // The members of one side ("POSVIP" or "GSMVIP"): each with two categories, a card, two
 // documents and two point transactions per document.
@@ -73,47 +65,6 @@ void addVoucherOrder(RawDb& db) {
                "VALUES ('01', '000', " + literal("V-501-" + n) + ", 'GIFT', '2026/01/10', '2026/12/31', 250, 32.61, 'I', "
                "'VCHACC', 'Gift vouchers 2026', " + literal("Voucher no. " + n + " of O'Neill's order") +
                ", '2026/01/10', '09:00:00', 'ADMIN', 'HQ-PC', 501, 30)");
-    }
-}
-
-std::unique_ptr<host::Server> connectedServer(const fs::path& folder, std::shared_ptr<QuietView> view) {
-    fs::create_directories(folder / "prog" / "SQL");
-    host::ServerSetup setup;
-    setup.view = std::move(view);
-    setup.seed = 1;
-    setup.programFolder = (folder / "prog").string() + "/";
-    setup.driveRoot = folder.string();
-    auto S = std::make_unique<host::Server>(setup);
-    S->ProgramUser = "ZODERO";
-    S->MachineID = "BENCHPC";
-    if (!S->gData.ConnectDB_VLX("SQLITE", folder.string(), "store.db", "", "")) fail("store: " + S->LastErrorText);
-    if (!S->gData.ConnectDB_Remote("SQLITE", folder.string(), "head.db", "", ""))
-        fail("head office: " + S->LastErrorText);
-    return S;
-}
-
-std::string translated(const std::string& sql) {
-    return db::tsql::translateBatch(sql, [] { return std::string(); }).at(0).sql;
-}
-
-std::vector<db::tsql::Step> translatedBatch(std::vector<std::string> statements) {
-    for (auto& s : statements) s += " ;";
-    return db::tsql::translateBatch(host::batchText(statements), [] { return std::string(); });
-}
-
-// Reads every row and every column, as the server's result sets do.
-void readAll(RawDb& db, const std::string& sql, const std::function<void(sqlite3_stmt*)>& onRow = nullptr) {
-    db.each(sql, [&](sqlite3_stmt* s) {
-        for (int c = 0, n = sqlite3_column_count(s); c < n; ++c) sqlite3_column_text(s, c);
-        if (onRow) onRow(s);
-    });
-}
-
-void runSteps(RawDb& db, const std::vector<db::tsql::Step>& steps) {
-    for (const auto& step : steps) {
-        if (step.kind == db::tsql::Step::Kind::Sql) db.run(step.sql);
-        else if (step.kind == db::tsql::Step::Kind::IfExists) runSteps(db, db.hasRow(step.sql) ? step.whenTrue : step.whenFalse);
-        else fail("a procedure call in a loyalty batch");
     }
 }
 

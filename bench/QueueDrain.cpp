@@ -142,7 +142,7 @@ void buildDrainDatabases(const fs::path& folder, long pending) {
     db.run("COMMIT");
 }
 
-DrainResult serverDrain(const fs::path& folder, long pending) {
+DrainResult serverDrain(const fs::path& folder, long pending, const std::function<void(host::Server&)>& setUp) {
     fs::create_directories(folder / "prog" / "SQL");
     fs::create_directories(folder / "c");
     auto view = std::make_shared<DrainView>();
@@ -167,6 +167,7 @@ DrainResult serverDrain(const fs::path& folder, long pending) {
     S.HQHost = "hqhost";
     S.HQDBase = "hqdb";
     S.Handlers.set(DrainHandler, [](host::Server&) { return true; });
+    if (setUp) setUp(S);
 
     DrainResult r;
     r.peakStartKiB = peakRssKiB();
@@ -196,7 +197,8 @@ int columnIndex(sqlite3_stmt* stmt, const char* name) {
 
 }  // namespace
 
-DrainResult floorDrain(const fs::path& folder, long pending) {
+DrainResult floorDrain(const fs::path& folder, long pending,
+                       const std::function<void(const std::string&, const std::string&)>& handle) {
     RawDb head(folder / "head.db");
     RawDb common(folder / "common.db");
     std::mt19937_64 random(Seed);
@@ -252,6 +254,7 @@ DrainResult floorDrain(const fs::path& folder, long pending) {
         if (rows.empty()) break;
 
         for (const FloorRow& row : rows) {
+            if (handle) handle(row.stock, row.link);
             std::string message = successMessage(row.stock, row.link);
             std::string day = today();
             std::string guard = " WHERE [RecID] = " + literal(std::to_string(row.recID)) +

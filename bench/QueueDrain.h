@@ -3,9 +3,14 @@
 // processed rows and the pending rows of ten other branches, drained until none is pending,
 // once by the real controller and once by the same statements run on the bare SQLite handle.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "BenchSupport.h"
+
+namespace host {
+struct Server;
+}
 
 namespace bench {
 
@@ -24,10 +29,15 @@ struct DrainResult {
     long peakEndKiB = 0;    // VmHWM after the drain
 };
 
-// The server: Process_Remote_Triggers, cycle after cycle, with a do-nothing handler.
-DrainResult serverDrain(const std::filesystem::path& folder, long pending);
+// The server: Process_Remote_Triggers, cycle after cycle, with a do-nothing handler. setUp,
+// when given, prepares the connected Server before the clock starts (a store connection, the
+// company's stock mode) for a drain whose rows reach real handlers.
+DrainResult serverDrain(const std::filesystem::path& folder, long pending,
+                        const std::function<void(host::Server&)>& setUp = nullptr);
 // The floor: the same statements in the same order and transactions on the SQLite C API.
-DrainResult floorDrain(const std::filesystem::path& folder, long pending);
+// handle, when given, does a row's work (stock code, link code) before its write-back.
+DrainResult floorDrain(const std::filesystem::path& folder, long pending,
+                       const std::function<void(const std::string&, const std::string&)>& handle = nullptr);
 
 // Checks that the drain left every row as the server writes it back; stops the benchmark when
 // it did not.

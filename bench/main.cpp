@@ -2,7 +2,7 @@
 // bare SQLite floor, in one run, printed as one table of ratios.
 //
 //   tolm_bench [--dir FOLDER] [--sizes 1000,10000,100000] [--stock-sizes 1000,10000]
-//              [--only drain|batch|disk|loyalty|stock] [--disk-dir FOLDER] [--disk-rows N]
+//              [--only drain|batch|disk|loyalty|stock|gsm] [--disk-dir FOLDER] [--disk-rows N]
 //
 // Each drain runs in a child process of its own (the same program, --run), so that its peak
 // resident memory is the drain's and not the set-up's or an earlier drain's. For a profiler,
@@ -22,6 +22,7 @@
 
 #include "BatchExec.h"
 #include "BenchSupport.h"
+#include "GlobalMasterBench.h"
 #include "LoyaltyBench.h"
 #include "QueueDrain.h"
 #include "StockUploadsBench.h"
@@ -359,6 +360,12 @@ int main(int argc, char** argv) {
             std::printf("%.6f %.6f\n", t.cpu, t.wall);
             return 0;
         }
+        if (who.rfind("gsm-", 0) == 0) {
+            DrainResult r = runGlobalMaster(who.substr(4), folder, n);
+            verifyGlobalMaster(folder, n, who);
+            std::printf("%.6f %.6f %ld %ld %ld\n", r.time.cpu, r.time.wall, r.cycles, r.peakStartKiB, r.peakEndKiB);
+            return 0;
+        }
         DrainResult r = who == "server" ? serverDrain(folder, n) : floorDrain(folder, n);
         std::printf("%.6f %.6f %ld %ld %ld\n", r.time.cpu, r.time.wall, r.cycles, r.peakStartKiB, r.peakEndKiB);
         return 0;
@@ -415,6 +422,10 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "uploads") {
         std::cerr << "running the store uploads..." << std::endl;
         measureUploads(scratch.path(), std::cout);
+    }
+    if (only.empty() || only == "gsm") {
+        std::cerr << "running the global stock master download..." << std::endl;
+        measureGlobalMaster(scratch.path(), std::cout, runChild);
     }
     if (only.empty() || only == "loyalty") {
         std::cerr << "running the loyalty transfers..." << std::endl;

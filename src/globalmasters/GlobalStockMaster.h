@@ -13,6 +13,10 @@ namespace globalmasters {
 
 // Items, prices and the lists of one item.
 bool gsmms_Process(host::Server& S);
+// The item download's two halves without the execution, for the benchmark's floor: the read
+// of the item's head-office rows, and its statements in SQL batch 1.
+bool gsmms_GetSourceData(host::Server& S);
+bool gsmms_AddItemSQL(host::Server& S);
 bool gsmsp_Process(host::Server& S);
 bool gsmab_Process(host::Server& S);
 bool gsmasa_Process(host::Server& S);

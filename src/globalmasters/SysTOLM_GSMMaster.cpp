@@ -49,6 +49,8 @@ bool readItemRows(Server& S, const std::string& table, const std::string& routin
     }
 }
 
+}  // namespace
+
 // Every link code of the stock code, kits first.
 bool gsmms_GetSourceData(Server& S) {
     const TriggerRecord& T = S.RemoteTrigger;
@@ -89,10 +91,19 @@ bool gsmms_Write_SplitCodes(Server& S) {
     return true;
 }
 
-// Every link code, the kit's components, the split codes and the audit row commit together or
-// not at all.
-bool gsmms_UpsertStockItem(Server& S) {
+// The item's statements in batch 1: every link code, the kit's components, the split codes and
+// the audit row.
+bool gsmms_AddItemSQL(Server& S) {
+    const TriggerRecord& T = S.RemoteTrigger;
     sfg_ClearSQL(S);
+    svr_ClearAudit(S);
+    S.AuditRow.ModCode = "GSM";
+    S.AuditRow.FormCode = "GSMMST";
+    S.AuditRow.StockCode = T.StockCode;
+    S.AuditRow.DTODate = sfg_GetToday(S, 0);
+    S.AuditRow.DTOTime = sfg_GetTimeNow(S);
+    S.AuditRow.DTOUser = S.ProgramUser;
+    S.AuditRow.DTOMacID = S.MachineID;
     try {
         Upsert upsert = itemUpsert();
         bool kit = false, splitCodes = false;
@@ -110,32 +121,27 @@ bool gsmms_UpsertStockItem(Server& S) {
     } catch (const std::exception& e) {
         // A head-office row the store's layout cannot take: nothing of the item may run.
         sfg_ClearSQL(S);
-        S.RemoteTrigger.ReturnMsg = "[gsmms_UpsertStockItem] - " + itemNamed(S.RemoteTrigger) + "\r" + e.what();
+        S.RemoteTrigger.ReturnMsg = "[gsmms_UpsertStockItem] - " + itemNamed(T) + "\r" + e.what();
         svr_WriteLog(S, S.RemoteTrigger.ReturnMsg);
         return false;
     }
     S.AuditRow.FieldName = "INSERT/UPDATE";
     S.AuditRow.FieldDesc = "INSERT/UPDATE STOCK ITEM";
     svr_AddAuditSQL(S);
+    return true;
+}
+
+// Every link code, the kit's components, the split codes and the audit row commit together or
+// not at all.
+bool gsmms_UpsertStockItem(Server& S) {
+    if (!gsmms_AddItemSQL(S)) return false;
     if (S.gData.vlx_ExecSQL(1)) return true;
     // The executor has reported the refused batch; the row carries the database's words.
     S.RemoteTrigger.ReturnMsg = S.LastErrorText;
     return false;
 }
 
-}  // namespace
-
 bool gsmms_Process(Server& S) {
-    const TriggerRecord& T = S.RemoteTrigger;
-    svr_ClearAudit(S);
-    S.AuditRow.ModCode = "GSM";
-    S.AuditRow.FormCode = "GSMMST";
-    S.AuditRow.StockCode = T.StockCode;
-    S.AuditRow.DTODate = sfg_GetToday(S, 0);
-    S.AuditRow.DTOTime = sfg_GetTimeNow(S);
-    S.AuditRow.DTOUser = S.ProgramUser;
-    S.AuditRow.DTOMacID = S.MachineID;
-
     bool ok = gsmms_GetSourceData(S) && gsmms_UpsertStockItem(S);
     S.gData.remQuery1.close();
     S.gData.remQuery2.close();

@@ -1,0 +1,40 @@
+#pragma once
+// What the floors that mirror a handler share: a Server connected to the run's store and
+// head-office files, to build the handler's own statements with before the clock starts, and
+// those statements translated and run on the bare SQLite handle, IF EXISTS evaluated there.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "host/Server.h"
+#include "platform/db/TsqlTranslator.h"
+
+namespace bench {
+
+// A view that keeps only the first system error report.
+class QuietView : public host::View {
+public:
+    void appendLog(const std::string&) override {}
+    void showSystemError(const host::SystemErrorReport& report) override {
+        if (error.empty()) error = report.xMessage;
+    }
+    void showMessage(const std::string&) override {}
+    std::string error;
+};
+
+// A Server with store.db and head.db of the folder connected.
+std::unique_ptr<host::Server> connectedServer(const std::filesystem::path& folder, std::shared_ptr<QuietView> view);
+
+// One statement as the embedded backend runs it.
+std::string translated(const std::string& sql);
+// Statements as one batch, the way the executors send SQL batch 1.
+std::vector<db::tsql::Step> translatedBatch(std::vector<std::string> statements);
+// Runs translated steps on the bare handle.
+void runSteps(RawDb& db, const std::vector<db::tsql::Step>& steps);
+// Reads every row and every column, as the server's result sets do.
+void readAll(RawDb& db, const std::string& sql, const std::function<void(sqlite3_stmt*)>& onRow = nullptr);
+
+}  // namespace bench

@@ -12,11 +12,19 @@ namespace loyalty {
 
 bool commitUpload(host::Server& S, FanOut form, const std::string& routine) {
     host::TriggerRecord& T = S.LocalTrigger;
+    // The document upload tells the operator about its store list and its fan-out rows.
+    const bool talk = form == FanOut::Document;
+    auto say = [&](const std::string& text) {
+        if (talk) host::svr_WriteLog(S, "[" + T.TxTp + "] - " + text);
+    };
     std::vector<LoyaltyStore> stores;
+    say("Reading POSVIPStores");
     if (!readActiveStores(S, routine, stores)) {
         host::sfg_ClearSQL(S);
         return false;
     }
+    say("Reading POSVIPStores - DONE");
+    say(std::string("Writing ") + fanOutCode(form) + " to Branches");
     std::vector<std::string> fanOut;
     try {
         fanOut = fanOutRows(S, form, stores);
@@ -35,7 +43,9 @@ bool commitUpload(host::Server& S, FanOut form, const std::string& routine) {
     };
     host::BatchTransaction transaction(S, host::BatchTarget::HeadOffice);
     if (!transaction.begin() || !transaction.run(S.SQLBatch)) return failed("[" + T.TxTp + "] - Failed to add data");
-    if (!transaction.run(S.SQLBatch2)) return failed(fanOutFailure(S, form));
+    bool told = transaction.run(S.SQLBatch2);
+    say(std::string("Writing ") + fanOutCode(form) + " to Branches - DONE");
+    if (!told) return failed(fanOutFailure(S, form));
     if (!transaction.commit()) return failed("[" + T.TxTp + "] - Failed to add data");
     T.Status = "9";
     return true;

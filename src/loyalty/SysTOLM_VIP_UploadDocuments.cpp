@@ -49,7 +49,7 @@ bool vipdocup_Upload_Documents(host::Server& S) {
         host::sfg_ClearSQL(S);
         return failRow(S, T, tag + " - Failed to add data\r" + e.what());
     }
-    host::svr_WriteLog(S, tag + " - Reading POSVIPStores");
+    // Head office's rows and the stores' trigger rows commit together.
     bool done = commitUpload(S, FanOut::Document, "vipdocup_Write_BranchTriggers");
     host::svr_WriteLog(S, tag + " - Writing Target Data - DONE");
     return done;

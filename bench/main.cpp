@@ -2,7 +2,7 @@
 // bare SQLite floor, in one run, printed as one table of ratios.
 //
 //   tolm_bench [--dir FOLDER] [--sizes 1000,10000,100000] [--stock-sizes 1000,10000]
-//              [--only drain|batch|disk|loyalty|stock|gsm] [--disk-dir FOLDER] [--disk-rows N]
+//              [--only drain|batch|disk|loyalty|stock|gsm|promo] [--disk-dir FOLDER] [--disk-rows N]
 //
 // Each drain runs in a child process of its own (the same program, --run), so that its peak
 // resident memory is the drain's and not the set-up's or an earlier drain's. For a profiler,
@@ -24,6 +24,7 @@
 #include "BenchSupport.h"
 #include "GlobalMasterBench.h"
 #include "LoyaltyBench.h"
+#include "Promotions.h"
 #include "QueueDrain.h"
 #include "StockUploadsBench.h"
 #include "StockDrain.h"
@@ -354,6 +355,7 @@ int main(int argc, char** argv) {
             std::printf("%.6f %.6f %ld %ld %ld\n", r.time.cpu, r.time.wall, r.statements, r.peakStartKiB, r.peakEndKiB);
             return 0;
         }
+        if (who.rfind("promo-", 0) == 0) return runPromotionChild(who, folder);
         if (who == "batch-server" || who == "batch-floor") {
             Timing t = who == "batch-server" ? serverBatch(folder) : floorBatch(folder);
             verifyBatch(folder, who.c_str());
@@ -430,6 +432,10 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "loyalty") {
         std::cerr << "running the loyalty transfers..." << std::endl;
         measureLoyalty(scratch.path(), std::cout);
+    }
+    if (only.empty() || only == "promo") {
+        std::cerr << "downloading a contract and uploading a promotion file..." << std::endl;
+        measurePromotions(scratch.path());
     }
     return 0;
 }

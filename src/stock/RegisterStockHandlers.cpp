@@ -1,4 +1,5 @@
 #include "host/HandlerRegistry.h"
+#include "stock/Promotions.h"
 #include "stock/StockItemLists.h"
 #include "stock/StockReference.h"
 #include "stock/StockUploads.h"
@@ -32,6 +33,11 @@ void registerStockHandlers(host::HandlerRegistry& registry) {
     registry.set("stkbld_Process", stkbld_Process);
     registry.set("scos_STK_DailyCosts", scos_STK_DailyCosts);
     registry.set("stkdst_Process", stkdst_Process);
+    registry.set("stkxa_Process", stkxa_Process);
+    registry.set("stkcx_Process", stkcx_Process);
+    registry.set("stkvx_Process", stkvx_Process);
+    registry.set("stkqs_Process", stkqs_Process);
+    registry.set("stkpdf_Process", stkpdf_Process);
 }
 
 }  // namespace stock

@@ -70,6 +70,8 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
         {"STKSP2", "[SysSTKPrice - stksp_GetSourceData] : Selling Price NOT FOUND on Global DB"},
         {"STKMS", "Source Data NOT FOUND"},  // global mode: an item head office does not have
         {"STKSP", "[SysTOLM_GSMPrice - gsmsp_GetSourceData] : Source Data NOT FOUND"},  // nor this price
+        {"STKXA2", "ERROR - Standard Promotions Ranging NOT processed : NOSUCH"},  // a contract never had
+        {"STKCX2", "ERROR - Combo Promotion NOT Ranged : 1O"},                     // a number that is none
     };
     // Store rows the demo seeds to fail: a loyalty document without point transactions, a
     // voucher whose order number is no number.
@@ -134,11 +136,13 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
                                                   {"POSVVU", 1},
                                                   {"VIPVDC", 1},
                                                   {"STKMS", 1},
-                                                  {"STKSP", 1}}))
+                                                  {"STKSP", 1},
+                                                  {"STKXA2", 1},
+                                                  {"STKCX2", 1}}))
         << output;
-    // Store 001's offline till heard of three items, two prices, and the barcodes and suppliers
-    // of the milk.
-    EXPECT_EQ(tillRows, 7) << output;
+    // Store 001's offline till heard of three items, two prices, the barcodes and suppliers of
+    // the milk, a contract, a combo, a variant promotion and the quick-scan buttons.
+    EXPECT_EQ(tillRows, 11) << output;
 
     // The creditor downloads reached store 001: rebate agreement 12 arrived open and closed the
     // older agreement 11; the creditor head office no longer has stayed.
@@ -163,6 +167,20 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     EXPECT_EQ(storeRows("SELECT SizeCode FROM STKMstSizes WHERE StockCode = 'TSHIRT' ORDER BY Seq"), "S|\nM|\nL|\nXL|\n");
     EXPECT_EQ(storeRows("SELECT StockCode, Status FROM STKMaster WHERE StockCode LIKE 'OLD%'"), "OLDTEA|D|\n");
     EXPECT_EQ(testsupport::scalar(store, "SELECT COUNT(*) FROM STKPrice WHERE StockCode = 'OLDJAM'"), "0");
+
+    // Promotions: the contract, the combo recalculated from the store's coffee and its dearest
+    // tea with prices, the variant promotion and the buttons reached store 001; the store's own
+    // contract reached head office with its picture.
+    EXPECT_EQ(storeRows("SELECT Source, OnlineRange, COUNT(*) FROM STKCprHdr h JOIN STKCprDet d USING (CprNo) "
+                        "WHERE CprNo = 'WINTER'"),
+              "G|N|2|\n");
+    EXPECT_EQ(storeRows("SELECT StockCode, CostExcl, DefSellExcl, PercOfTotal, SellExcl FROM STKComboDet ORDER BY StockCode"),
+              "|24|40|40|32|\nCOFFEE|40|60|60|48|\n");
+    EXPECT_EQ(storeRows("SELECT COUNT(*) FROM STKVarPromDet WHERE VarPromNo = 20"), "2|\n");
+    EXPECT_EQ(storeRows("SELECT StockCode FROM STKQuickScan ORDER BY ButtonSeq"), "COFFEE|\nTEABLK|\n");
+    EXPECT_EQ(testsupport::scalar(dir.path() / "demo" / "db" / "headoffice.db",
+                                  "SELECT Source || LENGTH(PromoImage) FROM STKCprHdr WHERE CprNo = 'LOCAL1'"),
+              "G35");
 
     // Loyalty and vouchers: store 001's member, document, redemption and voucher reached head
     // office and, through it, store 002; the member's notices are at head office.

@@ -171,16 +171,18 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     // Promotions: the contract, the combo recalculated from the store's coffee and its dearest
     // tea with prices, the variant promotion and the buttons reached store 001; the store's own
     // contract reached head office with its picture.
-    EXPECT_EQ(storeRows("SELECT Source, OnlineRange, COUNT(*) FROM STKCprHdr h JOIN STKCprDet d USING (CprNo) "
-                        "WHERE CprNo = 'WINTER'"),
-              "G|N|2|\n");
+    EXPECT_EQ(storeRows("SELECT Source, OnlineRange FROM STKCprHdr WHERE CprNo = 'WINTER'") +
+                  storeRows("SELECT COUNT(*) FROM STKCprDet WHERE CprNo = 'WINTER'"),
+              "G|N|\n2|\n");
     EXPECT_EQ(storeRows("SELECT StockCode, CostExcl, DefSellExcl, PercOfTotal, SellExcl FROM STKComboDet ORDER BY StockCode"),
               "|24|40|40|32|\nCOFFEE|40|60|60|48|\n");
     EXPECT_EQ(storeRows("SELECT COUNT(*) FROM STKVarPromDet WHERE VarPromNo = 20"), "2|\n");
     EXPECT_EQ(storeRows("SELECT StockCode FROM STKQuickScan ORDER BY ButtonSeq"), "COFFEE|\nTEABLK|\n");
-    EXPECT_EQ(testsupport::scalar(dir.path() / "demo" / "db" / "headoffice.db",
-                                  "SELECT Source || LENGTH(PromoImage) FROM STKCprHdr WHERE CprNo = 'LOCAL1'"),
-              "G35");
+    db::ResultSet upload = testsupport::select(dir.path() / "demo" / "db" / "headoffice.db",
+                                               "SELECT Source, PromoImage FROM STKCprHdr WHERE CprNo = 'LOCAL1'");
+    ASSERT_EQ(upload.rows.size(), 1u) << output;
+    EXPECT_EQ(upload.rows[0][0].value_or(""), "G");
+    EXPECT_EQ(upload.rows[0][1].value_or("").size(), 35u);
 
     // Loyalty and vouchers: store 001's member, document, redemption and voucher reached head
     // office and, through it, store 002; the member's notices are at head office.

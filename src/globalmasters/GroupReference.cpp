@@ -35,6 +35,13 @@ ReplaceJob categoryJob(const Server& S, int level, std::vector<ReplaceColumn> co
     return readFirstJob(S, wholeTable(table, std::move(columns), "SQL Error Reading : " + table + "\r"));
 }
 
+bool replaceFollowingTable(Server& S, ReplaceTable table) {
+    if (replaceRows(S, clearingJob(S, std::move(table)))) return true;
+    // Only a refused batch leaves no text of the replacement's own.
+    if (S.RemoteTrigger.ReturnMsg.empty()) S.RemoteTrigger.ReturnMsg = S.LastErrorText;
+    return false;
+}
+
 bool replaceItemRows(Server& S, std::vector<ReplaceTable> tables) {
     TriggerRecord& T = S.RemoteTrigger;
     T.ReturnMsg.clear();

@@ -21,6 +21,11 @@ host::ReplaceTable itemTable(const host::Server& S, std::string table, std::vect
 // computes for itself, written empty and zero whatever head office holds.
 host::ReplaceJob categoryJob(const host::Server& S, int level, std::vector<host::ReplaceColumn> columns);
 
+// Brands and the units-of-measure family: the store's table follows head office's, emptied when
+// head office holds none. The row's failure text begins with the handler's message, so a
+// refused batch leaves the database's own words there.
+bool replaceFollowingTable(host::Server& S, host::ReplaceTable table);
+
 // Replaces the store's rows of the trigger's item (stock code, link code) in one or more
 // tables by head office's, in one transaction. No rows at head office leaves the store's rows
 // and fails; a refused batch fails with the database's own message.

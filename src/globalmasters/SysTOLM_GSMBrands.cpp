@@ -7,9 +7,8 @@ namespace globalmasters {
 using namespace host::col;
 
 bool gsmbrd_Process(host::Server& S) {
-    return host::replaceRows(
-        S, host::clearingJob(S, wholeTable("GSMBrands", {text("BrandID"), text("ParentID"), text("BrandName")},
-                                           "SQL Error Reading GSMBrands: ", "BrandID")));
+    return replaceFollowingTable(S, wholeTable("GSMBrands", {text("BrandID"), text("ParentID"), text("BrandName")},
+                                               "SQL Error Reading GSMBrands: ", "BrandID"));
 }
 
 }  // namespace globalmasters

@@ -7,11 +7,10 @@ namespace globalmasters {
 using namespace host::col;
 
 bool gsmpct_Process(host::Server& S) {
-    return host::replaceRows(
-        S, host::clearingJob(S, wholeTable("GSMUOMContainer",
-                                           {text("ContainerID"), text("Material"), text("Name"), flag("Returnable"),
-                                            number("Size"), text("UnitOfMeasurement")},
-                                           "SQL Error Reading gsmpcands: ", "ContainerID")));
+    return replaceFollowingTable(S, wholeTable("GSMUOMContainer",
+                                               {text("ContainerID"), text("Material"), text("Name"), flag("Returnable"),
+                                                number("Size"), text("UnitOfMeasurement")},
+                                               "SQL Error Reading gsmpcands: ", "ContainerID"));
 }
 
 }  // namespace globalmasters

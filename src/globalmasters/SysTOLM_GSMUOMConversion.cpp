@@ -7,10 +7,10 @@ namespace globalmasters {
 using namespace host::col;
 
 bool gsmumc_Process(host::Server& S) {
-    return host::replaceRows(S, host::clearingJob(S, wholeTable("GSMUOMConversion",
-                                                                {text("ConversionID"), text("FromUnitID"),
-                                                                 text("ToUnitID"), number("ConversionRate")},
-                                                                "SQL Error Reading gsmucands: ", "ConversionID")));
+    return replaceFollowingTable(
+        S, wholeTable("GSMUOMConversion",
+                      {text("ConversionID"), text("FromUnitID"), text("ToUnitID"), number("ConversionRate")},
+                      "SQL Error Reading gsmucands: ", "ConversionID"));
 }
 
 }  // namespace globalmasters

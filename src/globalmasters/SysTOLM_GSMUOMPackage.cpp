@@ -7,11 +7,10 @@ namespace globalmasters {
 using namespace host::col;
 
 bool gsmpkg_Process(host::Server& S) {
-    return host::replaceRows(
-        S, host::clearingJob(S, wholeTable("GSMUOMPackage",
-                                           {text("PackageID"), integer("Count"), integer("ItemCount"), text("Name"),
-                                            text("Pack"), number("Size"), text("UnitOfMeasurement")},
-                                           "SQL Error Reading gsmpkands: ", "PackageID")));
+    return replaceFollowingTable(S, wholeTable("GSMUOMPackage",
+                                               {text("PackageID"), integer("Count"), integer("ItemCount"), text("Name"),
+                                                text("Pack"), number("Size"), text("UnitOfMeasurement")},
+                                               "SQL Error Reading gsmpkands: ", "PackageID"));
 }
 
 }  // namespace globalmasters

@@ -7,10 +7,9 @@ namespace globalmasters {
 using namespace host::col;
 
 bool gsmuom_Process(host::Server& S) {
-    return host::replaceRows(S, host::clearingJob(S, wholeTable("GSMUOMUnits",
-                                                                {text("UnitID"), text("UnitName"),
-                                                                 integer("MinDecimals"), integer("MaxDecimals")},
-                                                                "SQL Error Reading [GSMUOMUnits] : ", "UnitID")));
+    return replaceFollowingTable(
+        S, wholeTable("GSMUOMUnits", {text("UnitID"), text("UnitName"), integer("MinDecimals"), integer("MaxDecimals")},
+                      "SQL Error Reading [GSMUOMUnits] : ", "UnitID"));
 }
 
 }  // namespace globalmasters

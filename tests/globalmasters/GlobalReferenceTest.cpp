@@ -553,3 +553,24 @@ TEST(GlobalReference, AnItemListHeadOfficeLacksOrTheStoreRefusesKeepsTheOldRows)
     EXPECT_EQ(testsupport::triggerOutcome(f.headDb(), replaced).Status, "9");
     EXPECT_EQ(rowsOf(f.storeDb(), barcodes), "SC1|LC1|NEW-1|\nSC1|LC1|NEW-2|\nSC1|LC2|OTHER|\n");
 }
+
+// The brands' failure text begins with the handler's message: a refused row puts the
+// database's words there, and the store keeps its brands.
+TEST(GlobalReference, ARefusedBrandKeepsTheStoresBrandsAndSaysWhy) {
+    ServerFixture f;
+    seed(f.headDb(), "GSMBrands", "", 3, "head");
+    seed(f.storeDb(), "GSMBrands", "", 2, "old");
+    script(f.storeDb(), "CREATE TRIGGER Refuse BEFORE INSERT ON GSMBrands WHEN NEW.BrandName LIKE '%3' "
+                        "BEGIN SELECT RAISE(ABORT, 'brand refused'); END");
+    std::string before = rowsWhere(f.storeDb(), "GSMBrands", "");
+    testsupport::prepareController(f);
+    f.S().CompanyParams[65] = "G";
+    long long row = testsupport::addTrigger(f.headDb(), itemTrigger("STKBRD"));
+
+    Process_Remote_Triggers(f.S());
+
+    testsupport::TrigOutcome out = testsupport::triggerOutcome(f.headDb(), row);
+    EXPECT_EQ(out.Status, "2");
+    EXPECT_EQ(out.ReturnMsg.rfind("brand refused", 0), 0u) << out.ReturnMsg;
+    EXPECT_EQ(rowsWhere(f.storeDb(), "GSMBrands", ""), before);
+}

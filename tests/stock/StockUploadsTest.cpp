@@ -57,6 +57,7 @@ PassRun storePass(ServerFixture& f, const std::vector<std::pair<std::string, std
         testsupport::Trig t;
         t.TxTp = txTp;
         t.StockCode = stockCode;
+        t.ReturnMsg = "an old text that no outcome may keep";
         rows.push_back(t);
     }
     PassRun run;
@@ -160,6 +161,17 @@ TEST(StockUploads, BalancesChangedOnTheDateUpdateTheirSixteenColumnsOrArriveWhol
     EXPECT_EQ(run.out[0].Status, "9");
     EXPECT_EQ(run.out[0].ReturnMsg, "Processed Successfully.");
     EXPECT_EQ(rowsWhere(f.headDb(), "STKBalance", ""), headNow);
+
+    // A refused row fails the row, however many chunks went before it.
+    Fixed milk03 = milk01;
+    milk03["Wh"] = "'03'";
+    milk03["DTODate"] = "'2026/03/16'";
+    seed(f.storeDb(), "STKBalance", milk03, 1, "store");
+    refuse(f.headDb(), "STKBalance", "NEW.Wh = '03'");
+    run = storePass(f, {{"STKBLD", "2026/03/16"}});
+    EXPECT_EQ(run.out[0].Status, "2");
+    EXPECT_EQ(run.out[0].ReturnMsg, "[STKBLD] - Failed to add STKBalance data");
+    EXPECT_EQ(rowsWhere(f.headDb(), "STKBalance", ""), headNow);
 }
 
 namespace {
@@ -227,16 +239,21 @@ TEST(StockUploads, CostsWithoutAPeriodOrWithARefusedDailyCostFailWithTheirText) 
         bool period;  // a period covers the day
         bool refuse;  // head office refuses a daily-cost row
         const char* message;  // ReturnMsg begins with it
+        const char* database;  // and holds the database's words
     };
-    for (const Case& c : {Case{"no period", false, false, "NO STKDailyCosts Records Found: 01-001 [0]"},
-                          Case{"refused", true, true,
-                               "[SysSTKCostPrices] Updating Daily Costs in Head Office...FAILED\r"}}) {
+    for (const Case& c :
+         {Case{"no period", false, false, "NO STKDailyCosts Records Found: 01-001 [0]", ""},
+          Case{"refused", true, true, "[SysSTKCostPrices] Updating Daily Costs in Head Office...FAILED\r",
+               "row refused at head office"},
+          Case{"unreadable", true, false,
+               "[SysSTKCostPrices - scos_Read_STKDailyCosts] Error Reading STKDailyCosts\r", "no such column"}}) {
         SCOPED_TRACE(c.name);
         ServerFixture f;
         seedCosts(f);
         if (c.period)
             script(f.storeDb(), "INSERT INTO SYSAP (CO, AP, FromDate, ToDate) VALUES ('01', 3, '2026/03/01', '2026/03/31')");
         if (c.refuse) refuse(f.headDb(), "STKDailyCosts", "NEW.Description2 LIKE '%3'");
+        if (std::string(c.name) == "unreadable") script(f.storeDb(), "ALTER TABLE STKDailyCosts RENAME COLUMN Period TO Per");
         const std::string before = rowsWhere(f.headDb(), "STKDailyCosts", "");
         testsupport::prepareController(f);
 
@@ -244,9 +261,7 @@ TEST(StockUploads, CostsWithoutAPeriodOrWithARefusedDailyCostFailWithTheirText) 
 
         EXPECT_EQ(run.out[0].Status, "2");
         EXPECT_EQ(run.out[0].ReturnMsg.rfind(c.message, 0), 0u) << run.out[0].ReturnMsg;
-        if (c.refuse) {
-            EXPECT_NE(run.out[0].ReturnMsg.find("row refused at head office"), std::string::npos);
-        }
+        EXPECT_NE(run.out[0].ReturnMsg.find(c.database), std::string::npos) << run.out[0].ReturnMsg;
         // The costs went first; the daily costs stay as head office had them.
         EXPECT_EQ(scalar(f.headDb(), "SELECT COUNT(*) FROM STKMaster WHERE DTODate = '2026/03/14'"), "449");
         EXPECT_EQ(rowsWhere(f.headDb(), "STKDailyCosts", ""), before);

@@ -2,14 +2,16 @@
 // bare SQLite floor, in one run, printed as one table of ratios.
 //
 //   tolm_bench [--dir FOLDER] [--sizes 1000,10000,100000] [--stock-sizes 1000,10000]
-//              [--only drain|batch|disk|loyalty|stock|gsm|promo] [--disk-dir FOLDER] [--disk-rows N]
+//              [--only drain|batch|disk|loyalty|stock|gsm|promo|transfer] [--disk-dir FOLDER] [--disk-rows N]
+//              [--transfer-sizes 25000,250000]
 //
 // Each drain runs in a child process of its own (the same program, --run), so that its peak
 // resident memory is the drain's and not the set-up's or an earlier drain's. For a profiler,
 // the two steps by hand (the folder is kept; --run changes its files, so prepare again):
 //
-//   tolm_bench --prepare drain|batch|stock FOLDER N
+//   tolm_bench --prepare drain|batch|stock|transfer FOLDER N
 //   tolm_bench --run server|floor|batch-server|batch-floor FOLDER N
+//   tolm_bench --run transfer-server|transfer-floor|transfer-refused FOLDER N
 //   tolm_bench --run stock-trace|stock-server|stock-floor FOLDER N   (the floor replays FOLDER/trace.bin)
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +29,7 @@
 #include "Promotions.h"
 #include "QueueDrain.h"
 #include "StockUploadsBench.h"
+#include "Transfer.h"
 #include "StockDrain.h"
 
 namespace fs = std::filesystem;
@@ -329,6 +332,7 @@ int main(int argc, char** argv) {
         if (args[1] == "batch") buildBatchDatabase(args[2]);
         else if (args[1] == "stock") buildStockDatabases(args[2], std::stol(args[3]));
         else if (args[1] == "loyalty") buildLoyaltyDatabases(args[2], std::stol(args[3]));
+        else if (args[1] == "transfer") buildTransferDatabases(args[2], std::stol(args[3]));
         else buildDrainDatabases(args[2], std::stol(args[3]));
         return 0;
     }
@@ -342,6 +346,7 @@ int main(int argc, char** argv) {
             std::printf("%.6f %.6f %ld\n", r.time.cpu, r.time.wall, r.peakKiB);
             return 0;
         }
+        if (who.rfind("transfer-", 0) == 0) return runTransferChild(who, folder, n);
         if (who.rfind("loyalty-", 0) == 0) {
             LoyaltyRun r = runLoyalty(who.substr(8), folder, n);
             verifyLoyalty(who.substr(8), folder, n);
@@ -380,6 +385,7 @@ int main(int argc, char** argv) {
     // On the disk the program was built on, not in memory: the point is the syncs.
     fs::path diskParent = fs::read_symlink("/proc/self/exe").parent_path();
     long diskRows = 1000;
+    std::vector<long> transferSizes = {25000, 250000};
     for (std::size_t i = 0; i < args.size(); ++i) {
         auto value = [&]() -> const std::string& {
             if (i + 1 >= args.size()) fail(args[i] + " needs a value");
@@ -388,6 +394,7 @@ int main(int argc, char** argv) {
         if (args[i] == "--dir") parent = value();
         else if (args[i] == "--sizes") sizes = parseSizes(value());
         else if (args[i] == "--stock-sizes") stockSizes = parseSizes(value());
+        else if (args[i] == "--transfer-sizes") transferSizes = parseSizes(value());
         else if (args[i] == "--only") only = value();
         else if (args[i] == "--disk-dir") diskParent = value();
         else if (args[i] == "--disk-rows") diskRows = std::stol(value());
@@ -437,5 +444,6 @@ int main(int argc, char** argv) {
         std::cerr << "downloading a contract and uploading a promotion file..." << std::endl;
         measurePromotions(scratch.path());
     }
+    if (only.empty() || only == "transfer") measureTransfers(scratch.path(), transferSizes, std::cout);
     return 0;
 }

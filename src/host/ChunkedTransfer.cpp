@@ -7,7 +7,6 @@
 #include "host/Log.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
-#include "platform/db/Error.h"
 #include "platform/os/Format.h"
 
 namespace host {
@@ -32,11 +31,17 @@ db::Connection& ChunkedTransfer::source() {
     return job_.direction == Direction::Download ? S.gData.RemoteDB.get() : S.gData.Vorlane.get();
 }
 
-std::string ChunkedTransfer::pageSql(const ReplaceTable& table, std::size_t rows, long long after) {
+std::string ChunkedTransfer::keyPageSql(const ReplaceTable& table, std::size_t rows, long long after) {
     std::string c = condition(table.where);
     // The condition in brackets: an OR of its own must not reach past the page condition.
-    return "SELECT TOP (" + std::to_string(rows) + ") * FROM " + table.sourceName() + " WITH (NOLOCK) WHERE " +
+    return "SELECT TOP (" + std::to_string(rows) + ") [RecID] FROM " + table.sourceName() + " WITH (NOLOCK) WHERE " +
            (c.empty() ? "" : "(" + c + ") AND ") + "[RecID] > " + quotedInteger(after) + " ORDER BY [RecID]";
+}
+
+std::string ChunkedTransfer::rowPageSql(const ReplaceTable& table, const std::vector<long long>& recIDs) {
+    std::string list;
+    for (long long id : recIDs) list += (list.empty() ? "" : ",") + quotedInteger(id);
+    return "SELECT * FROM " + table.sourceName() + " WITH (NOLOCK) WHERE [RecID] IN (" + list + ") ORDER BY [RecID]";
 }
 
 bool ChunkedTransfer::count() {
@@ -87,37 +92,57 @@ bool ChunkedTransfer::run() {
 
     InsertBuilder insert(job_.table);
     std::vector<std::string> statements;
+    // Each row of a page becomes its statements; a full chunk goes at once.
+    auto take = [&](const db::Query& row) {
+        try {
+            statements.clear();
+            if (job_.statements) job_.statements(row, statements);
+            else statements.push_back(insert.sql(row));
+        } catch (const std::exception& e) {
+            return fail(e.what());
+        }
+        for (const std::string& sql : statements) add(sql);
+        if (++inChunk < job_.chunkRows) return true;
+        if (!send()) return false;
+        sent_ += inChunk;
+        inChunk = 0;
+        if (job_.onChunk) job_.onChunk({sent_, total_});
+        return true;
+    };
+    auto readFailed = [&](const std::exception& e) {
+        svr_WriteLog(S, (job_.table.readErrorLog.empty() ? job_.table.readError : job_.table.readErrorLog) + e.what());
+        return fail(job_.table.readError + e.what());
+    };
+
+    const std::size_t keysPerRead = job_.pageRows * 10;
     long long after = std::numeric_limits<long long>::min();
-    db::Query page;
+    db::Query keys, page;
+    std::vector<long long> recIDs;
     for (;;) {
         try {
-            page.close();
-            page.open(source(), pageSql(job_.table, job_.pageRows, after));
+            keys.close();
+            keys.open(source(), keyPageSql(job_.table, keysPerRead, after));
         } catch (const std::exception& e) {
-            svr_WriteLog(S, (job_.table.readErrorLog.empty() ? job_.table.readError : job_.table.readErrorLog) +
-                                e.what());
-            return fail(job_.table.readError + e.what());
+            return readFailed(e);
         }
-        int recID = page.result().columnIndex("RecID");
-        for (page.first(); !page.eof(); page.next()) {
+        std::size_t found = keys.recordCount();
+        for (keys.first(); !keys.eof();) {
+            recIDs.clear();
+            for (; !keys.eof() && recIDs.size() < job_.pageRows; keys.next())
+                recIDs.push_back(keys.fieldAt(0).asInteger());
+            after = recIDs.back();
             try {
-                if (recID < 0) throw db::Error("Field 'RecID' not found");
-                after = page.fieldAt(static_cast<std::size_t>(recID)).asInteger();
-                statements.clear();
-                if (job_.statements) job_.statements(page, statements);
-                else statements.push_back(insert.sql(page));
+                page.close();
+                page.open(source(), rowPageSql(job_.table, recIDs));
             } catch (const std::exception& e) {
-                return fail(e.what());
+                return readFailed(e);
             }
-            for (const std::string& sql : statements) add(sql);
-            if (++inChunk < job_.chunkRows) continue;
-            if (!send()) return false;
-            sent_ += inChunk;
-            inChunk = 0;
-            if (job_.onChunk) job_.onChunk({sent_, total_});
+            for (page.first(); !page.eof(); page.next())
+                if (!take(page)) return false;
         }
-        if (page.recordCount() < job_.pageRows) break;
+        if (found < keysPerRead) break;
     }
+    keys.close();
     page.close();
     for (const std::string& sql : job_.statementsLast) add(sql);
     if (!send()) return false;

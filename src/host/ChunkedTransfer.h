@@ -11,9 +11,12 @@
 // source row (an upsert, a member with its children).
 //
 // Traps:
-// - Pages are read in RecID order, each after the last RecID read: the source table must have
-//   the suite's RecID column, and a row added at the source while the transfer runs is sent
-//   when its RecID lies beyond the page being read.
+// - The source is read in RecID order: first the RecIDs of the key (ten pages' worth a read,
+//   after the last one read), then the rows of each page by their RecIDs. A page read as
+//   "key condition, RecID after the last, ORDER BY RecID" would let the database answer from the
+//   key's index and sort every remaining row of the key for every page, which grows with the
+//   square of the transfer. The source table must have the suite's RecID column; a row added
+//   at the source while the transfer runs is sent when its RecID lies beyond the last one read.
 // - In the default mode the target transaction stays open for the whole transfer: nothing else
 //   may run on the target connection meanwhile (the statement builder may read the source).
 // - The count read first is what the progress lines show as the total; rows the source gains
@@ -89,8 +92,9 @@ public:
     std::size_t sent() const { return sent_; }
     const std::string& message() const { return message_; }
 
-    // The read of one page: the key condition and the RecID after which it starts.
-    static std::string pageSql(const ReplaceTable& table, std::size_t rows, long long after);
+    // The reads: the RecIDs of the key after the last one read, then the rows of a page of them.
+    static std::string keyPageSql(const ReplaceTable& table, std::size_t rows, long long after);
+    static std::string rowPageSql(const ReplaceTable& table, const std::vector<long long>& recIDs);
 
 private:
     bool send(std::vector<std::string>& chunk, bool last);

@@ -61,6 +61,7 @@ const std::string lineText = "ERROR - Creditor Master : Rebates: NOT Processed";
 
 class CreditorRebates : public ::testing::Test {
 protected:
+    explicit CreditorRebates(testsupport::Backend backend = testsupport::Backend::Native) : f(backend) {}
     void SetUp() override {
         // Head office changed agreement 12 of A1 (status "B" now); the store holds A1's
         // agreements 1 and 12 and A2's agreement 12, all open.
@@ -81,9 +82,15 @@ protected:
     ServerFixture f;
 };
 
+// The same set-up on either way to the files.
+class CreditorRebatesPaths : public CreditorRebates, public ::testing::WithParamInterface<testsupport::Backend> {
+protected:
+    CreditorRebatesPaths() : CreditorRebates(GetParam()) {}
+};
+
 }  // namespace
 
-TEST_F(CreditorRebates, AnAgreementReplacesItsSixTablesAndClosesTheAccountsOthers) {
+TEST_P(CreditorRebatesPaths, AnAgreementReplacesItsSixTablesAndClosesTheAccountsOthers) {
     // Leading zeros select the same agreement.
     testsupport::TrigOutcome out = run(rebate("CRDRBA", "0012"));
 
@@ -96,6 +103,10 @@ TEST_F(CreditorRebates, AnAgreementReplacesItsSixTablesAndClosesTheAccountsOther
     EXPECT_NE(agreementRows(f.storeDb(), "A1", 1).find("old's"), std::string::npos);
     EXPECT_EQ(agreementRows(f.storeDb(), "A2", 12).find("head"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, CreditorRebatesPaths,
+                         ::testing::Values(testsupport::Backend::Native, testsupport::Backend::Odbc),
+                         [](const auto& info) { return testsupport::backendName(info.param); });
 
 TEST_F(CreditorRebates, AnAgreementWithoutDepartmentsBranchesProductsOrScalesDownloads) {
     seedAgreement(f.headDb(), "A1", 7, "head", 0, 1);

@@ -183,9 +183,9 @@ TEST_F(ChunkedTransfer_, PerChunkCommitKeepsTheChunksBeforeAFailure) {
 TEST_F(ChunkedTransfer_, CountAndPagesKeepTheKeyConditionWhole) {
     TransferJob job = upload(f);
     job.table.where = " WHERE Branch = '002' OR Branch = '001'";
-    EXPECT_EQ(ChunkedTransfer::pageSql(job.table, 50, 7),
-              "SELECT TOP (50) * FROM Bal WITH (NOLOCK) WHERE (Branch = '002' OR Branch = '001') AND [RecID] > '7'"
-              " ORDER BY [RecID]");
+    EXPECT_EQ(ChunkedTransfer::keyPageSql(job.table, 50, 7),
+              "SELECT TOP (50) [RecID] FROM Bal WITH (NOLOCK) WHERE (Branch = '002' OR Branch = '001') AND "
+              "[RecID] > '7' ORDER BY [RecID]");
     ChunkedTransfer transfer(f.S(), job);
     ASSERT_TRUE(transfer.count());
     EXPECT_EQ(transfer.total(), 251u);

@@ -160,9 +160,11 @@ TEST(StockReference, AHeadOfficeWithoutRowsOfTheCompanyKeepsOrClearsAsEachTableD
 }
 
 // The road of one brand change: head office queues the trigger, one pass later the store's
-// brands of the company are head office's, in brand order.
-TEST(StockReference, ABrandTriggerBringsTheHeadOfficeBrandsToTheStore) {
-    ServerFixture f;
+// brands of the company are head office's, in brand order. On both ways to the files.
+class StockReferencePaths : public ::testing::TestWithParam<testsupport::Backend> {};
+
+TEST_P(StockReferencePaths, ABrandTriggerBringsTheHeadOfficeBrandsToTheStore) {
+    ServerFixture f(GetParam());
     script(f.headDb(), "INSERT INTO STKBrands (CO, BrandID, ParentID, BrandName) VALUES "
                        "('01','B3','','Cape Point'),('01','B1','','Aurora'),('01','B2','B1','Aurora Kids'),"
                        "('02','B9','','Other Company')");
@@ -184,6 +186,10 @@ TEST(StockReference, ABrandTriggerBringsTheHeadOfficeBrandsToTheStore) {
     EXPECT_EQ(rowsOf(f.storeDb(), std::string(brands) + "RecID"), rowsOf(f.headDb(), std::string(brands) + "BrandID"));
     EXPECT_EQ(rowsOf(f.storeDb(), "SELECT BrandName FROM STKBrands WHERE CO = '02'"), "Kept|\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, StockReferencePaths,
+                         ::testing::Values(testsupport::Backend::Native, testsupport::Backend::Odbc),
+                         [](const auto& info) { return testsupport::backendName(info.param); });
 
 TEST(StockReference, AFailedHeadOfficeReadFailsTheTriggerAndKeepsTheStoreRows) {
     for (const Member& m : members()) {

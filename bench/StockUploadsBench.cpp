@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -114,18 +115,26 @@ UploadRun floorRun(bool balances, const fs::path& folder) {
     {
         auto view = std::make_shared<QuietView>();
         auto S = connectedServer(folder, view);
-        db::Query page;
+        // The transfer's reads: the key's RecIDs, ten pages' worth a read, then each page by them.
+        db::Query keys, page;
         long long after = std::numeric_limits<long long>::min();
         host::InsertBuilder insert(table);
         while (true) {
-            std::string sql = host::ChunkedTransfer::pageSql(table, 1000, after);
-            page.open(S->gData.Vorlane.get(), sql);
-            pages.push_back(translated(sql));
-            if (page.recordCount() == 0) break;
-            for (page.first(); !page.eof(); page.next()) {
-                inserts.push_back(translated(insert.sql(page)));
-                after = page.field("RecID").asInteger();
+            std::string keySql = host::ChunkedTransfer::keyPageSql(table, 10000, after);
+            keys.open(S->gData.Vorlane.get(), keySql);
+            pages.push_back(translated(keySql));
+            if (keys.recordCount() == 0) break;
+            std::vector<long long> ids;
+            for (keys.first(); !keys.eof(); keys.next()) ids.push_back(keys.fieldAt(0).asInteger());
+            after = ids.back();
+            for (std::size_t at = 0; at < ids.size(); at += 1000) {
+                std::vector<long long> slice(ids.begin() + at, ids.begin() + std::min(ids.size(), at + 1000));
+                std::string sql = host::ChunkedTransfer::rowPageSql(table, slice);
+                page.open(S->gData.Vorlane.get(), sql);
+                pages.push_back(translated(sql));
+                for (page.first(); !page.eof(); page.next()) inserts.push_back(translated(insert.sql(page)));
             }
+            if (ids.size() < 10000) break;
         }
     }
     RawDb store(folder / "store.db");

@@ -2,14 +2,18 @@
 
 #include <memory>
 
+#include "bees/SysTOLM_BEESInventory.h"
 #include "bees/SysTOLM_BEESItems.h"
 #include "bees/SysTOLM_BEESOrders.h"
+#include "bees/SysTOLM_BEESPrices.h"
 #include "host/HandlerRegistry.h"
 
 namespace bees {
 
 void registerBeesHandlers(host::HandlerRegistry& registry) {
     registry.setObject("TBEESItem", [](host::Server& S) { return std::make_unique<items::TBEESItem>(S); });
+    registry.setObject("TInventory", [](host::Server& S) { return std::make_unique<inventory::TInventory>(S); });
+    registry.setObject("TPrices", [](host::Server& S) { return std::make_unique<prices::TPrices>(S); });
     registry.setObject("TOrders", [](host::Server& S) { return std::make_unique<orders::TOrders>(S); });
 }
 

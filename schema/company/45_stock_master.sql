@@ -202,7 +202,10 @@ CREATE TABLE IF NOT EXISTS STKMaster (
   PalletQuantity   INTEGER DEFAULT 0,
   SubBrandID       TEXT COLLATE TSQL DEFAULT '',
   VariableWeight   TEXT COLLATE TSQL DEFAULT '',
-  IsVariant        TEXT COLLATE TSQL DEFAULT ''
+  IsVariant        TEXT COLLATE TSQL DEFAULT '',
+  WooID            INTEGER DEFAULT 0,
+  OnlineURL        TEXT COLLATE TSQL DEFAULT '',
+  BOMItem          TEXT COLLATE TSQL DEFAULT ''
 );
 CREATE INDEX IF NOT EXISTS STKMaster_Key ON STKMaster (CO, Branch, StockCode, LinkCode);
 

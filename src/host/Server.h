@@ -10,6 +10,7 @@
 #include "host/LoginContext.h"
 #include "host/MachineConfig.h"
 #include "host/Parameters.h"
+#include "host/RangingGlobals.h"
 #include "host/ServiceState.h"
 #include "host/View.h"
 #include "host/WorkVars.h"
@@ -55,7 +56,8 @@ struct HostGlobals {
 
 // The globals the routines share, held by value in one object: each Server (a test makes as
 // many as it needs) has its own, and nothing of one run's state outlives it.
-struct Server : HostGlobals, LoginContext, ParameterStore, ControllerState, ServiceState, AuditGlobals {
+struct Server : HostGlobals, LoginContext, ParameterStore, ControllerState, ServiceState, AuditGlobals,
+                RangingGlobals {
     explicit Server(ServerSetup setup);
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;

@@ -39,8 +39,9 @@ double sld_GetVATRate(Server& S, const std::string& taxCode, const std::string& 
 }
 
 std::string LoadParameters(Server& S, const std::string& co, const std::string& branch, const std::string& modCode,
-                           const std::string& userCode, long long number) {
+                           const std::string& userCode, long long number, std::string* error) {
     auto& q = S.gData.vLoadQuery1;
+    if (error) error->clear();
     try {
         q.close();
         q.open(S.gData.Vorlane.get(),
@@ -53,6 +54,7 @@ std::string LoadParameters(Server& S, const std::string& co, const std::string& 
         return value;
     } catch (const std::exception& e) {
         q.close();
+        if (error) *error = e.what();
         sfg_SystemError(S, "100036", std::string("SQL Error on Table: SYSPARAMETER :-\r") + e.what(), "GSM940",
                         "LoadParameters");
         return "";

@@ -17,9 +17,11 @@ std::string sld_GetParam(Server& S, const std::string& level, long long number);
 double sld_GetVATRate(Server& S, const std::string& taxCode, const std::string& date);
 
 // The ParamValue of one SYSParameter row read straight from the store database; empty when
-// there is none (definitions' defaults do not apply here).
+// there is none (definitions' defaults do not apply here). A failed read is reported and reads
+// as empty; a caller that must not take it for "no value" passes `error`, which then holds the
+// database's message (and is emptied on success).
 std::string LoadParameters(Server& S, const std::string& co, const std::string& branch, const std::string& modCode,
-                           const std::string& userCode, long long number);
+                           const std::string& userCode, long long number, std::string* error = nullptr);
 
 // The four in-memory tables with their header rows, and their destruction; the parameter
 // arrays go with them, so a login begins with nothing of the last one.

@@ -1,0 +1,521 @@
+#include "icdocs/SysTOLM_GSMICRanging.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "host/Layouts.h"
+#include "host/Log.h"
+#include "host/Server.h"
+#include "host/SqlBatch.h"
+#include "host/SysParameters.h"
+#include "host/SystemError.h"
+#include "host/TSvrTrig.h"
+#include "host/TSysAudit.h"
+#include "host/Upsert.h"
+#include "host/Utilities.h"
+#include "platform/os/Format.h"
+
+namespace icdocs {
+
+using host::quoted;
+using host::Server;
+
+namespace {
+
+using namespace host::lay;
+
+// The stock master row a ranged item gets, in the order of its INSERT.
+constexpr host::LayoutColumn RangedMasterColumns[] = {
+    T("CO"), T("Branch"), T("StockType"), T("StockCode"), T("LinkCode"), T("Description1"),
+    T("Description2"), T("VATCode"), T("DeptCode"), T("SubDept"), T("Category1"), T("Category2"),
+    T("Category3"), T("Category4"), T("Supplier"), T("SuppCode"), T("BarCode"), T("Variant"),
+    I("Units"), I("Singles"), I("PackCase"), I("CasePall"), F("Weight"), T("Binlocation"),
+    F("ItemLength"), F("ItemBreadth"), F("ItemHeight"), T("SerialTrack"), T("LinkedSerial"), T("KitFunction"),
+    T("NegativeQty"), T("PurchaseItem"), T("SaleItem"), T("InventoryItem"), T("PrintLabel"), F("MiscGP"),
+    I("QtyDecimal"), I("CostDecimal"), I("SellDecimal"), F("SqmBox"), T("TileSize"), T("TileGrade"),
+    T("SCTemplate"), I("LengthColor"), I("LengthSize"), T("Descriptions"), T("Food"), T("KVI"),
+    T("DivertCode"), T("ScaleType"), T("Status"), I("WTCaseStart"), I("WTCaseLength"), I("WTCaseFactor"),
+    F("LastCostExcl"), F("LastCostIncl"), F("AvgCostExcl"), F("AvgCostIncl"), F("BuyCostExcl"), F("BuyCostIncl"),
+    F("RebateAvgExcl"), F("RebateLastExcl"), T("CostCode"), T("Property01"), T("Property02"), T("Property03"),
+    T("Property04"), T("Property05"), T("Property06"), T("Property07"), T("Property08"), T("Property09"),
+    T("Property10"), T("PromFDate"), T("PromTDate"), T("PromFTime"), T("PromTTime"), F("PromMaxQty"),
+    F("PromQtySold"), F("PromMCust"), T("PromPerm"), F("SugSell"), F("MinQty"), F("MaxQty"),
+    T("ReOrderType"), T("DTODate"), T("DTOTime"), T("DTOUser"), T("DTOMacID"), T("CreateDate"),
+    T("CreateTime"), T("CreateUser"), T("CreateMacID"), T("CustomsGroup"), F("CustomsRate"), T("DefaultWH"),
+    F("ForeignBuyCost"), T("ForeignCCY"), T("Manufacturer"), T("LastCountedDate"), T("LastSaleDate"), I("LeadTimeDays"),
+    T("GLSalesAcc"), T("GLExpenseAcc"), T("PackSize"), I("PurCardPrty"), I("AverageSTK"), F("CostPlusExcl"),
+    F("CostPlusIncl"), T("DCItem"), T("TDSS"), T("SeasonCode"), T("ChangeSelling"), T("PurCardRule"),
+    T("KitPrint"), I("KitBuildPer"), I("ItemID"), T("Frequency"), T("StockTakeDate"), T("OrdCase"),
+    T("Express"), T("IgnorePallet"), T("Template"), T("SellBelowCost"), T("ExclGRVDisc"), T("Version"),
+    T("ExpressItem"), T("ScaleItem"), F("BCAdjFactor"), T("BCAdjFrom"), T("BCAdjTo"), T("BCPriceIncr"),
+    F("BaseCostExcl"), F("BaseCostIncl"), F("BCAdjFactorPerc"), F("BCAdjFactorVal"), T("Description3"), T("OutSesnOrd"),
+    F("DefaultGP"), T("AllowReturns"), T("VirtualCard"), T("KitCostDesc1"), T("KitCostDesc2"), T("KitCostDesc3"),
+    F("KitCost1"), F("KitCost2"), F("KitCost3"), F("KitWastePerc"), F("BinlocMax"), F("BinlocRate"),
+    T("ReportingItem"), T("SaleGroup"), T("LastRecvSupp"), F("AvgSalesQty"), T("ScalePrice"), F("KitWeightTol"),
+    T("GLPostGroup"), T("OnlineRange"), T("FabricItem"), T("TileItem"), T("WeightedItem"), T("BestBeforeCode"),
+    T("PalletItem"), T("SplitCodeItem"), F("TareWeight"), I("LoyaltyPnts"), F("KitCostFactor"), I("SellByDays"),
+    T("UNIPin"), T("DispatchItem"), T("DispatchWH"), I("ShelfLifeDays"), F("ListCostExcl"), F("ListCostIncl"),
+    F("CustomVATRate"), T("Notes"), T("TileBatchTrack"), T("SizeItem"), T("OEMNumber"), I("WooID"),
+    T("OnlineURL"), T("AutoPurOrder"), T("BOMItem"), T("BeverageItem"), F("AlcoholVolume"), T("BrandID"),
+    T("CasingTemplate"), T("ContainerID"), T("CountryOfOrigin"), T("DefaultLanguage"), T("BriefDescription"), T("IsEnabled"),
+    T("IsHidden"), T("IsAlcoholic"), T("IsNarcotic"), T("FriendlyName"), T("PackageID"), I("PalletQuantity"),
+    T("SubBrandID"), T("VariableWeight"), T("IsVariant")};
+constexpr host::Layout RangedMaster{"STKMaster", RangedMasterColumns};
+
+// The branch keeps these through a range update: its costs, bin locations, notes and the
+// columns only the branch maintains.
+host::Upsert masterUpsert(const std::string& co, const std::string& branch) {
+    host::Upsert u(RangedMaster, {"CO", "Branch", "StockCode", "LinkCode"});
+    u.fix("CO", co).fix("Branch", branch);
+    u.keepLocal({"StockType", "Binlocation", "LastCostExcl", "LastCostIncl", "AvgCostExcl", "AvgCostIncl", "BuyCostExcl", "BuyCostIncl", "RebateAvgExcl", "RebateLastExcl", "ExpressItem", "BinlocMax", "BinlocRate", "TareWeight", "LoyaltyPnts", "KitCostFactor", "SellByDays", "UNIPin", "DispatchItem", "DispatchWH", "ShelfLifeDays", "ListCostExcl", "ListCostIncl", "CustomVATRate", "Notes", "TileBatchTrack", "SizeItem", "OEMNumber", "WooID", "OnlineURL", "AutoPurOrder", "BOMItem", "BeverageItem", "Status"});
+    return u;
+}
+
+host::Upsert priceUpsert(Server& S, const std::string& co, const std::string& branch) {
+    host::Upsert u("STKPrice",
+                   {host::col::text("CO"), host::col::text("Branch"), host::col::text("StockCode"),
+                    host::col::text("LinkCode"), host::col::text("PriceCode"), host::col::text("Description"),
+                    host::col::text("FromDate"), host::col::text("ToDate"), host::col::number("Excl"),
+                    host::col::number("Incl"), host::col::number("Mup"), host::col::number("Gp"),
+                    host::col::number("Discp"), host::col::number("Discv"), host::col::number("Maxdiscp"),
+                    host::col::number("Maxdiscv"), host::col::number("Mingp"), host::col::text("Pricerule"),
+                    host::col::text("Rounding"), host::col::number("Defaultmup"), host::col::number("Defaultgp"),
+                    host::col::text("DTODate"), host::col::text("DTOTime"), host::col::text("DTOUser"),
+                    host::col::text("DTOMacID"), host::col::fixed("Version", S.ProgramVersion)},
+                   {"CO", "Branch", "StockCode", "LinkCode", "PriceCode"});
+    // A branch's own prices and margins stay; only what describes the price follows.
+    u.fix("CO", co).fix("Branch", branch);
+    u.updateJust({"Description", "FromDate", "ToDate", "DTODate", "DTOTime", "DTOUser", "DTOMacID"});
+    return u;
+}
+
+host::Upsert barcodeUpsert(const std::string& co, const std::string& branch) {
+    host::Upsert u("STKAltBarcodes",
+                   {host::col::text("CO"), host::col::text("Branch"), host::col::text("StockCode"),
+                    host::col::text("LinkCode"), host::col::text("BarCode"), host::col::text("Description1"),
+                    host::col::text("DTODate"), host::col::text("DTOTime"), host::col::text("DTOUser"),
+                    host::col::text("DTOMacID")},
+                   {"CO", "Branch", "StockCode", "LinkCode", "BarCode"});
+    u.fix("CO", co).fix("Branch", branch);
+    return u;
+}
+
+host::Upsert kitUpsert(const std::string& co, const std::string& branch, const std::string& stockCode) {
+    host::Upsert u("STKKitMaster",
+                   {host::col::text("CO"), host::col::text("Branch"), host::col::text("StockCode"),
+                    host::col::text("KitStockCode"), host::col::text("KitLinkCode"), host::col::number("KitQty"),
+                    host::col::number("KitlinkQty"), host::col::integer("KitUnits"), host::col::text("DTODate"),
+                    host::col::text("DTOTime"), host::col::text("DTOUser"), host::col::text("DTOMacID")},
+                   {"CO", "Branch", "StockCode", "KitStockCode", "KitLinkCode"});
+    u.fix("CO", co).fix("Branch", branch).fix("StockCode", stockCode);
+    return u;
+}
+
+host::Upsert splitUpsert(const std::string& co, const std::string& branch, const std::string& stockCode) {
+    host::Upsert u("STKMstSplitCodes",
+                   {host::col::text("CO"), host::col::text("Branch"), host::col::text("StockCode"),
+                    host::col::integer("SplitCode"), host::col::text("Description1"), host::col::integer("Units"),
+                    host::col::number("PriceExcl"), host::col::number("PriceIncl"), host::col::text("PromfDate"),
+                    host::col::text("PromtDate"), host::col::text("Promftime"), host::col::text("Promttime"),
+                    host::col::number("PrommaxQty"), host::col::number("PromQtysold"), host::col::number("Prommcust"),
+                    host::col::text("DTODate"), host::col::text("DTOTime"), host::col::text("DTOUser"),
+                    host::col::text("DTOMacID")},
+                   {"CO", "Branch", "StockCode", "SplitCode"});
+    u.fix("CO", co).fix("Branch", branch).fix("StockCode", stockCode);
+    return u;
+}
+
+// A new item's balance in the ranging warehouse starts empty; a balance the branch already
+// holds keeps its quantities.
+host::Upsert balanceUpsert(Server& S, const std::string& co, const std::string& branch, const std::string& stockCode) {
+    using host::col::fixed;
+    std::vector<host::ReplaceColumn> c = {fixed("CO", co), fixed("Branch", branch), fixed("StockCode", stockCode),
+                                          fixed("LinkCode", ""), fixed("AP", "0"), fixed("Wh", S.gicrg_WH)};
+    for (const char* n : {"OnHand", "SalesOrder", "PurOrder", "Laybye", "Dispatch", "Consignment", "Unpacked",
+                          "Intransit"})
+        c.push_back(fixed(n, "0"));
+    c.push_back(fixed("Lastsupplier", " "));
+    c.push_back(fixed("LastQuantity", "0"));
+    c.push_back(fixed("LastCostExcl", "0"));
+    c.push_back(fixed("Lastinvoiceno", " "));
+    c.push_back(fixed("LastGRVNo", "0"));
+    for (int i = 1; i <= 5; ++i) c.push_back(fixed("Binloc" + std::to_string(i), " "));
+    c.push_back(fixed("DTODate", host::sfg_GetToday(S, 0)));
+    c.push_back(fixed("DTOTime", host::sfg_GetTimeNow(S)));
+    c.push_back(fixed("DTOUser", S.ProgramUser));
+    c.push_back(fixed("DTOMacID", S.MachineID));
+    for (int i = 1; i <= 31; ++i) c.push_back(fixed((i < 10 ? "OnHand0" : "OnHand") + std::to_string(i), "0"));
+    for (const char* n : {"Damaged", "Cases", "Weight"}) c.push_back(fixed(n, "0"));
+    host::Upsert u("STKBalance", std::move(c), {"CO", "Branch", "StockCode", "Wh"});
+    u.updateJust({"AP"});
+    return u;
+}
+
+// Both databases get the same statement.
+void addBoth(Server& S, const std::string& sql) {
+    host::sfg_AddSQL(S, sql);
+    host::sfg_AddSQL2(S, sql);
+}
+
+void clearBoth(Server& S) {
+    host::sfg_ClearSQL(S);
+    host::sfg_ClearSQL2(S);
+}
+
+std::string lines(const std::vector<std::string>& parts) { return host::batchText(parts); }
+
+// A head-office read of the ranging; a failure leaves the routine's text in gicrg_ErrorText.
+bool readHeadOffice(Server& S, db::Query& q, const std::string& sql, const std::string& failure) {
+    try {
+        q.close();
+        q.open(S.gData.RemoteDB.get(), sql);
+        return true;
+    } catch (const std::exception& e) {
+        q.close();
+        S.gicrg_ErrorText = failure + "\r" + e.what();
+        return false;
+    }
+}
+
+// The record writers of one add or range update.
+struct Writers {
+    host::TSvrTrig trig;
+    host::TSysAudit audit;
+};
+
+const db::Query& source(Server& S) { return S.gData.remQuery1; }
+std::string sourceText(Server& S, const char* column) { return source(S).text(column); }
+
+bool gicrg_AddServerTrigger(Server& S, Writers& w, const std::string& co, const std::string& branch,
+                            const std::string& txTp, const std::string& stockCode, const std::string& linkCode,
+                            const std::string& description, const std::string& priceCode, const std::string& text1) {
+    w.trig.Prepare();
+    w.trig.zCO = co;
+    w.trig.zBranch = branch;
+    w.trig.zTxTp = txTp;
+    w.trig.zStockCode = stockCode;
+    w.trig.zLinkCode = linkCode;
+    w.trig.zDescription1 = description;
+    w.trig.zPriceCode = priceCode;
+    w.trig.zText1 = text1;
+    std::string result = w.trig.GenerateSQL();
+    if (result != "0") {
+        S.gicrg_ErrorText = result;
+        return false;
+    }
+    host::sfg_AddSQL(S, w.trig.zReturnSQL);
+    return true;
+}
+
+bool gicrg_AddAudit(Server& S, Writers& w, const std::string& co, const std::string& branch) {
+    w.audit.Prepare();
+    w.audit.zCO = S.gicrg_CO;
+    w.audit.zBranch = branch;
+    w.audit.zMODCode = "GSM";
+    w.audit.zFormCode = S.gicrg_AuditFormCode;
+    w.audit.zStockCode = S.gicrg_StockCode;
+    w.audit.zLinkCode = S.gicrg_LinkCode;
+    w.audit.zDescription1 = S.gicrg_Description1;
+    w.audit.zFieldName = w.audit.zFieldDesc = S.gicrg_AuditField;
+    w.audit.zNewText = S.gicrg_AuditText;
+    w.audit.zDTODate = host::sfg_GetToday(S, 0);
+    w.audit.zDTOTime = host::sfg_GetTimeNow(S);
+    w.audit.zDTOUser = "GRVRange";
+    w.audit.zDTOMacID = "Kelvaro";
+    std::string result = w.audit.GenerateSQL();
+    if (result != "0") {
+        S.gicrg_ErrorText = "Error Writing SysAudit : " + result;
+        return false;
+    }
+    host::sfg_AddSQL(S, w.audit.zReturnSQL);
+    return true;
+}
+
+bool audit(Server& S, Writers& w, const std::string& co, const std::string& branch, const char* form,
+           const std::string& text) {
+    S.gicrg_AuditFormCode = form;
+    S.gicrg_AuditField = "RANGE";
+    S.gicrg_AuditText = text + branch;
+    return gicrg_AddAudit(S, w, co, branch);
+}
+
+bool gicrg_AddPrice(Server& S, Writers& w, const std::string& co, const std::string& branch) {
+    auto& q = S.gData.remQuery3;
+    if (!readHeadOffice(S, q,
+                        lines({"SELECT * FROM GSMPrice WITH (NOLOCK) ",
+                               " WHERE StockCode = " + quoted(sourceText(S, "StockCode")),
+                               " AND LinkCode = " + quoted(sourceText(S, "LinkCode")),
+                               " AND PriceCode = " + quoted(S.gicrg_PriceCode)}),
+                        "[gicrg_AddPrice] SQL Error on Table: GSMPrice :-"))
+        return false;
+    if (q.eof()) return true;
+    host::Upsert u = priceUpsert(S, co, branch);
+    u.fix("PriceCode", S.gicrg_PriceCode);
+    addBoth(S, u.sql(q));
+    return audit(S, w, co, branch, "GSMSPA", "Range Price to Branch : ");
+}
+
+bool gicrg_AddAltBarcodes(Server& S, Writers& w, const std::string& co, const std::string& branch) {
+    auto& q = S.gData.remQuery12;
+    if (!readHeadOffice(S, q,
+                        lines({"SELECT * FROM GSMAltBarcodes WITH (NOLOCK) ",
+                               " WHERE StockCode = " + quoted(sourceText(S, "StockCode")),
+                               " AND LinkCode = " + quoted(sourceText(S, "LinkCode"))}),
+                        "[gicrg_AddAltBarcodes] SQL Error on Table: GSMAltBarcodes :-"))
+        return false;
+    if (q.eof()) return true;
+    host::Upsert u = barcodeUpsert(co, branch);
+    for (q.first(); !q.eof(); q.next()) {
+        addBoth(S, u.sql(q));
+        if (S.gicrg_Mode == 1 &&
+            !gicrg_AddServerTrigger(S, w, co, branch, "STKABC", q.text("StockCode"), q.text("LinkCode"),
+                                    q.text("Description1"), "", q.text("BarCode")))
+            return false;
+    }
+    return audit(S, w, co, branch, "GSMABC", "Range Alt. Barcodes to Branch : ");
+}
+
+// Kit and split-code rows: a read that fails is reported at once, and the ranging stops
+// with it rather than leave the branch an item without its components.
+bool rangeChildren(Server& S, db::Query& q, const char* table, const char* routine, const std::string& sql,
+                   const host::Upsert& u) {
+    try {
+        q.close();
+        q.open(S.gData.RemoteDB.get(), sql);
+    } catch (const std::exception& e) {
+        q.close();
+        std::string message = std::string("SQL Error on Table: ") + table + " :-\r" + e.what();
+        host::sfg_SystemError(S, "999999", message, "SysGSMRanging", routine);
+        S.gicrg_ErrorText = "[" + std::string(routine) + "] " + message;
+        return false;
+    }
+    for (q.first(); !q.eof(); q.next()) addBoth(S, u.sql(q));
+    return true;
+}
+
+bool gicrg_RangeKitItems(Server& S, const std::string& co, const std::string& branch) {
+    std::string code = sourceText(S, "StockCode");
+    return rangeChildren(S, S.gData.remQuery4, "GSMKitMaster", "gicrg_RangeKitItems",
+                         lines({"SELECT * FROM GSMKitMaster WITH (NOLOCK) ", " WHERE StockCode = " + quoted(code)}),
+                         kitUpsert(co, branch, code));
+}
+
+bool gicrg_RangeSplitCodes(Server& S, const std::string& co, const std::string& branch) {
+    std::string code = sourceText(S, "StockCode");
+    return rangeChildren(S, S.gData.remQuery5, "GSMMstSplitCodes", "gicrg_RangeSplitCodes",
+                         lines({"SELECT * FROM GSMMstSplitCodes WITH (NOLOCK) ", " WHERE StockCode = " + quoted(code)}),
+                         splitUpsert(co, branch, code));
+}
+
+bool gicrg_AddBalance(Server& S, const std::string& co, const std::string& branch) {
+    addBoth(S, balanceUpsert(S, co, branch, sourceText(S, "StockCode")).sql());
+    return true;
+}
+
+// The steps after the stock master row that an add and a range update share.
+bool childSteps(Server& S, Writers& w, const std::string& co, const std::string& branch) {
+    const std::string type = sourceText(S, "StockType");
+    if (type == "K" && !gicrg_RangeKitItems(S, co, branch)) return false;
+    if (sourceText(S, "SplitCodeItem") == "Y" && !gicrg_RangeSplitCodes(S, co, branch)) return false;
+    if (type != "P" && (!gicrg_AddPrice(S, w, co, branch) || !gicrg_AddAltBarcodes(S, w, co, branch))) return false;
+    return gicrg_AddBalance(S, co, branch);
+}
+
+// Head office first; the store only once head office holds the rows, so that the branch
+// never has an item its head office does not know.
+bool runBoth(Server& S) {
+    if (!S.gData.rem_ExecSQL(1)) {
+        host::sfg_ClearSQL2(S);
+        S.gicrg_ErrorText = "[gicrg_UpdateRange] Head Office Update Failed : " + S.LastErrorText;
+        return false;
+    }
+    if (!S.gData.vlx_ExecSQL(2)) {
+        S.gicrg_ErrorText = "[gicrg_UpdateRange] Store Update Failed : " + S.LastErrorText;
+        return false;
+    }
+    return true;
+}
+
+// Builds every statement first and runs nothing when a step fails.
+template <class Steps>
+bool buildAndRun(Server& S, Steps steps) {
+    clearBoth(S);
+    Writers w{host::TSvrTrig(S, S.gData.Vorlane.get()), host::TSysAudit()};
+    if (!steps(w)) {
+        clearBoth(S);
+        return false;
+    }
+    return runBoth(S);
+}
+
+bool gicrg_AddStockItem(Server& S, const std::string& co, const std::string& branch) {
+    return buildAndRun(S, [&](Writers& w) {
+        host::Upsert u = masterUpsert(co, branch);
+        host::sfg_AddSQL(S, u.insertSql(source(S)));
+        // The branch may hold the item although head office does not: never a second row.
+        host::sfg_AddSQL2(S, u.sql(source(S)));
+        if (!childSteps(S, w, co, branch)) return false;
+        if (sourceText(S, "StockType") != "P" &&
+            !gicrg_AddServerTrigger(S, w, co, branch, "STKSPA", sourceText(S, "StockCode"),
+                                    sourceText(S, "LinkCode"), sourceText(S, "Description1"), S.gicrg_PriceCode, ""))
+            return false;
+        return audit(S, w, co, branch, "GSMRGA", "Range to Branch : ");
+    });
+}
+
+bool gicrg_UpdateStockItem(Server& S, Writers& w, const std::string& co, const std::string& branch) {
+    addBoth(S, masterUpsert(co, branch).sql(source(S)));
+    if (!childSteps(S, w, co, branch)) return false;
+    return audit(S, w, co, branch, "GSMRGU", "Range Update to Branch : ");
+}
+
+bool gicrg_Update_Ranged_Items(Server& S, const std::string& stockCode, const std::string& linkCode) {
+    auto& q = S.gData.remQuery2;
+    if (!readHeadOffice(S, q,
+                        lines({"SELECT RecID, CO, Branch, StockType, Status ", " FROM STKMaster WITH (NOLOCK) ",
+                               " WHERE CO = " + quoted(S.gicrg_CO), " AND Branch = " + quoted(S.gicrg_Branch),
+                               " AND StockCode = " + quoted(stockCode), " AND LinkCode = " + quoted(linkCode),
+                               " ORDER BY CO, Branch, Units"}),
+                        "[gicrg_Update_Ranged_Items] SQL Error on Table: STKMaster :-"))
+        return false;
+    if (q.eof()) return true;
+    return buildAndRun(S, [&](Writers& w) {
+        for (q.first(); !q.eof(); q.next()) {
+            S.gicrg_RecID = q.field("RecID").asInteger();
+            if (!gicrg_UpdateStockItem(S, w, q.text("CO"), q.text("Branch"))) return false;
+        }
+        return true;
+    });
+}
+
+// True when head office holds the row; failed tells a read that broke.
+bool gicrg_FindStockItem(Server& S, const std::string& co, const std::string& branch, const std::string& stockCode,
+                         const std::string& linkCode, bool& failed) {
+    auto& q = S.gData.remQuery2;
+    failed = !readHeadOffice(S, q,
+                             lines({"SELECT RecID FROM STKMaster WITH (NOLOCK) ", " WHERE CO = " + quoted(co),
+                                    " AND Branch = " + quoted(branch), " AND StockCode = " + quoted(stockCode),
+                                    " AND LinkCode = " + quoted(linkCode)}),
+                             "[gicrg_FindStockItem] SQL Error on Table: STKMaster :-");
+    if (failed || q.eof()) return false;
+    S.gicrg_RecID = q.field("RecID").asInteger();
+    return true;
+}
+
+// Mode 1: the range update where head office has the item, the add where it has not.
+bool rangeOne(Server& S, const std::string& stockCode, const std::string& linkCode, bool logSteps) {
+    bool failed = false;
+    if (logSteps) host::svr_WriteLog(S, "Finding Code on Global Stock Master : [" + linkCode + "]");
+    bool found = gicrg_FindStockItem(S, S.gicrg_CO, S.gicrg_Branch, stockCode, linkCode, failed);
+    if (failed) return false;
+    if (found) {
+        if (logSteps) host::svr_WriteLog(S, "Updating Global Stock Master Stock Item : [" + linkCode + "]");
+        return gicrg_Update_Ranged_Items(S, stockCode, linkCode);
+    }
+    if (logSteps) host::svr_WriteLog(S, "Adding Global Stock Master Stock Item : [" + linkCode + "]");
+    return gicrg_AddStockItem(S, S.gicrg_CO, S.gicrg_Branch);
+}
+
+bool gicrg_RangeParentCode(Server& S) {
+    auto& q = S.gData.remQuery1;
+    if (!readHeadOffice(S, q,
+                        lines({"SELECT * FROM GSMMaster WITH (NOLOCK) ",
+                               " WHERE [StockCode] = " + quoted(S.gicrg_StockCode), " ORDER BY [Units]"}),
+                        "SQL Error Reading GSMMASTER : "))
+        return false;
+    if (q.eof()) {
+        S.gicrg_ErrorText = "Parent Record NOT FOUND on GSMMASTER : " + S.gicrg_StockCode;
+        return false;
+    }
+    host::svr_WriteLog(S, "Reading Global for parent code : [" + S.gicrg_StockCode + "]");
+    // Every row is committed on its own: rows ranged before a failure stay ranged.
+    for (q.first(); !q.eof(); q.next()) {
+        std::string stockCode = q.text("StockCode"), linkCode = q.text("LinkCode");
+        bool done = S.gicrg_Mode == 1 ? rangeOne(S, stockCode, linkCode, true)
+                                      : gicrg_Update_Ranged_Items(S, stockCode, linkCode);
+        if (!done) return false;
+    }
+    return true;
+}
+
+bool gicrg_ReadGlobalMaster(Server& S) {
+    host::svr_WriteLog(S, "Reading Global Master File for code: [" + S.gicrg_StockCode + "]");
+    auto& q = S.gData.remQuery1;
+    // The global item is always the row with the blank link code.
+    if (!readHeadOffice(S, q,
+                        lines({"SELECT * FROM GSMMaster WITH (NOLOCK) ",
+                               " WHERE StockCode = " + quoted(S.gicrg_StockCode), " AND LinkCode = " + quoted("")}),
+                        "SQL Error Reading GSMMaster : "))
+        return false;
+    if (q.eof()) {
+        q.close();
+        S.gicrg_ErrorText = "GSM Master Record NOT FOUND";
+        return false;
+    }
+    S.gicrg_StockType = q.text("StockType");
+    S.gicrg_Description1 = q.text("Description1");
+    return true;
+}
+
+bool gicrg_DeRange_Item(Server& S) {
+    S.gicrg_ErrorText = "[gicrg_UpdateRange] ERROR : De-Ranging is not available";
+    return false;
+}
+
+bool updateRange(Server& S) {
+    S.gicrg_RecID = 0;
+    S.gicrg_StockType.clear();
+    S.gicrg_ErrorText.clear();
+    S.gicrg_PriceCode = host::sld_GetParam(S, "CO", 33);
+    if (os::trim(S.gicrg_PriceCode).empty()) S.gicrg_PriceCode = host::sld_GetParam(S, "BRANCH", 6);
+    std::string error;
+    S.gicrg_WH = host::LoadParameters(S, S.gicrg_CO, S.gicrg_Branch, "", "", 1, &error);
+    if (!error.empty()) {
+        S.gicrg_ErrorText = "[gicrg_UpdateRange] SQL Error on Table: SYSPARAMETER :-\r" + error;
+        return false;
+    }
+    if (!gicrg_ReadGlobalMaster(S)) return false;
+
+    switch (S.gicrg_Mode) {
+    case 1:
+        if (os::trim(S.gicrg_CO).empty() || os::trim(S.gicrg_Branch).empty()) {
+            S.gicrg_ErrorText =
+                "[gicrg_UpdateRange] ERROR : Company/Branch Code is Blank : Stock Code : " + S.gicrg_StockCode;
+            return false;
+        }
+        if (S.gicrg_StockType == "P") {
+            host::svr_WriteLog(S, "Ranging for Parent code : [" + S.gicrg_StockCode + "]");
+            return gicrg_RangeParentCode(S);
+        }
+        host::svr_WriteLog(S, "Ranging for Normal code : [" + S.gicrg_StockCode + "]");
+        return rangeOne(S, S.gicrg_StockCode, S.gicrg_LinkCode, false);
+    case 2:
+        if (S.gicrg_StockType == "P") return gicrg_RangeParentCode(S);
+        return gicrg_Update_Ranged_Items(S, S.gicrg_StockCode, S.gicrg_LinkCode);
+    case 3:
+        if (os::trim(S.gicrg_Branch).empty()) {
+            S.gicrg_ErrorText = "ERROR : Branch Code is Blank";
+            return false;
+        }
+        return gicrg_DeRange_Item(S);
+    default:
+        return true;
+    }
+}
+
+}  // namespace
+
+bool gicrg_UpdateRange(Server& S) {
+    try {
+        return updateRange(S);
+    } catch (const std::exception& e) {
+        // A source row that cannot be turned into statements (a column the master lacks, a
+        // number that is none): nothing of the step was run.
+        clearBoth(S);
+        S.gicrg_ErrorText = std::string("[gicrg_UpdateRange] ") + e.what();
+        return false;
+    }
+}
+
+}  // namespace icdocs

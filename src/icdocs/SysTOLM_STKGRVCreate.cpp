@@ -1,0 +1,422 @@
+#include "icdocs/SysTOLM_STKGRVCreate.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "host/Log.h"
+#include "host/Server.h"
+#include "host/SqlBatch.h"
+#include "host/SysLoadData.h"
+#include "host/SysParameters.h"
+#include "host/SystemError.h"
+#include "host/Utilities.h"
+#include "icdocs/SysTOLM_GSMICRanging.h"
+
+namespace icdocs {
+
+using host::quoted;
+using host::Server;
+
+namespace {
+
+// One INSERT built column by column, each value quoted as its kind is written.
+class InsertRow {
+public:
+    InsertRow& text(const char* name, const std::string& value) { return add(name, quoted(value)); }
+    InsertRow& number(const char* name, double value) { return add(name, host::quotedNumber(value)); }
+    InsertRow& integer(const char* name, long long value) { return add(name, host::quotedInteger(value)); }
+    std::string sql(const char* table) const {
+        return std::string("INSERT INTO ") + table + " ( " + names_ + " ) VALUES ( " + values_ + ")";
+    }
+
+private:
+    InsertRow& add(const char* name, const std::string& value) {
+        if (!names_.empty()) {
+            names_ += ", ";
+            values_ += ',';
+        }
+        names_ += std::string("[") + name + "]";
+        values_ += value;
+        return *this;
+    }
+    std::string names_, values_;
+};
+
+struct Line {
+    std::string StockCode, LinkCode;
+    double Quantity = 0, LinkQty = 0, PriceExcl = 0, PriceIncl = 0, LineTotalExcl = 0, LineTotalIncl = 0,
+           LineVAT = 0, Cases = 0, Weight = 0, RebAmnt = 0, RebAvgAmnt = 0;
+};
+
+struct Item {
+    std::string Description1, Description2, StockType, ScaleItem = "N", ScaleType = "N", VATCode = "S", PackSize,
+        Barcode, SerialTrack = "N";
+    double SQMBox = 0, VATRate = 0;
+    long long Units = 1;
+};
+
+// The working values of one call.
+struct Grv {
+    std::string SourceCO, SourceBranch, SourceTxTp, SupplierAccount, SupplierName, CredPost = "Y", GRVTxTp, GRVType,
+        GRVNo, TaxIndicator;
+    std::vector<Line> Lines;
+};
+
+struct CloseQueries {
+    Server& S;
+    ~CloseQueries() {
+        auto& g = S.gData;
+        for (db::Query* q : {&g.vQuery1, &g.vQuery2, &g.remQuery6, &g.remQuery7, &g.remQuery8, &g.vLoadQuery1,
+                             &g.vMstQuery1})
+            q->close();
+    }
+};
+
+std::string lines(const std::vector<std::string>& parts) { return host::batchText(parts); }
+
+// A failed store read is reported, and the row fails with the database's words: taking it
+// for "not there" would make a second voucher or range an item the store holds.
+bool readStore(Server& S, db::Query& q, const std::string& sql, const char* table, const char* routine) {
+    try {
+        q.close();
+        q.open(S.gData.Vorlane.get(), sql);
+        return true;
+    } catch (const std::exception& e) {
+        q.close();
+        host::sfg_SystemError(S, "999999", std::string("SQL Error on Table: ") + table + " :-\r" + e.what(),
+                              host::QueryLibraryUnit, routine);
+        S.RemoteTrigger.ReturnMsg = std::string("SQL Error Reading ") + table + " : " + e.what();
+        return false;
+    }
+}
+
+bool readHeadOffice(Server& S, db::Query& q, const std::string& sql, const char* table) {
+    try {
+        q.close();
+        q.open(S.gData.RemoteDB.get(), sql);
+        return true;
+    } catch (const std::exception& e) {
+        q.close();
+        S.RemoteTrigger.ReturnMsg = std::string("SQL Error Reading : ") + table + "\r" + e.what();
+        host::svr_WriteLog(S, S.RemoteTrigger.ReturnMsg);
+        return false;
+    }
+}
+
+// Created: true when the voucher exists. False with `failed` when the look-up broke.
+bool stkgrv_Check_GRV_Created(Server& S, const Grv& g, bool& failed) {
+    auto& q = S.gData.vLoadQuery1;
+    failed = !readStore(S, q,
+                        lines({"SELECT RecID FROM STKGRVHead WITH (NOLOCK)", " WHERE CO = " + quoted(S.LoginCO),
+                               " AND Branch = " + quoted(S.StockShareBranch), " AND TxTp = " + quoted(g.GRVTxTp),
+                               " AND Account = " + quoted(g.SupplierAccount),
+                               " AND DocNo = " + quoted(S.RemoteTrigger.DocNo)}),
+                        "STKGRVHead", "stkgrv_Check_GRV_Created");
+    return !failed && !q.eof();
+}
+
+// The store's stock row of an item, left on vMstQuery1; false with `failed` when the read broke.
+bool stkgrv_Check_ItemExists(Server& S, const std::string& co, const std::string& branch, const std::string& stockCode,
+                             const std::string& linkCode, bool& failed) {
+    auto& q = S.gData.vMstQuery1;
+    failed = !readStore(S, q,
+                        lines({"SELECT * FROM STKMaster WITH (NOLOCK)", " WHERE CO = " + quoted(co),
+                               " AND Branch = " + quoted(branch), " AND StockCode = " + quoted(stockCode),
+                               " AND LinkCode = " + quoted(linkCode)}),
+                        "STKMaster", "stkgrv_Check_ItemStatus");
+    return !failed && !q.eof();
+}
+
+bool stkgrv_Read_SourceData(Server& S, Grv& g) {
+    host::TriggerRecord& T = S.RemoteTrigger;
+    auto& head = S.gData.remQuery6;
+    auto& det = S.gData.remQuery7;
+    if (!readHeadOffice(S, head,
+                        lines({"SELECT * FROM DocHeader WITH (NOLOCK)", " WHERE CO = " + quoted(g.SourceCO),
+                               " AND SourceBranch = " + quoted(g.SourceBranch), " AND TxTp = " + quoted(g.SourceTxTp),
+                               " AND Account = " + quoted(T.Account), " AND DocNo = " + quoted(T.DocNo)}),
+                        "DocHeader"))
+        return false;
+    if (head.eof()) {
+        host::svr_WriteLog(S, "[" + T.TxTp + "] - DocHeader Data not Found : " + T.DocNo);
+        T.ReturnMsg = "DocHeader Data not Found : " + T.DocNo;
+        return false;
+    }
+    // Lines and serials are stored under the header's branch, which may be a share branch.
+    const std::string where = " WHERE CO = " + quoted(head.text("CO")) + " AND Branch = " + quoted(head.text("Branch")) +
+                              " AND TxTp = " + quoted(g.SourceTxTp) + " AND DocNo = " + quoted(T.DocNo);
+    if (!readHeadOffice(S, det, lines({"SELECT * FROM DocDetails WITH (NOLOCK)", where, " ORDER BY RecID "}),
+                        "DocDetails"))
+        return false;
+    if (det.eof()) {
+        host::svr_WriteLog(S, "[" + T.TxTp + "] - DocDetails Data not Found : " + T.DocNo);
+        T.ReturnMsg = "DocDetails Data not Found : " + T.DocNo;
+        return false;
+    }
+    if (!readHeadOffice(S, S.gData.remQuery8,
+                        lines({"SELECT * FROM DocSerials WITH (NOLOCK)", where + " AND Account = " + quoted(T.Account),
+                               " ORDER BY RecID "}),
+                        "DocSerials"))
+        return false;
+
+    host::svr_WriteLog(S, "Auto Range Stock Items");
+    bool ok = true;
+    for (det.first(); !det.eof(); det.next()) {
+        const std::string code = det.text("StockCode");
+        host::svr_WriteLog(S, "Checking if Item Exists : [" + code + "]");
+        bool failed = false;
+        if (stkgrv_Check_ItemExists(S, S.LoginCO, S.StockShareBranch, code, det.text("LinkCode"), failed)) continue;
+        if (failed) return false;
+        host::svr_WriteLog(S, "[stkgrv_Read_SourceData] Auto-Range Item: [" + head.text("CO") + "/" +
+                                  head.text("Branch") + "] -" + code);
+        S.gicrg_Mode = 1;
+        S.gicrg_CO = S.LoginCO;
+        S.gicrg_Branch = S.StockShareBranch;
+        S.gicrg_StockCode = code;
+        S.gicrg_LinkCode.clear();
+        if (!gicrg_UpdateRange(S)) {
+            host::svr_WriteLog(S, "[" + S.LoginCO + "/" + S.StockShareBranch + "] -" + code +
+                                      " - Failed to range : " + S.gicrg_ErrorText);
+            T.ReturnMsg = "[" + head.text("CO") + "/" + head.text("Branch") + "] -" + code +
+                          " - Range Failed: " + S.gicrg_ErrorText;
+            ok = false;  // the other lines are still ranged
+        }
+    }
+    return ok;
+}
+
+bool stkgrv_Read_Creditor(Server& S, Grv& g) {
+    host::TriggerRecord& T = S.RemoteTrigger;
+    auto& q = S.gData.vLoadQuery1;
+    try {
+        q.close();
+        q.open(S.gData.Vorlane.get(),
+               lines({"SELECT [Name], [GroupCode], [GRVCredPost] ", " FROM CRDMaster WITH (NOLOCK) ",
+                      " WHERE CO = " + quoted(S.LoginCO), " AND Branch = " + quoted(S.CreditorShareBranch),
+                      " AND Account = " + quoted(g.SupplierAccount)}));
+    } catch (const std::exception& e) {
+        q.close();
+        host::sfg_SystemError(S, "999999", std::string("SQL Error on Table: CRDMaster :-\r") + e.what(),
+                              host::QueryLibraryUnit, "stkgrv_Read_Creditor");
+        T.ReturnMsg = std::string("SQL Error Reading CRDMaster : ") + e.what();
+        return false;
+    }
+    if (q.eof()) {
+        T.ReturnMsg = "Supplier NOT FOUND : " + g.SupplierAccount;
+        return false;
+    }
+    // Compared as stored on both sides: a group with trailing blanks is another group.
+    if (q.text("GroupCode") != host::sld_GetParam(S, "CO", 64)) {
+        T.ReturnMsg = "Supplier is NOT SET As an InterCompany Group: " + q.text("GroupCode");
+        return false;
+    }
+    g.SupplierName = q.text("Name");
+    g.CredPost = q.text("GRVCredPost");
+    return true;
+}
+
+void stkgrv_Consolidate_Lines(Server& S, Grv& g) {
+    auto& det = S.gData.remQuery7;
+    for (det.first(); !det.eof(); det.next()) {
+        const std::string code = det.text("StockCode"), link = det.text("LinkCode");
+        Line* line = nullptr;
+        for (Line& l : g.Lines)
+            if (l.StockCode == code && l.LinkCode == link) line = &l;
+        if (!line) {
+            g.Lines.push_back(Line{code, link});
+            line = &g.Lines.back();
+        }
+        double qty = det.field("Quantity").asFloat();
+        line->Quantity += qty;
+        line->LinkQty += qty * det.field("Units").asFloat();
+        line->LineTotalExcl += det.field("LineTotalExcl").asFloat();
+        line->LineTotalIncl += det.field("LineTotalIncl").asFloat();
+        line->LineVAT += det.field("LineVAT").asFloat();
+        line->Cases += det.field("Cases").asFloat();
+        line->Weight += det.field("Weight").asFloat();
+        line->RebAmnt += det.field("RebAmnt").asFloat();
+        line->RebAvgAmnt += det.field("RebAvgAmnt").asFloat();
+    }
+    // Quantities that cancel out have no unit price to give: 0, never a division by zero.
+    for (Line& l : g.Lines) {
+        l.PriceExcl = l.Quantity == 0 ? 0 : host::sfg_RoundTo(l.LineTotalExcl / l.Quantity, 2);
+        l.PriceIncl = l.Quantity == 0 ? 0 : host::sfg_RoundTo(l.LineTotalIncl / l.Quantity, 2);
+    }
+}
+
+// The item values of a line from the store's stock row (left by stkgrv_Check_ItemExists).
+void stkgrv_Check_ItemStatus(Server& S, Item& item) {
+    const db::Query& q = S.gData.vMstQuery1;
+    item.Description1 = q.text("Description1");
+    item.Description2 = q.text("Description2");
+    item.StockType = q.text("StockType");
+    item.ScaleItem = q.text("ScaleItem");
+    item.ScaleType = q.text("ScaleType");
+    item.VATCode = q.text("VATCode");
+    item.PackSize = q.text("PackSize");
+    item.Barcode = q.text("Barcode");
+    item.SQMBox = q.field("SQMBox").asFloat();
+    item.SerialTrack = q.text("SerialTrack");
+    item.Units = q.field("Units").asInteger();
+    item.VATRate = host::sld_GetVATRate(S, item.VATCode, "");
+}
+
+void stkgrv_Copy_DetailLine(Server& S, const Line& line, Item& item) {
+    auto& det = S.gData.remQuery7;
+    for (det.first(); !det.eof(); det.next()) {
+        if (det.text("StockCode") != line.StockCode || det.text("LinkCode") != line.LinkCode) continue;
+        item.Description1 = det.text("Description1");
+        item.Description2 = det.text("Description2");
+        item.StockType = det.text("StockType");
+        item.VATCode = det.text("VATCode");
+        item.PackSize = det.text("PackSize");
+        item.Barcode = det.text("Barcode");
+        item.SQMBox = det.field("SQMBox").asFloat();
+        item.SerialTrack = det.text("SerialTrack");
+        item.Units = det.field("Units").asInteger();
+        item.VATRate = det.field("VATRate").asFloat();
+        item.ScaleItem = item.ScaleType = "N";
+        return;
+    }
+}
+
+bool stkgrv_Write_GRV(Server& S, Grv& g) {
+    host::TriggerRecord& T = S.RemoteTrigger;
+    const db::Query& h = S.gData.remQuery6;
+    host::sfg_ClearSQL(S);
+    g.GRVNo = host::sg_GenerateDocNo(S, T.CO, T.Branch, "STK", g.GRVTxTp);
+    if (g.GRVNo == "0") {
+        host::svr_WriteLog(S, "[" + T.TxTp + "] - Failed to Generate GRV Number");
+        T.ReturnMsg = "[" + T.TxTp + "] - Failed to Generate GRV Number: [" + T.CO + "] " + T.Branch;
+        return false;
+    }
+    g.TaxIndicator = h.text("VATIndicator");
+    const std::string today = host::sfg_GetToday(S, 0), now = host::sfg_GetTimeNow(S);
+    const std::string wh = host::sld_GetParam(S, "BRANCH", 2);
+    auto keyed = [&](InsertRow& r) -> InsertRow& {
+        return r.text("CO", S.LoginCO).text("Branch", S.StockShareBranch).text("Account", g.SupplierAccount);
+    };
+    const double totalIncl = h.field("TotalIncl").asFloat(), totalExcl = h.field("TotalExcl").asFloat(),
+                 totalVAT = h.field("TotalVAT").asFloat();
+
+    InsertRow head;
+    keyed(head).text("SubAccount", "").text("TxTp", g.GRVTxTp).text("GRVNo", g.GRVNo).text("GRVDate", today)
+        .text("DocNo", h.text("DocNo")).text("DocDate", h.text("TranDate")).text("DocType", "T")
+        .text("Docreference", h.text("Reference")).number("DocTotalIncl", totalIncl).number("DocTotalExcl", totalExcl)
+        .number("DocTax", totalVAT).number("GrvTotalExcl", totalExcl).number("GrvTotalIncl", totalIncl)
+        .number("GrvTax", totalVAT).number("GrvDiscount", h.field("DocDiscount").asFloat())
+        .text("Creditorpost", g.CredPost).text("TaxIndicator", g.TaxIndicator).text("Currency", "")
+        .number("Rate", 0).text("OrderNo", "0").text("WH", wh).text("Driver", "").text("TruckRegNo", "")
+        .text("GRVStatus", "O").text("CreateDate", today).text("CreateTime", now).text("CreateUser", S.ProgramUser)
+        .text("CreateMacID", S.MachineMAC).text("AuthUser", "").text("AuthDate", "").text("AuthTime", "")
+        .text("AuthMacID", "").number("InvTotal", totalExcl).number("InvTax", totalVAT)
+        .text("SAPDocNo", h.text("SAPDocNo")).text("PostDate", "").text("DueDate", today)
+        .text("InvDate", h.text("TranDate")).integer("AP", h.field("AP").asInteger())
+        .integer("DetailLines", h.field("DetailLines").asInteger()).text("Version", S.ProgramVersion)
+        .text("InUse", "N").text("FreeStockGRV", "N");
+    for (const char* c : {"GRVTallyExcl", "GRVTallyIncl", "GRVReturnsExcl", "GRVReturnsVAT", "Tonnage",
+                          "TonnageRebExcl", "TonnageRebIncl"})
+        head.text(c, "0");
+    host::sfg_AddSQL(S, head.sql("STKGRVHead"));
+
+    const bool inclusive = g.TaxIndicator == "I";
+    int n = 0;
+    for (const Line& l : g.Lines) {
+        Item item;
+        bool failed = false;
+        if (stkgrv_Check_ItemExists(S, S.LoginCO, S.StockShareBranch, l.StockCode, l.LinkCode, failed))
+            stkgrv_Check_ItemStatus(S, item);
+        else if (failed) return false;
+        else stkgrv_Copy_DetailLine(S, l, item);
+        const double price = inclusive ? l.PriceIncl : l.PriceExcl;
+        const double total = inclusive ? l.LineTotalIncl : l.LineTotalExcl;
+        InsertRow r;
+        keyed(r).text("SubAccount", "").text("TxTp", g.GRVTxTp).text("GRVNo", g.GRVNo).integer("LineNo", ++n)
+            .text("StockCode", l.StockCode).text("LinkCode", l.LinkCode).text("Description1", item.Description1)
+            .text("Description2", item.Description2).text("StockType", item.StockType).text("Wh", wh)
+            .number("RecvQty", l.Quantity).number("RecvFreeQty", 0).number("RecvPrice", price)
+            .text("RecvDiscount", "0").number("RecvTotal", total).number("RecvTax", l.LineVAT)
+            .integer("RecvnetUnit", item.Units).number("Recvnnet", total).number("TaxRate", item.VATRate)
+            .integer("Units", item.Units).text("RecvTaxCode", item.VATCode).number("RecvTotalIncl", l.LineTotalIncl)
+            .text("RecvdocCharges", "0").text("Recvdocdisc", "0").text("PackSize", item.PackSize).text("SuppCode", "")
+            .text("BarCode", item.Barcode).text("OrderQty", "0").text("OrderFreeQty", "0").text("OrderPrice", "0")
+            .number("InvQty", l.Quantity).text("InvFreeQty", "0").number("InvPrice", price).number("InvTotal", total)
+            .text("InvDiscount", "0").number("InvTax", l.LineVAT).number("Sqmbox", item.SQMBox)
+            .number("Cases", l.Cases).text("Foreignccy", "").text("Rate", "0").number("RebateCost", l.RebAmnt)
+            .number("RebatenCost", l.RebAvgAmnt).text("InputrTotal", "N").text("InputiTotal", "N")
+            .number("LinkQty", l.LinkQty).number("LinkCodenetCost", 0).text("DTODate", today).text("DTOTime", now)
+            .text("DTOUser", S.ProgramUser).text("DTOMacID", S.MachineMAC).text("BaseType", "").text("Baseref", "")
+            .text("Baseline", "0").integer("AP", S.LoginPeriod).text("GrvDate", today)
+            .text("TaxIndicator", g.TaxIndicator).text("Returnline", "N").number("InvlinkQty", l.LinkQty);
+        for (const char* c : {"RecvFreelinkQty", "InvFreelinkQty", "DocCharges", "DocDiscounts"}) r.text(c, "0");
+        r.text("Serialtrack", item.SerialTrack).text("VirtualCard", "");
+        for (const char* c : {"DocTallyExcl", "DocTallyIncl", "LineTallyExcl", "LineTallyIncl", "TonnagerebCosted",
+                              "TonnagerebnonCosted"})
+            r.text(c, "0");
+        r.number("Invweight", l.Weight).number("Recvweight", l.Weight).text("Scaleitem", item.ScaleItem)
+            .text("ScaleType", item.ScaleType).text("Invcases", "0").text("Recvcases", "0").text("Status", "");
+        host::sfg_AddSQL(S, r.sql("STKGRVDetl"));
+    }
+
+    // Serial numbers keep the line number of the source document.
+    auto& ser = S.gData.remQuery8;
+    for (ser.first(); !ser.eof(); ser.next()) {
+        InsertRow r;
+        keyed(r).text("TxTp", g.GRVTxTp).text("GRVNo", g.GRVNo).integer("LineNo", ser.field("LineNo").asInteger())
+            .text("StockCode", ser.text("StockCode")).text("Serialno", ser.text("Serialno")).text("RecvDate", today)
+            .integer("Period", S.LoginPeriod).text("ExpireDate", "").text("LinkCode", ser.text("LinkCode"))
+            .text("Noofbox", "0");
+        host::sfg_AddSQL(S, r.sql("STKGRVDSer"));
+    }
+
+    InsertRow supp;
+    keyed(supp).text("TxTp", g.GRVTxTp).text("GRVNo", g.GRVNo).text("Supplier", g.SupplierAccount)
+        .text("Name", g.SupplierName).text("DocNo", h.text("DocNo")).number("DocTotalIncl", totalIncl)
+        .number("DocTotalExcl", totalExcl).number("DocTax", totalVAT).text("ClaimReason", "").text("ClaimTotal", "0");
+    host::sfg_AddSQL(S, supp.sql("STKGRVHSupp"));
+
+    InsertRow log;
+    keyed(log).text("SubAccount", "").text("GRVNo", g.GRVNo).text("GRVDate", today).text("DocType", "T")
+        .text("RecvDate", today).text("RecvTime", now).text("RecvUser", S.ProgramUser)
+        .text("RecvMacID", S.VolumeSerialNo);
+    for (const char* c : {"PrintDate", "PrintTime", "PrintUser", "PrintMacID", "ReconDate", "ReconTime", "ReconUser",
+                          "ReconMacID", "AuthDate", "AuthTime", "AuthUser", "AuthMacID", "PostDate", "PostTime",
+                          "PostUser", "PostMacID"})
+        log.text(c, "");
+    log.text("GRVType", g.GRVType).text("TxTp", g.GRVTxTp);
+    host::sfg_AddSQL(S, log.sql("STKGLog"));
+
+    if (S.gData.vlx_ExecSQL(1)) return true;
+    T.ReturnMsg = S.LastErrorText;
+    return false;
+}
+
+}  // namespace
+
+bool stkgrv_Create_GRV(Server& S) {
+    host::TriggerRecord& T = S.RemoteTrigger;
+    CloseQueries closing{S};
+    Grv g;
+    g.SourceCO = T.Text1;
+    g.SourceBranch = T.Text2;
+    g.SourceTxTp = T.StockCode;
+    g.SupplierAccount = T.Text1;
+    g.GRVTxTp = g.SourceTxTp == "POSASL" ? "STKGRV" : "STKRTD";
+    g.GRVType = g.SourceTxTp == "POSASL" ? "G" : "R";
+    try {
+        bool failed = false;
+        if (stkgrv_Check_GRV_Created(S, g, failed)) return true;
+        if (failed) return false;
+        if (!stkgrv_Read_SourceData(S, g) || !stkgrv_Read_Creditor(S, g)) return false;
+        stkgrv_Consolidate_Lines(S, g);
+        return stkgrv_Write_GRV(S, g);
+    } catch (const std::exception& e) {
+        host::sfg_ClearSQL(S);
+        T.ReturnMsg = "[" + T.TxTp + "] - " + e.what();
+        host::svr_WriteLog(S, T.ReturnMsg, host::LogError);
+        return false;
+    }
+}
+
+}  // namespace icdocs

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "host/SysTOLMControl.h"
+#include "icdocs/IcDocsKit.h"
+
+using namespace icdocstest;
+using testsupport::exec;
+using testsupport::scalar;
+
+namespace {
+
+// Store 001 of company 01 sells to its inter-company debtor "02", which is company 02's
+// branch 02. The buyer holds item A; item B is only in the global stock master, priced and
+// with two barcodes.
+struct Group {
+    Site seller{"01", "001"};
+    Site buyer{"02", "02"};
+    SaleDoc doc;
+
+    Group() {
+        doc.account = "02";
+        doc.items = {"A", "A", "B", "A"};
+        doc.quantities = {2, 3, 1, 5};
+        setParam(seller, "", 64, "IC");
+        seedDebtor(seller, "02", "N", "IC");
+
+        setParam(buyer, "", 64, "IC");
+        setParam(buyer, "", 33, "R1");
+        setParam(buyer, "02", 2, "WG");  // the voucher's warehouse
+        setParam(buyer, "02", 1, "W9");  // the ranging warehouse
+        exec(buyer.f.storeDb(), "INSERT INTO SysTax (TaxCode, TaxRate) VALUES ('S', 15)");
+        exec(buyer.f.storeDb(), "INSERT INTO SYSNumbers (CO, Branch, Module, TxType, LastNumber) VALUES "
+                                "('02','02','STK','STKGRV',100), ('02','02','STK','STKRTD',500)");
+        exec(buyer.f.storeDb(), "INSERT INTO CRDMaster (CO, Branch, Account, Name, GroupCode, GRVCredPost) VALUES "
+                                "('02','02','01','Company 01','IC','N')");
+        exec(buyer.f.storeDb(), "INSERT INTO STKMaster (CO, Branch, StockCode, LinkCode, Description1, VATCode, Units) "
+                                "VALUES ('02','02','A','','Own A','S',1)");
+
+        const auto head = seller.f.headDb();
+        testsupport::seed(head, "GSMMaster",
+                          {{"StockCode", "'B'"}, {"LinkCode", "''"}, {"StockType", "'N'"}, {"SplitCodeItem", "'N'"},
+                           {"Description1", "'Global B'"}, {"VATCode", "'S'"}, {"Units", "1"}, {"Status", "'A'"}},
+                          1, "gsm");
+        testsupport::seed(head, "GSMPrice",
+                          {{"StockCode", "'B'"}, {"LinkCode", "''"}, {"PriceCode", "'R1'"}, {"Excl", "10"}}, 1, "gsm");
+        testsupport::seed(head, "GSMAltBarcodes",
+                          {{"StockCode", "'B'"}, {"LinkCode", "''"}, {"BarCode", "'BC{i}'"}}, 2, "gsm");
+    }
+
+    // The seller uploads; the buyer's head-office pass serves what reached its queue.
+    testsupport::TrigOutcome sellThenReceive() {
+        seedSale(seller, doc);
+        long long sale = testsupport::addTrigger(seller.f.storeDb(), {.TxTp = doc.txTp, .CO = "01", .Branch = "001",
+                                                                      .DocNo = doc.docNo, .Account = doc.account});
+        seller.start(seller);
+        host::Process_Local_Triggers(seller.S());
+        EXPECT_EQ(testsupport::triggerOutcome(seller.f.storeDb(), sale).Status, "9");
+        return receive();
+    }
+
+    testsupport::TrigOutcome receive() {
+        buyer.start(seller);
+        host::Process_Remote_Triggers(buyer.S());
+        return testsupport::triggerOutcome(seller.f.headDb(), grvTrigger());
+    }
+
+    long long grvTrigger() {
+        return std::stoll(scalar(seller.f.headDb(), "SELECT MAX(RecID) FROM SVRTrig WHERE TxTp = 'GSMGRV'"));
+    }
+};
+
+}  // namespace
+
+TEST(InterCompanyGrv, ASaleBecomesAVoucherAtTheBuyerWithTheMissingItemRanged) {
+    Group g;
+    g.doc.vatIndicator = "I";
+    g.doc.storedBranch = "SHR";  // the seller keeps its documents under a share branch
+
+    testsupport::TrigOutcome out = g.sellThenReceive();
+
+    ASSERT_EQ(out.Status, "9") << out.ReturnMsg;
+    const auto head = g.seller.f.headDb(), store = g.buyer.f.storeDb();
+    EXPECT_EQ(rows(head, "SVRTrig", "CO, Branch, Account, DocNo, Text1, Text2, StockCode", "TxTp = 'GSMGRV'"),
+              "02|02|02|D1|01|001|POSASL|\n");
+    EXPECT_EQ(rows(store, "STKGRVHead", "CO, Branch, Account, TxTp, GRVNo, DocNo, DocType, TaxIndicator, WH, "
+                                        "Creditorpost, GRVStatus, DetailLines"),
+              "02|02|01|STKGRV|101|D1|T|I|WG|N|O|4|\n");
+    // A: 2 + 3 + 5 at 11.51 inclusive each line unit; B: the ranged row's description.
+    EXPECT_EQ(rows(store, "STKGRVDetl", "LineNo, StockCode, Description1, RecvQty, RecvPrice, RecvTotal, InvPrice, "
+                                        "InvTotal, Recvnnet, LinkQty, Wh, TaxRate"),
+              "1|A|Own A|10|11.51|115.1|11.51|115.1|115.1|10|WG|15|\n"
+              "2|B|Global B|1|11.51|11.51|11.51|11.51|11.51|1|WG|15|\n");
+    EXPECT_EQ(rows(store, "STKGRVDSer", "TxTp, GRVNo, LineNo, StockCode, Serialno"),
+              "STKGRV|101|1|A|SN1|\nSTKGRV|101|1|A|SN2|\n");
+    EXPECT_EQ(rows(store, "STKGRVHSupp", "TxTp, GRVNo, Supplier, Name, DocNo"), "STKGRV|101|01|Company 01|D1|\n");
+    EXPECT_EQ(rows(store, "STKGLog", "GRVNo, DocType, RecvUser, RecvMacID, GRVType, TxTp"),
+              "101|T|ZODERO|5A1B-77C2|G|STKGRV|\n");
+
+    // B is ranged at the buyer in both databases, with its price, barcodes and balance.
+    for (const auto& db : {head, store}) {
+        EXPECT_EQ(rows(db, "STKMaster", "CO, Branch, Description1, Status", "StockCode = 'B'"), "02|02|Global B|A|\n");
+        EXPECT_EQ(rows(db, "STKPrice", "CO, Branch, PriceCode, Excl", "StockCode = 'B'"), "02|02|R1|10|\n");
+        EXPECT_EQ(rows(db, "STKAltBarcodes", "BarCode", "StockCode = 'B'"), "BC1|\nBC2|\n");
+        EXPECT_EQ(rows(db, "STKBalance", "CO, Branch, Wh, OnHand", "StockCode = 'B'"), "02|02|W9|0|\n");
+    }
+    EXPECT_EQ(rows(head, "SVRTrig", "CO, Branch, TxTp, StockCode, PriceCode, Text1", "TxTp LIKE 'STK%'"),
+              "02|02|STKABC|B||BC1|\n02|02|STKABC|B||BC2|\n02|02|STKSPA|B|R1||\n");
+    EXPECT_EQ(rows(head, "SysAudit", "CO, Branch, FormCode, StockCode, NewText"),
+              "02|02|GSMSPA|B|Range Price to Branch : 02|\n02|02|GSMABC|B|Range Alt. Barcodes to Branch : 02|\n"
+              "02|02|GSMRGA|B|Range to Branch : 02|\n");
+
+    // The same trigger again makes no second voucher.
+    exec(head, "UPDATE SVRTrig SET Status = '0' WHERE TxTp = 'GSMGRV'");
+    out = g.receive();
+    EXPECT_EQ(out.Status, "9");
+    EXPECT_EQ(scalar(store, "SELECT COUNT(*) FROM STKGRVHead"), "1");
+}
+
+TEST(InterCompanyGrv, RangingKeepsWhatTheBranchAlreadyHolds) {
+    Group g;
+    // The branch already has B's price and balance (head office does not know the item).
+    exec(g.buyer.f.storeDb(), "INSERT INTO STKPrice (CO, Branch, StockCode, LinkCode, PriceCode, Excl) VALUES "
+                              "('02','02','B','','R1',99)");
+    exec(g.buyer.f.storeDb(), "INSERT INTO STKBalance (CO, Branch, StockCode, LinkCode, Wh, OnHand, AP) VALUES "
+                              "('02','02','B','','W9',7,4)");
+    g.doc.txTp = "POSACR";  // any other document type is a return
+
+    testsupport::TrigOutcome out = g.sellThenReceive();
+
+    ASSERT_EQ(out.Status, "9") << out.ReturnMsg;
+    const auto store = g.buyer.f.storeDb();
+    EXPECT_EQ(rows(store, "STKPrice", "Excl", "StockCode = 'B'"), "99|\n");
+    EXPECT_EQ(rows(store, "STKBalance", "OnHand, AP", "StockCode = 'B'"), "7|0|\n");
+    EXPECT_EQ(rows(store, "STKGRVHead", "TxTp, GRVNo"), "STKRTD|501|\n");
+    EXPECT_EQ(rows(store, "STKGLog", "GRVType"), "R|\n");
+}
+
+TEST(InterCompanyGrv, WhatStopsAVoucher) {
+    struct Case {
+        const char* name;
+        const char* setup;  // on the buyer's store database
+        const char* headSetup;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"item absent from the global master", "", "UPDATE DOCDetails SET StockCode = 'X9' WHERE LineNo = 2",
+         "[01/001] -X9 - Range Failed: GSM Master Record NOT FOUND"},
+        {"no supplier", "DELETE FROM CRDMaster", "", "Supplier NOT FOUND : 01"},
+        {"supplier of another group", "UPDATE CRDMaster SET GroupCode = 'IC '", "",
+         "Supplier is NOT SET As an InterCompany Group: IC "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Group g;
+        if (*c.setup) exec(g.buyer.f.storeDb(), c.setup);
+        seedSale(g.seller, g.doc);
+        long long sale = testsupport::addTrigger(g.seller.f.storeDb(), {.TxTp = "POSASL", .CO = "01", .Branch = "001",
+                                                                        .DocNo = "D1", .Account = "02"});
+        g.seller.start(g.seller);
+        host::Process_Local_Triggers(g.seller.S());
+        ASSERT_EQ(testsupport::triggerOutcome(g.seller.f.storeDb(), sale).Status, "9");
+        if (*c.headSetup) exec(g.seller.f.headDb(), c.headSetup);
+
+        testsupport::TrigOutcome out = g.receive();
+
+        EXPECT_EQ(out.Status, "2");
+        EXPECT_EQ(out.ReturnMsg, c.message);
+        EXPECT_EQ(scalar(g.buyer.f.storeDb(), "SELECT COUNT(*) FROM STKGRVHead"), "0");
+    }
+}
+
+TEST(InterCompanyGrv, ARefusedHeadOfficeRangingLeavesTheStoreUntouched) {
+    Group g;
+    testsupport::script(g.seller.f.headDb(), "CREATE TRIGGER refuse BEFORE INSERT ON STKAltBarcodes "
+                                             "BEGIN SELECT RAISE(ABORT, 'barcode refused'); END;");
+
+    testsupport::TrigOutcome out = g.sellThenReceive();
+
+    EXPECT_EQ(out.Status, "2");
+    EXPECT_NE(out.ReturnMsg.find("barcode refused"), std::string::npos) << out.ReturnMsg;
+    for (const char* table : {"STKMaster WHERE StockCode = 'B'", "STKPrice", "STKBalance", "STKGRVHead"})
+        EXPECT_EQ(scalar(g.buyer.f.storeDb(), std::string("SELECT COUNT(*) FROM ") + table), "0") << table;
+}

@@ -208,7 +208,22 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     EXPECT_EQ(testsupport::scalar(globalStore, "SELECT Excl FROM GSMPrice WHERE StockCode = 'KIT100' AND PriceCode = '02'"),
               "12.5");
     EXPECT_EQ(testsupport::rowsOf(globalStore, "SELECT PackSize FROM GSMPack"), "P6|\n");
-    EXPECT_EQ(testsupport::scalar(globalStore, "SELECT COUNT(*) FROM SysAudit"), "3");
+    // (the price download of the item ranged at the branch audits its own row)
+    EXPECT_EQ(testsupport::scalar(globalStore, "SELECT COUNT(*) FROM SysAudit WHERE StockCode <> 'ICB200'"), "3");
+
+    // Store 001's sale to branch 02 of company 02 became a goods-received voucher there, the
+    // item branch 02 lacked ranged first (its stock row, price, barcode and balance).
+    EXPECT_EQ(testsupport::rowsOf(globalStore, "SELECT TxTp, GRVNo, Account, DocNo FROM STKGRVHead"),
+              "STKGRV|4101|01|IC-9001|\n");
+    EXPECT_EQ(testsupport::rowsOf(globalStore, "SELECT StockCode, Description1, RecvQty, RecvPrice FROM STKGRVDetl "
+                                               "ORDER BY LineNo"),
+              "ICA100|Rooibos Tea 100|6|23.33|\nICB200|Coffee Beans 1kg|2|60|\n");
+    EXPECT_EQ(testsupport::rowsOf(globalStore, "SELECT Serialno FROM STKGRVDSer"), "CB-0001|\n");
+    for (const char* table : {"STKMaster", "STKPrice", "STKAltBarcodes", "STKBalance"})
+        EXPECT_EQ(testsupport::scalar(globalStore, std::string("SELECT COUNT(*) FROM ") + table +
+                                                       " WHERE StockCode = 'ICB200'"),
+                  "1")
+            << table;
 
     // Store 001's balances, costs and statistics reached head office: sugar's two warehouses
     // changed today, the current period's daily costs and statistics.

@@ -68,7 +68,12 @@ constexpr host::Layout RangedMaster{"STKMaster", RangedMasterColumns};
 host::Upsert masterUpsert(const std::string& co, const std::string& branch) {
     host::Upsert u(RangedMaster, {"CO", "Branch", "StockCode", "LinkCode"});
     u.fix("CO", co).fix("Branch", branch);
-    u.keepLocal({"StockType", "Binlocation", "LastCostExcl", "LastCostIncl", "AvgCostExcl", "AvgCostIncl", "BuyCostExcl", "BuyCostIncl", "RebateAvgExcl", "RebateLastExcl", "ExpressItem", "BinlocMax", "BinlocRate", "TareWeight", "LoyaltyPnts", "KitCostFactor", "SellByDays", "UNIPin", "DispatchItem", "DispatchWH", "ShelfLifeDays", "ListCostExcl", "ListCostIncl", "CustomVATRate", "Notes", "TileBatchTrack", "SizeItem", "OEMNumber", "WooID", "OnlineURL", "AutoPurOrder", "BOMItem", "BeverageItem", "Status"});
+    u.keepLocal({"StockType", "Binlocation", "LastCostExcl", "LastCostIncl", "AvgCostExcl", "AvgCostIncl",
+                 "BuyCostExcl", "BuyCostIncl", "RebateAvgExcl", "RebateLastExcl", "ExpressItem", "BinlocMax",
+                 "BinlocRate", "TareWeight", "LoyaltyPnts", "KitCostFactor", "SellByDays", "UNIPin", "DispatchItem",
+                 "DispatchWH", "ShelfLifeDays", "ListCostExcl", "ListCostIncl", "CustomVATRate", "Notes",
+                 "TileBatchTrack", "SizeItem", "OEMNumber", "WooID", "OnlineURL", "AutoPurOrder", "BOMItem",
+                 "BeverageItem"});
     return u;
 }
 

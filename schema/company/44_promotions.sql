@@ -222,3 +222,49 @@ CREATE TABLE IF NOT EXISTS STKQuickScan (
   SplitCode         INTEGER DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS STKQuickScan_Key ON STKQuickScan (CO, Branch);
+
+-- The accounts of an unavailable-assortment (items that those accounts may not order).
+CREATE TABLE IF NOT EXISTS STKAssortUnavailDeb (
+  RecID        INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO           TEXT COLLATE TSQL DEFAULT '',
+  Branch       TEXT COLLATE TSQL DEFAULT '',
+  AssortmentNo TEXT COLLATE TSQL DEFAULT '',
+  Account      TEXT COLLATE TSQL DEFAULT ''
+);
+
+-- The items of an unavailable-assortment.
+CREATE TABLE IF NOT EXISTS STKAssortUnavailDet (
+  RecID        INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO           TEXT COLLATE TSQL DEFAULT '',
+  Branch       TEXT COLLATE TSQL DEFAULT '',
+  AssortmentNo TEXT COLLATE TSQL DEFAULT '',
+  StockCode    TEXT COLLATE TSQL DEFAULT '',
+  LinkCode     TEXT COLLATE TSQL DEFAULT ''
+);
+
+-- Documents of the business that BEES keeps (statements, terms), with their expiry and metadata.
+CREATE TABLE IF NOT EXISTS SysFiles (
+  RecID         INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO            TEXT COLLATE TSQL DEFAULT '',
+  Branch        TEXT COLLATE TSQL DEFAULT '',
+  FileId        TEXT COLLATE TSQL DEFAULT '',
+  FileName      TEXT COLLATE TSQL DEFAULT '',
+  FileTitle     TEXT COLLATE TSQL DEFAULT '',
+  FilePurpose   TEXT COLLATE TSQL DEFAULT '',
+  FileType      TEXT COLLATE TSQL DEFAULT '',
+  FileUrl       TEXT COLLATE TSQL DEFAULT '',
+  FileExpDate   TEXT COLLATE TSQL DEFAULT '',
+  FileExpTime   TEXT COLLATE TSQL DEFAULT '',
+  Account       TEXT COLLATE TSQL DEFAULT '',
+  TranDate      TEXT COLLATE TSQL DEFAULT '',
+  CreditBalance TEXT COLLATE TSQL DEFAULT ''
+);
+
+-- The debtor accounts a variant promotion applies to.
+CREATE TABLE IF NOT EXISTS STKVarPromDeb (
+  RecID     INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO        TEXT COLLATE TSQL DEFAULT '',
+  Branch    TEXT COLLATE TSQL DEFAULT '',
+  VarPromNo INTEGER DEFAULT 0,
+  Account   TEXT COLLATE TSQL DEFAULT ''
+);

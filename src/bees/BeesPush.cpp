@@ -1,9 +1,25 @@
 #include "bees/BeesPush.h"
 
+#include <cmath>
+
 #include "host/Server.h"
+#include "host/Utilities.h"
 #include "platform/os/Format.h"
 
 namespace bees {
+
+std::string itemKey(const std::string& stockCode, const std::string& linkCode) {
+    return linkCode.empty() ? stockCode : linkCode;
+}
+
+std::string itemKey(const db::Query& q) { return itemKey(q.text("StockCode"), q.text("LinkCode")); }
+
+int wholeNumber(double value) {
+    double t = std::trunc(value);
+    if (!(t < 2147483647.0)) return 2147483647;
+    if (t < -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(t);
+}
 
 BeesUnit::BeesUnit(host::Server& server) : S(server), T(server.LocalTrigger) {}
 
@@ -37,6 +53,13 @@ bool BeesUnit::readRows(db::Query& query, const std::string& sql, const std::str
     }
     if (!notFound.empty() && query.eof()) return fail(notFound);
     return true;
+}
+
+bool BeesUnit::offsetDateTime(const std::string& date, const std::string& time, const std::string& what,
+                              std::string& out) {
+    out = host::sfg_ISODateTimeOffset(date, time);
+    if (out.size() == 25 && out[10] == 'T') return true;
+    return fail("Invalid date or time in " + what + ": '" + date + "' '" + time + "'");
 }
 
 bool BeesUnit::fail(const std::string& text, int dir) {

@@ -25,6 +25,14 @@ struct SendStep {
 
 // The shape every BEES unit shares, from the trigger row the store pass hands it to the
 // outcome it leaves there. A unit states its codes, its reads, its payload and its texts.
+// The vendor item id of an item: its link code, or its stock code when the link code is empty.
+std::string itemKey(const std::string& stockCode, const std::string& linkCode);
+// The same from the StockCode and LinkCode of the query's current row.
+std::string itemKey(const db::Query& q);
+
+// The whole part of a number, as BEES takes a quantity (cut toward zero, kept in 32 bits).
+int wholeNumber(double value);
+
 class BeesUnit : public host::TriggerObject {
 protected:
     explicit BeesUnit(host::Server& server);
@@ -48,6 +56,12 @@ protected:
     // fails (readError + the database's message) or, with notFound not empty, finds no row.
     bool readRows(db::Query& query, const std::string& sql, const std::string& notFound,
                   const std::string& readError);
+
+    // The offset form of a date and time for a payload. A date or time that does not convert
+    // fails the row naming the field and its row (what), so the converter's error text never
+    // goes out as a date.
+    bool offsetDateTime(const std::string& date, const std::string& time, const std::string& what,
+                        std::string& out);
 
     // Leaves the text in ReturnMsg, logs it ("! ", direction as given) and answers false.
     bool fail(const std::string& text, int dir = host::DirIn);

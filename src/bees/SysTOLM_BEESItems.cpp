@@ -16,14 +16,6 @@ namespace {
 const SendStep CreateStep{RelayOp::CreateItems, "Failed to Generate Access Token for Items: ", "Items Creation Failed: "};
 const SendStep DeleteStep{RelayOp::DeleteItems, "Failed to Generate Access Token for Items: ", "Items Deletion Failed: "};
 
-// The whole part of a quantity, as a 32-bit number.
-int wholePart(double value) {
-    double t = std::trunc(value);
-    if (t > 2147483647.0) return 2147483647;
-    if (t < -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(t);
-}
-
 void putText(Json& o, const char* key, const std::string& value) {
     if (!value.empty()) o[key] = value;
 }
@@ -91,8 +83,8 @@ bool TBEESItem::LoadItem(const db::Query& q, ItemRecord& item) {
         item.zVariant = q.text("IsVariant") == "Y";
         item.zUncategorized = os::trim(q.text("Food")).empty();
         item.zItemType = item.zProductClass = q.text("DeptCode");
-        item.zMinOrderQuantity = wholePart(q.field("MinQty").asFloat());
-        item.zMaxOrderQuantity = wholePart(q.field("MaxQty").asFloat());
+        item.zMinOrderQuantity = wholeNumber(q.field("MinQty").asFloat());
+        item.zMaxOrderQuantity = wholeNumber(q.field("MaxQty").asFloat());
         item.zName = q.text("FriendlyName");
         packageId = q.text("PackageID");
         item.zPalletQuantity = static_cast<int>(q.field("PalletQuantity").asInteger());

@@ -12,13 +12,13 @@ std::vector<long long> addTriggers(const std::filesystem::path& db, const std::v
     for (const Trig& t : rows) {
         std::string sql = "INSERT INTO SVRTrig (" + std::string(t.RecID ? "RecID, " : "") +
                           "Status, CO, Branch, TxTp, StockCode, LinkCode, DocNo, Account, Text1, ProcessDate, "
-                          "ProcessTime, ProcessMacID, ReturnMsg, SubAccount, PriceCode) VALUES (" +
+                          "ProcessTime, ProcessMacID, ReturnMsg, SubAccount, PriceCode, Text2) VALUES (" +
                           (t.RecID ? std::to_string(t.RecID) + ", " : "") + quoted(t.Status) + ", " + quoted(t.CO) +
                           ", " + quoted(t.Branch) + ", " + quoted(t.TxTp) + ", " + quoted(t.StockCode) + ", " +
                           quoted(t.LinkCode) + ", " + quoted(t.DocNo) + ", " + quoted(t.Account) + ", " +
                           quoted(t.Text1) + ", " + quoted(t.ProcessDate) + ", " + quoted(t.ProcessTime) + ", " +
                           quoted(t.ProcessMacID) + ", " + quoted(t.ReturnMsg) + ", " + quoted(t.SubAccount) + ", " +
-                          quoted(t.PriceCode) + ")";
+                          quoted(t.PriceCode) + ", " + quoted(t.Text2) + ")";
         connection->execute(sql);
         ids.push_back(std::stoll(*connection->query("SELECT MAX(RecID) FROM SVRTrig").rows.at(0).at(0)));
     }

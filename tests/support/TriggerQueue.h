@@ -19,6 +19,7 @@ struct Trig {
     std::string SubAccount = "";
     long long RecID = 0;  // 0: the database numbers the row
     std::string PriceCode = "";
+    std::string Text2 = "";
 };
 
 // Inserts the rows in one transaction; returns their RecIDs in order.

@@ -115,6 +115,30 @@ sqlite3* nativeHandle(host::DbLink& link) {
 
 }  // namespace
 
+std::shared_ptr<void> traceServer(host::Server& S, const fs::path& tracePath) {
+    struct Trace {
+        host::Server* S = nullptr;
+        FILE* out = nullptr;
+        TraceFile common, head, store;
+        ~Trace() {
+            for (host::DbLink* link : {&S->cData.VorlaneCommon, &S->gData.RemoteDB, &S->gData.Vorlane})
+                sqlite3_trace_v2(nativeHandle(*link), 0, nullptr, nullptr);
+            std::fclose(out);
+        }
+    };
+    auto t = std::make_shared<Trace>();
+    t->out = std::fopen(tracePath.c_str(), "wb");
+    if (!t->out) fail("cannot write " + tracePath.string());
+    t->S = &S;
+    t->common = {t->out, 'c'};
+    t->head = {t->out, 'h'};
+    t->store = {t->out, 's'};
+    sqlite3_trace_v2(nativeHandle(S.cData.VorlaneCommon), SQLITE_TRACE_STMT, traceStatement, &t->common);
+    sqlite3_trace_v2(nativeHandle(S.gData.RemoteDB), SQLITE_TRACE_STMT, traceStatement, &t->head);
+    sqlite3_trace_v2(nativeHandle(S.gData.Vorlane), SQLITE_TRACE_STMT, traceStatement, &t->store);
+    return t;
+}
+
 void buildStockDatabases(const fs::path& folder, long n) {
     fs::create_directories(folder);
     createDatabase(folder / "common.db", "common");

@@ -5,9 +5,14 @@
 // the server ran, in the same order and transactions on the same three files, replayed on the
 // SQLite C API.
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "BenchSupport.h"
+
+namespace host {
+struct Server;
+}
 
 namespace bench {
 
@@ -26,6 +31,10 @@ struct StockResult {
 StockResult serverStockDrain(const std::filesystem::path& folder, long n, const std::filesystem::path& trace = {});
 // The floor: the traced statements on the bare SQLite handles.
 StockResult floorStockDrain(const std::filesystem::path& folder, const std::filesystem::path& trace);
+
+// Records every statement the three connections of a connected Server run into a trace file
+// that floorStockDrain replays, from now until the handle is released.
+std::shared_ptr<void> traceServer(host::Server& S, const std::filesystem::path& trace);
 
 // Checks what the drain left: every trigger "9", both link codes of every item, three
 // balance rows, two split codes, every price, one audit row per trigger.

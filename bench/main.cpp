@@ -28,6 +28,7 @@
 #include "LoyaltyBench.h"
 #include "Promotions.h"
 #include "QueueDrain.h"
+#include "SalesUploadBench.h"
 #include "StockUploadsBench.h"
 #include "Transfer.h"
 #include "StockDrain.h"
@@ -347,6 +348,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (who.rfind("transfer-", 0) == 0) return runTransferChild(who, folder, n);
+        if (who.rfind("sales-", 0) == 0) return runSalesChild(who, folder, n);
         if (who.rfind("loyalty-", 0) == 0) {
             LoyaltyRun r = runLoyalty(who.substr(8), folder, n);
             verifyLoyalty(who.substr(8), folder, n);
@@ -443,6 +445,10 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "promo") {
         std::cerr << "downloading a contract and uploading a promotion file..." << std::endl;
         measurePromotions(scratch.path());
+    }
+    if (only.empty() || only == "sales") {
+        std::cerr << "uploading sales documents..." << std::endl;
+        measureSales(scratch.path(), std::cout);
     }
     if (only.empty() || only == "transfer") measureTransfers(scratch.path(), transferSizes, std::cout);
     return 0;

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "bees/SysTOLM_BEESComboAccounts.h"
+#include "bees/SysTOLM_BEESCredits.h"
 #include "bees/SysTOLM_BEESDeliveryWindows.h"
 #include "bees/SysTOLM_BEESFiles.h"
 #include "bees/SysTOLM_BEESInventory.h"
@@ -10,6 +12,10 @@
 #include "bees/SysTOLM_BEESPrices.h"
 #include "bees/SysTOLM_BEESProdAssortIncl.h"
 #include "bees/SysTOLM_BEESProdAssortUnav.h"
+#include "bees/SysTOLM_BEESStdDeals.h"
+#include "bees/SysTOLM_BEESStdPromotions.h"
+#include "bees/SysTOLM_BEESVarDeals.h"
+#include "bees/SysTOLM_BEESVarPromotions.h"
 #include "host/HandlerRegistry.h"
 
 namespace bees {
@@ -23,6 +29,12 @@ void registerBeesHandlers(host::HandlerRegistry& registry) {
     registry.setObject("TProductAssortUnav", [](host::Server& S) { return std::make_unique<TProductAssortUnav>(S); });
     registry.setObject("TDeliveryWindow", [](host::Server& S) { return std::make_unique<TDeliveryWindow>(S); });
     registry.setObject("TFiles", [](host::Server& S) { return std::make_unique<TFiles>(S); });
+    registry.setObject("TCredits", [](host::Server& S) { return std::make_unique<TCredits>(S); });
+    registry.setObject("TComboAccounts", [](host::Server& S) { return std::make_unique<TComboAccounts>(S); });
+    registry.setObject("TStdPromotions", [](host::Server& S) { return std::make_unique<TStdPromotions>(S); });
+    registry.setObject("TVarPromotions", [](host::Server& S) { return std::make_unique<TVarPromotions>(S); });
+    registry.setObject("TStdDeals", [](host::Server& S) { return std::make_unique<TStdDeals>(S); });
+    registry.setObject("TVarDeals", [](host::Server& S) { return std::make_unique<TVarDeals>(S); });
 }
 
 }  // namespace bees

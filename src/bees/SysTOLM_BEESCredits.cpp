@@ -1,0 +1,117 @@
+#include "bees/SysTOLM_BEESCredits.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "host/Server.h"
+#include "host/SqlBatch.h"
+#include "host/Utilities.h"
+#include "platform/os/Format.h"
+
+namespace bees {
+
+bool TCredits::Process() {
+    bool ok = LoadCreditAccounts() && runPaths({{"BEECRD", [this] { return BuildCreditsPayload(); }}});
+    S.gData.vMstQuery1.close();
+    S.gData.vLoadQuery1.close();
+    return ok;
+}
+
+bool TCredits::LoadCreditAccounts() {
+    std::string sql = "SELECT * FROM DEBMaster WITH (NOLOCK)\r\n WHERE [CO] = " + host::quoted(T.CO) +
+                      "\r\n   AND [Branch] = " + host::quoted(S.DebtorShareBranch);
+    if (!os::trim(T.Account).empty()) sql += "\r\n   AND [Account] = " + host::quoted(T.Account);
+    return readRows(S.gData.vMstQuery1, sql, "No Debtors Found to Create Credits Payload.",
+                    "SQL Error Getting Credit Accounts Data [DEBMaster]: ");
+}
+
+bool TCredits::BuildCreditsPayload() {
+    std::string today;
+    try {
+        today = host::sfg_GetToday(S, 0);
+    } catch (const std::exception& e) {
+        return fail(std::string("Failed to read the server date: ") + e.what());
+    }
+    const int dayOfMonth = std::atoi(today.substr(8, 2).c_str());
+    db::Query& q = S.gData.vMstQuery1;
+    Json credits = Json::array();
+    for (q.first(); !q.eof(); q.next()) {
+        const std::string account = q.text("Account");
+        const std::string termFrom = q.text("TermFrom"), termType = q.text("TermFromType");
+        double creditLimit = 0, tempLimit = 0, balance = 0;
+        long long termValue = 0;
+        try {
+            termValue = q.field("TermFromValue").asInteger();
+            creditLimit = q.field("CreditLimit").asFloat();
+            tempLimit = q.field("TempCRLimit").asFloat();
+            balance = q.field("Balance").asFloat();
+        } catch (const std::exception& e) {
+            return fail("SQL Error Getting Credit Accounts Data [DEBMaster]: " + std::string(e.what()));
+        }
+
+        // Term days. Terms counted in months are taken as 30 days a month, so "2 MONTHS"
+        // is not read as two days and a sound account is not blocked as overdue.
+        long long termDays = termType == "M" ? termValue * 30 : termValue;
+        long long days;
+        if (termFrom == "S")
+            days = termDays > dayOfMonth ? termDays : dayOfMonth + termDays;
+        else
+            days = std::llabs(termDays);
+
+        std::string terms = os::formatInteger(termValue);
+        terms += termType == "D" ? " DAYS" : termType == "M" ? " MONTHS" : termType;
+        terms += termFrom == "I" ? " FROM INVOICE" : termFrom == "S" ? " FROM STATEMENT" : termFrom;
+        terms = os::trim(terms);
+
+        double total = creditLimit;
+        // A blank date sorts before every day, so an undated temporary limit never counts.
+        if (tempLimit != 0 && q.text("TempCRLimitDate") >= today)
+            total = host::sfg_RoundTo(creditLimit + tempLimit, 2);
+        double available = host::sfg_RoundTo(creditLimit - balance, 2);
+        double due = 0;
+        if (!GetBalanceDue(account, static_cast<int>(days), due)) return false;
+        long long overdue = static_cast<long long>(std::trunc(due));
+
+        std::string status = "active", reason;
+        if (available == 0) status = "inactive", reason = "credit_inactive";
+        if (available < 0) available = 0, status = "blocked", reason = "credit_overdue";
+        if (overdue > 0) status = "blocked", reason = "credit_balance_overdue";
+        if (os::trim(q.text("Status")) != "O") status = "inactive", reason = "credit_inactive";
+
+        Json credit;
+        credit["accountIds"] = Json::array({account});
+        credit["available"] = std::max(available, 0.0);
+        credit["balance"] = host::sfg_RoundTo(std::max(balance, 0.0), 2);
+        credit["consumption"] = 0;
+        credit["overdue"] = std::max(overdue, 0LL);
+        credit["paymentTerms"] = terms;
+        credit["total"] = std::max(total, 0.0);
+        credit["creditLineSituation"]["status"] = status;
+        if (!reason.empty()) credit["creditLineSituation"]["reason"] = reason;
+        credits.push_back(credit);
+    }
+    return SendCredits(credits);
+}
+
+// A failed procedure fails this row with its text; nothing is sent and the pass goes on.
+bool TCredits::GetBalanceDue(const std::string& account, int days, double& due) {
+    db::Query& q = S.gData.vLoadQuery1;
+    try {
+        q.close();
+        q.open(S.gData.Vorlane.get(), "EXEC DEB_Get_BalanceDue " + host::quoted(T.CO) + "," +
+                                          host::quoted(S.DebtorShareBranch) + "," + host::quoted(account) + "," +
+                                          host::quoted(os::formatInteger(days)));
+        due = q.eof() ? 0 : q.field("TotalDUE").asFloat();
+        q.close();
+    } catch (const std::exception& e) {
+        return fail(std::string("SQL Error Executing Stored Procedure: DEB_Get_BalanceDue: ") + e.what());
+    }
+    return true;
+}
+
+bool TCredits::SendCredits(const Json& credits) {
+    return send({RelayOp::CreateCredits, "Failed to Generate Credits Bearer Token: ", "Credits Creation Failed: "},
+                credits);
+}
+
+}  // namespace bees

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "bees/BeesJson.h"
+#include "support/BeesFixture.h"
+
+using bees::Json;
+using testsupport::BeesEndpoint;
+using testsupport::BeesFixture;
+using testsupport::TrigOutcome;
+
+namespace {
+
+void seed(BeesFixture& b, const char* sql) { testsupport::openRaw(b.storeDb())->executeScript(sql); }
+
+Json sentJson(BeesFixture& b, std::size_t i = 0) {
+    auto sent = b.fake.requestsTo(BeesEndpoint::Relay);
+    return i < sent.size() ? Json::parse(sent[i].payload) : Json();
+}
+
+}  // namespace
+
+TEST(BeesCredits, StatusTermsAndTotalsFollowTheDebtor) {
+    struct Case {
+        const char* account;
+        const char* columns;  // Status, TermFrom, TermFromValue, TermFromType, CreditLimit, TempCRLimit,
+                              // TempCRLimitDate, Balance
+        double due;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"A1", "'O', 'I', 30, 'D', 1000, 0, '', 1200", 0,
+         R"({"accountIds":["A1"],"available":0,"balance":1200,"consumption":0,"overdue":0,)"
+         R"("paymentTerms":"30 DAYS FROM INVOICE","total":1000,"creditLineSituation":{"status":"blocked","reason":"credit_overdue"}})"},
+        {"A2", "'O', 'I', 30, 'D', 1000, 0, '', 1000", 0,
+         R"({"accountIds":["A2"],"available":0,"balance":1000,"consumption":0,"overdue":0,)"
+         R"("paymentTerms":"30 DAYS FROM INVOICE","total":1000,"creditLineSituation":{"status":"inactive","reason":"credit_inactive"}})"},
+        {"A3", "'O', 'S', 30, 'D', 1000, 500, '2026/03/10', 400", 0,
+         R"({"accountIds":["A3"],"available":600,"balance":400,"consumption":0,"overdue":0,)"
+         R"("paymentTerms":"30 DAYS FROM STATEMENT","total":1500,"creditLineSituation":{"status":"active"}})"},
+        {"A4", "'C', 'I', 30, 'D', 1000, 500, '2026/03/09', 400", 50,
+         R"({"accountIds":["A4"],"available":600,"balance":400,"consumption":0,"overdue":50,)"
+         R"("paymentTerms":"30 DAYS FROM INVOICE","total":1000,"creditLineSituation":{"status":"inactive","reason":"credit_inactive"}})"},
+        // Statement terms of 5 days on the 10th: 15 days, so an amount 40 days old is due.
+        {"A5", "'O', 'S', 5, 'D', 1000, 0, '', 400", 75.9,
+         R"({"accountIds":["A5"],"available":600,"balance":400,"consumption":0,"overdue":75,)"
+         R"("paymentTerms":"5 DAYS FROM STATEMENT","total":1000,"creditLineSituation":{"status":"blocked","reason":"credit_balance_overdue"}})"},
+        // Two months are sixty days: an amount 40 days old is not overdue yet.
+        {"A6", "'O', 'I', 2, 'M', 1000, 0, '', 400", 0,
+         R"({"accountIds":["A6"],"available":600,"balance":400,"consumption":0,"overdue":0,)"
+         R"("paymentTerms":"2 MONTHS FROM INVOICE","total":1000,"creditLineSituation":{"status":"active"}})"},
+    };
+    BeesFixture b;
+    b.f.clock().set({2026, 3, 10, 9, 0, 0, 0});
+    std::string sql;
+    for (const Case& c : cases) {
+        sql += std::string("INSERT INTO DEBMaster (CO, Branch, Account, Status, TermFrom, TermFromValue, TermFromType, "
+                           "CreditLimit, TempCRLimit, TempCRLimitDate, Balance) VALUES ('01', '001', '") +
+               c.account + "', " + c.columns + ");\n";
+        sql += std::string("INSERT INTO DEBBalanceDue (CO, Branch, Account, AgeDays, Amount) VALUES ('01', '001', '") +
+               c.account + "', 40, " + std::to_string(c.due) + ");\n";
+    }
+    seed(b, sql.c_str());
+    TrigOutcome out = b.runOne({.TxTp = "BEECRD"});
+    EXPECT_EQ(out.Status, "9") << out.ReturnMsg;
+    Json sent = sentJson(b);
+    ASSERT_EQ(sent.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(bees::jsonText(sent[i]), cases[i].expected);
+
+    // A procedure that fails fails the row with its text; nothing is sent.
+    testsupport::exec(b.storeDb(), "DROP TABLE DEBBalanceDue");
+    TrigOutcome failed = b.runOne({.TxTp = "BEECRD", .Account = "A1"});
+    EXPECT_EQ(failed.Status, "2");
+    EXPECT_EQ(failed.ReturnMsg.rfind("SQL Error Executing Stored Procedure: DEB_Get_BalanceDue: ", 0), 0u)
+        << failed.ReturnMsg;
+    EXPECT_EQ(b.fake.requestsTo(BeesEndpoint::Relay).size(), 1u);
+}
+
+TEST(BeesCombos, CombosGoToTheBeesAccounts) {
+    BeesFixture b;
+    seed(b, R"SQL(
+        INSERT INTO DEBMaster (CO, Branch, Account, BEESInd) VALUES ('01', '001', 'D1', 'Y'), ('01', '001', 'D2', 'Y'),
+                                                                ('01', '001', 'D3', 'N');
+        INSERT INTO STKComboHdr (CO, Branch, ComboNo, Description, FromDate, ToDate, MaxCust, DefSellExcl, SellExcl)
+        VALUES ('01', '001', 7, 'Braai pack', '2026/03/01', '2026/03/31', 3, 100, 80),
+               ('01', '001', 8, 'Free', '2026/03/01', '2026/03/31', 1, 0, 0);
+        INSERT INTO STKMaster (CO, Branch, StockCode, LinkCode, ContainerID) VALUES
+          ('01', '001', 'S1', '', 'C1'), ('01', '001', 'S2', 'L2', 'C9'), ('01', '001', 'S3', '', 'C1');
+        INSERT INTO STKUOMContainer (CO, ContainerID, Returnable) VALUES ('01', 'C1', 1);
+        INSERT INTO STKComboDet (CO, Branch, ComboNo, StockCode, LinkCode, SellExcl, Quantity) VALUES
+          ('01', '001', 7, 'S1', '', 10.125, 2), ('01', '001', 7, 'S2', 'L2', 20, 1), ('01', '001', 7, 'S3', '', 5, 6);
+    )SQL");
+    auto out = b.run({{.TxTp = "BEECXA"}, {.TxTp = "BEECXU", .StockCode = "7"}, {.TxTp = "BEECXD"}});
+    for (const auto& o : out) EXPECT_EQ(o.Status, "9") << o.ReturnMsg;
+    EXPECT_EQ(bees::jsonText(sentJson(b, 0).at("combos").at(0)),
+              R"({"vendorComboId":"7","title":"Braai pack","type":"D","description":"Braai pack","enabled":false,)"
+              R"("startDate":"2026-03-01T00:00:01+02:00","endDate":"2026-03-31T23:59:59+02:00","items":[)"
+              R"({"vendorItemId":"S1","price":10.12,"quantity":2,"returnable":true},)"
+              R"({"vendorItemId":"L2","price":20,"quantity":1,"returnable":false},)"
+              R"({"vendorItemId":"S3","price":5,"quantity":6,"returnable":true}],)"
+              R"("limit":{"daily":3,"monthly":3},"featured":1,"defaultLanguage":"en-ZA",)"
+              R"("consumedLimit":{"daily":3,"monthly":3},"originalPrice":100,"price":80,"discountPercentOff":20,)"
+              R"("score":0,"virtualDeliveryCenter":"001"})");
+    EXPECT_EQ(sentJson(b, 0).at("vendorAccountIds"), Json::parse(R"(["D1","D2"])"));
+    EXPECT_EQ(sentJson(b, 0).at("combos").at(1).at("discountPercentOff"), 0);
+    EXPECT_FALSE(sentJson(b, 0).at("combos").at(1).contains("items"));
+    Json update = sentJson(b, 1);
+    ASSERT_EQ(update.size(), 2u);
+    EXPECT_EQ(bees::jsonText(update[1]),
+              R"({"vendorAccountId":"D2","vendorComboId":"7","title":"Braai pack","description":"Braai pack",)"
+              R"("enabled":false,"startDate":"2026-03-01T00:00:01Z","endDate":"2026-03-31T23:59:59Z",)"
+              R"("virtualDeliveryCenters":["001"],"defaultLanguage":"en-ZA"})");
+    EXPECT_EQ(bees::jsonText(sentJson(b, 2)), R"([{"vendorAccountIds":["D1","D2"],"vendorComboIds":["7","8"]}])");
+
+    // Branch-wide update: every account with every combo.
+    b.runOne({.TxTp = "BEECXU"});
+    EXPECT_EQ(sentJson(b, 3).size(), 4u);
+
+    testsupport::exec(b.storeDb(), "UPDATE DEBMaster SET BEESInd = 'N'");
+    TrigOutcome none = b.runOne({.TxTp = "BEECXA"});
+    EXPECT_EQ(none.Status, "2");
+    EXPECT_EQ(none.ReturnMsg, "No Debtor Accounts Found to Create Combo Accounts Payload.");
+    testsupport::exec(b.storeDb(), "UPDATE DEBMaster SET BEESInd = 'Y'; UPDATE STKComboHdr SET ToDate = '2026/02/30'");
+    TrigOutcome badDate = b.runOne({.TxTp = "BEECXA", .StockCode = "7"});
+    EXPECT_EQ(badDate.ReturnMsg, "Invalid date or time in ToDate of combo 7: '2026/02/30' '23:59:59'");
+    EXPECT_EQ(b.fake.requestsTo(BeesEndpoint::Relay).size(), 4u);
+}
+
+TEST(BeesPromotions, PromotionsAndDealsOfBothKinds) {
+    BeesFixture b;
+    seed(b, R"SQL(
+        INSERT INTO STKMaster (CO, Branch, StockCode, LinkCode, Variant, BeverageItem, IsEnabled) VALUES
+          ('01', '001', 'S1', '', '', 'Y', 'Y'), ('01', '001', 'S2', 'L2', '', 'Y', 'Y'),
+          ('01', '001', 'V1', '', 'VAR', 'Y', 'Y'), ('01', '001', 'V2', 'LV2', 'VAR', 'Y', 'Y'),
+          ('01', '001', 'V3', '', 'VAR', 'Y', 'N');
+        INSERT INTO STKCPRHdr (CO, Branch, CPRNo, Description, FromDate, ToDate) VALUES
+          ('01', '001', 'P1', 'Winter', '2026/06/01', '2026/08/31'), ('01', '001', 'P2', '', '2026/01/01', '2026/01/31');
+        INSERT INTO STKCPRDet (RecID, CO, Branch, CPRNo, StockCode, LinkCode, FromQty, ToQty, PriceExcl, FreeStockCode,
+                               FreeLinkCode, FreePer, FreeQty) VALUES
+          (11, '01', '001', 'P1', 'S1', '', 2.5, 12.7, 10.125, 'S9', 'L9', 6.9, 1.9),
+          (12, '01', '001', 'P1', 'S2', 'L2', 1, 5, 20, '', 'L8', 3, 1),
+          (13, '01', '001', 'P2', 'S1', '', 1, 5, 20, '', '', 0, 0);
+        INSERT INTO STKCPRDeb (CO, Branch, CPRNo, Account) VALUES ('01', '001', 'P1', 'D1'), ('01', '001', 'P1', 'D2');
+        INSERT INTO STKVarPromHdr (CO, Branch, VarPromNo, Description, FromDate, ToDate) VALUES
+          ('01', '001', 42, 'Variant', '2026/05/01', '2026/05/31');
+        INSERT INTO STKVarPromDet (RecID, CO, Branch, VarPromNo, VariantCode, FromQty, ToQty, Excl) VALUES
+          (21, '01', '001', 42, 'VAR', 3, 10, 15.5);
+    )SQL");
+    auto out = b.run({{.TxTp = "BEEXAA"}, {.TxTp = "BEEXAD", .DocNo = "P1"}, {.TxTp = "BEEVXA", .DocNo = "42"},
+                      {.TxTp = "BEEXDA", .DocNo = "P1"}, {.TxTp = "BEEXDD", .DocNo = "P1"},
+                      {.TxTp = "BEEXDA", .DocNo = "P2"}, {.TxTp = "BEEVDA", .DocNo = "42"},
+                      {.TxTp = "BEEVDD", .DocNo = "42"}, {.TxTp = "BEEXDA", .DocNo = ""}});
+    for (std::size_t i = 0; i + 1 < out.size(); ++i) EXPECT_EQ(out[i].Status, "9") << i << out[i].ReturnMsg;
+    EXPECT_EQ(out.back().ReturnMsg, "No Standard Promotions Details Lines Found to Create Deals Payload.");
+
+    EXPECT_EQ(bees::jsonText(sentJson(b, 0)),
+              R"([{"vendorPromotionId":"P1","title":"Winter","description":"Winter","type":"DISCOUNT",)"
+              R"("startDate":"2026-06-01T00:00:01Z","endDate":"2026-08-31T23:59:59Z"},)"
+              R"({"vendorPromotionId":"P2","title":"","type":"DISCOUNT",)"
+              R"("startDate":"2026-01-01T00:00:01Z","endDate":"2026-01-31T23:59:59Z"}])");
+    EXPECT_EQ(bees::jsonText(sentJson(b, 1)), R"({"vendorPromotionIds":["P1"]})");
+    EXPECT_EQ(sentJson(b, 2).at(0).at("vendorPromotionId"), "42");
+
+    Json deals = sentJson(b, 3);
+    EXPECT_EQ(deals.at("type"), "ACCOUNT");
+    EXPECT_EQ(deals.at("ids"), Json::parse(R"(["D1","D2"])"));
+    EXPECT_EQ(bees::jsonText(deals.at("deals").at(0)),
+              R"({"vendorDealId":"DEAL11","vendorPromotionId":"P1","accumulationType":"ADD","type":"SPECIAL_OFFERS",)"
+              R"("priority":1,"level":0,"enforced":false,"enableVariantGroupingAndConversion":false,)"
+              R"("hiddenOnBrowse":false,"hiddenOnDeals":false,"conditions":{"paymentMethod":"CASH",)"
+              R"("simulationDateTime":{"startDateTime":"2026-06-01T00:00:01Z","endDateTime":"2026-08-31T23:59:59Z"},)"
+              R"("lineItem":{"vendorItemIds":["S1"],"minimumQuantity":2.5,"sharedMinimumQuantity":true,)"
+              R"("crossDiscount":true}},"output":{"lineItemDiscount":{"vendorItemIds":["S1"],"type":"@",)"
+              R"("discount":10.12,"maxQuantity":12},"freeGoods":{"proportion":6,"partial":false,)"
+              R"("items":[{"vendorItems":[{"vendorItemId":"S9"}],"quantity":1}]}}})");
+    EXPECT_EQ(deals.at("deals").at(1).at("output").at("freeGoods").at("items").at(0).at("vendorItems").at(0).at(
+                  "vendorItemId"),
+              "L8");
+    EXPECT_EQ(bees::jsonText(sentJson(b, 4)),
+              R"({"type":"ACCOUNT","ids":["D1","D2"],"vendorDealIds":["DEAL11","DEAL12"]})");
+    Json p2 = sentJson(b, 5);
+    EXPECT_EQ(bees::jsonText(p2.at("ids")), R"(["001"])");
+    EXPECT_EQ(p2.at("type"), "DELIVERY_CENTER");
+    EXPECT_FALSE(p2.at("deals").at(0).at("output").contains("freeGoods"));
+
+    Json variant = sentJson(b, 6);
+    ASSERT_EQ(variant.at("deals").size(), 1u);
+    const Json& v = variant.at("deals").at(0);
+    EXPECT_EQ(v.at("vendorDealId"), "DEAL21");
+    EXPECT_EQ(v.at("enableVariantGroupingAndConversion"), true);
+    EXPECT_EQ(bees::jsonText(v.at("conditions").at("lineItem")),
+              R"({"vendorItemIds":["V1","LV2"],"minimumQuantity":3,"sharedMinimumQuantity":false,"crossDiscount":false})");
+    EXPECT_EQ(bees::jsonText(v.at("output")),
+              R"({"lineItemDiscount":{"vendorItemIds":["V1","LV2"],"type":"@","discount":15.5,"maxQuantity":10}})");
+    EXPECT_EQ(bees::jsonText(sentJson(b, 7).at("vendorDealIds")), R"(["DEAL21"])");
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "bees/BeesJson.h"
+#include "host/SysTOLMControl.h"
 #include "support/BeesFixture.h"
 
 using bees::Json;
@@ -192,4 +193,45 @@ TEST(BeesPromotions, PromotionsAndDealsOfBothKinds) {
     EXPECT_EQ(bees::jsonText(v.at("output")),
               R"({"lineItemDiscount":{"vendorItemIds":["V1","LV2"],"type":"@","discount":15.5,"maxQuantity":10}})");
     EXPECT_EQ(bees::jsonText(sentJson(b, 7).at("vendorDealIds")), R"(["DEAL21"])");
+}
+
+TEST(BeesPushFaults, EachUnitFailsTheRowWithItsTextAndTheClientMessage) {
+    struct Case {
+        const char* txTp;
+        BeesEndpoint endpoint;
+        testsupport::BeesFault fault;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"BEEDWA", BeesEndpoint::Token, {.status = 401},
+         "Failed to Create/Delete Delivery Windows: HTTP Error generating bearer token: 401 - Unauthorized"},
+        {"BEECRD", BeesEndpoint::Relay, {.status = 500}, "Credits Creation Failed: HTTP/1.1 500 Internal Server Error"},
+        {"BEEXAD", BeesEndpoint::Token, {.replaceBody = true, .body = "x"},
+         "Failed to Generate Access Token for Standard Promotions: Error generating bearer token: 200 - OK"},
+        {"BEEDWD", BeesEndpoint::Relay, {.status = 201}, "Failed to Delete Delivery Windows: HTTP Error: 201 - Created"},
+        {"BEEXAD", BeesEndpoint::Relay, {.status = 500},
+         "Standard Promotions Deletion Failed: Error: HTTP/1.1 500 Internal Server Error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        BeesFixture b;
+        seed(b, R"SQL(
+            INSERT INTO DEBMaster (CO, Branch, Account, Status) VALUES ('01', '001', 'D1', 'O');
+            INSERT INTO STKCPRHdr (CO, Branch, CPRNo, Description, FromDate, ToDate)
+            VALUES ('01', '001', 'P1', 'Winter', '2026/06/01', '2026/08/31');
+        )SQL");
+        b.fake.setFault(c.endpoint, c.fault);
+        long long id = testsupport::addTrigger(b.storeDb(), {.TxTp = c.txTp, .DocNo = "P1"});
+        testsupport::exec(b.storeDb(), "UPDATE SVRTrig SET APIRequest = 'earlier request', "
+                                       "APIResponse = 'earlier reply' WHERE RecID = " + std::to_string(id));
+        long long next = testsupport::addTrigger(b.storeDb(), {.TxTp = "NOSUCH"});
+        host::Process_Local_Triggers(b.S());
+        TrigOutcome out = testsupport::triggerOutcome(b.storeDb(), id);
+        EXPECT_EQ(out.Status, "2");
+        EXPECT_EQ(out.ReturnMsg, c.message);
+        EXPECT_EQ(out.APIRequest, "earlier request");
+        EXPECT_EQ(out.APIResponse, "earlier reply");
+        EXPECT_EQ(testsupport::triggerOutcome(b.storeDb(), next).Status, "5");
+        EXPECT_TRUE(b.secretsLeaked().empty()) << b.secretsLeaked().front();
+    }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "bees/BeesAPI.h"
 #include "bees/BeesJson.h"
 #include "host/SysTOLMControl.h"
 #include "support/BeesFixture.h"
@@ -234,4 +235,61 @@ TEST(BeesPushFaults, EachUnitFailsTheRowWithItsTextAndTheClientMessage) {
         EXPECT_EQ(testsupport::triggerOutcome(b.storeDb(), next).Status, "5");
         EXPECT_TRUE(b.secretsLeaked().empty()) << b.secretsLeaked().front();
     }
+}
+
+TEST(BeesPushCodes, EveryCodeSendsOnceWithItsOperation) {
+    using bees::RelayOp;
+    const std::pair<const char*, RelayOp> codes[] = {
+        {"BEEPIA", RelayOp::CreateProdAssortIncl}, {"BEEPID", RelayOp::DeleteProdAssortIncl},
+        {"BEEPUA", RelayOp::CreateProdAssortUnavailable}, {"BEEPUD", RelayOp::DeleteProdAssortUnavailable},
+        {"BEEDWA", RelayOp::CreateDeliveryWindows}, {"BEEDWD", RelayOp::DeleteDeliveryWindows},
+        {"BEEFLA", RelayOp::CreateFiles}, {"BEEFLD", RelayOp::DeleteFiles},
+        {"BEECRD", RelayOp::CreateCredits}, {"BEECXA", RelayOp::CreateCombosAccounts},
+        {"BEECXU", RelayOp::UpdateCombosAccounts}, {"BEECXD", RelayOp::DeleteCombosAccounts},
+        {"BEEXAA", RelayOp::CreatePromotions}, {"BEEXAD", RelayOp::DeletePromotions},
+        {"BEEVXA", RelayOp::CreatePromotions}, {"BEEVXD", RelayOp::DeletePromotions},
+        {"BEEXDA", RelayOp::CreateDeals}, {"BEEXDD", RelayOp::DeleteDeals},
+        {"BEEVDA", RelayOp::CreateDeals}, {"BEEVDD", RelayOp::DeleteDeals},
+    };
+    BeesFixture b;
+    seed(b, R"SQL(
+        INSERT INTO STKMaster (CO, Branch, StockType, StockCode, LinkCode, Status, Variant, BeverageItem, IsEnabled,
+                               ContainerID) VALUES ('01', '001', 'S', 'S1', '', 'A', 'VAR', 'Y', 'Y', '');
+        INSERT INTO STKAssortUnavailDeb (CO, Branch, AssortmentNo, Account) VALUES ('01', '001', 'AS1', 'D1');
+        INSERT INTO STKAssortUnavailDet (CO, Branch, AssortmentNo, StockCode) VALUES ('01', '001', 'AS1', 'S1');
+        INSERT INTO SysFiles (CO, Branch, FileId, FileName) VALUES ('01', '001', 'F1', 'a.pdf');
+        INSERT INTO DEBMaster (CO, Branch, Account, Status, BEESInd) VALUES ('01', '001', 'D1', 'O', 'Y');
+        INSERT INTO STKComboHdr (CO, Branch, ComboNo, Description, FromDate, ToDate)
+        VALUES ('01', '001', 7, 'Pack', '2026/03/01', '2026/03/31');
+        INSERT INTO STKComboDet (CO, Branch, ComboNo, StockCode, Quantity) VALUES ('01', '001', 7, 'S1', 1);
+        INSERT INTO STKCPRHdr (CO, Branch, CPRNo, Description, FromDate, ToDate)
+        VALUES ('01', '001', 'P1', 'Winter', '2026/06/01', '2026/08/31');
+        INSERT INTO STKCPRDet (CO, Branch, CPRNo, StockCode, FromQty, ToQty) VALUES ('01', '001', 'P1', 'S1', 1, 5);
+        INSERT INTO STKVarPromHdr (CO, Branch, VarPromNo, Description, FromDate, ToDate)
+        VALUES ('01', '001', 42, 'Variant', '2026/05/01', '2026/05/31');
+        INSERT INTO STKVarPromDet (CO, Branch, VarPromNo, VariantCode, FromQty, ToQty) VALUES ('01', '001', 42, 'VAR', 1, 5);
+    )SQL");
+    for (const auto& [code, op] : codes) {
+        SCOPED_TRACE(code);
+        std::string doc = std::string(code).substr(3, 2) == "PU" ? "AS1"
+                          : code[3] == 'X'                       ? "P1"
+                          : code[3] == 'V'                       ? "42"
+                                                                 : "";
+        std::size_t before = b.fake.requestsTo(BeesEndpoint::Relay).size();
+        TrigOutcome out = b.runOne({.TxTp = code, .DocNo = doc});
+        auto sent = b.fake.requestsTo(BeesEndpoint::Relay);
+        ASSERT_EQ(sent.size(), before + 1) << out.ReturnMsg;
+        const auto& request = sent.back();
+        const bees::RelayOperation& expected = bees::relayOperation(op);
+        EXPECT_EQ(request.entity, expected.entity);
+        EXPECT_EQ(request.version, expected.version);
+        EXPECT_EQ(request.method, expected.verb);
+        std::string trace = request.header("requesttraceid");
+        EXPECT_EQ(trace.rfind(expected.tracePrefix, 0), 0u) << trace;
+        EXPECT_EQ(out.Status, "9");
+        EXPECT_EQ(out.ReturnMsg, "Processed Successfully. Trace #Id:" + trace);
+        EXPECT_EQ(out.APIRequest, request.payload);
+    }
+    EXPECT_EQ(std::string(bees::relayOperation(bees::RelayOp::CreateFiles).verb), "PATCH");
+    EXPECT_TRUE(b.fake.violations().empty()) << b.fake.violations().front();
 }

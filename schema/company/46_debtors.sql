@@ -33,7 +33,27 @@ CREATE TABLE IF NOT EXISTS DEBMaster (
   TempCRLimit    NUMERIC DEFAULT 0,
   TempCRLimitDate TEXT COLLATE TSQL DEFAULT '',
   Balance        NUMERIC DEFAULT 0,
-  LimitChk       TEXT COLLATE TSQL DEFAULT ''
+  LimitChk       TEXT COLLATE TSQL DEFAULT '',
+  CreateDate     TEXT COLLATE TSQL DEFAULT '',
+  CreateTime     TEXT COLLATE TSQL DEFAULT '',
+  LicenseNo      TEXT COLLATE TSQL DEFAULT '',
+  LicenseExpDate TEXT COLLATE TSQL DEFAULT '',
+  LicenseDescription TEXT COLLATE TSQL DEFAULT '',
+  LicenseType    TEXT COLLATE TSQL DEFAULT '',
+  Channel        TEXT COLLATE TSQL DEFAULT '',
+  DefBranch      TEXT COLLATE TSQL DEFAULT '',
+  Region         TEXT COLLATE TSQL DEFAULT '',
+  Route          TEXT COLLATE TSQL DEFAULT '',
+  DeliveryScheduleId TEXT COLLATE TSQL DEFAULT '',
+  HasEmptiesLoan TEXT COLLATE TSQL DEFAULT '',
+  Interest       TEXT COLLATE TSQL DEFAULT '',
+  CustOrderNo    TEXT COLLATE TSQL DEFAULT '',
+  PayMthd        TEXT COLLATE TSQL DEFAULT '',
+  PickupAllowed  TEXT COLLATE TSQL DEFAULT '',
+  CostPlus       NUMERIC DEFAULT 0,
+  Category       TEXT COLLATE TSQL DEFAULT '',
+  Category2      TEXT COLLATE TSQL DEFAULT '',
+  ReasonCode     TEXT COLLATE TSQL DEFAULT ''
 );
 CREATE INDEX IF NOT EXISTS DEBMaster_Key ON DEBMaster (CO, Branch, Account);
 
@@ -56,3 +76,17 @@ CREATE TABLE IF NOT EXISTS DEBMstAddresses (
   Longitude     TEXT COLLATE TSQL DEFAULT ''
 );
 CREATE INDEX IF NOT EXISTS DEBMstAddresses_Key ON DEBMstAddresses (CO, Branch, Account);
+
+-- A debtor's contact people; Title "MAIN" marks the sales representatives.
+CREATE TABLE IF NOT EXISTS DEBContacts (
+  RecID      INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO         TEXT COLLATE TSQL DEFAULT '',
+  Branch     TEXT COLLATE TSQL DEFAULT '',
+  Account    TEXT COLLATE TSQL DEFAULT '',
+  Title      TEXT COLLATE TSQL DEFAULT '',
+  Name       TEXT COLLATE TSQL DEFAULT '',
+  Email      TEXT COLLATE TSQL DEFAULT '',
+  Cellphone  TEXT COLLATE TSQL DEFAULT '',
+  Telephone  TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS DEBContacts_Key ON DEBContacts (CO, Branch, Account, Title);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "bees/SysTOLM_BEESAccounts.h"
 #include "bees/SysTOLM_BEESComboAccounts.h"
 #include "bees/SysTOLM_BEESCredits.h"
 #include "bees/SysTOLM_BEESDeliveryWindows.h"
@@ -22,6 +23,7 @@ namespace bees {
 
 void registerBeesHandlers(host::HandlerRegistry& registry) {
     registry.setObject("TBEESItem", [](host::Server& S) { return std::make_unique<items::TBEESItem>(S); });
+    registry.setObject("TAccounts", [](host::Server& S) { return std::make_unique<accounts::TAccounts>(S); });
     registry.setObject("TInventory", [](host::Server& S) { return std::make_unique<inventory::TInventory>(S); });
     registry.setObject("TPrices", [](host::Server& S) { return std::make_unique<prices::TPrices>(S); });
     registry.setObject("TOrders", [](host::Server& S) { return std::make_unique<orders::TOrders>(S); });

@@ -125,7 +125,7 @@ int sld_GetPeriod(Server& S, const std::string& date) {
     }
 }
 
-bool sld_GetCodeMaster(Server& S, const std::string& xCodeType, const std::string& xCode) {
+bool sld_GetCodeMaster(Server& S, const std::string& xCodeType, const std::string& xCode, std::string* error) {
     sfg_ClearWorkVars(S, "");
     try {
         db::Query& q = openLoad(S, "SELECT * FROM SYSCodeMaster WITH (NOLOCK)\r\n WHERE [CO] = " + quoted(S.LoginCO) +
@@ -143,13 +143,14 @@ bool sld_GetCodeMaster(Server& S, const std::string& xCodeType, const std::strin
         return true;
     } catch (const std::exception& e) {
         // A code that could not be read is not a code that was found.
+        if (error) *error = e.what();
         sfg_SystemError(S, "999999", std::string("SQL Error on Table: SYSCodeMaster :-\r") + e.what(), Unit,
                         "sld_GetCodeMaster");
         return false;
     }
 }
 
-bool sld_GetCityDetail(Server& S, const std::string& xCityCode) {
+bool sld_GetCityDetail(Server& S, const std::string& xCityCode, std::string* error) {
     sfg_ClearWorkVars(S, "");
     std::string provCode, munCode;
     try {
@@ -163,6 +164,7 @@ bool sld_GetCityDetail(Server& S, const std::string& xCityCode) {
         munCode = q.text("MunCode");
         q.close();
     } catch (const std::exception& e) {
+        if (error) *error = e.what();
         sfg_SystemError(S, "800020", std::string("SQL Error on Table: DEBCityMst :-\r") + e.what(), Unit,
                         "sld_GetCityDetail");
         return false;
@@ -170,12 +172,18 @@ bool sld_GetCityDetail(Server& S, const std::string& xCityCode) {
     // The province and municipality share the load query, so they are read only after the
     // city's own row is taken. Their report clears the work variables: a failed read there
     // fails the whole city rather than handing back half of it.
-    std::optional<std::string> province = readDescription(S, Province, provCode);
-    if (!province) return false;
-    S.Work.WorkStr[1] = *province;
-    std::optional<std::string> municipality = readDescription(S, Municipality, munCode);
-    if (!municipality) return false;
-    S.Work.WorkStr[2] = *municipality;
+    LookupText province = findDescription(S, Province, provCode);
+    if (!province.error.empty()) {
+        if (error) *error = province.error;
+        return false;
+    }
+    S.Work.WorkStr[1] = province.text;
+    LookupText municipality = findDescription(S, Municipality, munCode);
+    if (!municipality.error.empty()) {
+        if (error) *error = municipality.error;
+        return false;
+    }
+    S.Work.WorkStr[2] = municipality.text;
     return true;
 }
 

@@ -20,12 +20,15 @@ std::string sg_GenerateDocNo(Server& S, const std::string& xCO, const std::strin
 int sld_GetPeriod(Server& S, const std::string& date);
 
 // One code of the code master: WorkStr1 Description, WorkStr2..4 UserFld1..3, WorkStr5
-// AllowVAT, WorkInt1 GLAccNo. False when there is no such code or the read failed.
-bool sld_GetCodeMaster(Server& S, const std::string& xCodeType, const std::string& xCode);
+// AllowVAT, WorkInt1 GLAccNo. False when there is no such code or the read failed; a caller
+// that must tell the two apart passes error, which receives the failed read's message.
+bool sld_GetCodeMaster(Server& S, const std::string& xCodeType, const std::string& xCode,
+                       std::string* error = nullptr);
 
 // A city: WorkStr1 province name, WorkStr2 municipality name, WorkStr3 postal code,
-// WorkStr4 city name. False when there is no such city or a read failed.
-bool sld_GetCityDetail(Server& S, const std::string& xCityCode);
+// WorkStr4 city name. False when there is no such city or a read failed; error, when given,
+// receives the failed read's message.
+bool sld_GetCityDetail(Server& S, const std::string& xCityCode, std::string* error = nullptr);
 
 // Single descriptions: the text, or empty when there is no row or the read failed (the
 // failure is reported).

@@ -3,12 +3,16 @@
 #include "host/HandlerRegistry.h"
 #include "icdocs/SysTOLM_POSSalesDoc.h"
 #include "icdocs/SysTOLM_STKGRVCreate.h"
+#include "icdocs/SysTOLM_PUR_Download_PurOrd.h"
+#include "icdocs/SysTOLM_PUR_Upload_PurOrd.h"
 
 namespace icdocs {
 
 void registerIcDocsHandlers(host::HandlerRegistry& registry) {
     registry.set("stolm_possale_Upload_SalesDoc", stolm_possale_Upload_SalesDoc);
     registry.set("stkgrv_Create_GRV", stkgrv_Create_GRV);
+    registry.set("stolm_pou_Upload_Order", stolm_pou_Upload_Order);
+    registry.set("stolm_po_Download_Order", stolm_po_Download_Order);
 }
 
 }  // namespace icdocs

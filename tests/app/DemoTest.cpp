@@ -78,11 +78,13 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     const std::set<std::pair<std::string, std::string>> storeTellingFailures = {
         {"VIPVDC", "[VIPVDC] - Source Data not Found:  - POSVIPTxan Record NOT FOUND"},
         {"POSVVU", "ERROR - POS Tarnwel Voucher Redeemed: Upload Vouchers Update NOT processed"},
+        {"BEEITD", "Failed to build vendor item Ids - Source Data not Found"},  // an item the store never had
     };
     // Head-office handlers that mark their own row done, which the pass writes without a text.
     const std::set<std::string> ownStatus = {"VIPVMX", "VIPVDD", "VIPVRX", "VIPALM"};
     std::map<std::string, int> failed;
     std::map<std::string, int> stockBalance;
+    std::map<std::string, int> bees;
     int deferred = 0;
     int tillRows = 0;
     for (const TriggerLine& t : table) {
@@ -119,6 +121,15 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
                 EXPECT_EQ(t.message, "Transaction Type NOT catered for in Service");
             }
         }
+        if (t.txtp == "BEEITA" || t.txtp == "BEEODG") {
+            // BEES took the item push and gave the pending orders (from the fake on loopback).
+            EXPECT_EQ(t.status, "9");
+            EXPECT_EQ(t.message.rfind(t.txtp == "BEEITA" ? "Processed Successfully. Trace #Id:items-put-v2-"
+                                                         : "Processed Successfully. Trace #Id:orders-get-v3-",
+                                      0),
+                      0u);
+            ++bees[t.txtp];
+        }
         if (t.status == "P") ++deferred;
         if (t.txtp == "STKBLD") ++stockBalance[t.queue];
         // The store's uploads, the service pass's stock-balance row among them, all go through.
@@ -138,8 +149,10 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
                                                   {"STKMS", 1},
                                                   {"STKSP", 1},
                                                   {"STKXA2", 1},
-                                                  {"STKCX2", 1}}))
+                                                  {"STKCX2", 1},
+                                                  {"BEEITD", 1}}))
         << output;
+    EXPECT_EQ(bees, (std::map<std::string, int>{{"BEEITA", 1}, {"BEEODG", 1}})) << output;
     // Store 001's offline till heard of three items, two prices, the barcodes and suppliers of
     // the milk, a contract, a combo, a variant promotion and the quick-scan buttons.
     EXPECT_EQ(tillRows, 11) << output;
@@ -152,6 +165,13 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     EXPECT_EQ(testsupport::scalar(store, "SELECT COUNT(*) FROM CRDRebateScale WHERE RebateNo = 12"), "2");
     EXPECT_EQ(testsupport::scalar(store, "SELECT Name FROM CRDMaster WHERE Account = 'GONE01'"), "Closed Supplier");
     EXPECT_EQ(testsupport::scalar(store, "SELECT COUNT(*) FROM GLGCBTxTp"), "2");
+
+    // The BEES order of the known retailer became sales order 5001 with its delivery line; the
+    // order of the unknown account was denied and left nothing.
+    EXPECT_EQ(testsupport::rowsOf(store, "SELECT DocNo, Account FROM ORDHeader WHERE DocOriginRef LIKE 'BEES-%'"),
+              "5001|TAVERN1|\n");
+    EXPECT_EQ(testsupport::scalar(store, "SELECT COUNT(*) FROM ORDDetails WHERE DocNo = '5001'"), "2");
+    EXPECT_EQ(testsupport::scalar(store, "SELECT SalesOrder FROM STKBalance WHERE StockCode = 'LAGER6'"), "24");
 
     // The stock master reached store 001: both link codes of the milk with a balance row in
     // each warehouse; the hamper's coffee on a rate of its own gave it a custom rate and a

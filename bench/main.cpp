@@ -13,6 +13,9 @@
 //   tolm_bench --run server|floor|batch-server|batch-floor FOLDER N
 //   tolm_bench --run transfer-server|transfer-floor|transfer-refused FOLDER N
 //   tolm_bench --run stock-trace|stock-server|stock-floor FOLDER N   (the floor replays FOLDER/trace.bin)
+//
+// --only bees measures the import of pending BEES orders (5 lines each) from the fake BEES
+// server on loopback against the same statements on bare SQLite: 250 and 1,000 orders.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,8 +24,14 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "support/FakeBees.h"
 
 #include "BatchExec.h"
+#include "BeesImport.h"
 #include "BenchSupport.h"
 #include "GlobalMasterBench.h"
 #include "LoyaltyBench.h"
@@ -325,6 +334,71 @@ std::vector<long> parseSizes(const std::string& text) {
     return sizes;
 }
 
+// The BEES import: each side in a child of its own, best of three; the fake in this process.
+void printBees(const fs::path& scratch) {
+    std::string exe = fs::read_symlink("/proc/self/exe").string();
+    auto child = [&](const std::string& args) {
+        FILE* pipe = ::popen(("'" + exe + "' " + args).c_str(), "r");
+        if (!pipe) fail("cannot start " + args);
+        std::string out;
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, pipe)) out += buf;
+        if (::pclose(pipe) != 0) fail("bees run failed: " + args);
+        return out;
+    };
+    std::ostringstream table;
+    table << "BEES order import, 5 lines per order, fake BEES on loopback (CPU seconds, best of 3)\n"
+          << "orders  import  requests  rest    floor   rest/floor  reply KiB  peak beyond the reply KiB\n";
+    for (long n : {250L, 1000L}) {
+        std::cerr << "importing " << n << " BEES orders..." << std::endl;
+        fs::path templ = scratch / ("bees-" + std::to_string(n));
+        buildBeesDatabases(templ, n);
+        nlohmann::ordered_json orders = nlohmann::ordered_json::parse(std::ifstream(templ / "orders.json"));
+        double import = 1e300, requests = 1e300, rest = 1e300, floor = 1e300;
+        long reply = 0, beyond = 0;
+        for (int rep = 0; rep < 3; ++rep) {
+            fs::path run = scratch / "bees-run";
+            auto fresh = [&] {
+                fs::remove_all(run);
+                fs::create_directories(run);
+                fs::copy_file(templ / "common.db", run / "common.db");
+                fs::copy_file(templ / "store.db", run / "store.db");
+                fs::copy_file(templ / "orders.json", run / "orders.json");
+            };
+            fresh();
+            testsupport::FakeBees::Options o;
+            o.clientId = "bench-client";
+            o.clientSecret = "bench-secret";
+            testsupport::FakeBees fake(o);
+            for (const auto& order : orders) fake.addOrder(order);
+            double tc, tw, rc, rw;
+            long p0, p1, bytes;
+            std::string out = child("--run bees-server '" + run.string() + "' " + std::to_string(n) + " '" +
+                                    fake.baseUrl() + "' '" + fake.caFile() + "'");
+            if (std::sscanf(out.c_str(), "%lf %lf %lf %lf %ld %ld %ld", &tc, &tw, &rc, &rw, &p0, &p1, &bytes) != 7)
+                fail("bees server output: " + out);
+            if (!fake.violations().empty()) fail("fake BEES: " + fake.violations().front());
+            import = std::min(import, tc);
+            requests = std::min(requests, rc);
+            rest = std::min(rest, tc - rc);
+            reply = bytes / 1024;
+            beyond = std::max(beyond, std::max(0L, p1 - p0));
+            fresh();
+            double fc, fw;
+            out = child("--run bees-floor '" + run.string() + "' " + std::to_string(n));
+            if (std::sscanf(out.c_str(), "%lf %lf", &fc, &fw) != 2) fail("bees floor output: " + out);
+            floor = std::min(floor, fc);
+            fs::remove_all(run);
+        }
+        fs::remove_all(templ);
+        char line[200];
+        std::snprintf(line, sizeof line, "%6ld  %6.3f  %8.3f  %6.3f  %6.3f  %10.2f  %9ld  %21ld\n", n, import, requests,
+                      rest, floor, rest / floor, reply, beyond);
+        table << line;
+    }
+    std::cout << table.str() << std::flush;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -335,6 +409,19 @@ int main(int argc, char** argv) {
         else if (args[1] == "loyalty") buildLoyaltyDatabases(args[2], std::stol(args[3]));
         else if (args[1] == "transfer") buildTransferDatabases(args[2], std::stol(args[3]));
         else buildDrainDatabases(args[2], std::stol(args[3]));
+        return 0;
+    }
+    if (args.size() == 6 && args[0] == "--run" && args[1] == "bees-server") {
+        ImportResult r = serverImport(args[2], std::stol(args[3]), args[4], args[5]);
+        verifyImport(args[2], std::stol(args[3]), "server");
+        std::printf("%.6f %.6f %.6f %.6f %ld %ld %ld\n", r.total.cpu, r.total.wall, r.requests.cpu, r.requests.wall,
+                    r.peakStartKiB, r.peakEndKiB, r.replyBytes);
+        return 0;
+    }
+    if (args.size() == 4 && args[0] == "--run" && args[1] == "bees-floor") {
+        Timing t = floorImport(args[2], std::stol(args[3]));
+        verifyImport(args[2], std::stol(args[3]), "floor");
+        std::printf("%.6f %.6f\n", t.cpu, t.wall);
         return 0;
     }
     if (args.size() == 4 && args[0] == "--run") {
@@ -404,6 +491,10 @@ int main(int argc, char** argv) {
     }
 
     Scratch scratch(parent);
+    if (only == "bees") {
+        printBees(scratch.path());
+        return 0;
+    }
     std::vector<DrainFigures> drains;
     if (only.empty() || only == "drain")
         for (long n : sizes) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -154,6 +155,24 @@ long currentRssKiB() { return statusKiB("VmRSS:"); }
 void fail(const std::string& message) {
     std::cerr << "bench: " << message << std::endl;
     std::exit(2);
+}
+
+std::string figure(double value, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    return buf;
+}
+
+ChildResult childRun(const std::string& run, const std::string& folder, long n) {
+    std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string command = "'" + exe + "' --run " + run + " '" + folder + "' " + std::to_string(n);
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) fail("cannot start " + command);
+    ChildResult r;
+    int got = std::fscanf(pipe, "%lf %lf %ld", &r.time.cpu, &r.time.wall, &r.peakKiB);
+    int status = ::pclose(pipe);
+    if (got != 3 || status != 0) fail("run " + run + " of " + std::to_string(n) + " failed");
+    return r;
 }
 
 }  // namespace bench

@@ -99,4 +99,15 @@ long currentRssKiB();
 // Stops the benchmark with a message on standard error.
 [[noreturn]] void fail(const std::string& message);
 
+// A figure for the result tables, in fixed notation with this many decimals.
+std::string figure(double value, int decimals);
+
+// A run measured in a process of its own, so that its peak memory is its own: the benchmark
+// runs itself with "--run <run> <folder> <n>", which prints CPU seconds, wall seconds and VmHWM.
+struct ChildResult {
+    Timing time;
+    long peakKiB = 0;  // VmHWM after the run
+};
+ChildResult childRun(const std::string& run, const std::string& folder, long n);
+
 }  // namespace bench

@@ -266,23 +266,7 @@ void verifyLoyalty(const std::string& who, const fs::path& folder, long members)
 
 namespace {
 
-LoyaltyRun childRun(const std::string& who, const fs::path& folder, long members) {
-    std::string exe = fs::read_symlink("/proc/self/exe").string();
-    std::string command = "'" + exe + "' --run loyalty-" + who + " '" + folder.string() + "' " + std::to_string(members);
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) fail("cannot start " + command);
-    LoyaltyRun r;
-    int got = std::fscanf(pipe, "%lf %lf %ld", &r.time.cpu, &r.time.wall, &r.peakKiB);
-    int status = ::pclose(pipe);
-    if (got != 3 || status != 0) fail("loyalty run " + who + " of " + std::to_string(members) + " failed");
-    return r;
-}
 
-std::string figure(double v, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
-}
 
 }  // namespace
 
@@ -307,7 +291,7 @@ void measureLoyalty(const fs::path& scratch, std::ostream& out) {
                     fs::remove_all(run);
                     fs::create_directories(run);
                     for (const char* db : {"head.db", "store.db"}) fs::copy_file(templ / db, run / db);
-                    LoyaltyRun r = childRun(who, run, members);
+                    LoyaltyRun r = childRun("loyalty-" + who, run.string(), members);
                     LoyaltyRun& best = server ? row.server : row.floor;
                     best.time.keepBest(r.time);
                     best.peakKiB = std::max(best.peakKiB, r.peakKiB);

@@ -13,10 +13,7 @@ namespace bench {
 inline constexpr long VoucherOrderRows = 20000;
 
 // Which transfer, and which side of it.
-struct LoyaltyRun {
-    Timing time;
-    long peakKiB = 0;  // VmHWM after the run
-};
+using LoyaltyRun = ChildResult;
 
 // Builds the databases of all three transfers for `members` members into `folder`:
 // head.db holds the members (for the download) and the voucher order, store.db the members

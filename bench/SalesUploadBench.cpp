@@ -147,11 +147,6 @@ StockResult child(const std::string& who, const fs::path& folder, long n) {
     return r;
 }
 
-std::string figure(double v, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
-}
 
 }  // namespace
 

@@ -158,23 +158,7 @@ UploadRun floorRun(bool balances, const fs::path& folder) {
     return r;
 }
 
-UploadRun childRun(const std::string& who, const fs::path& folder, long rows) {
-    std::string exe = fs::read_symlink("/proc/self/exe").string();
-    std::string command = "'" + exe + "' --run upload-" + who + " '" + folder.string() + "' " + std::to_string(rows);
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) fail("cannot start " + command);
-    UploadRun r;
-    int got = std::fscanf(pipe, "%lf %lf %ld", &r.time.cpu, &r.time.wall, &r.peakKiB);
-    int status = ::pclose(pipe);
-    if (got != 3 || status != 0) fail("upload run " + who + " of " + std::to_string(rows) + " failed");
-    return r;
-}
 
-std::string figure(double v, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
-}
 
 }  // namespace
 
@@ -230,7 +214,7 @@ void measureUploads(const fs::path& scratch, std::ostream& out) {
                     fs::remove_all(run);
                     fs::create_directories(run);
                     for (const char* db : {"head.db", "store.db"}) fs::copy_file(templ / db, run / db);
-                    UploadRun r = childRun(who, run, rows);
+                    UploadRun r = childRun("upload-" + who, run.string(), rows);
                     verifyUpload(who, run, rows);
                     UploadRun& best = server ? row.server : row.floor;
                     best.time.keepBest(r.time);

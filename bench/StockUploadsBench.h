@@ -10,10 +10,7 @@
 
 namespace bench {
 
-struct UploadRun {
-    Timing time;
-    long peakKiB = 0;  // VmHWM after the run
-};
+using UploadRun = ChildResult;
 
 // Builds store.db with `rows` balance rows and `rows` statistics rows of branch 001 (period 3),
 // and head.db with old rows of both for the branch and rows of another branch.

@@ -106,13 +106,19 @@ TEST(BeesAccounts, LicenceStatusAroundThirtyDays) {
         const char* expiry;
         const char* status;
     };
-    const Case cases[] = {{"2026/04/13", "ABOUT_TO_EXPIRE"}, {"2026/04/14", "VALID"}};
+    // No expiry date: no licence at all, and the account still goes.
+    const Case cases[] = {{"2026/04/13", "ABOUT_TO_EXPIRE"}, {"2026/04/14", "VALID"}, {"", nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expiry);
         sql(b, std::string("UPDATE DEBMaster SET LicenseExpDate = '") + c.expiry + "' WHERE Account = 'D1'");
         TrigOutcome out = b.runOne({.TxTp = "BEEACA", .Account = "D1"});
         EXPECT_EQ(out.Status, "9") << out.ReturnMsg;
-        EXPECT_EQ(Json::parse(out.APIRequest)[0]["liquorLicense"][0]["status"], c.status);
+        Json account = Json::parse(out.APIRequest)[0];
+        if (c.status) {
+            EXPECT_EQ(account["liquorLicense"][0]["status"], c.status);
+        } else {
+            EXPECT_FALSE(account.contains("liquorLicense")) << out.APIRequest;
+        }
     }
 }
 

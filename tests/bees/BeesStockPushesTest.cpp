@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "bees/BeesAPI.h"
 #include "bees/BeesJson.h"
+#include "host/SysTOLMControl.h"
 #include "support/BeesFixture.h"
 
 using testsupport::BeesEndpoint;
@@ -154,18 +158,19 @@ TEST(BeesPrices, TheCostTestUsesTheCostBasisOfTheCompany) {
 TEST(BeesPrices, ASecondListRefusedKeepsTheFirstRecord) {
     BeesFixture b;
     seedPrices(b);
-    // The first list goes through, the second is answered 500.
-    sql(b, "UPDATE STKPrice SET PriceCode = 'L0' WHERE StockCode = 'P1'");
-    b.fake.setFault(BeesEndpoint::Relay, {.status = 500});
-    TrigOutcome refused = b.runOne({.TxTp = "BEEPRA", .StockCode = "P3", .Text1 = "LIST"});
-    EXPECT_EQ(refused.Status, "2");
-    EXPECT_EQ(refused.ReturnMsg.rfind("Price PUT Failed: ", 0), 0u) << refused.ReturnMsg;
-    EXPECT_EQ(refused.APIRequest, "");
-    b.fake.clearFaults();
-
-    TrigOutcome out = b.runOne({.TxTp = "BEEPRA", .StockCode = "P1", .Text1 = "LIST"});
-    EXPECT_EQ(out.Status, "9");
-    EXPECT_EQ(out.APIRequest.rfind("Trace #Id:", 0), 0u);
+    // P3 is on lists L1 and L2: BEES takes the first and answers the second 500.
+    b.fake.setFaultOn(BeesEndpoint::Relay, 2, {.status = 500});
+    auto out = b.run({{.TxTp = "BEEPRA", .StockCode = "P3", .Text1 = "LIST"}, {.TxTp = "BEEPRD", .Text1 = "LIST"}});
+    auto sent = b.fake.requestsTo(BeesEndpoint::Relay);
+    ASSERT_EQ(sent.size(), 3u) << out[0].ReturnMsg;
+    EXPECT_EQ(bees::Json::parse(sent[0].payload).at("ids"), bees::Json::parse(R"(["L1"])"));
+    EXPECT_EQ(bees::Json::parse(sent[1].payload).at("ids"), bees::Json::parse(R"(["L2"])"));
+    EXPECT_EQ(out[0].Status, "2");
+    EXPECT_EQ(out[0].ReturnMsg, "Price PUT Failed: HTTP/1.1 500 Internal Server Error");
+    EXPECT_EQ(out[0].APIRequest, "Trace #Id:" + traceOf(sent[0]) + "\rListed Price: L1\rPrice Payload: " +
+                                     sent[0].payload + "\r\r");
+    // The pass went on: the next row was served.
+    EXPECT_EQ(out[1].Status, "9") << out[1].ReturnMsg;
 }
 
 TEST(BeesPrices, DeleteListsThePriceCodesAndTheItemKeys) {
@@ -189,4 +194,104 @@ TEST(BeesPrices, AFailedPriceReadFailsTheRow) {
     EXPECT_EQ(out.Status, "2");
     EXPECT_EQ(out.ReturnMsg.rfind("SQL Error Getting Prices [STKPrice]:", 0), 0u) << out.ReturnMsg;
     EXPECT_TRUE(b.fake.requestsTo(BeesEndpoint::Relay).empty());
+}
+
+namespace {
+
+// Items with balances and prices, and one BEES debtor: enough for every account, inventory
+// and price code to send.
+void seedAccountStockPushes(BeesFixture& b) {
+    seedInventory(b);
+    seedPrices(b);
+    sql(b, "INSERT INTO DEBMaster (CO, Branch, Account, Name, BEESInd) VALUES ('01', '001', 'D1', 'Tavern', 'Y')");
+}
+
+}  // namespace
+
+TEST(BeesAccountStockPushes, EveryCodeSendsOnceWithItsOperation) {
+    using bees::RelayOp;
+    const std::pair<const char*, RelayOp> codes[] = {
+        {"BEEACA", RelayOp::CreateAccount},   {"BEEACD", RelayOp::DeleteAccounts},
+        {"BEEINA", RelayOp::CreateInventory}, {"BEEIND", RelayOp::DeleteInventory},
+        {"BEEPRA", RelayOp::CreatePrice},     {"BEEPRD", RelayOp::DeletePrice},
+    };
+    BeesFixture b;
+    seedAccountStockPushes(b);
+    for (const auto& [code, op] : codes) {
+        SCOPED_TRACE(code);
+        const bool price = std::string(code).rfind("BEEPR", 0) == 0;
+        std::size_t before = b.fake.requestsTo(BeesEndpoint::Relay).size();
+        // One price list, so that the price push sends once.
+        TrigOutcome out = b.runOne({.TxTp = code, .Text1 = price ? "LIST" : "", .PriceCode = price ? "L2" : ""});
+        auto sent = b.fake.requestsTo(BeesEndpoint::Relay);
+        ASSERT_EQ(sent.size(), before + 1) << out.ReturnMsg;
+        const auto& request = sent.back();
+        const bees::RelayOperation& expected = bees::relayOperation(op);
+        EXPECT_EQ(request.entity, expected.entity);
+        EXPECT_EQ(request.version, expected.version);
+        EXPECT_EQ(request.method, expected.verb);
+        const std::string trace = traceOf(request);
+        EXPECT_EQ(trace.rfind(expected.tracePrefix, 0), 0u) << trace;
+        EXPECT_EQ(out.Status, "9");
+        EXPECT_EQ(out.ReturnMsg, "Processed Successfully. Trace #Id:" + trace);
+        if (price) {
+            EXPECT_EQ(out.APIRequest, "Trace #Id:" + trace + "\rListed Price: " + (code[5] == 'A' ? "L2" : "") +
+                                          "\rPrice Payload: " + request.payload + "\r\r");
+        } else {
+            EXPECT_EQ(out.APIRequest, request.payload);
+        }
+    }
+    // The fake holds the platform's own table: the account delete is DELETE "v1".
+    EXPECT_EQ(b.fake.requestsTo(BeesEndpoint::Relay)[1].version, "v1");
+    EXPECT_TRUE(b.fake.violations().empty()) << b.fake.violations().front();
+}
+
+TEST(BeesAccountStockPushes, AFailedRequestFailsTheRowWithTheUnitsTextAndThePassGoesOn) {
+    struct Case {
+        const char* txTp;
+        BeesEndpoint endpoint;
+        testsupport::BeesFault fault;
+        std::string message;  // the whole message; with a time-out, its beginning
+        bool timeout = false;
+    };
+    const Case cases[] = {
+        {"BEEACA", BeesEndpoint::Token, {.status = 401},
+         "Failed to Create Accounts: HTTP Error generating bearer token: 401 - Unauthorized"},
+        {"BEEINA", BeesEndpoint::Relay, {.status = 500}, "Inventory Create/Update Failed: HTTP/1.1 500 Internal Server Error"},
+        {"BEEPRD", BeesEndpoint::Relay, {.status = 500}, "Price Delete Failed: Error: HTTP/1.1 500 Internal Server Error"},
+        {"BEEIND", BeesEndpoint::Relay, {.delay = std::chrono::milliseconds(4000)}, "Inventory Deletion Failed: Error: ",
+         true},
+        {"BEEPRA", BeesEndpoint::Relay, {.delay = std::chrono::milliseconds(4000)}, "Price PUT Failed: ", true},
+        {"BEEPRA", BeesEndpoint::Token, {.replaceBody = true, .body = "[]"},
+         "Failed to Generate Access Token for Prices: Error generating bearer token: Invalid JSON response"},
+        {"BEEACD", BeesEndpoint::Relay, {.status = 201}, "Failed to Delete Accounts: HTTP Error: 201 - Created"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        auto b = c.timeout ? std::make_unique<BeesFixture>(http::HttpOptions{.caFile = "", .connectTimeoutSecs = 2,
+                                                                             .totalTimeoutSecs = 2})
+                           : std::make_unique<BeesFixture>();
+        seedAccountStockPushes(*b);
+        b->fake.setFault(c.endpoint, c.fault);
+        const bool price = std::string(c.txTp).rfind("BEEPR", 0) == 0;
+        long long id = testsupport::addTrigger(
+            b->storeDb(), {.TxTp = c.txTp, .Text1 = price ? "LIST" : "", .PriceCode = price ? "L2" : ""});
+        testsupport::exec(b->storeDb(), "UPDATE SVRTrig SET APIRequest = 'earlier request', "
+                                        "APIResponse = 'earlier reply' WHERE RecID = " + std::to_string(id));
+        long long next = testsupport::addTrigger(b->storeDb(), {.TxTp = "NOSUCH"});
+        host::Process_Local_Triggers(b->S());
+        TrigOutcome out = testsupport::triggerOutcome(b->storeDb(), id);
+        EXPECT_EQ(out.Status, "2");
+        if (c.timeout) {
+            EXPECT_EQ(out.ReturnMsg.rfind(c.message, 0), 0u) << out.ReturnMsg;
+            EXPECT_NE(out.ReturnMsg.find("timed out after 2"), std::string::npos) << out.ReturnMsg;
+        } else {
+            EXPECT_EQ(out.ReturnMsg, c.message);
+        }
+        // The price push starts its record of sends afresh; the others leave what the row held.
+        EXPECT_EQ(out.APIRequest, price ? "" : "earlier request");
+        EXPECT_EQ(out.APIResponse, "earlier reply");
+        EXPECT_EQ(testsupport::triggerOutcome(b->storeDb(), next).Status, "5");
+        EXPECT_TRUE(b->secretsLeaked().empty()) << b->secretsLeaked().front();
+    }
 }

@@ -251,9 +251,15 @@ void FakeBees::setFault(BeesEndpoint endpoint, BeesFault fault) {
     faults_[endpoint] = std::move(fault);
 }
 
+void FakeBees::setFaultOn(BeesEndpoint endpoint, int nth, BeesFault fault) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    countedFaults_[endpoint] = {nth, std::move(fault)};
+}
+
 void FakeBees::clearFaults() {
     std::lock_guard<std::mutex> lock(mutex_);
     faults_.clear();
+    countedFaults_.clear();
 }
 
 void FakeBees::addOrder(Json order) {
@@ -392,6 +398,10 @@ void FakeBees::handle(BeesEndpoint endpoint, const httplib::Request& req, httpli
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (auto it = faults_.find(endpoint); it != faults_.end()) fault = it->second;
+        if (auto it = countedFaults_.find(endpoint); it != countedFaults_.end() && --it->second.first <= 0) {
+            fault = it->second.second;
+            countedFaults_.erase(it);
+        }
         std::string auth = rec.header("authorization");
         authorised = endpoint == BeesEndpoint::Token;
         for (const std::string& t : tokens_)

@@ -77,6 +77,10 @@ public:
     const Options& options() const { return options_; }
 
     void setFault(BeesEndpoint endpoint, BeesFault fault);
+    // Answers only the nth request to the endpoint from now on (1: the next one) with the
+    // fault; the others get their usual reply, or the endpoint's standing fault. One such fault
+    // per endpoint at a time; clearFaults drops it too.
+    void setFaultOn(BeesEndpoint endpoint, int nth, BeesFault fault);
     void clearFaults();
 
     void addOrder(nlohmann::ordered_json order);
@@ -109,6 +113,7 @@ private:
     std::condition_variable stopping_;
     bool stopped_ = false;
     std::map<BeesEndpoint, BeesFault> faults_;
+    std::map<BeesEndpoint, std::pair<int, BeesFault>> countedFaults_;  // requests still to come, fault
     std::vector<nlohmann::ordered_json> pending_;
     std::vector<BeesNotice> notices_;
     std::vector<BeesRequest> requests_;

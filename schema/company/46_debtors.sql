@@ -90,3 +90,64 @@ CREATE TABLE IF NOT EXISTS DEBContacts (
   Telephone  TEXT COLLATE TSQL DEFAULT ''
 );
 CREATE INDEX IF NOT EXISTS DEBContacts_Key ON DEBContacts (CO, Branch, Account, Title);
+
+-- Manual debtor documents (invoices and credit notes raised by hand) and their general-ledger
+-- splits, keyed by CO, Branch, TxTp, Account and DocNo.
+CREATE TABLE IF NOT EXISTS DEBDocHdr (
+  RecID           INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO              TEXT COLLATE TSQL DEFAULT '',
+  Branch          TEXT COLLATE TSQL DEFAULT '',
+  TxTp            TEXT COLLATE TSQL DEFAULT '',
+  DocNo           TEXT COLLATE TSQL DEFAULT '',
+  Account         TEXT COLLATE TSQL DEFAULT '',
+  MainAccount     TEXT COLLATE TSQL DEFAULT '',
+  SourceBranch    TEXT COLLATE TSQL DEFAULT '',
+  TranDate        TEXT COLLATE TSQL DEFAULT '',
+  DocumentRef     TEXT COLLATE TSQL DEFAULT '',
+  DocumentDate    TEXT COLLATE TSQL DEFAULT '',
+  PayDueDate      TEXT COLLATE TSQL DEFAULT '',
+  Reference       TEXT COLLATE TSQL DEFAULT '',
+  Details         TEXT COLLATE TSQL DEFAULT '',
+  VATIndicator    TEXT COLLATE TSQL DEFAULT '',
+  VATCode         TEXT COLLATE TSQL DEFAULT '',
+  VATRate         NUMERIC DEFAULT 0,
+  AmountExcl      NUMERIC DEFAULT 0,
+  AmountIncl      NUMERIC DEFAULT 0,
+  AmountVAT       NUMERIC DEFAULT 0,
+  Discount        NUMERIC DEFAULT 0,
+  DiscountVAT     NUMERIC DEFAULT 0,
+  DiscountVATRate NUMERIC DEFAULT 0,
+  Allocated       NUMERIC DEFAULT 0,
+  Notes           TEXT COLLATE TSQL DEFAULT '',
+  Status          TEXT COLLATE TSQL DEFAULT '',
+  DTODate         TEXT COLLATE TSQL DEFAULT '',
+  DTOTime         TEXT COLLATE TSQL DEFAULT '',
+  DTOUser         TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID        TEXT COLLATE TSQL DEFAULT '',
+  AuthDate        TEXT COLLATE TSQL DEFAULT '',
+  AuthTime        TEXT COLLATE TSQL DEFAULT '',
+  AuthUser        TEXT COLLATE TSQL DEFAULT '',
+  AuthMacID       TEXT COLLATE TSQL DEFAULT '',
+  GLSplitNo       INTEGER DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS DEBDocHdr_Key ON DEBDocHdr (CO, Branch, TxTp, Account, DocNo);
+
+CREATE TABLE IF NOT EXISTS DEBDocSplitGL (
+  RecID           INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO              TEXT COLLATE TSQL DEFAULT '',
+  Branch          TEXT COLLATE TSQL DEFAULT '',
+  TxTp            TEXT COLLATE TSQL DEFAULT '',
+  DocNo           TEXT COLLATE TSQL DEFAULT '',
+  Account         TEXT COLLATE TSQL DEFAULT '',
+  GLSplitNo       INTEGER DEFAULT 0,
+  GLAccNo         INTEGER DEFAULT 0,
+  GLSubAccNo      INTEGER DEFAULT 0,
+  GLAccDesc       TEXT COLLATE TSQL DEFAULT '',
+  VATAmount       NUMERIC DEFAULT 0,
+  SourceBranch    TEXT COLLATE TSQL DEFAULT '',
+  Details         TEXT COLLATE TSQL DEFAULT '',
+  AmountExcl      NUMERIC DEFAULT 0,
+  AmountIncl      NUMERIC DEFAULT 0,
+  VATCode         TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS DEBDocSplitGL_Key ON DEBDocSplitGL (CO, Branch, TxTp, Account, DocNo);

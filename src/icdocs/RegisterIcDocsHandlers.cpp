@@ -1,6 +1,8 @@
 #include "icdocs/RegisterIcDocsHandlers.h"
 
 #include "host/HandlerRegistry.h"
+#include "icdocs/SysTOLM_DEBManualDoc.h"
+#include "icdocs/SysTOLM_DEB_CreateManualDoc.h"
 #include "icdocs/SysTOLM_POSSalesDoc.h"
 #include "icdocs/SysTOLM_STKGRVCreate.h"
 #include "icdocs/SysTOLM_PUR_Download_PurOrd.h"
@@ -13,6 +15,8 @@ void registerIcDocsHandlers(host::HandlerRegistry& registry) {
     registry.set("stkgrv_Create_GRV", stkgrv_Create_GRV);
     registry.set("stolm_pou_Upload_Order", stolm_pou_Upload_Order);
     registry.set("stolm_po_Download_Order", stolm_po_Download_Order);
+    registry.set("stolm_debdoc_Upload_ManualDoc", stolm_debdoc_Upload_ManualDoc);
+    registry.set("debdoc_Create_ManualDoc", debdoc_Create_ManualDoc);
 }
 
 }  // namespace icdocs

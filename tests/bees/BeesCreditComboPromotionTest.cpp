@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "bees/BeesAPI.h"
 #include "bees/BeesJson.h"
 #include "host/SysTOLMControl.h"
@@ -47,7 +49,7 @@ TEST(BeesCredits, StatusTermsAndTotalsFollowTheDebtor) {
          R"({"accountIds":["A5"],"available":600,"balance":400,"consumption":0,"overdue":75,)"
          R"("paymentTerms":"5 DAYS FROM STATEMENT","total":1000,"creditLineSituation":{"status":"blocked","reason":"credit_balance_overdue"}})"},
         // Two months are sixty days: an amount 40 days old is not overdue yet.
-        {"A6", "'O', 'I', 2, 'M', 1000, 0, '', 400", 0,
+        {"A6", "'O', 'I', 2, 'M', 1000, 0, '', 400", 10,
          R"({"accountIds":["A6"],"available":600,"balance":400,"consumption":0,"overdue":0,)"
          R"("paymentTerms":"2 MONTHS FROM INVOICE","total":1000,"creditLineSituation":{"status":"active"}})"},
     };
@@ -75,6 +77,43 @@ TEST(BeesCredits, StatusTermsAndTotalsFollowTheDebtor) {
     EXPECT_EQ(failed.ReturnMsg.rfind("SQL Error Executing Stored Procedure: DEB_Get_BalanceDue: ", 0), 0u)
         << failed.ReturnMsg;
     EXPECT_EQ(b.fake.requestsTo(BeesEndpoint::Relay).size(), 1u);
+}
+
+// The term decides which amounts are overdue: amounts of 1, 2, 4, 8, 16 and 32 that are
+// 3, 14, 16, 31, 41 and 61 days old make every term's sum its own.
+TEST(BeesCredits, TheTermDecidesWhatIsOverdue) {
+    struct Case {
+        const char* account;
+        const char* terms;  // TermFrom, TermFromValue, TermFromType
+        int overdue;
+    };
+    const Case cases[] = {
+        {"S30", "'S', 30, 'D'", 8 + 16 + 32},          // statement, 30 days on the 10th: 30 days
+        {"S5", "'S', 5, 'D'", 4 + 8 + 16 + 32},        // statement, 5 days on the 10th: 15 days
+        {"I30", "'I', 30, 'D'", 8 + 16 + 32},          // invoice, 30 days
+        {"I2M", "'I', 2, 'M'", 32},                    // two months: sixty days
+        {"S1M", "'S', 1, 'M'", 8 + 16 + 32},           // statement, one month on the 10th: 30 days
+    };
+    BeesFixture b;
+    b.f.clock().set({2026, 3, 10, 9, 0, 0, 0});
+    std::string sql;
+    for (const Case& c : cases) {
+        sql += std::string("INSERT INTO DEBMaster (CO, Branch, Account, Status, TermFrom, TermFromValue, TermFromType, "
+                           "CreditLimit, Balance) VALUES ('01', '001', '") +
+               c.account + "', 'O', " + c.terms + ", 1000, 0);\n";
+        for (const auto& [age, amount] : {std::pair{3, 1}, {14, 2}, {16, 4}, {31, 8}, {41, 16}, {61, 32}})
+            sql += std::string("INSERT INTO DEBBalanceDue (CO, Branch, Account, AgeDays, Amount) VALUES ('01', '001', '") +
+                   c.account + "', " + std::to_string(age) + ", " + std::to_string(amount) + ");\n";
+    }
+    seed(b, sql.c_str());
+    TrigOutcome out = b.runOne({.TxTp = "BEECRD"});
+    EXPECT_EQ(out.Status, "9") << out.ReturnMsg;
+    Json sent = sentJson(b);
+    ASSERT_EQ(sent.size(), std::size(cases));
+    std::map<std::string, int> overdue, expected;
+    for (const Json& credit : sent) overdue[credit.at("accountIds").at(0).get<std::string>()] = credit.at("overdue");
+    for (const Case& c : cases) expected[c.account] = c.overdue;
+    EXPECT_EQ(overdue, expected);
 }
 
 TEST(BeesCombos, CombosGoToTheBeesAccounts) {
@@ -179,6 +218,9 @@ TEST(BeesPromotions, PromotionsAndDealsOfBothKinds) {
               "L8");
     EXPECT_EQ(bees::jsonText(sentJson(b, 4)),
               R"({"type":"ACCOUNT","ids":["D1","D2"],"vendorDealIds":["DEAL11","DEAL12"]})");
+    Json created = Json::array();
+    for (const Json& deal : deals.at("deals")) created.push_back(deal.at("vendorDealId"));
+    EXPECT_EQ(sentJson(b, 4).at("vendorDealIds"), created);
     Json p2 = sentJson(b, 5);
     EXPECT_EQ(bees::jsonText(p2.at("ids")), R"(["001"])");
     EXPECT_EQ(p2.at("type"), "DELIVERY_CENTER");
@@ -201,7 +243,8 @@ TEST(BeesPushFaults, EachUnitFailsTheRowWithItsTextAndTheClientMessage) {
         const char* txTp;
         BeesEndpoint endpoint;
         testsupport::BeesFault fault;
-        std::string message;
+        std::string message;  // the whole message; with a time-out, its beginning
+        bool timeout = false;
     };
     const Case cases[] = {
         {"BEEDWA", BeesEndpoint::Token, {.status = 401},
@@ -212,10 +255,14 @@ TEST(BeesPushFaults, EachUnitFailsTheRowWithItsTextAndTheClientMessage) {
         {"BEEDWD", BeesEndpoint::Relay, {.status = 201}, "Failed to Delete Delivery Windows: HTTP Error: 201 - Created"},
         {"BEEXAD", BeesEndpoint::Relay, {.status = 500},
          "Standard Promotions Deletion Failed: Error: HTTP/1.1 500 Internal Server Error"},
+        {"BEEXAA", BeesEndpoint::Relay, {.delay = std::chrono::milliseconds(4000)},
+         "Group Standard Promotions Creation Failed: ", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        BeesFixture b;
+        // The time-out case: a client that waits 2 s for a reply held back 4 s.
+        BeesFixture b(http::HttpOptions{.caFile = "", .connectTimeoutSecs = c.timeout ? 2 : 5,
+                                        .totalTimeoutSecs = c.timeout ? 2 : 5});
         seed(b, R"SQL(
             INSERT INTO DEBMaster (CO, Branch, Account, Status) VALUES ('01', '001', 'D1', 'O');
             INSERT INTO STKCPRHdr (CO, Branch, CPRNo, Description, FromDate, ToDate)
@@ -229,7 +276,12 @@ TEST(BeesPushFaults, EachUnitFailsTheRowWithItsTextAndTheClientMessage) {
         host::Process_Local_Triggers(b.S());
         TrigOutcome out = testsupport::triggerOutcome(b.storeDb(), id);
         EXPECT_EQ(out.Status, "2");
-        EXPECT_EQ(out.ReturnMsg, c.message);
+        if (c.timeout) {
+            EXPECT_EQ(out.ReturnMsg.rfind(c.message, 0), 0u) << out.ReturnMsg;
+            EXPECT_NE(out.ReturnMsg.find("timed out after 2"), std::string::npos) << out.ReturnMsg;
+        } else {
+            EXPECT_EQ(out.ReturnMsg, c.message);
+        }
         EXPECT_EQ(out.APIRequest, "earlier request");
         EXPECT_EQ(out.APIResponse, "earlier reply");
         EXPECT_EQ(testsupport::triggerOutcome(b.storeDb(), next).Status, "5");
@@ -290,6 +342,18 @@ TEST(BeesPushCodes, EveryCodeSendsOnceWithItsOperation) {
         EXPECT_EQ(out.ReturnMsg, "Processed Successfully. Trace #Id:" + trace);
         EXPECT_EQ(out.APIRequest, request.payload);
     }
-    EXPECT_EQ(std::string(bees::relayOperation(bees::RelayOp::CreateFiles).verb), "PATCH");
+    // Two lines of the platform's table, as the fake recorded them: files go out as PATCH,
+    // promotions as POST "v3" with a "v1" trace prefix.
+    for (const auto& r : b.fake.requestsTo(BeesEndpoint::Relay)) {
+        const std::string trace = r.header("requesttraceid");
+        if (r.entity == "FILES" && trace.rfind("files-", 0) == 0 && r.method != "DELETE") {
+            EXPECT_EQ(r.method, "PATCH");
+            EXPECT_EQ(trace.rfind("files-post-v1-", 0), 0u) << trace;
+        }
+        if (r.entity == "PROMOTIONS" && r.method == "POST") {
+            EXPECT_EQ(r.version, "v3");
+            EXPECT_EQ(trace.rfind("promotions-post-v1-", 0), 0u) << trace;
+        }
+    }
     EXPECT_TRUE(b.fake.violations().empty()) << b.fake.violations().front();
 }

@@ -9,6 +9,7 @@
 
 #include <sys/wait.h>
 
+#include "bees/BeesJson.h"
 #include "support/BuildPaths.h"
 #include "support/TableRows.h"
 #include "support/TestSupport.h"
@@ -79,7 +80,18 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
         {"VIPVDC", "[VIPVDC] - Source Data not Found:  - POSVIPTxan Record NOT FOUND"},
         {"POSVVU", "ERROR - POS Tarnwel Voucher Redeemed: Upload Vouchers Update NOT processed"},
         {"BEEITD", "Failed to build vendor item Ids - Source Data not Found"},  // an item the store never had
+        {"BEEPUA", "No Items Linked Product Assortment Unavailable."},         // an assortment without items
+        {"BEEFLA", "Invalid date or time in TranDate of file STMT-OLD: '2026/13/45' '00:00:00'"},
     };
+    // The BEES pushes of the offers side: each ends "9" once with its operation's trace prefix.
+    const std::map<std::string, std::string> beesPushes = {
+        {"BEEPIA", "prod-assort-incl-post-v3-"}, {"BEEPUA", "prod-assort-unav-post-v3-"},
+        {"BEEDWA", "delivery-windows-post-v2-"}, {"BEEFLA", "files-post-v1-"},
+        {"BEECRD", "credits-post-v1-"},          {"BEECXA", "combo-accounts-post-v3-"},
+        {"BEEXAA", "promotions-post-v1-"},       {"BEEVXA", "promotions-post-v1-"},
+        {"BEEXDA", "deals-put-v3-"},             {"BEEVDA", "deals-put-v3-"},
+    };
+    std::map<std::string, int> pushed;
     // Head-office handlers that mark their own row done, which the pass writes without a text.
     const std::set<std::string> ownStatus = {"VIPVMX", "VIPVDD", "VIPVRX", "VIPALM"};
     std::map<std::string, int> failed;
@@ -130,6 +142,10 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
                       0u);
             ++bees[t.txtp];
         }
+        if (auto push = beesPushes.find(t.txtp); push != beesPushes.end() && t.status == "9") {
+            EXPECT_EQ(t.message.rfind("Processed Successfully. Trace #Id:" + push->second, 0), 0u);
+            ++pushed[t.txtp];
+        }
         if (t.status == "P") ++deferred;
         if (t.txtp == "STKBLD") ++stockBalance[t.queue];
         // The store's uploads, the service pass's stock-balance row among them, all go through.
@@ -150,9 +166,14 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
                                                   {"STKSP", 1},
                                                   {"STKXA2", 1},
                                                   {"STKCX2", 1},
-                                                  {"BEEITD", 1}}))
+                                                  {"BEEITD", 1},
+                                                  {"BEEPUA", 1},
+                                                  {"BEEFLA", 1}}))
         << output;
     EXPECT_EQ(bees, (std::map<std::string, int>{{"BEEITA", 1}, {"BEEODG", 1}})) << output;
+    std::map<std::string, int> eachOnce;
+    for (const auto& [code, prefix] : beesPushes) eachOnce[code] = 1;
+    EXPECT_EQ(pushed, eachOnce) << output;
     // Store 001's offline till heard of three items, two prices, the barcodes and suppliers of
     // the milk, a contract, a combo, a variant promotion and the quick-scan buttons.
     EXPECT_EQ(tillRows, 11) << output;
@@ -172,6 +193,28 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
               "5001|TAVERN1|\n");
     EXPECT_EQ(testsupport::scalar(store, "SELECT COUNT(*) FROM ORDDetails WHERE DocNo = '5001'"), "2");
     EXPECT_EQ(testsupport::scalar(store, "SELECT SalesOrder FROM STKBalance WHERE StockCode = 'LAGER6'"), "24");
+
+    // What BEES was told of the spaza shop and its offers: 600 of what it owes is past its
+    // 30 days, so its credit line is blocked; the braai combo is 15% off; the shop's weekend
+    // deals go to its account, one with a free cider; the cider deal is one deal for both packs.
+    auto sentFor = [&](const std::string& txtp) {
+        return bees::Json::parse(testsupport::scalar(
+            store, "SELECT APIRequest FROM SVRTrig WHERE TxTp = '" + txtp + "' AND Status = '9' AND CreateUser = 'DEMO'"));
+    };
+    bees::Json credit = sentFor("BEECRD").at(0);
+    EXPECT_EQ(credit.at("overdue"), 600);
+    EXPECT_EQ(credit.at("available"), 3200);
+    EXPECT_EQ(bees::jsonText(credit.at("creditLineSituation")), R"({"status":"blocked","reason":"credit_balance_overdue"})");
+    bees::Json combo = sentFor("BEECXA").at("combos").at(0);
+    EXPECT_EQ(combo.at("discountPercentOff"), 15);
+    EXPECT_EQ(combo.at("items").size(), 2u);
+    bees::Json deals = sentFor("BEEXDA");
+    EXPECT_EQ(bees::jsonText(deals.at("ids")), R"(["SPAZA7"])");
+    EXPECT_EQ(deals.at("deals").at(1).at("output").at("freeGoods").at("items").at(0).at("quantity"), 1);
+    bees::Json cider = sentFor("BEEVDA").at("deals");
+    ASSERT_EQ(cider.size(), 1u);
+    EXPECT_EQ(cider.at(0).at("conditions").at("lineItem").at("vendorItemIds").get<std::set<std::string>>(),
+              (std::set<std::string>{"CIDER6", "CIDER12"}));
 
     // The stock master reached store 001: both link codes of the milk with a balance row in
     // each warehouse; the hamper's coffee on a rate of its own gave it a custom rate and a
@@ -194,7 +237,8 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     EXPECT_EQ(storeRows("SELECT Source, OnlineRange FROM STKCprHdr WHERE CprNo = 'WINTER'") +
                   storeRows("SELECT COUNT(*) FROM STKCprDet WHERE CprNo = 'WINTER'"),
               "G|N|\n2|\n");
-    EXPECT_EQ(storeRows("SELECT StockCode, CostExcl, DefSellExcl, PercOfTotal, SellExcl FROM STKComboDet ORDER BY StockCode"),
+    EXPECT_EQ(storeRows("SELECT StockCode, CostExcl, DefSellExcl, PercOfTotal, SellExcl FROM STKComboDet "
+                        "WHERE ComboNo = 10 ORDER BY StockCode"),
               "|24|40|40|32|\nCOFFEE|40|60|60|48|\n");
     EXPECT_EQ(storeRows("SELECT COUNT(*) FROM STKVarPromDet WHERE VarPromNo = 20"), "2|\n");
     EXPECT_EQ(storeRows("SELECT StockCode FROM STKQuickScan ORDER BY ButtonSeq"), "COFFEE|\nTEABLK|\n");

@@ -139,6 +139,7 @@ TEST(BeesAccounts, AnAccountThatCannotBeBuiltFailsTheRowAndSendsNothing) {
         const char* name;
         std::string breakIt;
         std::string message;  // the beginning of the row's message
+        const char* account = "D1";
     };
     const Case cases[] = {
         {"addresses dropped", "DROP TABLE DEBMstAddresses",
@@ -148,13 +149,17 @@ TEST(BeesAccounts, AnAccountThatCannotBeBuiltFailsTheRowAndSendsNothing) {
         {"bad licence date", "UPDATE DEBMaster SET LicenseExpDate = '2026/02/30' WHERE Account = 'D1'",
          "Failed to build account D1: "},
         {"no debtor", "DELETE FROM DEBMaster", "No Debtor Accounts Found to Create Accounts Payload."},
+        // A look-up that cannot be read fails the row rather than sending an empty text.
+        {"region unreadable", "DROP TABLE DEBRegion", "Failed to build account D1: "},
+        {"reason unreadable", "DROP TABLE SYSCodeMaster", "Failed to build account D2: reason code read failed - ",
+         "D2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BeesFixture b;
         seedDebtors(b);
         sql(b, c.breakIt);
-        auto out = b.run({{.TxTp = "BEEACA", .Account = "D1"}, {.TxTp = "BEEACD", .Account = "D2"}});
+        auto out = b.run({{.TxTp = "BEEACA", .Account = c.account}, {.TxTp = "BEEACD", .Account = "D2"}});
         EXPECT_EQ(out[0].Status, "2");
         EXPECT_EQ(out[0].ReturnMsg.rfind(c.message, 0), 0u) << out[0].ReturnMsg;
         auto sent = b.fake.requestsTo(BeesEndpoint::Relay);

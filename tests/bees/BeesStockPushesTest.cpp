@@ -187,13 +187,25 @@ TEST(BeesPrices, DeleteListsThePriceCodesAndTheItemKeys) {
 }
 
 TEST(BeesPrices, AFailedPriceReadFailsTheRow) {
-    BeesFixture b;
-    seedPrices(b);
-    sql(b, "ALTER TABLE STKPrice RENAME TO STKPriceGone");
-    TrigOutcome out = b.runOne({.TxTp = "BEEPRA"});
-    EXPECT_EQ(out.Status, "2");
-    EXPECT_EQ(out.ReturnMsg.rfind("SQL Error Getting Prices [STKPrice]:", 0), 0u) << out.ReturnMsg;
-    EXPECT_TRUE(b.fake.requestsTo(BeesEndpoint::Relay).empty());
+    struct Case {
+        const char* name;
+        const char* breakIt;
+    };
+    const Case cases[] = {
+        {"prices unreadable", "ALTER TABLE STKPrice RENAME TO STKPriceGone"},
+        // The qualifying rows read, the list's own items not (it reads the VAT code as well).
+        {"a list's items unreadable", "ALTER TABLE STKMaster DROP COLUMN VATCode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BeesFixture b;
+        seedPrices(b);
+        sql(b, c.breakIt);
+        TrigOutcome out = b.runOne({.TxTp = "BEEPRA", .Text1 = "LIST"});
+        EXPECT_EQ(out.Status, "2");
+        EXPECT_EQ(out.ReturnMsg.rfind("SQL Error Getting Prices [STKPrice]:", 0), 0u) << out.ReturnMsg;
+        EXPECT_TRUE(b.fake.requestsTo(BeesEndpoint::Relay).empty());
+    }
 }
 
 namespace {

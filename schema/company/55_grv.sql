@@ -1,5 +1,7 @@
 -- Goods-received vouchers of a store: the voucher, its lines, serial numbers, supplier
--- document and its progress log.
+-- document and its progress log; the claims, rebates, charges and discounts a store keys in
+-- on a voucher. One voucher is keyed by company, branch, type and number: vouchers and returns
+-- are numbered apart, so the number alone names two.
 
 CREATE TABLE IF NOT EXISTS STKGRVHead (
   RecID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -55,9 +57,11 @@ CREATE TABLE IF NOT EXISTS STKGRVHead (
   GRVReturnsVAT        NUMERIC DEFAULT 0,
   Tonnage              NUMERIC DEFAULT 0,
   TonnageRebExcl       NUMERIC DEFAULT 0,
-  TonnageRebIncl       NUMERIC DEFAULT 0
+  TonnageRebIncl       NUMERIC DEFAULT 0,
+  InterCO              TEXT COLLATE TSQL DEFAULT ''
 );
 CREATE INDEX IF NOT EXISTS STKGRVHead_Key ON STKGRVHead (CO, Branch, TxTp, Account, DocNo);
+CREATE INDEX IF NOT EXISTS STKGRVHead_GRV ON STKGRVHead (CO, Branch, TxTp, GRVNo);
 
 CREATE TABLE IF NOT EXISTS STKGRVDetl (
   RecID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -143,6 +147,7 @@ CREATE TABLE IF NOT EXISTS STKGRVDetl (
   Status               TEXT COLLATE TSQL DEFAULT ''
 );
 CREATE INDEX IF NOT EXISTS STKGRVDetl_Key ON STKGRVDetl (CO, Branch, Account, TxTp, GRVNo, LineNo);
+CREATE INDEX IF NOT EXISTS STKGRVDetl_GRV ON STKGRVDetl (CO, Branch, TxTp, GRVNo, LineNo);
 
 CREATE TABLE IF NOT EXISTS STKGRVDSer (
   RecID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -161,6 +166,7 @@ CREATE TABLE IF NOT EXISTS STKGRVDSer (
   Noofbox              INTEGER DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS STKGRVDSer_Key ON STKGRVDSer (CO, Branch, Account, TxTp, GRVNo, LineNo);
+CREATE INDEX IF NOT EXISTS STKGRVDSer_GRV ON STKGRVDSer (CO, Branch, TxTp, GRVNo, LineNo);
 
 CREATE TABLE IF NOT EXISTS STKGRVHSupp (
   RecID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -179,6 +185,7 @@ CREATE TABLE IF NOT EXISTS STKGRVHSupp (
   ClaimTotal           NUMERIC DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS STKGRVHSupp_Key ON STKGRVHSupp (CO, Branch, Account, TxTp, GRVNo);
+CREATE INDEX IF NOT EXISTS STKGRVHSupp_GRV ON STKGRVHSupp (CO, Branch, TxTp, GRVNo);
 
 CREATE TABLE IF NOT EXISTS STKGLog (
   RecID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -214,3 +221,133 @@ CREATE TABLE IF NOT EXISTS STKGLog (
 );
 CREATE INDEX IF NOT EXISTS STKGLog_Key ON STKGLog (CO, Branch, Account, GRVNo);
 
+
+CREATE TABLE IF NOT EXISTS STKGRVDClm (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                   TEXT COLLATE TSQL DEFAULT '',
+  Branch               TEXT COLLATE TSQL DEFAULT '',
+  Account              TEXT COLLATE TSQL DEFAULT '',
+  TxTp                 TEXT COLLATE TSQL DEFAULT '',
+  GRVNo                TEXT COLLATE TSQL DEFAULT '',
+  LineNo               INTEGER DEFAULT 0,
+  StockCode            TEXT COLLATE TSQL DEFAULT '',
+  LinkCode             TEXT COLLATE TSQL DEFAULT '',
+  Description1         TEXT COLLATE TSQL DEFAULT '',
+  Description2         TEXT COLLATE TSQL DEFAULT '',
+  SuppCode             TEXT COLLATE TSQL DEFAULT '',
+  BarCode              TEXT COLLATE TSQL DEFAULT '',
+  ClaimCode            TEXT COLLATE TSQL DEFAULT '',
+  ClaimDesc            TEXT COLLATE TSQL DEFAULT '',
+  Quantity             NUMERIC DEFAULT 0,
+  Price                NUMERIC DEFAULT 0,
+  Price1               NUMERIC DEFAULT 0,
+  Price2               NUMERIC DEFAULT 0,
+  NetPrice             NUMERIC DEFAULT 0,
+  Discount             NUMERIC DEFAULT 0,
+  Total                NUMERIC DEFAULT 0,
+  TaxAmount            NUMERIC DEFAULT 0,
+  TaxRate              NUMERIC DEFAULT 0,
+  GLAcNo               TEXT COLLATE TSQL DEFAULT '',
+  VATCode              TEXT COLLATE TSQL DEFAULT '',
+  Units                INTEGER DEFAULT 0,
+  LinkQty              NUMERIC DEFAULT 0,
+  GLAccNo              INTEGER DEFAULT 0,
+  GLSubAccNo           INTEGER DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS STKGRVDClm_GRV ON STKGRVDClm (CO, Branch, TxTp, GRVNo, LineNo);
+
+CREATE TABLE IF NOT EXISTS STKGRVDReb (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                   TEXT COLLATE TSQL DEFAULT '',
+  Branch               TEXT COLLATE TSQL DEFAULT '',
+  Account              TEXT COLLATE TSQL DEFAULT '',
+  SubAccount           TEXT COLLATE TSQL DEFAULT '',
+  TxTp                 TEXT COLLATE TSQL DEFAULT '',
+  GRVNo                TEXT COLLATE TSQL DEFAULT '',
+  LineNo               INTEGER DEFAULT 0,
+  StockCode            TEXT COLLATE TSQL DEFAULT '',
+  LinkCode             TEXT COLLATE TSQL DEFAULT '',
+  SequenceNo           INTEGER DEFAULT 0,
+  RebateNo             INTEGER DEFAULT 0,
+  RebateCode           TEXT COLLATE TSQL DEFAULT '',
+  Description          TEXT COLLATE TSQL DEFAULT '',
+  RebatePerc           NUMERIC DEFAULT 0,
+  RebateValue          NUMERIC DEFAULT 0,
+  Rebate               NUMERIC DEFAULT 0,
+  Quantity             NUMERIC DEFAULT 0,
+  RebateTotal          NUMERIC DEFAULT 0,
+  RebateVAT            NUMERIC DEFAULT 0,
+  ClaimMethod          TEXT COLLATE TSQL DEFAULT '',
+  ClaimFreq            TEXT COLLATE TSQL DEFAULT '',
+  Costed               TEXT COLLATE TSQL DEFAULT '',
+  Settlement           TEXT COLLATE TSQL DEFAULT '',
+  ProfitCalc           TEXT COLLATE TSQL DEFAULT '',
+  DTODate              TEXT COLLATE TSQL DEFAULT '',
+  DTOTime              TEXT COLLATE TSQL DEFAULT '',
+  DTOUser              TEXT COLLATE TSQL DEFAULT '',
+  DTOMacID             TEXT COLLATE TSQL DEFAULT '',
+  Units                INTEGER DEFAULT 0,
+  LinkQty              NUMERIC DEFAULT 0,
+  CostedToRebate       TEXT COLLATE TSQL DEFAULT '',
+  BuyGroupAcc          TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS STKGRVDReb_GRV ON STKGRVDReb (CO, Branch, TxTp, GRVNo, LineNo);
+
+CREATE TABLE IF NOT EXISTS STKGRVHChg (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                   TEXT COLLATE TSQL DEFAULT '',
+  Branch               TEXT COLLATE TSQL DEFAULT '',
+  Account              TEXT COLLATE TSQL DEFAULT '',
+  TxTp                 TEXT COLLATE TSQL DEFAULT '',
+  GRVNo                TEXT COLLATE TSQL DEFAULT '',
+  ChgDesc              TEXT COLLATE TSQL DEFAULT '',
+  ChgType              TEXT COLLATE TSQL DEFAULT '',
+  ChgValue             NUMERIC DEFAULT 0,
+  ChgTotal             NUMERIC DEFAULT 0,
+  Costed               TEXT COLLATE TSQL DEFAULT '',
+  GLAcNo               TEXT COLLATE TSQL DEFAULT '',
+  ChgIncl              NUMERIC DEFAULT 0,
+  Supplier             TEXT COLLATE TSQL DEFAULT '',
+  SubAccount           TEXT COLLATE TSQL DEFAULT '',
+  ChgVAT               NUMERIC DEFAULT 0,
+  GLAccNo              INTEGER DEFAULT 0,
+  GLSubAccNo           INTEGER DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS STKGRVHChg_GRV ON STKGRVHChg (CO, Branch, TxTp, GRVNo);
+
+CREATE TABLE IF NOT EXISTS STKGRVHDisc (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                   TEXT COLLATE TSQL DEFAULT '',
+  Branch               TEXT COLLATE TSQL DEFAULT '',
+  Account              TEXT COLLATE TSQL DEFAULT '',
+  TxTp                 TEXT COLLATE TSQL DEFAULT '',
+  GRVNo                TEXT COLLATE TSQL DEFAULT '',
+  SeqNo                INTEGER DEFAULT 0,
+  Description          TEXT COLLATE TSQL DEFAULT '',
+  DiscMethod           TEXT COLLATE TSQL DEFAULT '',
+  DiscType             TEXT COLLATE TSQL DEFAULT '',
+  DiscValue            NUMERIC DEFAULT 0,
+  Discount             NUMERIC DEFAULT 0,
+  Costed               TEXT COLLATE TSQL DEFAULT '',
+  GLAcNo               TEXT COLLATE TSQL DEFAULT '',
+  DiscountVAT          NUMERIC DEFAULT 0,
+  DiscountIncl         NUMERIC DEFAULT 0,
+  Code                 TEXT COLLATE TSQL DEFAULT '',
+  GLAccNo              INTEGER DEFAULT 0,
+  GLSubAccNo           INTEGER DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS STKGRVHDisc_GRV ON STKGRVHDisc (CO, Branch, TxTp, GRVNo);
+
+-- Line discounts stay with the store's voucher; only their key columns are known here.
+CREATE TABLE IF NOT EXISTS STKGRVDDISC (
+  RecID INTEGER PRIMARY KEY AUTOINCREMENT,
+  CO                   TEXT COLLATE TSQL DEFAULT '',
+  Branch               TEXT COLLATE TSQL DEFAULT '',
+  Account              TEXT COLLATE TSQL DEFAULT '',
+  TxTp                 TEXT COLLATE TSQL DEFAULT '',
+  GRVNo                TEXT COLLATE TSQL DEFAULT '',
+  LineNo               INTEGER DEFAULT 0,
+  StockCode            TEXT COLLATE TSQL DEFAULT '',
+  LinkCode             TEXT COLLATE TSQL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS STKGRVDDISC_GRV ON STKGRVDDISC (CO, Branch, TxTp, GRVNo, LineNo);

@@ -40,6 +40,37 @@ ReplaceColumn fixed(std::string name, std::string value) {
     c.fixed = std::move(value);
     return c;
 }
+
+namespace {
+std::vector<std::string> names(std::string_view text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(',', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string name = os::trim(std::string(text.substr(start, end - start)));
+        if (!name.empty()) out.push_back(std::move(name));
+        start = end + 1;
+    }
+    return out;
+}
+bool named(const std::vector<std::string>& list, const std::string& name) {
+    for (const std::string& n : list)
+        if (n == name) return true;
+    return false;
+}
+}  // namespace
+
+std::vector<ReplaceColumn> list(std::string_view columns, std::string_view integers, std::string_view numbers) {
+    const std::vector<std::string> whole = names(integers), decimal = names(numbers);
+    std::vector<ReplaceColumn> out;
+    for (std::string& name : names(columns)) {
+        if (named(whole, name)) out.push_back(integer(std::move(name)));
+        else if (named(decimal, name)) out.push_back(number(std::move(name)));
+        else out.push_back(text(std::move(name)));
+    }
+    return out;
+}
 }  // namespace col
 
 std::string replaceValue(const ReplaceColumn& column, const db::Field& field) {
@@ -144,6 +175,11 @@ bool RowReplacement::fail(ReplaceResult result, std::size_t table, const std::st
     return false;
 }
 
+bool RowReplacement::writes(std::size_t table) const {
+    const ReplaceTable& t = job_.tables[table];
+    return !t.readOnly && (!t.onlyWhenSourceHasRows || source_[table].recordCount() > 0);
+}
+
 std::size_t RowReplacement::rowCount(std::size_t table) const {
     return table < source_.size() ? source_[table].recordCount() : 0;
 }
@@ -169,8 +205,7 @@ bool RowReplacement::read() {
         if (job_.whenEmpty == WhenSourceEmpty::ClearTargetRows) {
             sfg_ClearSQL(S);
             for (std::size_t k = 0; k < job_.tables.size(); ++k)
-                if (!job_.tables[k].onlyWhenSourceHasRows || source_[k].recordCount() > 0)
-                    sfg_AddSQL(S, replaceDeleteSql(job_.tables[k]));
+                if (writes(k)) sfg_AddSQL(S, replaceDeleteSql(job_.tables[k]));
             runTarget();
         }
         const std::string& text = t.notFound.empty() ? job_.notFound : t.notFound;
@@ -184,11 +219,11 @@ bool RowReplacement::write() {
     try {
         if (!job_.insertOnly) {
             for (std::size_t i = 0; i < job_.tables.size(); ++i)
-                if (!job_.tables[i].onlyWhenSourceHasRows || source_[i].recordCount() > 0)
-                    sfg_AddSQL(S, replaceDeleteSql(job_.tables[i]));
+                if (writes(i)) sfg_AddSQL(S, replaceDeleteSql(job_.tables[i]));
         }
         for (const std::string& sql : job_.statementsBetween) sfg_AddSQL(S, sql);
         for (std::size_t i = 0; i < job_.tables.size(); ++i) {
+            if (job_.tables[i].readOnly) continue;
             db::Query& rows = source_[i];
             InsertBuilder insert(job_.tables[i]);
             for (rows.first(); !rows.eof(); rows.next()) {

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/db/Query.h"
@@ -55,6 +56,10 @@ ReplaceColumn number(std::string name);
 ReplaceColumn flag(std::string name);
 // A value the handler gives (the trigger's company, a local stamp, an empty text), quoted.
 ReplaceColumn fixed(std::string name, std::string value);
+// The columns of a comma-separated list in its order ("CO, Branch, GRVNo"): those named in
+// `integers` whole numbers, those in `numbers` numbers, every other one text.
+std::vector<ReplaceColumn> list(std::string_view columns, std::string_view integers = "",
+                                std::string_view numbers = "");
 }  // namespace col
 
 // Which way a job copies.
@@ -87,6 +92,9 @@ struct ReplaceTable {
     // number: list the decimal columns where the source may be a server whose text form of a
     // float is not fixed notation.
     bool everyColumn = false;
+    // Read with the others, so a failed read fails the job, but never written or deleted at
+    // the target: rows the source keeps to itself.
+    bool readOnly = false;
 
     const std::string& sourceName() const { return sourceTable.empty() ? table : sourceTable; }
 };
@@ -167,6 +175,8 @@ private:
     bool fail(ReplaceResult result, std::size_t table, const std::string& message, const std::string& logLine);
     TriggerRecord& trigger();
     db::Connection& source();
+    // Whether the target's rows of a table are deleted and replaced.
+    bool writes(std::size_t table) const;
     bool runTarget();
 
     Server& S;

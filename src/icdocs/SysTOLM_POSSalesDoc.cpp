@@ -11,8 +11,8 @@
 #include "host/TDocDetails.h"
 #include "host/TDocHeader.h"
 #include "host/TDocSerials.h"
-#include "host/TSvrTrig.h"
 #include "host/Utilities.h"
+#include "icdocs/InterCompanyTrigger.h"
 #include "icdocs/RecordFromRow.h"
 #include "platform/os/Format.h"
 
@@ -207,29 +207,9 @@ bool stolm_possale_Check_InterCompany(Server& S) {
         buyerCO = buyerBranch = T.Account;
     }
 
-    S.LastErrorText.clear();
-    host::TSvrTrig trig(S, S.gData.Vorlane.get());
-    trig.Prepare();
-    trig.zCO = buyerCO;
-    trig.zBranch = buyerBranch;
-    trig.zTxTp = "GSMGRV";
-    trig.zAccount = T.Account;
-    trig.zDocNo = T.DocNo;
-    trig.zText1 = T.CO;
-    trig.zText2 = T.Branch;
-    trig.zStockCode = T.TxTp;
-    trig.zCreateDate = host::sfg_GetToday(S, 0);
-    trig.zCreateTime = host::sfg_GetTimeNow(S);
-    trig.zCreateUser = S.ProgramUser;
-    trig.zCreateMacID = S.MachineMAC;
-    std::string result = trig.GenerateSQL();
-    if (result != "0") {
-        S.view().showMessage(S.LoginCO + " - " + " - " + S.DebtorShareBranch + " - " + T.Account);
-        T.ReturnMsg = "[" + T.TxTp + "] - " + result;
-        host::svr_WriteLog(S, T.ReturnMsg);
-        return false;
-    }
-    host::sfg_AddSQL(S, trig.zReturnSQL, "NEW");
+    std::string sql;
+    if (!interCompanyTrigger(S, buyerCO, buyerBranch, "GSMGRV", S.DebtorShareBranch, sql)) return false;
+    host::sfg_AddSQL(S, sql, "NEW");
     if (S.gData.rem_ExecSQL(1)) return true;
     T.ReturnMsg = S.LastErrorText;
     return false;

@@ -1,7 +1,5 @@
 #include "icdocs/SysTOLM_PUR_Upload_PurOrd.h"
 
-#include <sstream>
-
 #include "host/Server.h"
 
 namespace icdocs {
@@ -58,34 +56,6 @@ const OrderTable OrderTables[] = {
      "Quantity, CostExcl, CostIncl, SellExcl, SellIncl"},
 };
 
-std::vector<std::string> names(const char* list) {
-    std::vector<std::string> out;
-    std::stringstream in(list);
-    std::string name;
-    while (std::getline(in, name, ',')) {
-        const auto first = name.find_first_not_of(' ');
-        if (first != std::string::npos) out.push_back(name.substr(first));
-    }
-    return out;
-}
-
-bool listed(const std::vector<std::string>& list, const std::string& name) {
-    for (const std::string& n : list)
-        if (n == name) return true;
-    return false;
-}
-
-std::vector<host::ReplaceColumn> columnsOf(const OrderTable& t) {
-    const std::vector<std::string> integers = names(t.integers), numbers = names(t.numbers);
-    std::vector<host::ReplaceColumn> out;
-    for (const std::string& name : names(t.columns)) {
-        if (listed(integers, name)) out.push_back(host::col::integer(name));
-        else if (listed(numbers, name)) out.push_back(host::col::number(name));
-        else out.push_back(host::col::text(name));
-    }
-    return out;
-}
-
 }  // namespace
 
 host::ReplaceJob purchaseOrderJob(const host::TriggerRecord& T, host::Direction direction) {
@@ -102,7 +72,7 @@ host::ReplaceJob purchaseOrderJob(const host::TriggerRecord& T, host::Direction 
         table.table = t.target;
         table.sourceTable = t.read;
         table.where = where;
-        table.columns = columnsOf(t);
+        table.columns = host::col::list(t.columns, t.integers, t.numbers);
         const std::string name = t.name;
         table.readError = upload ? "SQL Error on Table: " + std::string(t.read) + " :-\r"
                                  : "SQL Error Reading : " + std::string(t.read) + "\r";

@@ -14,6 +14,7 @@
 #include "host/Utilities.h"
 #include "icdocs/InterCompanyTrigger.h"
 #include "icdocs/RecordFromRow.h"
+#include "icdocs/RowFailure.h"
 #include "platform/os/Format.h"
 
 namespace icdocs {
@@ -242,10 +243,7 @@ bool stolm_possale_Upload_SalesDoc(Server& S) {
         if (done) T.Status = "9";
         return done;
     } catch (const std::exception& e) {
-        host::sfg_ClearSQL(S);
-        T.ReturnMsg = "[" + T.TxTp + "] - " + e.what();
-        host::svr_WriteLog(S, T.ReturnMsg, host::LogError);
-        return false;
+        return failedRow(S, T, e);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "host/SysParameters.h"
 #include "host/SystemError.h"
 #include "host/Utilities.h"
+#include "icdocs/RowFailure.h"
 #include "icdocs/SysTOLM_GSMICRanging.h"
 
 namespace icdocs {
@@ -75,22 +76,6 @@ struct CloseQueries {
 
 std::string lines(const std::vector<std::string>& parts) { return host::batchText(parts); }
 
-// A failed store read is reported, and the row fails with the database's words: taking it
-// for "not there" would make a second voucher or range an item the store holds.
-bool readStore(Server& S, db::Query& q, const std::string& sql, const char* table, const char* routine) {
-    try {
-        q.close();
-        q.open(S.gData.Vorlane.get(), sql);
-        return true;
-    } catch (const std::exception& e) {
-        q.close();
-        host::sfg_SystemError(S, "999999", std::string("SQL Error on Table: ") + table + " :-\r" + e.what(),
-                              host::QueryLibraryUnit, routine);
-        S.RemoteTrigger.ReturnMsg = std::string("SQL Error Reading ") + table + " : " + e.what();
-        return false;
-    }
-}
-
 bool readHeadOffice(Server& S, db::Query& q, const std::string& sql, const char* table) {
     try {
         q.close();
@@ -107,12 +92,12 @@ bool readHeadOffice(Server& S, db::Query& q, const std::string& sql, const char*
 // Created: true when the voucher exists. False with `failed` when the look-up broke.
 bool stkgrv_Check_GRV_Created(Server& S, const Grv& g, bool& failed) {
     auto& q = S.gData.vLoadQuery1;
-    failed = !readStore(S, q,
-                        lines({"SELECT RecID FROM STKGRVHead WITH (NOLOCK)", " WHERE CO = " + quoted(S.LoginCO),
-                               " AND Branch = " + quoted(S.StockShareBranch), " AND TxTp = " + quoted(g.GRVTxTp),
-                               " AND Account = " + quoted(g.SupplierAccount),
-                               " AND DocNo = " + quoted(S.RemoteTrigger.DocNo)}),
-                        "STKGRVHead", "stkgrv_Check_GRV_Created");
+    failed = !readStoreReported(
+        S, S.RemoteTrigger, q,
+        lines({"SELECT RecID FROM STKGRVHead WITH (NOLOCK)", " WHERE CO = " + quoted(S.LoginCO),
+               " AND Branch = " + quoted(S.StockShareBranch), " AND TxTp = " + quoted(g.GRVTxTp),
+               " AND Account = " + quoted(g.SupplierAccount), " AND DocNo = " + quoted(S.RemoteTrigger.DocNo)}),
+        "STKGRVHead", "stkgrv_Check_GRV_Created");
     return !failed && !q.eof();
 }
 
@@ -120,11 +105,11 @@ bool stkgrv_Check_GRV_Created(Server& S, const Grv& g, bool& failed) {
 bool stkgrv_Check_ItemExists(Server& S, const std::string& co, const std::string& branch, const std::string& stockCode,
                              const std::string& linkCode, bool& failed) {
     auto& q = S.gData.vMstQuery1;
-    failed = !readStore(S, q,
-                        lines({"SELECT * FROM STKMaster WITH (NOLOCK)", " WHERE CO = " + quoted(co),
-                               " AND Branch = " + quoted(branch), " AND StockCode = " + quoted(stockCode),
-                               " AND LinkCode = " + quoted(linkCode)}),
-                        "STKMaster", "stkgrv_Check_ItemStatus");
+    failed = !readStoreReported(
+        S, S.RemoteTrigger, q,
+        lines({"SELECT * FROM STKMaster WITH (NOLOCK)", " WHERE CO = " + quoted(co), " AND Branch = " + quoted(branch),
+               " AND StockCode = " + quoted(stockCode), " AND LinkCode = " + quoted(linkCode)}),
+        "STKMaster", "stkgrv_Check_ItemStatus");
     return !failed && !q.eof();
 }
 
@@ -189,19 +174,12 @@ bool stkgrv_Read_SourceData(Server& S, Grv& g) {
 bool stkgrv_Read_Creditor(Server& S, Grv& g) {
     host::TriggerRecord& T = S.RemoteTrigger;
     auto& q = S.gData.vLoadQuery1;
-    try {
-        q.close();
-        q.open(S.gData.Vorlane.get(),
-               lines({"SELECT [Name], [GroupCode], [GRVCredPost] ", " FROM CRDMaster WITH (NOLOCK) ",
-                      " WHERE CO = " + quoted(S.LoginCO), " AND Branch = " + quoted(S.CreditorShareBranch),
-                      " AND Account = " + quoted(g.SupplierAccount)}));
-    } catch (const std::exception& e) {
-        q.close();
-        host::sfg_SystemError(S, "999999", std::string("SQL Error on Table: CRDMaster :-\r") + e.what(),
-                              host::QueryLibraryUnit, "stkgrv_Read_Creditor");
-        T.ReturnMsg = std::string("SQL Error Reading CRDMaster : ") + e.what();
+    if (!readStoreReported(S, T, q,
+                           lines({"SELECT [Name], [GroupCode], [GRVCredPost] ", " FROM CRDMaster WITH (NOLOCK) ",
+                                  " WHERE CO = " + quoted(S.LoginCO), " AND Branch = " + quoted(S.CreditorShareBranch),
+                                  " AND Account = " + quoted(g.SupplierAccount)}),
+                           "CRDMaster", "stkgrv_Read_Creditor"))
         return false;
-    }
     if (q.eof()) {
         T.ReturnMsg = "Supplier NOT FOUND : " + g.SupplierAccount;
         return false;
@@ -412,10 +390,7 @@ bool stkgrv_Create_GRV(Server& S) {
         stkgrv_Consolidate_Lines(S, g);
         return stkgrv_Write_GRV(S, g);
     } catch (const std::exception& e) {
-        host::sfg_ClearSQL(S);
-        T.ReturnMsg = "[" + T.TxTp + "] - " + e.what();
-        host::svr_WriteLog(S, T.ReturnMsg, host::LogError);
-        return false;
+        return failedRow(S, T, e);
     }
 }
 

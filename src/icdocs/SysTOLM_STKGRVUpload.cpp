@@ -9,6 +9,7 @@
 #include "host/SysParameters.h"
 #include "host/SystemError.h"
 #include "icdocs/InterCompanyTrigger.h"
+#include "icdocs/RowFailure.h"
 #include "platform/os/Format.h"
 
 namespace icdocs {
@@ -129,26 +130,19 @@ bool stolm_stkgrv_Check_Uploaded(Server& S, bool& failed) {
 bool stolm_stkgrv_Check_InterCompany(Server& S, host::ReplaceJob& job) {
     host::TriggerRecord& T = S.LocalTrigger;
     auto& q = S.gData.vLoadQuery1;
-    std::string group;
-    try {
-        q.close();
-        q.open(S.gData.Vorlane.get(),
-               host::batchText({"SELECT [GroupCode] FROM CRDMaster WITH (NOLOCK) ", " WHERE [CO] = " + quoted(S.LoginCO),
-                                " AND [Branch] = " + quoted(S.CreditorShareBranch),
-                                " AND [Account] = " + quoted(T.Account)}));
-    } catch (const std::exception& e) {
-        q.close();
-        host::sfg_SystemError(S, "999999", std::string("SQL Error on Table: CRDMaster :-\r") + e.what(),
-                              host::QueryLibraryUnit, "stolm_stkgrv_Check_InterCompany");
-        T.ReturnMsg = std::string("SQL Error Reading CRDMaster : ") + e.what();
+    if (!readStoreReported(S, T, q,
+                           host::batchText({"SELECT [GroupCode] FROM CRDMaster WITH (NOLOCK) ",
+                                            " WHERE [CO] = " + quoted(S.LoginCO),
+                                            " AND [Branch] = " + quoted(S.CreditorShareBranch),
+                                            " AND [Account] = " + quoted(T.Account)}),
+                           "CRDMaster", "stolm_stkgrv_Check_InterCompany"))
         return false;
-    }
     if (q.eof()) {
         q.close();
         T.ReturnMsg = "Supplier NOT FOUND : " + T.Account;
         return false;
     }
-    group = q.text("GroupCode");
+    const std::string group = q.text("GroupCode");
     q.close();
     // The group is compared as stored: only the parameter is trimmed.
     if (group != os::trim(host::sld_GetParam(S, "CO", 64))) return true;
@@ -220,10 +214,7 @@ bool stolm_stkgrv_Upload_GRV(Server& S) {
         }
         return stolm_stkgrv_Write_RemoteGRV(S, upload);
     } catch (const std::exception& e) {
-        host::sfg_ClearSQL(S);
-        T.ReturnMsg = "[" + T.TxTp + "] - " + e.what();
-        host::svr_WriteLog(S, T.ReturnMsg, host::LogError);
-        return false;
+        return failedRow(S, T, e);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "host/TDocDetails.h"
 #include "host/TDocHeader.h"
 #include "host/Utilities.h"
+#include "icdocs/RowFailure.h"
 
 namespace icdocs {
 
@@ -50,21 +51,6 @@ template <class Row>
 std::string insertOf(const char* table, const Row& row, std::span<const host::RecordColumn<Row>> columns) {
     return std::string("INSERT INTO ") + table + " ( " + host::recordColumnNames<Row>(columns) + " ) VALUES ( " +
            host::recordValues<Row>(row, columns) + ")";
-}
-
-// A store read that fails is reported and fails the row with the database's words.
-bool readStore(Server& S, db::Query& q, const std::string& sql, const char* table, const char* routine) {
-    try {
-        q.close();
-        q.open(S.gData.Vorlane.get(), sql);
-        return true;
-    } catch (const std::exception& e) {
-        q.close();
-        host::sfg_SystemError(S, "999999", std::string("SQL Error on Table: ") + table + " :-\r" + e.what(),
-                              host::QueryLibraryUnit, routine);
-        S.RemoteTrigger.ReturnMsg = std::string("SQL Error Reading ") + table + " : " + e.what();
-        return false;
-    }
 }
 
 bool readHeadOffice(Server& S, db::Query& q, const std::string& sql, const std::string& message,
@@ -119,23 +105,23 @@ bool stkrtd_Validaton(Server& S, const CreditNote& n, bool& failed) {
     const db::Query& head = S.gData.remQuery1;
     const std::string supplier = head.text("Account");
     auto& q = S.gData.vLoadQuery1;
-    failed = !readStore(S, q,
-                        host::batchText({"SELECT RecID FROM POSParkHeader WITH (NOLOCK)", " WHERE CO = " + quoted(supplier),
-                                         " AND Branch = " + quoted(supplier), " AND TxTp = " + quoted("ICOCRN"),
-                                         " AND DocNo = " + quoted(head.text("GRVNo")),
-                                         " AND Account = " + quoted(n.ReturnerCO)}),
-                        "POSParkHeader", "stkrtd_Validaton");
+    failed = !readStoreReported(
+        S, S.RemoteTrigger, q,
+        host::batchText({"SELECT RecID FROM POSParkHeader WITH (NOLOCK)", " WHERE CO = " + quoted(supplier),
+                         " AND Branch = " + quoted(supplier), " AND TxTp = " + quoted("ICOCRN"),
+                         " AND DocNo = " + quoted(head.text("GRVNo")), " AND Account = " + quoted(n.ReturnerCO)}),
+        "POSParkHeader", "stkrtd_Validaton");
     return !failed && !q.eof();
 }
 
 bool stkrtd_Read_Debtor(Server& S, CreditNote& n) {
     host::TriggerRecord& T = S.RemoteTrigger;
     auto& q = S.gData.vQuery1;
-    if (!readStore(S, q,
-                   host::batchText({"SELECT * FROM DEBMaster WITH (NOLOCK) ", " WHERE CO = " + quoted(S.LoginCO),
-                                    " AND Branch = " + quoted(S.DebtorShareBranch),
-                                    " AND Account = " + quoted(n.ReturnerCO)}),
-                   "DEBMaster", "stkrtd_Read_Debtor"))
+    if (!readStoreReported(S, T, q,
+                           host::batchText({"SELECT * FROM DEBMaster WITH (NOLOCK) ", " WHERE CO = " + quoted(S.LoginCO),
+                                            " AND Branch = " + quoted(S.DebtorShareBranch),
+                                            " AND Account = " + quoted(n.ReturnerCO)}),
+                           "DEBMaster", "stkrtd_Read_Debtor"))
         return false;
     if (q.eof()) {
         T.ReturnMsg = "Debtor NOT FOUND : " + n.ReturnerCO;
@@ -154,11 +140,12 @@ bool stkrtd_Read_Debtor(Server& S, CreditNote& n) {
 // broke (costs of 0 would book the whole line as profit).
 bool stkrtd_Get_StockItem(Server& S, const std::string& stockCode, const std::string& linkCode, bool& failed) {
     auto& q = S.gData.vMstQuery1;
-    failed = !readStore(S, q,
-                        host::batchText({"SELECT * FROM STKMaster WITH (NOLOCK)", " WHERE CO = " + quoted(S.LoginCO),
-                                         " AND Branch = " + quoted(S.StockShareBranch),
-                                         " AND StockCode = " + quoted(stockCode), " AND LinkCode = " + quoted(linkCode)}),
-                        "STKMaster", "stkrtd_Get_StockItem");
+    failed = !readStoreReported(
+        S, S.RemoteTrigger, q,
+        host::batchText({"SELECT * FROM STKMaster WITH (NOLOCK)", " WHERE CO = " + quoted(S.LoginCO),
+                         " AND Branch = " + quoted(S.StockShareBranch), " AND StockCode = " + quoted(stockCode),
+                         " AND LinkCode = " + quoted(linkCode)}),
+        "STKMaster", "stkrtd_Get_StockItem");
     return !failed && !q.eof();
 }
 
@@ -325,10 +312,7 @@ bool stkrtd_Create_CreditNote(Server& S) {
         T.Status = "9";
         return true;
     } catch (const std::exception& e) {
-        host::sfg_ClearSQL(S);
-        T.ReturnMsg = "[" + T.TxTp + "] - " + e.what();
-        host::svr_WriteLog(S, T.ReturnMsg, host::LogError);
-        return false;
+        return failedRow(S, T, e);
     }
 }
 

@@ -82,6 +82,7 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
         {"BEEITD", "Failed to build vendor item Ids - Source Data not Found"},  // an item the store never had
         {"BEEPUA", "No Items Linked Product Assortment Unavailable."},         // an assortment without items
         {"BEEFLA", "Invalid date or time in TranDate of file STMT-OLD: '2026/13/45' '00:00:00'"},
+        {"STKRTD", "Supplier NOT FOUND : NOSUP9"},  // a return to a supplier the store does not know
     };
     // The BEES pushes of the offers side: each ends "9" once with its operation's trace prefix.
     const std::map<std::string, std::string> beesPushes = {
@@ -93,7 +94,7 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     };
     std::map<std::string, int> pushed;
     // Head-office handlers that mark their own row done, which the pass writes without a text.
-    const std::set<std::string> ownStatus = {"VIPVMX", "VIPVDD", "VIPVRX", "VIPALM"};
+    const std::set<std::string> ownStatus = {"VIPVMX", "VIPVDD", "VIPVRX", "VIPALM", "GSMCRN"};
     std::map<std::string, int> failed;
     std::map<std::string, int> stockBalance;
     std::map<std::string, int> bees;
@@ -168,7 +169,8 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
                                                   {"STKCX2", 1},
                                                   {"BEEITD", 1},
                                                   {"BEEPUA", 1},
-                                                  {"BEEFLA", 1}}))
+                                                  {"BEEFLA", 1},
+                                                  {"STKRTD", 1}}))
         << output;
     EXPECT_EQ(bees, (std::map<std::string, int>{{"BEEITA", 1}, {"BEEODG", 1}})) << output;
     std::map<std::string, int> eachOnce;
@@ -288,6 +290,25 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
                                                        " WHERE StockCode = 'ICB200'"),
                   "1")
             << table;
+
+    // Store 001's voucher and its return of the same number both reached head office, the
+    // return to company 02 became a credit note parked at branch 02; the return to an unknown
+    // supplier stayed at the store.
+    const std::filesystem::path office = dir.path() / "demo" / "db" / "headoffice.db";
+    EXPECT_EQ(testsupport::rowsOf(office, "SELECT TxTp, GRVNo, Account, DetailLines FROM STKGRVHead WHERE Branch = '001' "
+                                          "ORDER BY TxTp"),
+              "STKGRV|5001|HVD001|1|\nSTKRTD|5001|02|2|\n");
+    EXPECT_EQ(testsupport::scalar(office, "SELECT COUNT(*) FROM STKGRVDetl WHERE Branch = '001'"), "3");
+    EXPECT_EQ(testsupport::scalar(office, "SELECT COUNT(*) FROM STKGRVHChg WHERE Branch = '001'"), "1");
+    EXPECT_EQ(testsupport::rowsOf(office, "SELECT CO, Branch, Account, DocNo, Text1, Text2, StockCode, Status FROM SVRTrig "
+                                          "WHERE TxTp = 'GSMCRN'"),
+              "02|02|02|5001|01|001|STKRTD|9|\n");
+    EXPECT_EQ(testsupport::rowsOf(globalStore, "SELECT TxTp, DocNo, Account, Name, DrCr, DetailLines, TotalIncl, Profit "
+                                               "FROM POSParkHeader"),
+              "ICOCRN|5001|01|Demo Retail Group|C|2|42|12.12|\n");
+    EXPECT_EQ(testsupport::rowsOf(globalStore, "SELECT StockCode, PriceExcl, LineTotalExcl, TotalCostExcl, Profit "
+                                               "FROM POSParkDetails ORDER BY LineNo"),
+              "ICR300|8.6|34.4|24|10.4|\nICZ900|1.72|1.72|0|1.72|\n");
 
     // Store 001's balances, costs and statistics reached head office: sugar's two warehouses
     // changed today, the current period's daily costs and statistics.

@@ -8,6 +8,7 @@
 #include "bees/SysTOLM_BEESDeliveryWindows.h"
 #include "bees/SysTOLM_BEESFiles.h"
 #include "bees/SysTOLM_BEESInventory.h"
+#include "bees/SysTOLM_BEESInvoices.h"
 #include "bees/SysTOLM_BEESItems.h"
 #include "bees/SysTOLM_BEESOrders.h"
 #include "bees/SysTOLM_BEESPrices.h"
@@ -37,6 +38,7 @@ void registerBeesHandlers(host::HandlerRegistry& registry) {
     registry.setObject("TVarPromotions", [](host::Server& S) { return std::make_unique<TVarPromotions>(S); });
     registry.setObject("TStdDeals", [](host::Server& S) { return std::make_unique<TStdDeals>(S); });
     registry.setObject("TVarDeals", [](host::Server& S) { return std::make_unique<TVarDeals>(S); });
+    registry.setObject("TInvoices", [](host::Server& S) { return std::make_unique<invoices::TInvoices>(S); });
 }
 
 }  // namespace bees

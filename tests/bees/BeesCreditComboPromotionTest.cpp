@@ -16,6 +16,24 @@ namespace {
 
 void seed(BeesFixture& b, const char* sql) { testsupport::openRaw(b.storeDb())->executeScript(sql); }
 
+// Invoice IV1 of debtor D1 with one line of its own item.
+void seedInvoice(BeesFixture& b) {
+    seed(b, R"SQL(
+        INSERT INTO STKMaster (CO, Branch, StockType, StockCode, LinkCode, Status) VALUES ('01', '001', 'S', 'IVITEM', '', 'A');
+        INSERT INTO DOCHeader (CO, Branch, SourceBranch, TxTp, Account, DocNo, TotalExcl, TotalVAT, TotalIncl)
+        VALUES ('01', '001', '001', 'DEBINV', 'D1', 'IV1', 100, 15, 115);
+        INSERT INTO DOCDetails (CO, Branch, SourceBranch, TxTp, Account, DocNo, StockCode, LinkCode, StockType,
+                                Quantity, PriceExcl, LineTotalExcl, LineVAT, LineTotalIncl)
+        VALUES ('01', '001', '001', 'DEBINV', 'D1', 'IV1', 'IVITEM', '', 'S', 1, 100, 100, 15, 115);
+    )SQL");
+}
+
+// The row for a code: the invoice codes name invoice IV1 of D1, the others the document given.
+testsupport::Trig trigFor(const std::string& code, const std::string& doc) {
+    if (code.rfind("BEEIV", 0) == 0) return {.TxTp = code, .DocNo = "IV1", .Account = "D1", .Text1 = "DEBINV"};
+    return {.TxTp = code, .DocNo = doc};
+}
+
 Json sentJson(BeesFixture& b, std::size_t i = 0) {
     auto sent = b.fake.requestsTo(BeesEndpoint::Relay);
     return i < sent.size() ? Json::parse(sent[i].payload) : Json();
@@ -257,6 +275,12 @@ TEST(BeesPushFaults, EachUnitFailsTheRowWithItsTextAndTheClientMessage) {
          "Standard Promotions Deletion Failed: Error: HTTP/1.1 500 Internal Server Error"},
         {"BEEXAA", BeesEndpoint::Relay, {.delay = std::chrono::milliseconds(4000)},
          "Group Standard Promotions Creation Failed: ", true},
+        {"BEEIVA", BeesEndpoint::Token, {.status = 401},
+         "Failed to Generate Access Token for Invoices: HTTP Error generating bearer token: 401 - Unauthorized"},
+        {"BEEIVA", BeesEndpoint::Relay, {.status = 500}, "Creating Invoices Failed: HTTP/1.1 500 Internal Server Error"},
+        {"BEEIVU", BeesEndpoint::Token, {.replaceBody = true, .body = "[]"},
+         "Failed to Generate Access Token for Invoices: Error generating bearer token: Invalid JSON response"},
+        {"BEEIVU", BeesEndpoint::Relay, {.status = 500}, "Updating Invoices Failed: HTTP/1.1 500 Internal Server Error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -269,7 +293,8 @@ TEST(BeesPushFaults, EachUnitFailsTheRowWithItsTextAndTheClientMessage) {
             VALUES ('01', '001', 'P1', 'Winter', '2026/06/01', '2026/08/31');
         )SQL");
         b.fake.setFault(c.endpoint, c.fault);
-        long long id = testsupport::addTrigger(b.storeDb(), {.TxTp = c.txTp, .DocNo = "P1"});
+        seedInvoice(b);
+        long long id = testsupport::addTrigger(b.storeDb(), trigFor(c.txTp, "P1"));
         testsupport::exec(b.storeDb(), "UPDATE SVRTrig SET APIRequest = 'earlier request', "
                                        "APIResponse = 'earlier reply' WHERE RecID = " + std::to_string(id));
         long long next = testsupport::addTrigger(b.storeDb(), {.TxTp = "NOSUCH"});
@@ -302,6 +327,7 @@ TEST(BeesPushCodes, EveryCodeSendsOnceWithItsOperation) {
         {"BEEVXA", RelayOp::CreatePromotions}, {"BEEVXD", RelayOp::DeletePromotions},
         {"BEEXDA", RelayOp::CreateDeals}, {"BEEXDD", RelayOp::DeleteDeals},
         {"BEEVDA", RelayOp::CreateDeals}, {"BEEVDD", RelayOp::DeleteDeals},
+        {"BEEIVA", RelayOp::CreateInvoices}, {"BEEIVU", RelayOp::UpdateInvoices},
     };
     BeesFixture b;
     seed(b, R"SQL(
@@ -321,6 +347,7 @@ TEST(BeesPushCodes, EveryCodeSendsOnceWithItsOperation) {
         VALUES ('01', '001', 42, 'Variant', '2026/05/01', '2026/05/31');
         INSERT INTO STKVarPromDet (CO, Branch, VarPromNo, VariantCode, FromQty, ToQty) VALUES ('01', '001', 42, 'VAR', 1, 5);
     )SQL");
+    seedInvoice(b);
     for (const auto& [code, op] : codes) {
         SCOPED_TRACE(code);
         std::string doc = std::string(code).substr(3, 2) == "PU" ? "AS1"
@@ -328,7 +355,7 @@ TEST(BeesPushCodes, EveryCodeSendsOnceWithItsOperation) {
                           : code[3] == 'V'                       ? "42"
                                                                  : "";
         std::size_t before = b.fake.requestsTo(BeesEndpoint::Relay).size();
-        TrigOutcome out = b.runOne({.TxTp = code, .DocNo = doc});
+        TrigOutcome out = b.runOne(trigFor(code, doc));
         auto sent = b.fake.requestsTo(BeesEndpoint::Relay);
         ASSERT_EQ(sent.size(), before + 1) << out.ReturnMsg;
         const auto& request = sent.back();

@@ -281,20 +281,28 @@ bool gicrg_AddAltBarcodes(Server& S, Writers& w, const std::string& co, const st
     return audit(S, w, co, branch, "GSMABC", "Range Alt. Barcodes to Branch : ");
 }
 
-// Kit and split-code rows: a read that fails is reported at once, and the ranging stops
-// with it rather than leave the branch an item without its components.
-bool rangeChildren(Server& S, db::Query& q, const char* table, const char* routine, const std::string& sql,
-                   const host::Upsert& u) {
+// A head-office read whose failure is reported at once (the system error report) and stops
+// the call with the routine's text in gicrg_ErrorText.
+bool readReported(Server& S, db::Query& q, const std::string& sql, const char* table, const char* program,
+                  const char* routine) {
     try {
         q.close();
         q.open(S.gData.RemoteDB.get(), sql);
+        return true;
     } catch (const std::exception& e) {
         q.close();
         std::string message = std::string("SQL Error on Table: ") + table + " :-\r" + e.what();
-        host::sfg_SystemError(S, "999999", message, "SysGSMRanging", routine);
+        host::sfg_SystemError(S, "999999", message, program, routine);
         S.gicrg_ErrorText = "[" + std::string(routine) + "] " + message;
         return false;
     }
+}
+
+// Kit and split-code rows: a read that fails stops the ranging rather than leave the branch
+// an item without its components.
+bool rangeChildren(Server& S, db::Query& q, const char* table, const char* routine, const std::string& sql,
+                   const host::Upsert& u) {
+    if (!readReported(S, q, sql, table, "SysGSMRanging", routine)) return false;
     for (q.first(); !q.eof(); q.next()) addBoth(S, u.sql(q));
     return true;
 }
@@ -463,9 +471,91 @@ bool gicrg_ReadGlobalMaster(Server& S) {
     return true;
 }
 
-bool gicrg_DeRange_Item(Server& S) {
-    S.gicrg_ErrorText = "[gicrg_UpdateRange] ERROR : De-Ranging is not available";
-    return false;
+// The branch's stock of the item: the first non-zero on-hand of any warehouse and link code,
+// 0 when every balance row is empty. Stock in one warehouse is stock, however many others are
+// empty. False when the read fails.
+bool gicrg_GetOnHand(Server& S, const std::string& co, const std::string& branch, const std::string& stockCode,
+                     double& onHand) {
+    db::Query q;
+    onHand = 0;
+    if (!readReported(S, q,
+                      lines({"SELECT OnHand FROM STKBalance WITH (NOLOCK) ", " WHERE CO = " + quoted(co),
+                             " AND Branch = " + quoted(branch), " AND StockCode = " + quoted(stockCode),
+                             " AND OnHand <> 0"}),
+                      "STKBalance", "SysSTKRanging", "gicrg_GetOnHand"))
+        return false;
+    if (!q.eof()) onHand = q.field("OnHand").asFloat();
+    return true;
+}
+
+// Whether the item has stock transactions at the branch; false when the read fails.
+bool gicrg_FindTxans(Server& S, const std::string& co, const std::string& branch, const std::string& stockCode,
+                     bool& found) {
+    db::Query q;
+    found = false;
+    if (!readReported(S, q,
+                      lines({"SELECT COUNT(*) as [Txans] FROM STKTxan WITH (NOLOCK) ", " WHERE [CO] = " + quoted(co),
+                             "   AND [Branch] = " + quoted(branch), "   AND [StockCode] = " + quoted(stockCode)}),
+                      "STKTxan", "SysSTKRanging", "gicrg_FindTxans"))
+        return false;
+    found = !q.eof() && q.field("Txans").asInteger() > 0;
+    return true;
+}
+
+// Every row of the item at the branch, all link codes; the split codes stay, as ranging the
+// item again reuses them.
+void gicrg_DeleteStockItem(Server& S, const std::string& co, const std::string& branch, const std::string& stockCode) {
+    for (const char* table : {"STKMaster", "STKPrice", "STKBalance", "STKBalHist", "STKKitMaster", "STKAltBarcodes"})
+        host::sfg_AddSQL(S, lines({std::string("DELETE FROM ") + table + " ", " WHERE CO = " + quoted(co),
+                                   " AND Branch = " + quoted(branch), " AND StockCode = " + quoted(stockCode)}));
+}
+
+// Mode 3: withdraws the item from the branch at head office, in one transaction with the
+// "STKMSD" row that carries the change to the branch and the audit row. An item the branch
+// still stocks is marked "D", one with history "X"; any other loses its stock rows. A read
+// that fails stops the call before anything is written: a failed read is no licence to delete.
+bool gicrg_DeRange_Item(Server& S, const std::string& stockCode, const std::string& linkCode,
+                        const std::string& stockType) {
+    const std::string& co = S.gicrg_CO;
+    const std::string& branch = S.gicrg_Branch;
+    auto& q = S.gData.remQuery2;
+    if (!readHeadOffice(S, q,
+                        lines({"SELECT [RecID], [Description1] FROM STKMaster WITH (NOLOCK)", " WHERE [CO] = " + quoted(co),
+                               "   AND [Branch] = " + quoted(branch), "   AND [StockCode] = " + quoted(stockCode)}),
+                        "[gicrg_DeRange_Item] SQL Error on Table: STKMaster :-"))
+        return false;
+    if (q.eof()) {
+        S.gicrg_ErrorText = "Item NOT Ranged at Branch : " + branch;
+        return false;
+    }
+    const long long recID = q.field("RecID").asInteger();
+
+    host::sfg_ClearSQL(S);
+    Writers w{host::TSvrTrig(S, S.gData.Vorlane.get()), host::TSysAudit()};
+    double onHand = 0;
+    bool history = false;
+    if (!gicrg_GetOnHand(S, co, branch, stockCode, onHand)) return false;
+    if (onHand == 0 && !gicrg_FindTxans(S, co, branch, stockCode, history)) return false;
+    if (onHand != 0 || history) {
+        // A parent code is withdrawn with every row of its code; any other item by the row read.
+        std::string where = stockType == "P" ? lines({" WHERE [CO] = " + quoted(co), "   AND [Branch] = " + quoted(branch),
+                                                      "   AND [StockCode] = " + quoted(stockCode)})
+                                             : " WHERE [RecID] = " + quoted(std::to_string(recID));
+        host::sfg_AddSQL(S, lines({"UPDATE STKMaster SET ", " [Status] = " + quoted(onHand != 0 ? "D" : "X"), where}));
+    } else {
+        gicrg_DeleteStockItem(S, co, branch, stockCode);
+    }
+    if (!gicrg_AddServerTrigger(S, w, co, branch, "STKMSD", stockCode, linkCode, "", "", "") ||
+        !audit(S, w, co, branch, "GSMRGD", "De-Range from Branch : ")) {
+        // Nothing of a de-range may run later with another call's batch.
+        host::sfg_ClearSQL(S);
+        return false;
+    }
+    if (!S.gData.rem_ExecSQL(1)) {
+        S.gicrg_ErrorText = "[gicrg_DeRange_Item] Head Office Update Failed : " + S.LastErrorText;
+        return false;
+    }
+    return true;
 }
 
 bool updateRange(Server& S) {
@@ -503,7 +593,7 @@ bool updateRange(Server& S) {
             S.gicrg_ErrorText = "ERROR : Branch Code is Blank";
             return false;
         }
-        return gicrg_DeRange_Item(S);
+        return gicrg_DeRange_Item(S, S.gicrg_StockCode, S.gicrg_LinkCode, S.gicrg_StockType);
     default:
         return true;
     }

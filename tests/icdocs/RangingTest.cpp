@@ -112,3 +112,140 @@ TEST(Ranging, AFailedReadWritesNothing) {
         EXPECT_TRUE(b.site.S().SQLBatch.empty() && b.site.S().SQLBatch2.empty());
     }
 }
+
+namespace {
+
+// Item N1 ranged at head office for branch 02 (two link codes) and for branch 03, with a row in
+// each table a de-range touches; its balance in W1 is empty and in W2 `onHandW2`; `txans`
+// stock transactions at branch 02. The store holds its own copy, which must stay.
+struct Ranged {
+    Branch b;
+    Ranged(const std::string& type, double onHandW2, int txans, const std::string& co = "02") {
+        globalItem(b.head(), "N1", "", type, 1);
+        std::string both, head;
+        for (const char* branch : {"02", "03"}) {
+            for (const char* link : {"", "L6"}) {
+                const std::string key = "'" + co + "', '" + branch + "', 'N1', '" + link + "'";
+                both += "INSERT INTO STKMaster (CO, Branch, StockCode, LinkCode, Status) VALUES (" + key + ", 'A');"
+                        "INSERT INTO STKPrice (CO, Branch, StockCode, LinkCode, PriceCode) VALUES (" + key + ", 'R1');"
+                        "INSERT INTO STKAltBarcodes (CO, Branch, StockCode, LinkCode, BarCode) VALUES (" + key + ", 'B" +
+                        link + "');"
+                        "INSERT INTO STKBalHist (CO, Branch, StockCode, LinkCode, AP) VALUES (" + key + ", 1);";
+            }
+            const std::string key = "'" + co + "', '" + branch + "', 'N1'";
+            head += "INSERT INTO STKBalance (CO, Branch, StockCode, WH, OnHand) VALUES (" + key + ", 'W1', 0), (" + key +
+                    ", 'W2', " + std::to_string(onHandW2) + ");"
+                    "INSERT INTO STKKitMaster (CO, Branch, StockCode, KitStockCode) VALUES (" + key + ", 'C1');"
+                    "INSERT INTO STKMstSplitCodes (CO, Branch, StockCode, SplitCode) VALUES (" + key + ", 1);";
+        }
+        for (int i = 0; i < txans; ++i)
+            head += "INSERT INTO STKTxan (CO, Branch, StockCode, TxTp) VALUES ('" + co + "', '02', 'N1', 'POSASL');";
+        testsupport::script(b.store(), both);
+        testsupport::script(b.head(), both + head);
+    }
+    bool deRange(const std::string& co = "02") {
+        b.site.start(b.site);
+        host::Server& S = b.site.S();
+        S.gicrg_Mode = 3;
+        S.gicrg_CO = co;
+        S.gicrg_Branch = "02";
+        S.gicrg_StockCode = "N1";
+        S.gicrg_LinkCode = "";
+        return icdocs::gicrg_UpdateRange(S);
+    }
+    // The item's rows of every table a de-range touches, at branch 02 of head office.
+    std::string atBranch() {
+        std::string all;
+        for (const char* table : {"STKMaster", "STKPrice", "STKBalance", "STKBalHist", "STKKitMaster", "STKAltBarcodes",
+                                  "STKMstSplitCodes"})
+            all += std::string(table) + ":" + scalar(b.head(), std::string("SELECT COUNT(*) FROM ") + table +
+                                                                    " WHERE Branch = '02' AND StockCode = 'N1'") + " ";
+        return all;
+    }
+    std::string everything(const std::filesystem::path& db) {
+        std::string all;
+        for (const char* table : {"STKMaster", "STKPrice", "STKBalance", "STKBalHist", "STKKitMaster", "STKAltBarcodes",
+                                  "STKMstSplitCodes", "SVRTrig", "SysAudit"})
+            if (scalar(db, std::string("SELECT COUNT(*) FROM sqlite_master WHERE name = '") + table + "'") == "1")
+                all += std::string(table) + ":\n" + testsupport::rowsWhere(db, table, "");
+        return all;
+    }
+};
+
+}  // namespace
+
+// Stock anywhere at the branch marks the item "D", history alone "X"; an item with neither
+// loses its stock rows but keeps its split codes. A normal code marks the row read, a parent
+// every row of its code. Each goes with one "STKMSD" row and one audit row at head office;
+// branch 03 and the store are left alone.
+TEST(DeRanging, MarksOrDeletesByStockAndHistory) {
+    struct Case {
+        const char* name;
+        const char* type;
+        double onHandW2;
+        int txans;
+        const char* statuses;  // branch 02's rows by link code
+        const char* counts;
+    };
+    const char* kept = "STKMaster:2 STKPrice:2 STKBalance:2 STKBalHist:2 STKKitMaster:1 STKAltBarcodes:2 STKMstSplitCodes:1 ";
+    const Case cases[] = {
+        {"stock in a second warehouse", "N", 4, 1, "|D|\nL6|A|\n", kept},
+        {"negative stock", "N", -2, 0, "|D|\nL6|A|\n", kept},
+        {"history only", "N", 0, 3, "|X|\nL6|A|\n", kept},
+        {"neither", "N", 0, 0, "",
+         "STKMaster:0 STKPrice:0 STKBalance:0 STKBalHist:0 STKKitMaster:0 STKAltBarcodes:0 STKMstSplitCodes:1 "},
+        {"a parent with stock", "P", 1, 0, "|D|\nL6|D|\n", kept},
+        {"a parent with history", "P", 0, 1, "|X|\nL6|X|\n", kept},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ranged r(c.type, c.onHandW2, c.txans);
+        const std::string store = r.everything(r.b.store());
+        const std::string other = testsupport::rowsWhere(r.b.head(), "STKMaster", " WHERE Branch = '03'");
+
+        ASSERT_TRUE(r.deRange()) << r.b.site.S().gicrg_ErrorText;
+
+        EXPECT_EQ(rows(r.b.head(), "STKMaster", "LinkCode, Status", "Branch = '02'"), c.statuses);
+        EXPECT_EQ(r.atBranch(), c.counts);
+        EXPECT_EQ(rows(r.b.head(), "SVRTrig", "Status, CO, Branch, TxTp, StockCode, LinkCode, Description1, PriceCode, Text1"),
+                  "0|02|02|STKMSD|N1|||||\n");
+        EXPECT_EQ(rows(r.b.head(), "SysAudit", "CO, Branch, ModCode, FormCode, StockCode, FieldName, NewText"),
+                  "02|02|GSM|GSMRGD|N1|RANGE|De-Range from Branch : 02|\n");
+        EXPECT_EQ(testsupport::rowsWhere(r.b.head(), "STKMaster", " WHERE Branch = '03'"), other);
+        EXPECT_EQ(r.everything(r.b.store()), store);
+    }
+}
+
+// A de-range that cannot know the branch's stock or history, or cannot write its trigger or
+// audit row, writes nothing and says why; batch 1 is left empty for the next call.
+TEST(DeRanging, AFailureWritesNothing) {
+    struct Case {
+        const char* name;
+        double onHandW2;
+        const char* fault;  // at head office
+        const char* co;
+        const char* error;  // the start of gicrg_ErrorText
+    };
+    const Case cases[] = {
+        {"on-hand read fails", 5, "DROP TABLE STKBalance", "02", "[gicrg_GetOnHand] SQL Error on Table: STKBalance :-\r"},
+        {"history read fails", 0, "DROP TABLE STKTxan", "02", "[gicrg_FindTxans] SQL Error on Table: STKTxan :-\r"},
+        {"not ranged at the branch", 0, "DELETE FROM STKMaster WHERE Branch = '02'", "02", "Item NOT Ranged at Branch : 02"},
+        {"trigger row refused", 0, "", "", "1 - Company Code is Blank"},
+        {"audit row refused by head office", 0,
+         "CREATE TRIGGER refuse BEFORE INSERT ON SysAudit BEGIN SELECT RAISE(ABORT, 'audit refused'); END", "02",
+         "[gicrg_DeRange_Item] Head Office Update Failed : "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ranged r("N", c.onHandW2, 0, c.co);
+        if (*c.fault) testsupport::script(r.b.head(), c.fault);
+        const std::string before = r.everything(r.b.head());
+
+        EXPECT_FALSE(r.deRange(c.co));
+
+        const host::Server& S = r.b.site.S();
+        EXPECT_EQ(S.gicrg_ErrorText.rfind(c.error, 0), 0u) << S.gicrg_ErrorText;
+        EXPECT_EQ(r.everything(r.b.head()), before);
+        EXPECT_TRUE(S.SQLBatch.empty());
+    }
+}

@@ -83,6 +83,7 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
         {"BEEPUA", "No Items Linked Product Assortment Unavailable."},         // an assortment without items
         {"BEEFLA", "Invalid date or time in TranDate of file STMT-OLD: '2026/13/45' '00:00:00'"},
         {"STKRTD", "Supplier NOT FOUND : NOSUP9"},  // a return to a supplier the store does not know
+        {"BEEIVA", "No Vendor Account Data Found to Create Payload."},  // a walk-in customer's invoice
     };
     // The BEES pushes of the offers side: each ends "9" once with its operation's trace prefix.
     const std::map<std::string, std::string> beesPushes = {
@@ -91,6 +92,8 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
         {"BEECRD", "credits-post-v1-"},          {"BEECXA", "combo-accounts-post-v3-"},
         {"BEEXAA", "promotions-post-v1-"},       {"BEEVXA", "promotions-post-v1-"},
         {"BEEXDA", "deals-put-v3-"},             {"BEEVDA", "deals-put-v3-"},
+        {"BEEACA", "accounts-post-v2-"},         {"BEEINA", "inventory-post-v3-"},
+        {"BEEPRA", "prices-put-v3-"},            {"BEEIVA", "invoices-post-v3-"},
     };
     std::map<std::string, int> pushed;
     // Head-office handlers that mark their own row done, which the pass writes without a text.
@@ -170,11 +173,13 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
                                                   {"BEEITD", 1},
                                                   {"BEEPUA", 1},
                                                   {"BEEFLA", 1},
-                                                  {"STKRTD", 1}}))
+                                                  {"STKRTD", 1},
+                                                  {"BEEIVA", 1}}))
         << output;
     EXPECT_EQ(bees, (std::map<std::string, int>{{"BEEITA", 1}, {"BEEODG", 1}})) << output;
     std::map<std::string, int> eachOnce;
     for (const auto& [code, prefix] : beesPushes) eachOnce[code] = 1;
+    eachOnce["BEEINA"] = 2;  // the seeded one, and the one the order import queues for the lager
     EXPECT_EQ(pushed, eachOnce) << output;
     // Store 001's offline till heard of three items, two prices, the barcodes and suppliers of
     // the milk, a contract, a combo, a variant promotion and the quick-scan buttons.
@@ -217,6 +222,15 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     ASSERT_EQ(cider.size(), 1u);
     EXPECT_EQ(cider.at(0).at("conditions").at("lineItem").at("vendorItemIds").get<std::set<std::string>>(),
               (std::set<std::string>{"CIDER6", "CIDER12"}));
+
+    // The bottle store's invoice went out with the BEES order it was made from, and that order
+    // was queued for its update to BEES.
+    bees::Json invoice = sentFor("BEEIVA").at(0);
+    EXPECT_EQ(invoice.at("orderId"), "BO-77120");
+    EXPECT_EQ(invoice.at("channel"), "B2B_APP");
+    EXPECT_EQ(invoice.at("vendor").at("orderNumber"), "4990");
+    EXPECT_EQ(testsupport::rowsOf(store, "SELECT Account, DocNo, Text1 FROM SVRTrig WHERE TxTp = 'BEEODU'"),
+              "BOTTLE3|4990|DEBSOR|\n");
 
     // The stock master reached store 001: both link codes of the milk with a balance row in
     // each warehouse; the hamper's coffee on a rate of its own gave it a custom rate and a

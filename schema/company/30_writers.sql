@@ -1276,6 +1276,7 @@ CREATE TABLE IF NOT EXISTS POSLBDetail (
 );
 
 CREATE INDEX IF NOT EXISTS DOCDetails_Doc ON DOCDetails (CO, Branch, TxTp, DocNo);
+CREATE INDEX IF NOT EXISTS DOCDetails_Source ON DOCDetails (CO, SourceBranch, Account, TxTp, DocNo);
 CREATE INDEX IF NOT EXISTS ORDDetails_Doc ON ORDDetails (CO, Branch, TxTp, DocNo);
 CREATE INDEX IF NOT EXISTS TempDetails_Doc ON TempDetails (CO, Branch, TxTp, DocNo);
 CREATE INDEX IF NOT EXISTS POSParkDetails_Doc ON POSParkDetails (CO, Branch, TxTp, DocNo);

@@ -73,6 +73,7 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
         {"STKSP", "[SysTOLM_GSMPrice - gsmsp_GetSourceData] : Source Data NOT FOUND"},  // nor this price
         {"STKXA2", "ERROR - Standard Promotions Ranging NOT processed : NOSUCH"},  // a contract never had
         {"STKCX2", "ERROR - Combo Promotion NOT Ranged : 1O"},                     // a number that is none
+        {"PURORD", "Download Purchase Order ERROR : NO Detail Lines FOUND [SUP02] 3003"},  // an order without lines
     };
     // Store rows the demo seeds to fail: a loyalty document without point transactions, a
     // voucher whose order number is no number.
@@ -84,6 +85,7 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
         {"BEEFLA", "Invalid date or time in TranDate of file STMT-OLD: '2026/13/45' '00:00:00'"},
         {"STKRTD", "Supplier NOT FOUND : NOSUP9"},  // a return to a supplier the store does not know
         {"BEEIVA", "No Vendor Account Data Found to Create Payload."},  // a walk-in customer's invoice
+        {"DEBMCR", "[DEBMCR] - DEBDocSplitGL Data not Found : MC-502"},  // a credit note without its splits
     };
     // The BEES pushes of the offers side: each ends "9" once with its operation's trace prefix.
     const std::map<std::string, std::string> beesPushes = {
@@ -97,7 +99,7 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     };
     std::map<std::string, int> pushed;
     // Head-office handlers that mark their own row done, which the pass writes without a text.
-    const std::set<std::string> ownStatus = {"VIPVMX", "VIPVDD", "VIPVRX", "VIPALM", "GSMCRN"};
+    const std::set<std::string> ownStatus = {"VIPVMX", "VIPVDD", "VIPVRX", "VIPALM", "GSMCRN", "PURORD", "GSMMIN"};
     std::map<std::string, int> failed;
     std::map<std::string, int> stockBalance;
     std::map<std::string, int> bees;
@@ -174,7 +176,9 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
                                                   {"BEEPUA", 1},
                                                   {"BEEFLA", 1},
                                                   {"STKRTD", 1},
-                                                  {"BEEIVA", 1}}))
+                                                  {"BEEIVA", 1},
+                                                  {"PURORD", 1},
+                                                  {"DEBMCR", 1}}))
         << output;
     EXPECT_EQ(bees, (std::map<std::string, int>{{"BEEITA", 1}, {"BEEODG", 1}})) << output;
     std::map<std::string, int> eachOnce;
@@ -341,4 +345,23 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
                                                  (table == "STKAltStockCodes" ? "AltStockCode" : "StockCode") + ")"),
                   count)
             << table;
+
+    // Purchase orders and manual invoices each way between store 001 and head office: the
+    // store's order and invoice at head office as the store holds them, head office's at the
+    // store, the invoice open and unauthorised there.
+    const auto orderLines = [](const std::filesystem::path& db, const char* no) {
+        return testsupport::rowsOf(db, std::string("SELECT COUNT(*), SUM(TotalExcl) FROM PUROrdDet WHERE OrderNo = ") + no);
+    };
+    EXPECT_EQ(orderLines(hq, "3001"), "2|180|\n");
+    EXPECT_EQ(testsupport::scalar(hq, "SELECT Notes FROM PUROrdHdr WHERE OrderNo = 3001"),
+              "Deliver before 10:00, it's the back door");
+    EXPECT_EQ(orderLines(store, "3002"), "3|300|\n");
+    EXPECT_EQ(testsupport::scalar(store, "SELECT COUNT(*) FROM PUROrdHdr WHERE OrderNo = 3003"), "0");
+    EXPECT_EQ(testsupport::rowsOf(hq, "SELECT TxTp, Status, AuthUser, AmountIncl FROM DEBDocHdr WHERE DocNo = 'MI-501'"),
+              "DEBMIN|A|MANAGER|575|\n");
+    EXPECT_EQ(testsupport::scalar(hq, "SELECT COUNT(*) FROM DEBDocSplitGL WHERE DocNo = 'MI-501'"), "2");
+    EXPECT_EQ(testsupport::scalar(hq, "SELECT COUNT(*) FROM DEBDocHdr WHERE DocNo = 'MC-502'"), "0");
+    EXPECT_EQ(testsupport::rowsOf(store, "SELECT TxTp, Status, AuthUser, AmountIncl FROM DEBDocHdr WHERE DocNo = 'MI-601'"),
+              "DEBMIN|O||230|\n");
+    EXPECT_EQ(testsupport::scalar(store, "SELECT TxTp FROM DEBDocSplitGL WHERE DocNo = 'MI-601'"), "DEBMIN");
 }

@@ -38,6 +38,7 @@
 #include "Promotions.h"
 #include "QueueDrain.h"
 #include "SalesUploadBench.h"
+#include "GrvUploadBench.h"
 #include "StockUploadsBench.h"
 #include "Transfer.h"
 #include "StockDrain.h"
@@ -436,6 +437,7 @@ int main(int argc, char** argv) {
         }
         if (who.rfind("transfer-", 0) == 0) return runTransferChild(who, folder, n);
         if (who.rfind("sales-", 0) == 0) return runSalesChild(who, folder, n);
+        if (who.rfind("grv-", 0) == 0) return runGrvChild(who, folder, n);
         if (who.rfind("loyalty-", 0) == 0) {
             LoyaltyRun r = runLoyalty(who.substr(8), folder, n);
             verifyLoyalty(who.substr(8), folder, n);
@@ -540,6 +542,10 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "sales") {
         std::cerr << "uploading sales documents..." << std::endl;
         measureSales(scratch.path(), std::cout);
+    }
+    if (only.empty() || only == "grv") {
+        std::cerr << "uploading goods-received vouchers..." << std::endl;
+        measureGrv(scratch.path(), std::cout);
     }
     if (only.empty() || only == "transfer") measureTransfers(scratch.path(), transferSizes, std::cout);
     return 0;

@@ -1,0 +1,153 @@
+#include "StoreUploadDrain.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "StockDrain.h"
+#include "app/RegisterHandlers.h"
+#include "host/LoginCompany.h"
+#include "host/Server.h"
+#include "host/SysTOLMControl.h"
+#include "platform/os/Clock.h"
+
+namespace bench {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class UploadView : public host::View {
+public:
+    void appendLog(const std::string& line) override {
+        if (line.find("NO Local Triggers to Process") != std::string::npos) drained = true;
+        if (line.rfind("!", 0) == 0 && firstError.empty() && !drained) firstError = line;
+    }
+    void showSystemError(const host::SystemErrorReport& report) override {
+        if (firstError.empty()) firstError = report.xErrorNo + report.xMessage;
+    }
+    void showMessage(const std::string&) override {}
+    bool drained = false;
+    std::string firstError;
+};
+
+StockResult serverUpload(const std::string& name, const fs::path& folder, long n, bool trace) {
+    fs::create_directories(folder / "prog" / "SQL");
+    fs::create_directories(folder / "c");
+    auto view = std::make_shared<UploadView>();
+    host::ServerSetup setup;
+    setup.clock = std::make_shared<os::FixedClock>(os::LocalDateTime{2026, 3, 14, 10, 30, 0, 0});
+    setup.view = view;
+    setup.seed = 4242;
+    setup.programFolder = (folder / "prog").string() + "/";
+    setup.driveRoot = (folder / "c").string();
+    setup.registerHandlers = app::registerAllHandlers;
+    host::Server S(setup);
+    S.MachineID = "BENCHPC";
+    S.ProgramUser = "ZODERO";
+    S.Config.CommonConnector = "SQLITE";
+    S.Config.CommonHost = folder.string();
+    S.Config.CommonDBName = "common.db";
+    if (!S.cData.ConnectDB_Common()) fail("common database: " + S.LastErrorText);
+    if (!S.gData.ConnectDB_VLX("SQLITE", folder.string(), "store.db", "", "")) fail("store: " + S.LastErrorText);
+    if (!S.gData.ConnectDB_Remote("SQLITE", folder.string(), "head.db", "", "")) fail("head: " + S.LastErrorText);
+    S.ServiceCO = "01";
+    S.ServiceBranch = "001";
+    if (!host::Login_Company(S, "01", "001")) fail("login: " + S.LastErrorText);
+    std::shared_ptr<void> tracing;
+    if (trace) tracing = traceServer(S, folder / "trace.bin");
+
+    StockResult r;
+    r.peakStartKiB = peakRssKiB();
+    Stopwatch watch;
+    long cycles = 0;
+    while (!view->drained) {
+        host::Process_Local_Triggers(S);
+        if (!view->firstError.empty()) fail(name + " drain: " + view->firstError);
+        if (++cycles > n / 200 + 3) fail(name + " drain does not end");
+    }
+    r.time = Timing::of(watch);
+    r.peakEndKiB = peakRssKiB();
+    return r;
+}
+
+StockResult child(const std::string& who, const fs::path& folder, long n) {
+    std::string exe = fs::read_symlink("/proc/self/exe").string();
+    std::string command = "'" + exe + "' --run " + who + " '" + folder.string() + "' " + std::to_string(n);
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) fail("cannot start " + command);
+    StockResult r;
+    int got = std::fscanf(pipe, "%lf %lf %ld %ld %ld", &r.time.cpu, &r.time.wall, &r.statements, &r.peakStartKiB,
+                          &r.peakEndKiB);
+    int status = ::pclose(pipe);
+    if (got != 5 || status != 0) fail(who + " of " + std::to_string(n) + " failed");
+    return r;
+}
+
+
+}  // namespace
+
+int runStoreUploadChild(const StoreUpload& upload, const std::string& who, const fs::path& folder, long n) {
+    StockResult r = who == upload.name + "-floor" ? floorStockDrain(folder, folder / "trace.bin")
+                                                  : serverUpload(upload.name, folder, n, who == upload.name + "-trace");
+    upload.verify(folder, n, who);
+    std::printf("%.6f %.6f %ld %ld %ld\n", r.time.cpu, r.time.wall, r.statements, r.peakStartKiB, r.peakEndKiB);
+    return 0;
+}
+
+void measureStoreUpload(const StoreUpload& upload, const fs::path& scratch, std::ostream& out) {
+    struct Row {
+        long n;
+        StockResult server, floor;
+    };
+    const std::string& name = upload.name;
+    std::vector<Row> rows;
+    for (long n : {1000L, 10000L}) {
+        fs::path templ = scratch / (name + "-" + std::to_string(n)), run = scratch / (name + "-run"),
+                 trace = scratch / (name + "-trace.bin");
+        upload.build(templ, n);
+        auto fresh = [&] {
+            fs::remove_all(run);
+            fs::create_directories(run);
+            for (const char* db : {"common.db", "head.db", "store.db"}) fs::copy_file(templ / db, run / db);
+        };
+        fresh();
+        child(name + "-trace", run, n);
+        fs::rename(run / "trace.bin", trace);
+        Row row{n, {}, {}};
+        for (int i = 0; i < 2; ++i)
+            for (int side = 0; side < 2; ++side) {
+                bool server = (side == 0) == (i % 2 == 0);
+                fresh();
+                if (!server) fs::copy_file(trace, run / "trace.bin");
+                StockResult r = child(name + (server ? "-server" : "-floor"), run, n);
+                StockResult& best = server ? row.server : row.floor;
+                best.time.keepBest(r.time);
+                best.peakEndKiB = std::max(best.peakEndKiB, r.peakEndKiB);
+            }
+        rows.push_back(row);
+        fs::remove_all(templ);
+        fs::remove_all(run);
+        fs::remove(trace);
+    }
+    out << "\n" << upload.title << "\n";
+    char head[256];
+    std::snprintf(head, sizeof head, "  %9s   server s   floor s  ratio  (<= 1.5)  wall ratio  %14s  server peak RSS MiB\n",
+                  upload.noun.c_str(), ("server ms/" + upload.noun.substr(0, upload.noun.size() - 1)).c_str());
+    out << head;
+    for (const Row& r : rows) {
+        double ratio = r.server.time.cpu / r.floor.time.cpu;
+        char line[256];
+        std::snprintf(line, sizeof line, "  %9ld %10s %9s %6s %9s %11s %14s %20s\n", r.n,
+                      figure(r.server.time.cpu, 2).c_str(), figure(r.floor.time.cpu, 2).c_str(),
+                      figure(ratio, 2).c_str(), ratio <= 1.5 ? "met" : "MISSED",
+                      figure(r.server.time.wall / r.floor.time.wall, 2).c_str(),
+                      figure(1000.0 * r.server.time.cpu / r.n, 3).c_str(),
+                      figure(r.server.peakEndKiB / 1024.0, 1).c_str());
+        out << line;
+    }
+}
+
+}  // namespace bench

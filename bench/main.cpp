@@ -16,6 +16,8 @@
 //
 // --only bees measures the import of pending BEES orders (5 lines each) from the fake BEES
 // server on loopback against the same statements on bare SQLite: 250 and 1,000 orders.
+// --only bees-push measures the bulk BEES pushes (inventory, accounts, credits, assortment,
+// prices) against the statements their store pass ran, replayed on bare SQLite.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +34,7 @@
 
 #include "BatchExec.h"
 #include "BeesImport.h"
+#include "BeesPushBench.h"
 #include "BenchSupport.h"
 #include "GlobalMasterBench.h"
 #include "LoyaltyBench.h"
@@ -419,6 +422,7 @@ int main(int argc, char** argv) {
                     r.peakStartKiB, r.peakEndKiB, r.replyBytes);
         return 0;
     }
+    if (args.size() >= 2 && args[0] == "--run" && args[1] == "bees-push") return runBeesPushChild(args);
     if (args.size() == 4 && args[0] == "--run" && args[1] == "bees-floor") {
         Timing t = floorImport(args[2], std::stol(args[3]));
         verifyImport(args[2], std::stol(args[3]), "floor");
@@ -548,5 +552,6 @@ int main(int argc, char** argv) {
         measureGrv(scratch.path(), std::cout);
     }
     if (only.empty() || only == "transfer") measureTransfers(scratch.path(), transferSizes, std::cout);
+    if (only.empty() || only == "bees-push") measureBeesPushes(scratch.path(), std::cout);
     return 0;
 }

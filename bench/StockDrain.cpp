@@ -238,7 +238,7 @@ StockResult serverStockDrain(const fs::path& folder, long n, const fs::path& tra
     return r;
 }
 
-StockResult floorStockDrain(const fs::path& folder, const fs::path& tracePath) {
+StockResult floorStockDrain(const fs::path& folder, const fs::path& tracePath, bool readColumns) {
     RawDb common(folder / "common.db"), head(folder / "head.db"), store(folder / "store.db");
     std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(tracePath.c_str(), "rb"), std::fclose);
     if (!in) fail("cannot read " + tracePath.string());
@@ -257,8 +257,9 @@ StockResult floorStockDrain(const fs::path& folder, const fs::path& tracePath) {
         if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(size), &stmt, nullptr) != SQLITE_OK)
             fail(std::string(sqlite3_errmsg(db)) + " in: " + std::string(sql.data(), std::min<std::size_t>(size, 300)));
         int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        }
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            if (readColumns)
+                for (int c = 0, n = sqlite3_column_count(stmt); c < n; ++c) sqlite3_column_text(stmt, c);
         sqlite3_finalize(stmt);
         if (rc != SQLITE_DONE) fail(std::string(sqlite3_errmsg(db)) + " in: " + std::string(sql.data(), 300));
         ++r.statements;

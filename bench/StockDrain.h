@@ -29,8 +29,10 @@ struct StockResult {
 // The server: Process_Remote_Triggers cycle after cycle until the queue is empty. With a trace
 // file, every statement the three connections run is written to it (for the floor), untimed.
 StockResult serverStockDrain(const std::filesystem::path& folder, long n, const std::filesystem::path& trace = {});
-// The floor: the traced statements on the bare SQLite handles.
-StockResult floorStockDrain(const std::filesystem::path& folder, const std::filesystem::path& trace);
+// The floor: the traced statements on the bare SQLite handles. With readColumns every column of
+// every row a statement returns is fetched as text, as a client reading the rows would.
+StockResult floorStockDrain(const std::filesystem::path& folder, const std::filesystem::path& trace,
+                            bool readColumns = false);
 
 // Records every statement the three connections of a connected Server run into a trace file
 // that floorStockDrain replays, from now until the handle is released.

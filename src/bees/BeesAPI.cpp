@@ -157,12 +157,20 @@ bool TBeesAPI::Relay(RelayOp op, const Json& payload) {
     const std::string verb = line.verb;
     zLastResponse.clear();
     zLastErrorMessage.clear();
+    zLastPayload.clear();
     try {
-        Json envelope;
-        envelope["entity"] = line.entity;
-        envelope["version"] = line.version;
-        envelope["payload"] = jsonText(payload);
-        std::string body = jsonText(envelope);
+        // The envelope {"entity", "version", "payload"} written straight around the payload's
+        // text: a large payload is serialised once and held twice (its text and the body), not
+        // again inside an envelope object.
+        zLastPayload = jsonText(payload);
+        std::string body = "{\"entity\":";
+        appendJsonString(body, line.entity);
+        body += ",\"version\":";
+        appendJsonString(body, line.version);
+        body += ",\"payload\":";
+        body.reserve(body.size() + zLastPayload.size() + zLastPayload.size() / 8 + 8);
+        appendJsonString(body, zLastPayload);
+        body += '}';
         zTraceId = line.tracePrefix + NewTraceId();
         PrepareRequest(zTraceId, "Y");
         http::HttpResponse reply = zHTTPClient.send(request(verb, BaseURL + RelayPath, std::move(body)));

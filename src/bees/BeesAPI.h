@@ -66,6 +66,8 @@ public:
     const std::string& TraceId() const { return zTraceId; }
     const std::string& LastResponse() const { return zLastResponse; }
     const std::string& LastErrorMessage() const { return zLastErrorMessage; }
+    // The payload's text as the last relay operation sent it inside its envelope.
+    const std::string& LastPayload() const { return zLastPayload; }
 
     // 32 lower-case hexadecimal digits, the 13th "4", the 17th one of 8, 9, a, b.
     std::string NewTraceId();
@@ -77,7 +79,7 @@ private:
     host::Server& S;
     http::HttpClient zHTTPClient;
     http::Headers zHeaders;
-    std::string zTraceId, zLastResponse, zLastErrorMessage;
+    std::string zTraceId, zLastResponse, zLastErrorMessage, zLastPayload;
 };
 
 // The settings of a client from the logged-in company's SYS parameters 199 to 202.

@@ -58,9 +58,20 @@ unsigned nextCodePoint(const std::string& s, std::size_t& i) {
     return cp;
 }
 
+// Printable ASCII but the quote and the backslash goes out as it is.
+bool plain(unsigned char c) { return c >= 32 && c <= 127 && c != '"' && c != '\\'; }
+
 void writeString(std::string& out, const std::string& s) {
     out += '"';
     for (std::size_t i = 0; i < s.size();) {
+        // Runs of plain characters, most of any text, are copied whole.
+        std::size_t run = i;
+        while (run < s.size() && plain(static_cast<unsigned char>(s[run]))) ++run;
+        if (run > i) {
+            out.append(s, i, run - i);
+            i = run;
+            continue;
+        }
         unsigned cp = nextCodePoint(s, i);
         if (cp == '"') {
             out += "\\\"";
@@ -133,6 +144,8 @@ void write(std::string& out, const Json& v) {
 }
 
 }  // namespace
+
+void appendJsonString(std::string& out, const std::string& text) { writeString(out, text); }
 
 std::string jsonText(const Json& value) {
     std::string out;

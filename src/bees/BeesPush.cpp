@@ -38,7 +38,7 @@ bool BeesUnit::send(const SendStep& step, const Json& payload) {
     if (!api.GenerateToken()) return fail(step.tokenFailure + api.LastErrorMessage());
     if (!api.Relay(step.operation, payload)) return fail(step.operationFailure + api.LastErrorMessage());
     T.ReturnMsg = "Trace #Id:" + api.TraceId();
-    T.APIRequest = jsonText(payload);
+    T.APIRequest = api.LastPayload();
     T.APIResponse = api.LastResponse();
     return true;
 }

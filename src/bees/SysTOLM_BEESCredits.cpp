@@ -88,7 +88,7 @@ bool TCredits::BuildCreditsPayload() {
         credit["total"] = std::max(total, 0.0);
         credit["creditLineSituation"]["status"] = status;
         if (!reason.empty()) credit["creditLineSituation"]["reason"] = reason;
-        credits.push_back(credit);
+        credits.push_back(std::move(credit));
     }
     return SendCredits(credits);
 }

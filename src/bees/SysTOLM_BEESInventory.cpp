@@ -55,8 +55,8 @@ bool TInventory::BuildInventoryDeletePayload() {
         ids.push_back(q.text("StockCode"));
     }
     Json payload;
-    payload["deliveryCenterIds"] = branches;
-    payload["vendorItemIds"] = ids;
+    payload["deliveryCenterIds"] = std::move(branches);
+    payload["vendorItemIds"] = std::move(ids);
     return SendInventory(payload, "DELETE");
 }
 
@@ -82,8 +82,8 @@ bool TInventory::BuildInventoryPayload() {
         inventories.push_back(std::move(row));
     }
     Json payload;
-    payload["deliveryCenterIds"] = branches;
-    payload["inventories"] = inventories;
+    payload["deliveryCenterIds"] = std::move(branches);
+    payload["inventories"] = std::move(inventories);
     return SendInventory(payload, "POST");
 }
 

@@ -115,8 +115,8 @@ bool TPrices::BuildPricesPayload() {
                 p["taxes"] = Json::array({tax});
                 rows.push_back(std::move(p));
             }
-            payload["ids"] = ids;
-            payload["prices"] = rows;
+            payload["ids"] = std::move(ids);
+            payload["prices"] = std::move(rows);
         } catch (const std::exception& e) {
             return fail(std::string(PriceReadError) + e.what());
         }

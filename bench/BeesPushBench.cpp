@@ -30,11 +30,11 @@ namespace {
 const char* const ClientId = "bench-client";
 const char* const ClientSecret = "bench-secret";
 
-// The payload's text is held this many times at once while a push runs: the text inside the
-// relay envelope, the envelope's own text handed to the HTTP client, the row's APIRequest and
-// the write-back statement that carries it. Beside them the payload's tree. What a push holds
-// beyond that is what the benchmark watches grow or not.
-constexpr int PayloadCopies = 4;
+// What the payload itself costs at the push's peak: its tree, and its text twice (the text
+// the relay keeps and the request body that carries it). The write-back afterwards holds a few
+// copies of the text but no tree, about as much. What a push holds beyond that is what the
+// benchmark watches grow or not.
+constexpr int PayloadCopies = 2;
 
 std::string n2(long i) { return std::to_string(i); }
 
@@ -236,7 +236,7 @@ ServerRun serverPush(const fs::path& folder, const Push& push, const std::string
         // push's peak beyond it is what the rows cost. The traced run has no payload yet.
         const std::string text = fileText(folder / "payload.json");
         if (!text.empty()) {
-            std::vector<std::string> copies(PayloadCopies, text);
+            std::vector<std::string> copies(PayloadCopies - 1, text);  // and text itself
             bees::Json tree = bees::Json::parse(text);
             r.payloadBytes = static_cast<long>(text.size());
         }
@@ -407,7 +407,8 @@ void measureBeesPushes(const fs::path& scratch, std::ostream& out) {
         const long grown = large->beyondKiB - small->beyondKiB;
         out << "  " << push.code << " from " << small->n << " to " << large->n << " " << push.rows
             << ": per-row time x " << figure(growth, 2) << " (<= 1.5) " << (growth <= 1.5 ? "met" : "MISSED")
-            << "; peak beyond the payload " << (grown >= 0 ? "+" : "") << grown << " KiB (flat: within 2 MiB) "
+            << "; peak beyond the payload " << (grown >= 0 ? "+" : "") << grown << " KiB, "
+            << figure(1024.0 * grown / (large->n - small->n), 0) << " bytes a row (flat: within 2 MiB) "
             << (grown <= 2048 ? "met" : "MISSED") << "\n";
     }
     out << std::flush;

@@ -9,11 +9,14 @@
 namespace db {
 
 namespace {
+// Column names are ASCII: folding A-Z inline spares a locale call per character, and a
+// field is looked up by name for every row a handler reads.
+char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
 bool equalsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
+        if (a[i] != b[i] && foldAscii(a[i]) != foldAscii(b[i])) return false;
     return true;
 }
 

@@ -94,15 +94,9 @@ const RelayOperation& relayOperation(RelayOp op) {
 
 TBeesAPI::TBeesAPI(host::Server& server) : S(server), zHTTPClient(server.setup().http) {}
 
-std::string TBeesAPI::NewTraceId() {
-    static const char* hex = "0123456789abcdef";
-    std::string id = "xxxxxxxxxxxx4xxxyxxxxxxxxxxxxxxx";
-    for (char& c : id) {
-        if (c == 'x') c = hex[S.random().between(0, 16)];
-        else if (c == 'y') c = hex[(S.random().between(0, 16) & 3) | 8];
-    }
-    return id;
-}
+std::string newTraceId(host::Server& S) { return os::randomHex(S.random(), "xxxxxxxxxxxx4xxxyxxxxxxxxxxxxxxx"); }
+
+std::string TBeesAPI::NewTraceId() { return newTraceId(S); }
 
 void TBeesAPI::PrepareRequest(const std::string& xTraceId, const std::string& xFlag) {
     zHeaders.clear();

@@ -82,6 +82,10 @@ private:
     std::string zTraceId, zLastResponse, zLastErrorMessage, zLastPayload;
 };
 
+// A fresh trace id from the Server's random source: 32 lower-case hexadecimal digits, the
+// 13th "4", the 17th one of 8, 9, a, b. Also the id of anything else BEES wants in that form.
+std::string newTraceId(host::Server& S);
+
 // The settings of a client from the logged-in company's SYS parameters 199 to 202.
 void applyCompanySettings(host::Server& S, TBeesAPI& api);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 
@@ -38,7 +39,9 @@ struct OrderWork {
 
 // The handler of the BEES order triggers. "BEEODG" imports every pending BEES order as a
 // local sales order ("DEBSOR") and tells BEES it was placed; an order for an account the
-// store does not know is denied.
+// store does not know is denied. The other codes carry a local sales order's changes to
+// BEES: "BEEODU" patches it, "BEEODA" creates it there, "BEEODD" withdraws it, and "BEEODC"
+// reports the invoiced orders whose delivery date has passed as delivered.
 class TOrders : public BeesUnit {
 public:
     explicit TOrders(host::Server& S) : BeesUnit(S) {}
@@ -65,6 +68,19 @@ private:
     bool PatchOrderPlaced();
     Json BillingAddressObj(const std::string& account);
     bool SendOrders(const Json& payload, const std::string& method);
+
+    bool LoadLocalOrder();
+    bool PatchOrder();
+    bool PostOrder();
+    bool RemoveOrder();
+    bool PatchCompleteOrders();
+    bool BuildOrderItems(Json& items);
+    double GetDeliveryLineTotal();
+    void NewHexId(std::string& id);
+
+    bool orderPayload(bool post, Json& payload);
+    bool guarded(const std::string& what, const std::function<bool()>& run);
+    bool localOrder(const std::string& operation, bool (TOrders::*run)());
 
     bool addLine(bool transport, const std::string& itemKey);
     void lineMeasures(double quantity);

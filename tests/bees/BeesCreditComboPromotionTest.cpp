@@ -28,9 +28,11 @@ void seedInvoice(BeesFixture& b) {
     )SQL");
 }
 
-// The row for a code: the invoice codes name invoice IV1 of D1, the others the document given.
+// The row for a code: the invoice codes name invoice IV1 of D1, the order codes an order of D1,
+// the others the document given.
 testsupport::Trig trigFor(const std::string& code, const std::string& doc) {
     if (code.rfind("BEEIV", 0) == 0) return {.TxTp = code, .DocNo = "IV1", .Account = "D1", .Text1 = "DEBINV"};
+    if (code.rfind("BEEOD", 0) == 0) return {.TxTp = code, .DocNo = doc, .Account = "D1"};
     return {.TxTp = code, .DocNo = doc};
 }
 
@@ -281,6 +283,13 @@ TEST(BeesPushFaults, EachUnitFailsTheRowWithItsTextAndTheClientMessage) {
         {"BEEIVU", BeesEndpoint::Token, {.replaceBody = true, .body = "[]"},
          "Failed to Generate Access Token for Invoices: Error generating bearer token: Invalid JSON response"},
         {"BEEIVU", BeesEndpoint::Relay, {.status = 500}, "Updating Invoices Failed: HTTP/1.1 500 Internal Server Error"},
+        {"BEEODU", BeesEndpoint::Token, {.status = 401},
+         "Failed to Generate Access Token for Orders: HTTP Error generating bearer token: 401 - Unauthorized"},
+        {"BEEODA", BeesEndpoint::Relay, {.status = 500}, "Create Order Failed: HTTP/1.1 500 Internal Server Error"},
+        {"BEEODC", BeesEndpoint::Token, {.replaceBody = true, .body = "[]"},
+         "Failed to Generate Access Token for Orders: Error generating bearer token: Invalid JSON response"},
+        {"BEEODD", BeesEndpoint::Relay, {.status = 201}, "Orders Delete Failed: HTTP Error: 201 - Created"},
+        {"BEEODU", BeesEndpoint::Relay, {.delay = std::chrono::milliseconds(4000)}, "Update Order Failed: ", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -288,9 +297,16 @@ TEST(BeesPushFaults, EachUnitFailsTheRowWithItsTextAndTheClientMessage) {
         BeesFixture b(http::HttpOptions{.caFile = "", .connectTimeoutSecs = c.timeout ? 2 : 5,
                                         .totalTimeoutSecs = c.timeout ? 2 : 5});
         seed(b, R"SQL(
-            INSERT INTO DEBMaster (CO, Branch, Account, Status) VALUES ('01', '001', 'D1', 'O');
+            INSERT INTO DEBMaster (CO, Branch, Account, Status, BEESInd) VALUES ('01', '001', 'D1', 'O', 'Y');
             INSERT INTO STKCPRHdr (CO, Branch, CPRNo, Description, FromDate, ToDate)
             VALUES ('01', '001', 'P1', 'Winter', '2026/06/01', '2026/08/31');
+            INSERT INTO STKMaster (CO, Branch, StockType, StockCode) VALUES ('01', '001', 'S', 'S1');
+            INSERT INTO ORDHeader (CO, Branch, SourceBranch, TxTp, DocNo, Account, Status, TranDate, TranTime,
+                                   DeliveryDate, DeliveryMethod, DocOriginRef)
+            VALUES ('01', '001', '001', 'DEBSOR', 'P1', 'D1', '9', '2026/03/01', '10:00:00', '2026/03/02', 'REGULAR',
+                    'B-1');
+            INSERT INTO ORDDetails (CO, Branch, SourceBranch, TxTp, DocNo, Account, StockCode, Quantity)
+            VALUES ('01', '001', '001', 'DEBSOR', 'P1', 'D1', 'S1', 1);
         )SQL");
         b.fake.setFault(c.endpoint, c.fault);
         seedInvoice(b);
@@ -328,6 +344,8 @@ TEST(BeesPushCodes, EveryCodeSendsOnceWithItsOperation) {
         {"BEEXDA", RelayOp::CreateDeals}, {"BEEXDD", RelayOp::DeleteDeals},
         {"BEEVDA", RelayOp::CreateDeals}, {"BEEVDD", RelayOp::DeleteDeals},
         {"BEEIVA", RelayOp::CreateInvoices}, {"BEEIVU", RelayOp::UpdateInvoices},
+        {"BEEODU", RelayOp::UpdateOrders}, {"BEEODA", RelayOp::CreateOrders},
+        {"BEEODD", RelayOp::DeleteOrders}, {"BEEODC", RelayOp::UpdateOrders},
     };
     BeesFixture b;
     seed(b, R"SQL(
@@ -346,6 +364,11 @@ TEST(BeesPushCodes, EveryCodeSendsOnceWithItsOperation) {
         INSERT INTO STKVarPromHdr (CO, Branch, VarPromNo, Description, FromDate, ToDate)
         VALUES ('01', '001', 42, 'Variant', '2026/05/01', '2026/05/31');
         INSERT INTO STKVarPromDet (CO, Branch, VarPromNo, VariantCode, FromQty, ToQty) VALUES ('01', '001', 42, 'VAR', 1, 5);
+        INSERT INTO ORDHeader (CO, Branch, SourceBranch, TxTp, DocNo, Account, Status, TranDate, TranTime, DeliveryDate,
+                               DeliveryMethod, DocOriginRef)
+        VALUES ('01', '001', '001', 'DEBSOR', 'SO1', 'D1', '9', '2026/03/01', '10:00:00', '2026/03/02', 'REGULAR', 'B-1');
+        INSERT INTO ORDDetails (CO, Branch, SourceBranch, TxTp, DocNo, Account, StockCode, Quantity)
+        VALUES ('01', '001', '001', 'DEBSOR', 'SO1', 'D1', 'S1', 1);
     )SQL");
     seedInvoice(b);
     for (const auto& [code, op] : codes) {
@@ -353,6 +376,7 @@ TEST(BeesPushCodes, EveryCodeSendsOnceWithItsOperation) {
         std::string doc = std::string(code).substr(3, 2) == "PU" ? "AS1"
                           : code[3] == 'X'                       ? "P1"
                           : code[3] == 'V'                       ? "42"
+                          : code[3] == 'O'                       ? "SO1"
                                                                  : "";
         std::size_t before = b.fake.requestsTo(BeesEndpoint::Relay).size();
         TrigOutcome out = b.runOne(trigFor(code, doc));

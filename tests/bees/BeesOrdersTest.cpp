@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <set>
 
 #include "bees/BeesJson.h"
@@ -334,4 +335,277 @@ TEST(BeesOrderModel, ReadsDefaultsBagsAndLists) {
     EXPECT_EQ(o.zItems[0].zActionReason.size(), 1u);
     EXPECT_TRUE(o.zActionReason.empty());
     EXPECT_THROW(bees::orders::LoadOrderFromJSON(o, Json::parse(R"({"items": [1]})")), std::runtime_error);
+}
+
+// --- updates of a local sales order -------------------------------------------------------
+
+namespace {
+
+// Sales order 900 of ACC1 as the suite keeps it: a beer with the key BEES gave it, a free
+// glass without a key, an empties line, the delivery line (the fee) and a line of type "H".
+struct UpdateStore : OrderStore {
+    UpdateStore() {
+        testsupport::openRaw(b.storeDb())->executeScript(R"SQL(
+            UPDATE STKMaster SET ContainerID = 'BTL', PackageID = 'TRAY' WHERE StockCode = 'BEER';
+            INSERT INTO STKUOMContainer (CO, ContainerID, Material, Name, Returnable, Size, UnitOfMeasurement)
+            VALUES ('01', 'BTL', 'Glass', 'Bottle', 1, 750.5, 'ML');
+            INSERT INTO STKUOMPackage (CO, PackageID, Count, ItemCount, Name, Pack, Size, UnitOfMeasurement)
+            VALUES ('01', 'TRAY', 6, 6, 'Tray of 6', 'P6', 0, 'EA');
+            INSERT INTO ORDHeader (CO, Branch, SourceBranch, TxTp, DocNo, Account, Status, TranDate, TranTime,
+                DeliveryDate, DeliveryMethod, TotalExcl, TotalIncl, TotalVAT, TotalDiscount, Deposit, Notes,
+                PurchaseOrder, DocOriginRef, TermDays)
+            VALUES ('01', '001', '001', 'DEBSOR', '900', 'ACC1', '0', '2026/03/10', '09:15:00', '2026/03/16',
+                    'DELIVERY', 400, 460, 60, 5, 12, 'Back door', 'PO-1', 'A-1', 30);
+            INSERT INTO ORDDetails (CO, Branch, SourceBranch, TxTp, DocNo, Account, LineNo, StockCode, LinkCode,
+                StockType, FreeLineInd, Dept, Quantity, BasePrice, LineDiscount, PriceExcl, LineTotalExcl, LineVAT,
+                LineTotalIncl, Text4)
+            VALUES ('01', '001', '001', 'DEBSOR', '900', 'ACC1', 1, 'BEER', '', 'S', 'N', 'BEV', 3, 115, 0, 100, 300,
+                    45, 345, 'k-beer'),
+                   ('01', '001', '001', 'DEBSOR', '900', 'ACC1', 2, 'CA', '', 'S', 'Y', 'GLS', 1, 0, 0, 0, 0, 0, 0, ''),
+                   ('01', '001', '001', 'DEBSOR', '900', 'ACC1', 3, 'EMPTY1', '', 'E', 'Y', '', 2, 0, 0, 0, 0, 0, 0,
+                    'k-empty'),
+                   ('01', '001', '001', 'DEBSOR', '900', 'ACC1', 4, 'FEE', '', 'S', 'N', '', 1, 57.5, 0, 50, 50, 7.5,
+                    57.5, ''),
+                   ('01', '001', '001', 'DEBSOR', '900', 'ACC1', 5, 'KIT', '', 'H', 'N', '', 1, 0, 0, 0, 0, 0, 0, '');
+        )SQL");
+    }
+
+    TrigOutcome update(const std::string& txTp) { return b.runOne({.TxTp = txTp, .DocNo = "900", .Account = "ACC1"}); }
+    Json lastPayload() { return Json::parse(b.fake.requestsTo(BeesEndpoint::Relay).back().payload); }
+    std::string key(int line) {
+        return value("SELECT Text4 FROM ORDDetails WHERE DocNo = '900' AND LineNo = " + std::to_string(line));
+    }
+};
+
+bool isGuid(const std::string& text) {
+    static const std::regex guid("^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$");
+    return std::regex_match(text, guid);
+}
+
+}  // namespace
+
+TEST(BeesOrderUpdates, APatchCarriesTheOrderItsItemsTheFeeAndTheDebtor) {
+    UpdateStore s;
+    TrigOutcome out = s.update("BEEODU");
+    ASSERT_EQ(out.Status, "9") << out.ReturnMsg;
+    Json sent = s.lastPayload();
+    EXPECT_EQ(out.APIRequest, bees::jsonText(sent));
+
+    // The glass had no key: it got one, stored at once. The fee charge has an id of its own.
+    const std::string glassKey = s.key(2);
+    EXPECT_TRUE(isGuid(glassKey)) << glassKey;
+    Json& order = sent.at(0).at("order");
+    EXPECT_EQ(order.at("items").at(1).at("key"), glassKey);
+    order["items"][1]["key"] = "KEY";
+    const std::string chargeId = order.at("summary").at("charges").at(0).at("id");
+    EXPECT_TRUE(std::regex_match(chargeId, std::regex("^[0-9a-f]{12}4[0-9a-f]{3}[89ab][0-9a-f]{15}$"))) << chargeId;
+    order["summary"]["charges"][0]["id"] = "ID";
+
+    const std::string noUnit = R"("container":{"itemSize":0,"name":"","returnable":false,"size":0,"unitOfMeasurement":""},)";
+    const std::string noPackage = R"("package":{"itemCount":0,"materialType":"","name":"","pack":"","packageId":"",)"
+                                  R"("returnable":false,"unitCount":0,"unitOfMeasurement":""},)";
+    EXPECT_EQ(bees::jsonText(sent),
+              R"([{"order":{"delivery":{"date":"2026-03-16T08:00:00Z","deliveryCenterId":"001","note":"Back door",)"
+              R"("type":"EXPRESS","fee":{"value":57.5}},"items":[)"
+              R"({"container":{"itemSize":750,"name":"Glass","returnable":true,"size":750.5,"unitOfMeasurement":"ML"},)"
+              R"("sku":"BEER","itemClassification":"BEV","key":"k-beer","measureUnit":"ML",)"
+              R"("package":{"itemCount":6,"materialType":"Glass","name":"Tray of 6","pack":"P6","packageId":"TRAY",)"
+              R"("returnable":false,"unitCount":6,"unitOfMeasurement":"ML"},"quantity":3,)"
+              R"("summaryItem":{"basePrice":115,"discount":0,"originalPrice":115,"price":100,"subtotal":300,)"
+              R"("taxes":[{"id":"VAT","value":45}],"total":345},"type":"REGULAR","typeOfUnit":"ML","vendorItemId":"BEER"},)"
+              "{" + noUnit + R"("sku":"CA","itemClassification":"GLS","key":"KEY","measureUnit":"",)" + noPackage +
+              R"("quantity":1,"summaryItem":{"basePrice":0,"discount":0,"originalPrice":0,"price":0,"subtotal":0,)"
+              R"("taxes":[{"id":"VAT","value":0}],"total":0},"type":"FREEGOOD","typeOfUnit":"","vendorItemId":"CA"},)"
+              "{" + noUnit + R"("sku":"EMPTY1","itemClassification":"","key":"k-empty","measureUnit":"",)" + noPackage +
+              R"("quantity":2,"summaryItem":{"basePrice":0,"discount":0,"originalPrice":0,"price":0,"subtotal":0,)"
+              R"("taxes":[{"id":"VAT","value":0}],"total":0},"type":"EMPTY","typeOfUnit":"","vendorItemId":"EMPTY1"}],)"
+              R"("orderGenericInfo":{"note":"Back door","poNumber":"PO-1"},"orderNumber":"A-1","parentOrderNumber":"A-1",)"
+              R"("payment":{"paymentMethod":"CASH","paymentTerm":30,"billingAddress":{"addressLine1":"1 Main Rd",)"
+              R"("addressLine2":"Town","addressLine3":"","addressLine4":"","city":"","state":"","country":"ZA",)"
+              R"("zipCode":"","geoCoordinates":{"latitude":"-26.2","longitude":"28.04"}}},)"
+              R"("placementDate":"2026-03-10T09:15:00+02:00","status":"MODIFIED","summary":{"discount":5,)"
+              R"("subtotal":400,"taxes":[{"id":"VAT","value":60}],"total":460,"taxAmount":60,)"
+              R"("charges":[{"id":"ID","type":"DELIVERY_DATE_FEE","value":57.5}],)"
+              R"("aggregateAmount":[{"type":"ORIGINAL_DELIVERY_DATE_FEE","value":57.5},)"
+              R"({"type":"DELIVERY_DATE_FEE","value":57.5}],"dynamicValues":{"deposit":12},"browseSubtotal":402.5},)"
+              R"("vendor":{"accountId":"ACC1","orderNumber":"900"},"invoicing":{"legalName":"Retailer One",)"
+              R"("displayName":"R1 Trading","email":["r1@example.com"],"phone":["082","011"],)"
+              R"("taxIds":[{"type":"VAT","value":"4000"}]}}}])");
+
+    // The next patch sends the stored key again and stores nothing new.
+    ASSERT_EQ(s.update("BEEODU").Status, "9");
+    EXPECT_EQ(s.lastPayload().at(0).at("order").at("items").at(1).at("key"), glassKey);
+    EXPECT_EQ(s.key(2), glassKey);
+    EXPECT_EQ(s.key(1), "k-beer");
+
+    // Posting re-keys every line and stamps the order as the suite's own.
+    TrigOutcome post = s.update("BEEODA");
+    ASSERT_EQ(post.Status, "9") << post.ReturnMsg;
+    Json posted = s.lastPayload().at(0).at("order");
+    EXPECT_EQ(posted.at("channel"), s.b.S().SuiteCode);
+    EXPECT_EQ(posted.at("orderNumber"), "900");
+    EXPECT_FALSE(posted.contains("parentOrderNumber"));
+    EXPECT_EQ(posted.at("status"), "PLACED");
+    std::set<std::string> keys;
+    for (int line = 1; line <= 3; ++line) {
+        EXPECT_TRUE(isGuid(s.key(line))) << s.key(line);
+        EXPECT_EQ(posted.at("items").at(line - 1).at("key"), s.key(line));
+        keys.insert(s.key(line));
+    }
+    EXPECT_EQ(keys.size(), 3u);
+    EXPECT_FALSE(keys.count(glassKey));
+    EXPECT_EQ(s.key(4), "");  // the delivery line is no item
+    EXPECT_EQ(s.value("SELECT DocOrigin FROM ORDHeader WHERE DocNo = '900'"), s.b.S().SuiteCode);
+
+    // A withdrawal names the BEES order and the local one.
+    ASSERT_EQ(s.update("BEEODD").Status, "9");
+    EXPECT_EQ(bees::jsonText(s.lastPayload()),
+              R"([{"order":{"reason":"Administrative Action","orderNumber":"A-1","vendor":{"orderNumber":"900"}}}])");
+    EXPECT_TRUE(s.b.fake.violations().empty()) << s.b.fake.violations().front();
+}
+
+TEST(BeesOrderUpdates, StatusAndPaymentMethodMaps) {
+    struct Case {
+        const char* status;
+        const char* method;
+        const char* payMthd;
+        const char* beesStatus;
+        const char* payment;
+    };
+    const Case cases[] = {
+        {"0", "DELIVERY", "Bank Transfer", "MODIFIED", "BANK_SLIP"},
+        {"1", "DELIVERY", "bank transfer", "PLACED", "CASH"},
+        {"2", "DELIVERY", "Cheque", "CONFIRMED", "CHECK"},
+        {"5", "DELIVERY", "Credit Card", "PARTIAL_DELIVERY", "CREDIT_CARD_POS"},
+        {"8", "DELIVERY", "Cash", "CANCELLED", "CASH"},
+        {"9", "DELIVERY", "", "INVOICED", "CASH"},
+        {"9", "PICKUP", "EFT", "DELIVERED", "CASH"},
+        {"3", "PICKUP", "Cheque", "3", "CHECK"},
+    };
+    UpdateStore s;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.status) + " " + c.method + " " + c.payMthd);
+        testsupport::exec(s.b.storeDb(), std::string("UPDATE ORDHeader SET Status = '") + c.status +
+                                             "', DeliveryMethod = '" + c.method + "' WHERE DocNo = '900';" +
+                                             "UPDATE DEBMaster SET PayMthd = '" + c.payMthd + "'");
+        ASSERT_EQ(s.update("BEEODU").Status, "9");
+        Json order = s.lastPayload().at(0).at("order");
+        EXPECT_EQ(order.at("status"), c.beesStatus);
+        EXPECT_EQ(order.at("payment").at("paymentMethod"), c.payment);
+    }
+    // A post of an order still open locally ("0") places it.
+    testsupport::exec(s.b.storeDb(), "UPDATE ORDHeader SET Status = '0' WHERE DocNo = '900'");
+    ASSERT_EQ(s.update("BEEODA").Status, "9");
+    EXPECT_EQ(s.lastPayload().at(0).at("order").at("status"), "PLACED");
+}
+
+TEST(BeesOrderUpdates, WithoutAFeeThereIsNoChargeAndTheBrowseSubtotalIsTheTotal) {
+    UpdateStore s;
+    testsupport::exec(s.b.storeDb(), "UPDATE ORDDetails SET LineTotalIncl = 0 WHERE StockCode = 'FEE'");
+    ASSERT_EQ(s.update("BEEODU").Status, "9");
+    Json order = s.lastPayload().at(0).at("order");
+    EXPECT_FALSE(order.at("delivery").contains("fee"));
+    EXPECT_FALSE(order.at("summary").contains("charges"));
+    EXPECT_FALSE(order.at("summary").contains("aggregateAmount"));
+    EXPECT_EQ(order.at("summary").at("browseSubtotal"), 460);
+    EXPECT_EQ(order.at("items").size(), 3u);
+}
+
+TEST(BeesOrderUpdates, AnOrderThatCannotBeReadOrBuiltFailsItsRowAloneAndSendsNothing) {
+    struct Case {
+        const char* txTp;
+        const char* sql;
+        std::string message;  // its beginning
+    };
+    const Case cases[] = {
+        {"BEEODU", "UPDATE ORDHeader SET TranDate = '2026/02/30' WHERE DocNo = '900'",
+         "Invalid date or time in TranDate of order 900: '2026/02/30' '09:15:00'"},
+        {"BEEODU", "ALTER TABLE ORDDetails DROP COLUMN LineTotalIncl",
+         "[PatchOrder] Order \"900\" of account \"ACC1\" not sent. Reason: SQL Error Getting Total Order Delivery "
+         "Value [ORDDetails]:"},
+        {"BEEODA", "DROP TABLE DEBMstAddresses",
+         "[PostOrder] Order \"900\" of account \"ACC1\" not sent. Reason: [BillingAddressObj] - ERROR Building "
+         "Billing Address JSON - "},
+        {"BEEODU", "DROP TABLE STKUOMContainer", "[BuildOrderItems] SQL Error on Table: STKUOMContainer"},
+        {"BEEODU",
+         "CREATE TRIGGER NoKeys BEFORE UPDATE OF Text4 ON ORDDetails BEGIN SELECT RAISE(ABORT, 'keys refused'); END",
+         "[BuildOrderItems] Item key of \"CA\" not stored: "},
+        {"BEEODD", "DELETE FROM ORDDetails WHERE DocNo = '900' AND StockCode <> 'FEE'",
+         "No Order Details Lines Found to Order Payload."},
+        {"BEEODU", "UPDATE ORDHeader SET SourceBranch = '002'", "No Orders Found to Create Payload."},
+        {"BEEODA", "DELETE FROM DEBMaster", "No Vendor Account Data Found to Create Payload."},
+        {"BEEODU", "DROP TABLE DEBMaster", "SQL Error Getting Vendor Account Data [DEBMaster]:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        UpdateStore s;
+        testsupport::openRaw(s.b.storeDb())->executeScript(c.sql);
+        auto out = s.b.run({{.TxTp = c.txTp, .DocNo = "900", .Account = "ACC1"}, {.TxTp = "NOSUCH"}});
+        EXPECT_EQ(out[0].Status, "2");
+        EXPECT_EQ(out[0].ReturnMsg.rfind(c.message, 0), 0u) << out[0].ReturnMsg;
+        EXPECT_EQ(out[1].Status, "5");
+        EXPECT_TRUE(s.b.fake.requestsTo(BeesEndpoint::Relay).empty());
+    }
+}
+
+TEST(BeesOrderUpdates, DeliveredOrdersAreMarkedOnlyOnceBeesTookTheNotice) {
+    OrderStore s;
+    testsupport::openRaw(s.b.storeDb())->executeScript(R"SQL(
+        UPDATE DEBMaster SET BEESInd = 'Y';
+        INSERT INTO DEBMaster (CO, Branch, Account, BEESInd) VALUES ('01', '001', 'ACC2', 'N');
+        INSERT INTO ORDHeader (CO, Branch, SourceBranch, TxTp, DocNo, Account, Status, DeliveryDate, DeliveryMethod,
+                               UField4, DocOriginRef)
+        VALUES ('01', '001', '001', 'DEBSOR', 'D1', 'ACC1', '9', '2026/03/01', 'REGULAR', NULL, 'B-1'),
+               ('01', '001', '001', 'DEBSOR', 'D2', 'ACC1', '9', '2026/03/13', 'REGULAR', '', 'B-2'),
+               ('01', '001', '001', 'DEBSOR', 'D3', 'ACC1', '9', '2026/03/01', 'REGULAR', 'DELIVERED', 'B-3'),
+               ('01', '001', '001', 'DEBSOR', 'D4', 'ACC1', '9', '2099/01/01', 'REGULAR', '', 'B-4'),
+               ('01', '001', '001', 'DEBSOR', 'D5', 'ACC1', '9', '2026/03/01', 'PICKUP', '', 'B-5'),
+               ('01', '001', '001', 'DEBSOR', 'D6', 'ACC1', '0', '2026/03/01', 'REGULAR', '', 'B-6'),
+               ('01', '001', '001', 'DEBSOR', 'D7', 'ACC2', '9', '2026/03/01', 'REGULAR', '', 'B-7');
+    )SQL");
+    auto marked = [&] {
+        std::string docs;
+        for (const auto& row : s.rows("SELECT DocNo FROM ORDHeader WHERE UField4 = 'DELIVERED' ORDER BY DocNo").rows)
+            docs += (docs.empty() ? "" : ",") + row[0].value_or("");
+        return docs;
+    };
+    auto relays = [&] { return s.b.fake.requestsTo(BeesEndpoint::Relay).size(); };
+
+    // BEES refuses the notice: nothing is marked.
+    s.b.fake.setFault(BeesEndpoint::Relay, {.status = 500});
+    TrigOutcome refused = s.b.runOne({.TxTp = "BEEODC"});
+    EXPECT_EQ(refused.Status, "2");
+    EXPECT_EQ(refused.ReturnMsg, "Update Order Failed: HTTP/1.1 500 Internal Server Error");
+    EXPECT_EQ(marked(), "D3");
+    EXPECT_EQ(relays(), 1u);
+
+    // BEES takes it but the marks cannot be stored: the row fails with the database's text.
+    s.b.fake.clearFaults();
+    testsupport::openRaw(s.b.storeDb())
+        ->executeScript("CREATE TRIGGER NoMarks BEFORE UPDATE OF UField4 ON ORDHeader "
+                        "BEGIN SELECT RAISE(ABORT, 'marks refused'); END");
+    TrigOutcome unmarked = s.b.runOne({.TxTp = "BEEODC"});
+    EXPECT_EQ(unmarked.Status, "2");
+    EXPECT_NE(unmarked.ReturnMsg.find("marks refused"), std::string::npos) << unmarked.ReturnMsg;
+    EXPECT_EQ(marked(), "D3");
+    EXPECT_EQ(relays(), 2u);
+
+    // The next one reports the same orders again and marks them.
+    testsupport::exec(s.b.storeDb(), "DROP TRIGGER NoMarks");
+    TrigOutcome delivered = s.b.runOne({.TxTp = "BEEODC"});
+    ASSERT_EQ(delivered.Status, "9") << delivered.ReturnMsg;
+    Json sent = Json::parse(delivered.APIRequest);
+    std::set<std::string> reported;
+    for (const Json& e : sent) {
+        EXPECT_EQ(e.at("order").at("status"), "DELIVERED");
+        EXPECT_EQ(e.at("order").size(), 2u);
+        reported.insert(e.at("order").at("orderNumber").get<std::string>());
+    }
+    EXPECT_EQ(reported, (std::set<std::string>{"B-1", "B-2"}));
+    EXPECT_EQ(marked(), "D1,D2,D3");
+
+    TrigOutcome none = s.b.runOne({.TxTp = "BEEODC"});
+    EXPECT_EQ(none.Status, "2");
+    EXPECT_EQ(none.ReturnMsg, "[PatchCompleteOrders] No Orders Found to Create Payload.");
+    EXPECT_EQ(relays(), 3u);
 }

@@ -15,4 +15,15 @@ long long Random::between(long long low, long long high) {
     return dist(engine_);
 }
 
+std::string randomHex(Random& random, std::string pattern, bool upperCase) {
+    const char* hex = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
+    for (char& c : pattern) {
+        if (c == 'x') c = hex[random.between(0, 16)];
+        else if (c == 'y') c = hex[(random.between(0, 16) & 3) | 8];
+    }
+    return pattern;
+}
+
+std::string newGuid(Random& random) { return randomHex(random, "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx", true); }
+
 }  // namespace os

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <random>
+#include <string>
 
 namespace os {
 
@@ -15,5 +16,13 @@ public:
 private:
     std::mt19937_64 engine_;
 };
+
+// The template filled with random hexadecimal digits: each "x" a digit 0 to f, each "y" one
+// of 8, 9, a, b (the RFC 4122 variant), every other character kept. Lower case unless asked.
+std::string randomHex(Random& random, std::string pattern, bool upperCase = false);
+
+// A random GUID in its standard text form without braces: upper-case hexadecimal digits in
+// groups of 8, 4, 4, 4 and 12 joined by hyphens (version 4, RFC 4122 variant).
+std::string newGuid(Random& random);
 
 }  // namespace os

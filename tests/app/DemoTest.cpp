@@ -215,6 +215,41 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     EXPECT_EQ(testsupport::scalar(store, "SELECT COUNT(*) FROM ORDDetails WHERE DocNo = '5001'"), "2");
     EXPECT_EQ(testsupport::scalar(store, "SELECT SalesOrder FROM STKBalance WHERE StockCode = 'LAGER6'"), "24");
 
+    // What BEES was told of the spaza shop and its offers: 600 of what it owes is past its
+    // 30 days, so its credit line is blocked; the braai combo is 15% off; the shop's weekend
+    // deals go to its account, one with a free cider; the cider deal is one deal for both packs.
+    auto sentFor = [&](const std::string& txtp) {
+        return bees::Json::parse(testsupport::scalar(
+            store, "SELECT APIRequest FROM SVRTrig WHERE TxTp = '" + txtp + "' AND Status = '9' AND CreateUser = 'DEMO'"));
+    };
+    bees::Json credit = sentFor("BEECRD").at(0);
+    EXPECT_EQ(credit.at("overdue"), 600);
+    EXPECT_EQ(credit.at("available"), 3200);
+    EXPECT_EQ(bees::jsonText(credit.at("creditLineSituation")), R"({"status":"blocked","reason":"credit_balance_overdue"})");
+    bees::Json combo = sentFor("BEECXA").at("combos").at(0);
+    EXPECT_EQ(combo.at("discountPercentOff"), 15);
+    EXPECT_EQ(combo.at("items").size(), 2u);
+    bees::Json deals = sentFor("BEEXDA");
+    EXPECT_EQ(bees::jsonText(deals.at("ids")), R"(["SPAZA7"])");
+    EXPECT_EQ(deals.at("deals").at(1).at("output").at("freeGoods").at("items").at(0).at("quantity"), 1);
+    bees::Json cider = sentFor("BEEVDA").at("deals");
+    ASSERT_EQ(cider.size(), 1u);
+    EXPECT_EQ(cider.at(0).at("conditions").at("lineItem").at("vendorItemIds").get<std::set<std::string>>(),
+              (std::set<std::string>{"CIDER6", "CIDER12"}));
+
+    // The bottle store's invoice went out with the BEES order it was made from; the order's
+    // update it queued went out in a later pass and told BEES the order is invoiced.
+    bees::Json invoice = sentFor("BEEIVA").at(0);
+    EXPECT_EQ(invoice.at("orderId"), "BO-77120");
+    EXPECT_EQ(invoice.at("channel"), "B2B_APP");
+    EXPECT_EQ(invoice.at("vendor").at("orderNumber"), "4990");
+    EXPECT_EQ(testsupport::rowsOf(store, "SELECT Status, Text1 FROM SVRTrig WHERE TxTp = 'BEEODU' AND DocNo = '4990' "
+                                         "AND Account = 'BOTTLE3' AND CreateUser <> 'DEMO'"),
+              "9|DEBSOR|\n");
+    bees::Json update = bees::Json::parse(testsupport::scalar(
+        store, "SELECT APIRequest FROM SVRTrig WHERE TxTp = 'BEEODU' AND DocNo = '4990'"));
+    EXPECT_EQ(update.at(0).at("order").at("orderNumber"), "BO-77120");
+    EXPECT_EQ(update.at(0).at("order").at("status"), "INVOICED");
 
     // The stock master reached store 001: both link codes of the milk with a balance row in
     // each warehouse; the hamper's coffee on a rate of its own gave it a custom rate and a

@@ -183,6 +183,32 @@ TEST(BeesInvoices, AnInvoiceThatCannotBeReadOrBuiltFailsTheRowAndSendsNothing) {
     }
 }
 
+// The next pass tells BEES of the order the invoice was made from: invoiced.
+TEST(BeesInvoices, TheNextPassPatchesTheOrderTheInvoiceWasMadeFrom) {
+    BeesFixture b;
+    seedInvoice(b);
+    testsupport::exec(b.storeDb(), R"SQL(
+        INSERT INTO ORDDetails (CO, Branch, SourceBranch, TxTp, Account, DocNo, LineNo, StockCode, LinkCode, StockType,
+                                Quantity, QtyInvoice, PriceExcl, LineTotalExcl, LineVAT, LineTotalIncl, Text4)
+        VALUES ('01', '001', '001', 'DEBSOR', 'D1', '5001', 1, 'LAGER6', '', 'S', 2, 2, 86.9565, 173.91, 26.09, 200,
+                'BEES-KEY-1');
+    )SQL");
+    ASSERT_EQ(b.runOne(Create).Status, "9");
+    host::Process_Local_Triggers(b.S());
+    TrigOutcome update = testsupport::triggerOutcome(
+        b.storeDb(), std::stoll(testsupport::scalar(b.storeDb(), "SELECT RecID FROM SVRTrig WHERE TxTp = 'BEEODU'")));
+    ASSERT_EQ(update.Status, "9") << update.ReturnMsg;
+    auto sent = b.fake.requestsTo(BeesEndpoint::Relay);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].entity, "ORDERS");
+    EXPECT_EQ(sent[1].method, "PATCH");
+    Json order = Json::parse(sent[1].payload).at(0).at("order");
+    EXPECT_EQ(order.at("orderNumber"), "BEES-778");
+    EXPECT_EQ(order.at("status"), "INVOICED");
+    EXPECT_EQ(order.at("vendor").at("orderNumber"), "5001");
+    EXPECT_EQ(order.at("items").at(0).at("key"), "BEES-KEY-1");
+}
+
 // The order update is stored before the invoice goes out: a refused invoice still lets BEES
 // hear of the order. Sent again, the invoice finds its update still waiting and adds none.
 TEST(BeesInvoices, TheOrderUpdateOutlivesARefusedInvoiceAndIsQueuedOnce) {

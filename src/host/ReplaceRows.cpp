@@ -1,6 +1,7 @@
 #include "host/ReplaceRows.h"
 
 #include <exception>
+#include <string_view>
 
 #include "host/Log.h"
 #include "host/Server.h"
@@ -73,12 +74,44 @@ std::vector<ReplaceColumn> list(std::string_view columns, std::string_view integ
 }
 }  // namespace col
 
+namespace {
+
+// A number text already in the form quotedNumber writes (the form the embedded backend reads
+// a decimal column in): fixed notation, at most 15 significant digits, no needless zeros, no
+// blanks. Read as a double it writes back as itself, so it is written as it stands; any other
+// text takes the conversion, with its errors.
+bool writtenAsItStands(std::string_view s) {
+    std::size_t i = s.empty() || s[0] != '-' ? 0 : 1;
+    const std::size_t whole = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    const std::size_t wholeDigits = i - whole;
+    if (wholeDigits == 0 || (wholeDigits > 1 && s[whole] == '0')) return false;
+    // Every digit before the point counts: a long whole number goes the long way.
+    int significant = s[whole] == '0' ? 0 : static_cast<int>(wholeDigits);
+    if (i < s.size()) {
+        if (s[i] != '.' || i + 1 == s.size() || s.back() == '0') return false;
+        for (++i; i < s.size(); ++i) {
+            if (s[i] < '0' || s[i] > '9') return false;
+            if (significant > 0 || s[i] != '0') ++significant;
+        }
+    }
+    return significant > 0 && significant <= 15;
+}
+
+}  // namespace
+
 std::string replaceValue(const ReplaceColumn& column, const db::Field& field) {
     auto cut = [&](std::string text) { return column.width ? os::leftChars(text, column.width) : text; };
     if (column.fixed) return column.kind == ColumnKind::Flag ? *column.fixed : quoted(cut(*column.fixed));
     switch (column.kind) {
         case ColumnKind::Integer: return quotedInteger(field.asInteger());
-        case ColumnKind::Number: return quotedNumber(field.asFloat());
+        case ColumnKind::Number: {
+            if (!field.isNull()) {
+                std::string text = field.asString();
+                if (writtenAsItStands(text)) return quoted(text);
+            }
+            return quotedNumber(field.asFloat());
+        }
         // The suite's programs wrote yes as -1; a bit column stores that as 1, so 1 is what
         // the target must hold.
         case ColumnKind::Flag: return field.asBoolean() ? "1" : "0";

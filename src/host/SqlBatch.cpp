@@ -8,7 +8,12 @@ namespace host {
 namespace {
 bool addLine(std::vector<std::string>& batch, const std::string& sql, const std::string& mode) {
     if (os::upper(mode) == "NEW") batch.clear();
-    batch.push_back(sql + " ;");
+    // One allocation per line: a wide upload adds tens of thousands of long ones.
+    std::string line;
+    line.reserve(sql.size() + 2);
+    line += sql;
+    line += " ;";
+    batch.push_back(std::move(line));
     return true;
 }
 }  // namespace

@@ -10,6 +10,22 @@ namespace os {
 
 std::string formatNumber(double value) {
     if (!std::isfinite(value) || value == 0) return "0";
+    // Most values are short: the shortest text that reads back as the value, when it has no
+    // exponent and at most 15 significant digits, is already the value rounded to 15 digits
+    // (the two differ by less than half a unit of the 16th digit), so the longer road below
+    // would write the same. Every number of a wide upload passes here, often twice.
+    char shortest[32];
+    auto r = std::to_chars(shortest, shortest + sizeof shortest, value);
+    if (r.ec == std::errc()) {
+        int significant = 0;
+        bool plain = true;
+        for (const char* p = shortest; p != r.ptr && plain; ++p) {
+            if (*p == 'e') plain = false;
+            else if (*p >= '1' && *p <= '9') ++significant;
+            else if (*p == '0' && significant > 0) ++significant;
+        }
+        if (plain && significant <= 15) return std::string(shortest, r.ptr);
+    }
     // 15 significant digits decide the digits, and the exponent of that form how many of them
     // lie after the point. std::to_chars never looks at the locale: printf would write "12,5"
     // once anything in the process (the window toolkit does) switches to a German locale.

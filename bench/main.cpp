@@ -2,14 +2,14 @@
 // bare SQLite floor, in one run, printed as one table of ratios.
 //
 //   tolm_bench [--dir FOLDER] [--sizes 1000,10000,100000] [--stock-sizes 1000,10000]
-//              [--only drain|batch|disk|loyalty|stock|gsm|promo|transfer] [--disk-dir FOLDER] [--disk-rows N]
+//              [--only drain|batch|disk|loyalty|stock|gsm|promo|purord|transfer] [--disk-dir FOLDER] [--disk-rows N]
 //              [--transfer-sizes 25000,250000]
 //
 // Each drain runs in a child process of its own (the same program, --run), so that its peak
 // resident memory is the drain's and not the set-up's or an earlier drain's. For a profiler,
 // the two steps by hand (the folder is kept; --run changes its files, so prepare again):
 //
-//   tolm_bench --prepare drain|batch|stock|transfer FOLDER N
+//   tolm_bench --prepare drain|batch|stock|transfer|purord-up|purord-down FOLDER N
 //   tolm_bench --run server|floor|batch-server|batch-floor FOLDER N
 //   tolm_bench --run transfer-server|transfer-floor|transfer-refused FOLDER N
 //   tolm_bench --run stock-trace|stock-server|stock-floor FOLDER N   (the floor replays FOLDER/trace.bin)
@@ -39,6 +39,7 @@
 #include "GlobalMasterBench.h"
 #include "LoyaltyBench.h"
 #include "Promotions.h"
+#include "PurchaseOrderBench.h"
 #include "QueueDrain.h"
 #include "SalesUploadBench.h"
 #include "GrvUploadBench.h"
@@ -412,6 +413,8 @@ int main(int argc, char** argv) {
         else if (args[1] == "stock") buildStockDatabases(args[2], std::stol(args[3]));
         else if (args[1] == "loyalty") buildLoyaltyDatabases(args[2], std::stol(args[3]));
         else if (args[1] == "transfer") buildTransferDatabases(args[2], std::stol(args[3]));
+        else if (args[1] == "purord-up" || args[1] == "purord-down")
+            buildPurchaseOrderDatabases(args[2], args[1] == "purord-up", std::stol(args[3]));
         else buildDrainDatabases(args[2], std::stol(args[3]));
         return 0;
     }
@@ -442,6 +445,7 @@ int main(int argc, char** argv) {
         if (who.rfind("transfer-", 0) == 0) return runTransferChild(who, folder, n);
         if (who.rfind("sales-", 0) == 0) return runSalesChild(who, folder, n);
         if (who.rfind("grv-", 0) == 0) return runGrvChild(who, folder, n);
+        if (who.rfind("purord-", 0) == 0) return runPurchaseOrderChild(who, folder, n);
         if (who.rfind("loyalty-", 0) == 0) {
             LoyaltyRun r = runLoyalty(who.substr(8), folder, n);
             verifyLoyalty(who.substr(8), folder, n);
@@ -550,6 +554,10 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "grv") {
         std::cerr << "uploading goods-received vouchers..." << std::endl;
         measureGrv(scratch.path(), std::cout);
+    }
+    if (only.empty() || only == "purord") {
+        std::cerr << "transferring a purchase order each way..." << std::endl;
+        measurePurchaseOrders(scratch.path(), std::cout);
     }
     if (only.empty() || only == "transfer") measureTransfers(scratch.path(), transferSizes, std::cout);
     if (only.empty() || only == "bees-push") measureBeesPushes(scratch.path(), std::cout);

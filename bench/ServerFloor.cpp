@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include "app/RegisterHandlers.h"
+#include "host/LoginCompany.h"
 #include "host/SqlBatch.h"
+#include "platform/os/Clock.h"
 
 namespace bench {
 
@@ -21,6 +24,31 @@ std::unique_ptr<host::Server> connectedServer(const fs::path& folder, std::share
     if (!S->gData.ConnectDB_VLX("SQLITE", folder.string(), "store.db", "", "")) fail("store: " + S->LastErrorText);
     if (!S->gData.ConnectDB_Remote("SQLITE", folder.string(), "head.db", "", ""))
         fail("head office: " + S->LastErrorText);
+    return S;
+}
+
+std::unique_ptr<host::Server> loggedInServer(const fs::path& folder, std::shared_ptr<host::View> view) {
+    fs::create_directories(folder / "prog" / "SQL");
+    fs::create_directories(folder / "c");
+    host::ServerSetup setup;
+    setup.clock = std::make_shared<os::FixedClock>(os::LocalDateTime{2026, 3, 14, 10, 30, 0, 0});
+    setup.view = std::move(view);
+    setup.seed = 4242;
+    setup.programFolder = (folder / "prog").string() + "/";
+    setup.driveRoot = (folder / "c").string();
+    setup.registerHandlers = app::registerAllHandlers;
+    auto S = std::make_unique<host::Server>(setup);
+    S->MachineID = "BENCHPC";
+    S->ProgramUser = "ZODERO";
+    S->Config.CommonConnector = "SQLITE";
+    S->Config.CommonHost = folder.string();
+    S->Config.CommonDBName = "common.db";
+    if (!S->cData.ConnectDB_Common()) fail("common database: " + S->LastErrorText);
+    if (!S->gData.ConnectDB_VLX("SQLITE", folder.string(), "store.db", "", "")) fail("store: " + S->LastErrorText);
+    if (!S->gData.ConnectDB_Remote("SQLITE", folder.string(), "head.db", "", "")) fail("head: " + S->LastErrorText);
+    S->ServiceCO = "01";
+    S->ServiceBranch = "001";
+    if (!host::Login_Company(*S, "01", "001")) fail("login: " + S->LastErrorText);
     return S;
 }
 

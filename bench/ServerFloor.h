@@ -28,6 +28,11 @@ public:
 // A Server with store.db and head.db of the folder connected.
 std::unique_ptr<host::Server> connectedServer(const std::filesystem::path& folder, std::shared_ptr<QuietView> view);
 
+// A Server as the service pass leaves it before the trigger passes: every handler registered,
+// the benchmarks' fixed clock (2026/03/14 10:30), common.db, store.db and head.db of the folder
+// connected, logged in as company "01", branch "001".
+std::unique_ptr<host::Server> loggedInServer(const std::filesystem::path& folder, std::shared_ptr<host::View> view);
+
 // One statement as the embedded backend runs it.
 std::string translated(const std::string& sql);
 // Statements as one batch, the way the executors send SQL batch 1.

@@ -229,6 +229,13 @@ ServerRun serverPush(const fs::path& folder, const Push& push, const std::string
     std::shared_ptr<void> tracing;
     if (trace) tracing = traceServer(S, folder / "trace.bin");
 
+    // A running server has made requests before: the first one of a process pays for setting
+    // up the HTTPS library and paging its code in, which is no push's cost. One token, untimed.
+    {
+        bees::TBeesAPI warm(S);
+        bees::applyCompanySettings(S, warm);
+        if (!warm.GenerateToken()) fail("warm-up token: " + warm.LastErrorMessage());
+    }
     ServerRun r;
     r.peakConnectedKiB = peakRssKiB();
     {
@@ -305,7 +312,7 @@ Figures measure(const fs::path& scratch, const Push& push, long n) {
     Figures f;
     f.push = &push;
     f.n = n;
-    f.requestsMade = static_cast<long>(fake.requests().size());
+    f.requestsMade = static_cast<long>(fake.requests().size()) - 1;  // less the warm-up token
     auto relays = fake.requestsTo(testsupport::BeesEndpoint::Relay);
     if (relays.size() != 1) fail(std::string(push.code) + " made " + n2(static_cast<long>(relays.size())) + " relay requests");
     std::ofstream(templ / "payload.json", std::ios::binary) << relays.front().payload;

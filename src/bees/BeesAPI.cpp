@@ -1,5 +1,6 @@
 #include "bees/BeesAPI.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -162,7 +163,11 @@ bool TBeesAPI::Relay(RelayOp op, const Json& payload) {
         body += ",\"version\":";
         appendJsonString(body, line.version);
         body += ",\"payload\":";
-        body.reserve(body.size() + zLastPayload.size() + zLastPayload.size() / 8 + 8);
+        // The payload's text is ASCII: escaping adds one byte per quote or backslash, so the
+        // body is sized once instead of doubling past twice its length.
+        const auto escapes = std::count_if(zLastPayload.begin(), zLastPayload.end(),
+                                           [](char c) { return c == '"' || c == '\\'; });
+        body.reserve(body.size() + zLastPayload.size() + static_cast<std::size_t>(escapes) + 4);
         appendJsonString(body, zLastPayload);
         body += '}';
         zTraceId = line.tracePrefix + NewTraceId();

@@ -1,5 +1,7 @@
 #include "host/SqlBatch.h"
 
+#include <algorithm>
+
 #include "host/Server.h"
 #include "platform/os/Format.h"
 
@@ -38,14 +40,19 @@ std::string batchText(const std::vector<std::string>& batch) {
 }
 
 std::string quoted(const std::string& text) {
+    // A text ends at its first NUL, as every database path reads one (README, Databases).
+    const std::size_t end = std::min(text.find('\0'), text.size());
     std::string out;
-    out.reserve(text.size() + 2);
+    out.reserve(end + static_cast<std::size_t>(std::count(text.begin(), text.begin() + end, '\'')) + 2);
     out += '\'';
-    for (char c : text) {
-        // A text ends at its first NUL, as every database path reads one (README, Databases).
-        if (c == '\0') break;
-        if (c == '\'') out += '\'';
-        out += c;
+    // Copied a run at a time up to each quote, which is doubled: a statement may carry a
+    // whole payload as one text.
+    for (std::size_t from = 0; from < end;) {
+        const std::size_t quote = std::min(text.find('\'', from), end);
+        out.append(text, from, quote - from);
+        if (quote == end) break;
+        out += "''";
+        from = quote + 1;
     }
     out += '\'';
     return out;

@@ -285,7 +285,7 @@ struct Figures {
     const Push* push = nullptr;
     long n = 0;
     Timing server, requests, floor;
-    long payloadBytes = 0, beyondKiB = 0, requestsMade = 0;
+    long payloadBytes = 0, beyondKiB = 0, floorBeyondKiB = 0, requestsMade = 0;
 };
 
 Figures measure(const fs::path& scratch, const Push& push, long n) {
@@ -318,7 +318,7 @@ Figures measure(const fs::path& scratch, const Push& push, long n) {
     std::ofstream(templ / "payload.json", std::ios::binary) << relays.front().payload;
     fs::rename(run / "trace.bin", templ / "trace.bin");
 
-    const int repetitions = n <= 1000 ? 5 : 3;
+    const int repetitions = n <= 1000 ? 7 : 5;
     for (int i = 0; i < repetitions; ++i)
         for (int side = 0; side < 2; ++side) {
             const bool server = (side == 0) == (i % 2 == 0);
@@ -339,8 +339,11 @@ Figures measure(const fs::path& scratch, const Push& push, long n) {
                 std::string out = childOutput("--run bees-push " + std::string(push.name) + " floor '" + run.string() +
                                               "' " + n2(n));
                 Timing t;
-                if (std::sscanf(out.c_str(), "%lf %lf", &t.cpu, &t.wall) != 2) fail("BEES push floor output: " + out);
+                long statements = 0, start = 0, end = 0;
+                if (std::sscanf(out.c_str(), "%lf %lf %ld %ld %ld", &t.cpu, &t.wall, &statements, &start, &end) != 5)
+                    fail("BEES push floor output: " + out);
                 f.floor.keepBest(t);
+                f.floorBeyondKiB = std::max(f.floorBeyondKiB, end - start);
             }
         }
     if (!fake.violations().empty()) fail("fake BEES: " + fake.violations().front());
@@ -364,7 +367,7 @@ int runBeesPushChild(const std::vector<std::string>& args) {
     if (side == "floor") {
         StockResult r = floorStockDrain(folder, folder / "trace.bin", true);
         verifyPush(folder, push, "floor");
-        std::printf("%.6f %.6f %ld\n", r.time.cpu, r.time.wall, r.statements);
+        std::printf("%.6f %.6f %ld %ld %ld\n", r.time.cpu, r.time.wall, r.statements, r.peakStartKiB, r.peakEndKiB);
         return 0;
     }
     if (args.size() != 8) fail("a server run of bees-push needs the fake's address and CA file");
@@ -383,7 +386,7 @@ void measureBeesPushes(const fs::path& scratch, std::ostream& out) {
             all.push_back(measure(scratch, push, n));
         }
     out << "\nBEES bulk pushes: one trigger row through the store pass to the fake BEES server on loopback, against\n"
-           "the statements that pass ran replayed on bare SQLite (CPU seconds, best of 5 at 1,000 rows, else of 3)\n";
+           "the statements that pass ran replayed on bare SQLite (CPU seconds, best of 7 at 1,000 rows, else of 5)\n";
     out << "  push                               N  server s  requests s  floor s  ratio (<= 2)  rest/floor  wall ratio"
            "  us/row  payload KiB  peak beyond payload KiB\n";
     for (const Figures& f : all) {
@@ -416,7 +419,9 @@ void measureBeesPushes(const fs::path& scratch, std::ostream& out) {
             << ": per-row time x " << figure(growth, 2) << " (<= 1.5) " << (growth <= 1.5 ? "met" : "MISSED")
             << "; peak beyond the payload " << (grown >= 0 ? "+" : "") << grown << " KiB, "
             << figure(1024.0 * grown / (large->n - small->n), 0) << " bytes a row (flat: within 2 MiB) "
-            << (grown <= 2048 ? "met" : "MISSED") << "\n";
+            << (grown <= 2048 ? "met" : "MISSED") << "; the floor's peak "
+            << (large->floorBeyondKiB >= small->floorBeyondKiB ? "+" : "")
+            << large->floorBeyondKiB - small->floorBeyondKiB << " KiB\n";
     }
     out << std::flush;
 }

@@ -90,6 +90,7 @@ bool TAccounts::BuildAccountsPayload() {
             return fail("Failed to build account " + d.text("Account") + ": " + e.what());
         }
     }
+    d.close();  // the debtors are in the payload now: their rows go before it is sent
     return SendAccountsCreate(accounts);
 }
 

@@ -90,6 +90,7 @@ bool TCredits::BuildCreditsPayload() {
         if (!reason.empty()) credit["creditLineSituation"]["reason"] = reason;
         credits.push_back(std::move(credit));
     }
+    q.close();  // the debtors are in the payload now: their rows go before it is sent
     return SendCredits(credits);
 }
 

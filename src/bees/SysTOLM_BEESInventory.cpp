@@ -54,6 +54,7 @@ bool TInventory::BuildInventoryDeletePayload() {
         branches.push_back(q.text("Branch"));
         ids.push_back(q.text("StockCode"));
     }
+    q.close();  // the rows are in the payload now
     Json payload;
     payload["deliveryCenterIds"] = std::move(branches);
     payload["vendorItemIds"] = std::move(ids);
@@ -81,6 +82,7 @@ bool TInventory::BuildInventoryPayload() {
         row["isSimpleInventory"] = false;
         inventories.push_back(std::move(row));
     }
+    q.close();  // the rows are in the payload now
     Json payload;
     payload["deliveryCenterIds"] = std::move(branches);
     payload["inventories"] = std::move(inventories);

@@ -37,17 +37,19 @@ bool TProductAssortIncl::LoadAssortInclItems() {
         if (std::find(zBranches.begin(), zBranches.end(), branch) == zBranches.end()) zBranches.push_back(branch);
         zItems.push_back(itemKey(q));
     }
+    // The keys are all the payload needs: the rows go before it is built and sent.
+    q.close();
     return true;
 }
 
-Json TProductAssortIncl::BuildAssortInclDeletePayload() const {
+Json TProductAssortIncl::BuildAssortInclDeletePayload() {
     Json payload;
     payload["deliveryCenterIds"] = zBranches;
-    payload["vendorItemIds"] = zItems;
+    payload["vendorItemIds"] = std::move(zItems);
     return payload;
 }
 
-Json TProductAssortIncl::BuildAssortInclPayload() const {
+Json TProductAssortIncl::BuildAssortInclPayload() {
     Json payload = BuildAssortInclDeletePayload();
     payload["itemAttribute"]["deliveryMethods"] = {"PICKUP", "STANDARD"};
     return payload;

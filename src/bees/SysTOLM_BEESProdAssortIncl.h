@@ -15,11 +15,12 @@ public:
 
 private:
     bool LoadAssortInclItems();
-    Json BuildAssortInclDeletePayload() const;
-    Json BuildAssortInclPayload() const;
+    Json BuildAssortInclDeletePayload();
+    Json BuildAssortInclPayload();
     bool SendAssortIncl(const Json& payload, const std::string& mode);
 
-    std::vector<std::string> zBranches, zItems;
+    std::vector<std::string> zBranches;
+    Json zItems = Json::array();
 };
 
 }  // namespace bees

@@ -15,11 +15,9 @@
 #include "BenchSupport.h"
 #include "ServerFloor.h"
 #include "StockDrain.h"
-#include "app/RegisterHandlers.h"
 #include "bees/BeesAPI.h"
 #include "host/Server.h"
 #include "host/SysTOLMControl.h"
-#include "platform/os/Clock.h"
 
 namespace bench {
 
@@ -170,6 +168,8 @@ void buildPushDatabases(const fs::path& folder, const Push& push, long n) {
     RawDb db(folder / "store.db");
     db.run("BEGIN");
     push.seed(db, n);
+    db.run("INSERT INTO SysCompany (CO, COName) VALUES ('01', 'Bench Trading')");
+    db.run("INSERT INTO SysBranch (CO, Branch, BRName) VALUES ('01', '001', 'Bench Store')");
     db.run("INSERT INTO SVRTrig (Status, CO, Branch, TxTp, Text1, CreateDate, CreateTime) VALUES ('0', '01', '001', " +
            literal(push.code) + ", " + literal(push.text1) + ", '2026/03/14', '09:00:00')");
     db.run("COMMIT");
@@ -194,32 +194,12 @@ struct ServerRun {
 
 ServerRun serverPush(const fs::path& folder, const Push& push, const std::string& baseUrl, const std::string& caFile,
                      bool trace) {
-    fs::create_directories(folder / "prog" / "SQL");
-    fs::create_directories(folder / "c");
     auto view = std::make_shared<QuietView>();
-    host::ServerSetup setup;
-    setup.clock = std::make_shared<os::FixedClock>(os::LocalDateTime{2026, 3, 14, 10, 30, 0, 0});
-    setup.view = view;
-    setup.seed = 77;
-    setup.programFolder = (folder / "prog").string() + "/";
-    setup.driveRoot = (folder / "c").string();
-    setup.registerHandlers = app::registerAllHandlers;
-    setup.http.caFile = caFile;
-    host::Server S(setup);
-    S.MachineID = "BENCHPC";
-    S.ProgramVersion = "1.00.00";
-    S.ProgramUser = "ZODERO";
-    S.Config.CommonConnector = "SQLITE";
-    S.Config.CommonHost = folder.string();
-    S.Config.CommonDBName = "common.db";
-    if (!S.cData.ConnectDB_Common()) fail("common database: " + S.LastErrorText);
-    if (!S.gData.ConnectDB_VLX("SQLITE", folder.string(), "store.db", "", "")) fail("store: " + S.LastErrorText);
-    if (!S.gData.ConnectDB_Remote("SQLITE", folder.string(), "head.db", "", "")) fail("head: " + S.LastErrorText);
-    S.ServiceCO = S.LoginCO = "01";
-    S.ServiceBranch = S.LoginBranch = "001";
+    http::HttpOptions https;
+    https.caFile = caFile;
+    std::unique_ptr<host::Server> server = loggedInServer(folder, view, https);
+    host::Server& S = *server;
     S.SHSTK = S.SHDEB = S.SHCRD = "001";
-    S.VlxHost = "storehost";
-    S.VlxDBase = "storedb";
     S.CompanyParams[3] = "L";
     host::ParamArray& sys = S.ModuleParams["SYS"];
     sys[199] = baseUrl;

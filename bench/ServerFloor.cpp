@@ -27,7 +27,8 @@ std::unique_ptr<host::Server> connectedServer(const fs::path& folder, std::share
     return S;
 }
 
-std::unique_ptr<host::Server> loggedInServer(const fs::path& folder, std::shared_ptr<host::View> view) {
+std::unique_ptr<host::Server> loggedInServer(const fs::path& folder, std::shared_ptr<host::View> view,
+                                             const http::HttpOptions& http) {
     fs::create_directories(folder / "prog" / "SQL");
     fs::create_directories(folder / "c");
     host::ServerSetup setup;
@@ -37,6 +38,7 @@ std::unique_ptr<host::Server> loggedInServer(const fs::path& folder, std::shared
     setup.programFolder = (folder / "prog").string() + "/";
     setup.driveRoot = (folder / "c").string();
     setup.registerHandlers = app::registerAllHandlers;
+    setup.http = http;
     auto S = std::make_unique<host::Server>(setup);
     S->MachineID = "BENCHPC";
     S->ProgramUser = "ZODERO";

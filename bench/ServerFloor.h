@@ -30,8 +30,10 @@ std::unique_ptr<host::Server> connectedServer(const std::filesystem::path& folde
 
 // A Server as the service pass leaves it before the trigger passes: every handler registered,
 // the benchmarks' fixed clock (2026/03/14 10:30), common.db, store.db and head.db of the folder
-// connected, logged in as company "01", branch "001".
-std::unique_ptr<host::Server> loggedInServer(const std::filesystem::path& folder, std::shared_ptr<host::View> view);
+// connected, logged in as company "01", branch "001". http: the CA file and time-outs of its
+// BEES requests.
+std::unique_ptr<host::Server> loggedInServer(const std::filesystem::path& folder, std::shared_ptr<host::View> view,
+                                             const http::HttpOptions& http = {});
 
 // One statement as the embedded backend runs it.
 std::string translated(const std::string& sql);

@@ -129,6 +129,7 @@ struct Push {
     bees::RelayOp operation;  // the one relay request the push makes
     const char* text1;        // the trigger row's Text1
     long ratioFrom = 0;       // the smallest N the ratio is a target at
+    int runs = 0;             // runs a side when not the usual 7 (1,000 rows) or 5
 };
 
 const std::vector<Push>& pushes() {
@@ -140,9 +141,10 @@ const std::vector<Push>& pushes() {
         {"credits", "BEECRD", "BEECRD, one EXEC a debtor", "debtors", {1000, 10000}, seedCredits,
          bees::RelayOp::CreateCredits, ""},
         // 1,000 items only for the growth: a read of 1,000 short rows costs less than the two
-        // requests' TLS, so the ratio is a target at 10,000.
+        // requests' TLS, so the ratio is a target at 10,000. A side takes 10 to 30 ms, where a
+        // busy machine's page faults decide single runs: the best of 15.
         {"assortment", "BEEPIA", "BEEPIA", "items", {1000, 10000}, seedAssortment, bees::RelayOp::CreateProdAssortIncl,
-         "", 10000},
+         "", 10000, 15},
         {"prices", "BEEPRA", "BEEPRA, one list", "items", {5000}, seedPrices, bees::RelayOp::CreatePrice,
          "PRICE_LIST"},
     };
@@ -298,7 +300,7 @@ Figures measure(const fs::path& scratch, const Push& push, long n) {
     std::ofstream(templ / "payload.json", std::ios::binary) << relays.front().payload;
     fs::rename(run / "trace.bin", templ / "trace.bin");
 
-    const int repetitions = n <= 1000 ? 7 : 5;
+    const int repetitions = push.runs ? push.runs : n <= 1000 ? 7 : 5;
     for (int i = 0; i < repetitions; ++i)
         for (int side = 0; side < 2; ++side) {
             const bool server = (side == 0) == (i % 2 == 0);
@@ -366,7 +368,7 @@ void measureBeesPushes(const fs::path& scratch, std::ostream& out) {
             all.push_back(measure(scratch, push, n));
         }
     out << "\nBEES bulk pushes: one trigger row through the store pass to the fake BEES server on loopback, against\n"
-           "the statements that pass ran replayed on bare SQLite (CPU seconds, best of 7 at 1,000 rows, else of 5)\n";
+           "the statements that pass ran replayed on bare SQLite (CPU seconds, best of 7 at 1,000 rows, else of 5; BEEPIA of 15)\n";
     out << "  push                               N  server s  requests s  floor s  ratio (<= 2)  rest/floor  wall ratio"
            "  us/row  payload KiB  peak beyond payload KiB\n";
     for (const Figures& f : all) {
@@ -394,14 +396,17 @@ void measureBeesPushes(const fs::path& scratch, std::ostream& out) {
             continue;
         }
         const double growth = (large->server.cpu / large->n) / (small->server.cpu / small->n);
+        // SQLite holds copies of the payload too, as it parses and writes the row's write-back;
+        // the floor, which holds nothing else, shows how those (and its page cache) grow.
         const long grown = large->beyondKiB - small->beyondKiB;
+        const long sqlite = large->floorBeyondKiB - small->floorBeyondKiB;
+        const long own = grown - sqlite;
+        auto kib = [](long v) { return (v >= 0 ? "+" : "") + std::to_string(v) + " KiB"; };
         out << "  " << push.code << " from " << small->n << " to " << large->n << " " << push.rows
-            << ": per-row time x " << figure(growth, 2) << " (<= 1.5) " << (growth <= 1.5 ? "met" : "MISSED")
-            << "; peak beyond the payload " << (grown >= 0 ? "+" : "") << grown << " KiB, "
-            << figure(1024.0 * grown / (large->n - small->n), 0) << " bytes a row (flat: within 2 MiB) "
-            << (grown <= 2048 ? "met" : "MISSED") << "; the floor's peak "
-            << (large->floorBeyondKiB >= small->floorBeyondKiB ? "+" : "")
-            << large->floorBeyondKiB - small->floorBeyondKiB << " KiB\n";
+            << ": per-row time x " << figure(growth, 2) << " (<= 1.5) " << (growth <= 1.5 ? "met" : "MISSED") << "\n"
+            << "    peak beyond the payload " << kib(grown) << ", bare SQLite's for the same statements " << kib(sqlite)
+            << ": the push's own " << kib(own) << ", " << figure(1024.0 * own / (large->n - small->n), 0)
+            << " bytes a row (flat: within 2 MiB) " << (own <= 2048 ? "met" : "MISSED") << "\n";
     }
     out << std::flush;
 }

@@ -392,7 +392,8 @@ void measureBeesPushes(const fs::path& scratch, std::ostream& out) {
         if (!small) continue;
         if (small == large) {
             out << "  " << push.code << " over " << small->n << " " << push.rows << ": " << small->requestsMade
-                << " requests (a token and one " << bees::relayOperation(push.operation).verb << ")\n";
+                << " requests (a token and one " << bees::relayOperation(push.operation).verb << ": 2) "
+                << (small->requestsMade == 2 ? "met" : "MISSED") << "\n";
             continue;
         }
         const double growth = (large->server.cpu / large->n) / (small->server.cpu / small->n);

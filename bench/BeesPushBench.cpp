@@ -252,17 +252,6 @@ ServerRun serverPush(const fs::path& folder, const Push& push, const std::string
     return r;
 }
 
-std::string childOutput(const std::string& args) {
-    std::string exe = fs::read_symlink("/proc/self/exe").string();
-    FILE* pipe = ::popen(("'" + exe + "' " + args).c_str(), "r");
-    if (!pipe) fail("cannot start " + args);
-    std::string out;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, pipe)) out += buf;
-    if (::pclose(pipe) != 0) fail("BEES push run failed: " + args);
-    return out;
-}
-
 struct Figures {
     const Push* push = nullptr;
     long n = 0;
@@ -285,11 +274,23 @@ Figures measure(const fs::path& scratch, const Push& push, long n) {
     o.folder = scratch / "bees-push-fake";
     fs::create_directories(o.folder);
     testsupport::FakeBees fake(o);
-    const std::string serverArgs = "' " + n2(n) + " '" + fake.baseUrl() + "' '" + fake.caFile() + "'";
+    // --run bees-push <push> <side> <folder> <n> [<base url> <CA file>]
+    auto args = [&](const char* side) {
+        std::vector<std::string> a = {"--run", "bees-push", push.name, side, run.string(), n2(n)};
+        if (std::string(side) != "floor") a.insert(a.end(), {fake.baseUrl(), fake.caFile()});
+        return a;
+    };
+    auto serverRun = [&](const char* side) {
+        ServerRun r;
+        childFigures(args(side), std::string("BEES push ") + push.name + " " + side + " of " + n2(n), r.total.cpu,
+                     r.total.wall, r.requests.cpu, r.requests.wall, r.peakConnectedKiB, r.peakStartKiB, r.peakEndKiB,
+                     r.payloadBytes);
+        return r;
+    };
 
     // The traced run: what the push sends and what it runs, once.
     fresh();
-    childOutput("--run bees-push " + std::string(push.name) + " trace '" + run.string() + serverArgs);
+    serverRun("trace");
     verifyPush(run, push, "traced server");
     Figures f;
     f.push = &push;
@@ -306,24 +307,16 @@ Figures measure(const fs::path& scratch, const Push& push, long n) {
             const bool server = (side == 0) == (i % 2 == 0);
             fresh();
             if (server) {
-                std::string out =
-                    childOutput("--run bees-push " + std::string(push.name) + " server '" + run.string() + serverArgs);
-                ServerRun r;
-                if (std::sscanf(out.c_str(), "%lf %lf %lf %lf %ld %ld %ld %ld", &r.total.cpu, &r.total.wall,
-                                &r.requests.cpu, &r.requests.wall, &r.peakConnectedKiB, &r.peakStartKiB,
-                                &r.peakEndKiB, &r.payloadBytes) != 8)
-                    fail("BEES push output: " + out);
+                ServerRun r = serverRun("server");
                 f.server.keepBest(r.total);
                 f.requests.keepBest(r.requests);
                 f.payloadBytes = r.payloadBytes;
                 f.beyondKiB = std::max(f.beyondKiB, r.peakEndKiB - r.peakStartKiB);
             } else {
-                std::string out = childOutput("--run bees-push " + std::string(push.name) + " floor '" + run.string() +
-                                              "' " + n2(n));
                 Timing t;
                 long statements = 0, start = 0, end = 0;
-                if (std::sscanf(out.c_str(), "%lf %lf %ld %ld %ld", &t.cpu, &t.wall, &statements, &start, &end) != 5)
-                    fail("BEES push floor output: " + out);
+                childFigures(args("floor"), std::string("BEES push ") + push.name + " floor of " + n2(n), t.cpu,
+                             t.wall, statements, start, end);
                 f.floor.keepBest(t);
                 f.floorBeyondKiB = std::max(f.floorBeyondKiB, end - start);
             }

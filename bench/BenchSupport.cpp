@@ -1,6 +1,7 @@
 #include "BenchSupport.h"
 
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -163,15 +164,65 @@ std::string figure(double value, int decimals) {
     return buf;
 }
 
-ChildResult childRun(const std::string& run, const std::string& folder, long n) {
-    std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string command = "'" + exe + "' --run " + run + " '" + folder + "' " + std::to_string(n);
+namespace {
+
+// One argument for the shell popen hands the command to: in single quotes, each inner quote
+// closed, escaped and reopened.
+std::string shellWord(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'') out += "'\\''";
+        else out += c;
+    }
+    return out + "'";
+}
+
+}  // namespace
+
+std::vector<std::string> childWords(const std::vector<std::string>& args, std::size_t count, const std::string& what) {
+    std::string command = shellWord(fs::read_symlink("/proc/self/exe").string());
+    for (const auto& arg : args) {
+        command += ' ';
+        command += shellWord(arg);
+    }
     FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) fail("cannot start " + command);
-    ChildResult r;
-    int got = std::fscanf(pipe, "%lf %lf %ld", &r.time.cpu, &r.time.wall, &r.peakKiB);
+    if (!pipe) fail(what + " failed: cannot start " + command);
+    std::string out;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, pipe)) out += buf;
     int status = ::pclose(pipe);
-    if (got != 3 || status != 0) fail("run " + run + " of " + std::to_string(n) + " failed");
+    if (status == -1) fail(what + " failed: cannot wait for " + command);
+    if (WIFSIGNALED(status)) fail(what + " failed: killed by signal " + std::to_string(WTERMSIG(status)));
+    if (WEXITSTATUS(status) != 0) fail(what + " failed: exit status " + std::to_string(WEXITSTATUS(status)));
+    std::vector<std::string> words;
+    std::istringstream in(out);
+    for (std::string word; in >> word;) words.push_back(word);
+    if (words.size() != count)
+        fail(what + " printed " + std::to_string(words.size()) + " figures where " + std::to_string(count) +
+             " were expected: " + out.substr(0, 300));
+    return words;
+}
+
+void readFigure(const std::string& word, double& out, const std::string& what) {
+    char* end = nullptr;
+    out = std::strtod(word.c_str(), &end);
+    if (end == word.c_str() || *end) fail(what + " printed '" + word + "', not a figure");
+}
+
+void readFigure(const std::string& word, long& out, const std::string& what) {
+    char* end = nullptr;
+    out = std::strtol(word.c_str(), &end, 10);
+    if (end == word.c_str() || *end) fail(what + " printed '" + word + "', not a whole number");
+}
+
+std::vector<std::string> runArgs(const std::string& run, const fs::path& folder, long n) {
+    return {"--run", run, folder.string(), std::to_string(n)};
+}
+
+ChildResult childRun(const std::string& run, const std::string& folder, long n) {
+    ChildResult r;
+    childFigures(runArgs(run, folder, n), "run " + run + " of " + std::to_string(n), r.time.cpu,
+                 r.time.wall, r.peakKiB);
     return r;
 }
 

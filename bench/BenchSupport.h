@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -102,12 +103,35 @@ long currentRssKiB();
 // A figure for the result tables, in fixed notation with this many decimals.
 std::string figure(double value, int decimals);
 
-// A run measured in a process of its own, so that its peak memory is its own: the benchmark
-// runs itself with "--run <run> <folder> <n>", which prints CPU seconds, wall seconds and VmHWM.
+// Runs this program again as "<self> <args...>" (each argument passed as it is, whatever it
+// holds) and reads what it printed on standard output: whitespace-separated figures, one for
+// each variable of `out` (a double or a long), in order. Stops the benchmark with a message
+// that starts with `what` (the run, e.g. "server drain of 1000 rows") when the child cannot
+// start, exits other than 0, or prints another count of figures or a word that is not one. Each measured side runs in a child of its own, so that its peak
+// memory is its own and not the set-up's or an earlier side's.
+template <class... Out>
+void childFigures(const std::vector<std::string>& args, const std::string& what, Out&... out);
+
+// The arguments of the usual measured side: "--run <run> <folder> <n>".
+std::vector<std::string> runArgs(const std::string& run, const std::filesystem::path& folder, long n);
+
+// A run that prints CPU seconds, wall seconds and VmHWM.
 struct ChildResult {
     Timing time;
     long peakKiB = 0;  // VmHWM after the run
 };
 ChildResult childRun(const std::string& run, const std::string& folder, long n);
+
+// What childFigures is made of.
+std::vector<std::string> childWords(const std::vector<std::string>& args, std::size_t count, const std::string& what);
+void readFigure(const std::string& word, double& out, const std::string& what);
+void readFigure(const std::string& word, long& out, const std::string& what);
+
+template <class... Out>
+void childFigures(const std::vector<std::string>& args, const std::string& what, Out&... out) {
+    const std::vector<std::string> words = childWords(args, sizeof...(Out), what);
+    std::size_t i = 0;
+    (readFigure(words[i++], out, what), ...);
+}
 
 }  // namespace bench

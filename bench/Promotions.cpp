@@ -300,14 +300,8 @@ int runPromotionChild(const std::string& who, const fs::path& folder) {
 namespace {
 
 UploadResult uploadChild(const std::string& who, const fs::path& folder) {
-    std::string exe = fs::read_symlink("/proc/self/exe").string();
-    std::string command = "'" + exe + "' --run " + who + " '" + folder.string() + "' 0";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) fail("cannot start " + command);
     UploadResult r;
-    int got = std::fscanf(pipe, "%lf %lf %ld %ld", &r.time.cpu, &r.time.wall, &r.rssBeforeKiB, &r.peakAfterKiB);
-    int status = ::pclose(pipe);
-    if (got != 4 || status != 0) fail(who + " failed");
+    childFigures(runArgs(who, folder, 0), who, r.time.cpu, r.time.wall, r.rssBeforeKiB, r.peakAfterKiB);
     return r;
 }
 

@@ -74,15 +74,9 @@ StockResult serverUpload(const std::string& name, const fs::path& folder, long n
 }
 
 StockResult child(const std::string& who, const fs::path& folder, long n) {
-    std::string exe = fs::read_symlink("/proc/self/exe").string();
-    std::string command = "'" + exe + "' --run " + who + " '" + folder.string() + "' " + std::to_string(n);
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) fail("cannot start " + command);
     StockResult r;
-    int got = std::fscanf(pipe, "%lf %lf %ld %ld %ld", &r.time.cpu, &r.time.wall, &r.statements, &r.peakStartKiB,
-                          &r.peakEndKiB);
-    int status = ::pclose(pipe);
-    if (got != 5 || status != 0) fail(who + " of " + std::to_string(n) + " failed");
+    childFigures(runArgs(who, folder, n), who + " of " + std::to_string(n), r.time.cpu, r.time.wall, r.statements,
+                 r.peakStartKiB, r.peakEndKiB);
     return r;
 }
 

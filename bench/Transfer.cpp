@@ -248,14 +248,9 @@ std::string pad(const std::string& s, std::size_t width) {
 const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 
 TransferResult runTransferRun(const std::string& who, const fs::path& folder, long n) {
-    std::string exe = fs::read_symlink("/proc/self/exe").string();
-    std::string command = "'" + exe + "' --run " + who + " '" + folder.string() + "' " + std::to_string(n);
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) fail("cannot start " + command);
     TransferResult r;
-    int got = std::fscanf(pipe, "%lf %lf %ld %ld", &r.time.cpu, &r.time.wall, &r.peakStartKiB, &r.peakEndKiB);
-    int status = ::pclose(pipe);
-    if (got != 4 || status != 0) fail(who + " of " + std::to_string(n) + " rows failed");
+    childFigures(runArgs(who, folder, n), who + " of " + std::to_string(n) + " rows", r.time.cpu, r.time.wall,
+                 r.peakStartKiB, r.peakEndKiB);
     return r;
 }
 

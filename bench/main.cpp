@@ -57,15 +57,9 @@ namespace {
 int repetitions(long n) { return n <= 1000 ? 7 : n <= 10000 ? 3 : 2; }
 
 DrainResult runChild(const std::string& who, const fs::path& folder, long n) {
-    std::string exe = fs::read_symlink("/proc/self/exe").string();
-    std::string command = "'" + exe + "' --run " + who + " '" + folder.string() + "' " + std::to_string(n);
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) fail("cannot start " + command);
     DrainResult r;
-    int got = std::fscanf(pipe, "%lf %lf %ld %ld %ld", &r.time.cpu, &r.time.wall, &r.cycles, &r.peakStartKiB,
-                          &r.peakEndKiB);
-    int status = ::pclose(pipe);
-    if (got != 5 || status != 0) fail(who + " drain of " + std::to_string(n) + " rows failed");
+    childFigures(runArgs(who, folder, n), who + " drain of " + std::to_string(n) + " rows", r.time.cpu, r.time.wall,
+                 r.cycles, r.peakStartKiB, r.peakEndKiB);
     return r;
 }
 
@@ -179,15 +173,9 @@ struct StockFigures {
 };
 
 StockResult runStockChild(const std::string& who, const fs::path& folder, long n) {
-    std::string exe = fs::read_symlink("/proc/self/exe").string();
-    std::string command = "'" + exe + "' --run " + who + " '" + folder.string() + "' " + std::to_string(n);
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) fail("cannot start " + command);
     StockResult r;
-    int got = std::fscanf(pipe, "%lf %lf %ld %ld %ld", &r.time.cpu, &r.time.wall, &r.statements, &r.peakStartKiB,
-                          &r.peakEndKiB);
-    int status = ::pclose(pipe);
-    if (got != 5 || status != 0) fail(who + " stock drain of " + std::to_string(n) + " failed");
+    childFigures(runArgs(who, folder, n), who + " stock drain of " + std::to_string(n), r.time.cpu, r.time.wall,
+                 r.statements, r.peakStartKiB, r.peakEndKiB);
     return r;
 }
 
@@ -341,16 +329,6 @@ std::vector<long> parseSizes(const std::string& text) {
 
 // The BEES import: each side in a child of its own, best of three; the fake in this process.
 void printBees(const fs::path& scratch) {
-    std::string exe = fs::read_symlink("/proc/self/exe").string();
-    auto child = [&](const std::string& args) {
-        FILE* pipe = ::popen(("'" + exe + "' " + args).c_str(), "r");
-        if (!pipe) fail("cannot start " + args);
-        std::string out;
-        char buf[512];
-        while (std::fgets(buf, sizeof buf, pipe)) out += buf;
-        if (::pclose(pipe) != 0) fail("bees run failed: " + args);
-        return out;
-    };
     std::ostringstream table;
     table << "BEES order import, 5 lines per order, fake BEES on loopback (CPU seconds, best of 3)\n"
           << "orders  import  requests  rest    floor   rest/floor  reply KiB  peak beyond the reply KiB\n";
@@ -378,10 +356,8 @@ void printBees(const fs::path& scratch) {
             for (const auto& order : orders) fake.addOrder(order);
             double tc, tw, rc, rw;
             long p0, p1, bytes;
-            std::string out = child("--run bees-server '" + run.string() + "' " + std::to_string(n) + " '" +
-                                    fake.baseUrl() + "' '" + fake.caFile() + "'");
-            if (std::sscanf(out.c_str(), "%lf %lf %lf %lf %ld %ld %ld", &tc, &tw, &rc, &rw, &p0, &p1, &bytes) != 7)
-                fail("bees server output: " + out);
+            childFigures({"--run", "bees-server", run.string(), std::to_string(n), fake.baseUrl(), fake.caFile()},
+                         "bees server import of " + std::to_string(n), tc, tw, rc, rw, p0, p1, bytes);
             if (!fake.violations().empty()) fail("fake BEES: " + fake.violations().front());
             import = std::min(import, tc);
             requests = std::min(requests, rc);
@@ -390,8 +366,7 @@ void printBees(const fs::path& scratch) {
             beyond = std::max(beyond, std::max(0L, p1 - p0));
             fresh();
             double fc, fw;
-            out = child("--run bees-floor '" + run.string() + "' " + std::to_string(n));
-            if (std::sscanf(out.c_str(), "%lf %lf", &fc, &fw) != 2) fail("bees floor output: " + out);
+            childFigures(runArgs("bees-floor", run, n), "bees floor import of " + std::to_string(n), fc, fw);
             floor = std::min(floor, fc);
             fs::remove_all(run);
         }

@@ -2,7 +2,7 @@
 // Update-or-insert of one row as one statement:
 //   IF EXISTS ( SELECT [RecID] FROM T WITH (NOLOCK) WHERE <key> ) UPDATE T SET ... WHERE <key>
 //   ELSE INSERT INTO T ( ... ) VALUES ( ... )
-// built from column specs of the same kinds and quoting as a replacement (host/ReplaceRows.h).
+// built from column definitions of the same kinds and quoting as a replacement (host/ReplaceRows.h).
 // The key compares under the database's own rules, so on SQL Server (and under the embedded
 // collation) a key that differs only in letter case or trailing blanks finds the row.
 #include <functional>

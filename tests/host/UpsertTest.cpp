@@ -102,7 +102,7 @@ TEST(Upsert, StatementShapes) {
     EXPECT_EQ(u.insertSql().rfind("INSERT INTO Items ( [CO], ", 0), 0u);
 }
 
-TEST(Upsert, MistakesInTheSpecOrTheRowAreRefused) {
+TEST(Upsert, MistakesInTheDefinitionOrTheRowAreRefused) {
     EXPECT_THROW(Upsert(Items, {}), std::logic_error);
     EXPECT_THROW(Upsert(Items, {"CO", "Cde"}), std::logic_error);
     Upsert u(Items, {"CO", "Code"});

@@ -11,6 +11,7 @@
 #include "host/SysParameters.h"
 #include "host/SystemError.h"
 #include "host/Utilities.h"
+#include "icdocs/InterCompanyPartner.h"
 #include "icdocs/RowFailure.h"
 #include "icdocs/SysTOLM_GSMICRanging.h"
 
@@ -172,23 +173,14 @@ bool stkgrv_Read_SourceData(Server& S, Grv& g) {
 }
 
 bool stkgrv_Read_Creditor(Server& S, Grv& g) {
-    host::TriggerRecord& T = S.RemoteTrigger;
     auto& q = S.gData.vLoadQuery1;
-    if (!readStoreReported(S, T, q,
-                           lines({"SELECT [Name], [GroupCode], [GRVCredPost] ", " FROM CRDMaster WITH (NOLOCK) ",
-                                  " WHERE CO = " + quoted(S.LoginCO), " AND Branch = " + quoted(S.CreditorShareBranch),
-                                  " AND Account = " + quoted(g.SupplierAccount)}),
-                           "CRDMaster", "stkgrv_Read_Creditor"))
+    if (!readInterCompanyPartner(S, S.RemoteTrigger, q,
+                                 lines({"SELECT [Name], [GroupCode], [GRVCredPost] ", " FROM CRDMaster WITH (NOLOCK) ",
+                                        " WHERE CO = " + quoted(S.LoginCO),
+                                        " AND Branch = " + quoted(S.CreditorShareBranch),
+                                        " AND Account = " + quoted(g.SupplierAccount)}),
+                                 "CRDMaster", "stkgrv_Read_Creditor", "Supplier NOT FOUND : " + g.SupplierAccount))
         return false;
-    if (q.eof()) {
-        T.ReturnMsg = "Supplier NOT FOUND : " + g.SupplierAccount;
-        return false;
-    }
-    // Compared as stored on both sides: a group with trailing blanks is another group.
-    if (q.text("GroupCode") != host::sld_GetParam(S, "CO", 64)) {
-        T.ReturnMsg = "Supplier is NOT SET As an InterCompany Group: " + q.text("GroupCode");
-        return false;
-    }
     g.SupplierName = q.text("Name");
     g.CredPost = q.text("GRVCredPost");
     return true;

@@ -13,6 +13,7 @@
 #include "host/TDocDetails.h"
 #include "host/TDocHeader.h"
 #include "host/Utilities.h"
+#include "icdocs/InterCompanyPartner.h"
 #include "icdocs/RowFailure.h"
 
 namespace icdocs {
@@ -115,23 +116,14 @@ bool stkrtd_Validaton(Server& S, const CreditNote& n, bool& failed) {
 }
 
 bool stkrtd_Read_Debtor(Server& S, CreditNote& n) {
-    host::TriggerRecord& T = S.RemoteTrigger;
     auto& q = S.gData.vQuery1;
-    if (!readStoreReported(S, T, q,
-                           host::batchText({"SELECT * FROM DEBMaster WITH (NOLOCK) ", " WHERE CO = " + quoted(S.LoginCO),
-                                            " AND Branch = " + quoted(S.DebtorShareBranch),
-                                            " AND Account = " + quoted(n.ReturnerCO)}),
-                           "DEBMaster", "stkrtd_Read_Debtor"))
+    if (!readInterCompanyPartner(S, S.RemoteTrigger, q,
+                                 host::batchText({"SELECT * FROM DEBMaster WITH (NOLOCK) ",
+                                                  " WHERE CO = " + quoted(S.LoginCO),
+                                                  " AND Branch = " + quoted(S.DebtorShareBranch),
+                                                  " AND Account = " + quoted(n.ReturnerCO)}),
+                                 "DEBMaster", "stkrtd_Read_Debtor", "Debtor NOT FOUND : " + n.ReturnerCO))
         return false;
-    if (q.eof()) {
-        T.ReturnMsg = "Debtor NOT FOUND : " + n.ReturnerCO;
-        return false;
-    }
-    // Compared as stored on both sides: a group with trailing blanks is another group.
-    if (q.text("GroupCode") != host::sld_GetParam(S, "CO", 64)) {
-        T.ReturnMsg = "Supplier is NOT SET As an InterCompany Group: " + q.text("GroupCode");
-        return false;
-    }
     n.DebtorName = q.text("Name");
     return true;
 }

@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "host/ChunkedTransfer.h"
 #include "host/Layouts.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
@@ -156,55 +155,14 @@ LoyaltyRun floorMembers(bool upload, const fs::path& folder) {
     return r;
 }
 
-// The voucher order: the same count, page reads, delete and INSERTs, 200 to a command, in one
-// transaction.
+// The voucher order: the same count, page reads, delete and INSERTs in one transaction.
 LoyaltyRun floorVoucherOrder(const fs::path& folder) {
     host::ReplaceTable table;
     table.table = "POSVouchers";
     table.where = OrderKey;
     table.columns = host::replaceColumns(loyalty::records::Voucher);
-    std::vector<std::string> inserts;
-    std::vector<std::string> pages;
-    {
-        auto view = std::make_shared<QuietView>();
-        auto S = connectedServer(folder, view);
-        // The transfer's reads: the key's RecIDs, ten pages' worth a read, then each page by them.
-        db::Query keys, page;
-        long long after = 0;
-        while (true) {
-            std::string keySql = host::ChunkedTransfer::keyPageSql(table, 10000, after);
-            keys.open(S->gData.RemoteDB.get(), keySql);
-            pages.push_back(translated(keySql));
-            if (keys.recordCount() == 0) break;
-            std::vector<long long> ids;
-            for (keys.first(); !keys.eof(); keys.next()) ids.push_back(keys.fieldAt(0).asInteger());
-            after = ids.back();
-            for (std::size_t at = 0; at < ids.size(); at += 1000) {
-                std::vector<long long> slice(ids.begin() + at, ids.begin() + std::min(ids.size(), at + 1000));
-                std::string sql = host::ChunkedTransfer::rowPageSql(table, slice);
-                page.open(S->gData.RemoteDB.get(), sql);
-                pages.push_back(translated(sql));
-                for (page.first(); !page.eof(); page.next())
-                    inserts.push_back(translated(host::replaceInsertSql(table, page)));
-            }
-            if (ids.size() < 10000) break;
-        }
-    }
-    RawDb head(folder / "head.db");
-    RawDb store(folder / "store.db");
-    store.run("PRAGMA synchronous=FULL");
     LoyaltyRun r;
-    Stopwatch watch;
-    head.scalar(translated(std::string("SELECT COUNT(*) FROM POSVouchers WITH (NOLOCK) ") + OrderKey));
-    store.run("BEGIN IMMEDIATE");
-    store.run(translated(host::replaceDeleteSql(table)));
-    std::size_t sent = 0;
-    for (const std::string& page : pages) {
-        readAll(head, page);
-        for (std::size_t i = 0; i < 1000 && sent < inserts.size(); ++i) store.run(inserts[sent++]);
-    }
-    store.run("COMMIT");
-    r.time = Timing::of(watch);
+    r.time = floorReplacement(folder, table, host::Direction::Download);
     r.peakKiB = peakRssKiB();
     return r;
 }
@@ -263,12 +221,6 @@ void verifyLoyalty(const std::string& who, const fs::path& folder, long members)
         if (n != per * members) fail(who + ": " + prefix + table + " holds " + std::to_string(n));
     }
 }
-
-namespace {
-
-
-
-}  // namespace
 
 void measureLoyalty(const fs::path& scratch, std::ostream& out) {
     struct Row {

@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <limits>
+
 #include "app/RegisterHandlers.h"
+#include "host/ChunkedTransfer.h"
 #include "host/LoginCompany.h"
 #include "host/SqlBatch.h"
 #include "platform/os/Clock.h"
@@ -76,6 +79,52 @@ void runSteps(RawDb& db, const std::vector<db::tsql::Step>& steps) {
         else if (step.kind == db::tsql::Step::Kind::IfExists) runSteps(db, db.hasRow(step.sql) ? step.whenTrue : step.whenFalse);
         else fail("a procedure call in a benchmarked batch");
     }
+}
+
+Timing floorReplacement(const fs::path& folder, const host::ReplaceTable& table, host::Direction direction) {
+    const bool upload = direction == host::Direction::Upload;
+    std::vector<std::string> inserts, pages;
+    {
+        auto view = std::make_shared<QuietView>();
+        auto S = connectedServer(folder, view);
+        db::Connection& source = upload ? S->gData.Vorlane.get() : S->gData.RemoteDB.get();
+        // The transfer's reads: the key's RecIDs, ten pages' worth a read, then each page by them.
+        db::Query keys, page;
+        long long after = std::numeric_limits<long long>::min();
+        host::InsertBuilder insert(table);
+        while (true) {
+            std::string keySql = host::ChunkedTransfer::keyPageSql(table, 10000, after);
+            keys.open(source, keySql);
+            pages.push_back(translated(keySql));
+            if (keys.recordCount() == 0) break;
+            std::vector<long long> ids;
+            for (keys.first(); !keys.eof(); keys.next()) ids.push_back(keys.fieldAt(0).asInteger());
+            after = ids.back();
+            for (std::size_t at = 0; at < ids.size(); at += 1000) {
+                std::vector<long long> slice(ids.begin() + at, ids.begin() + std::min(ids.size(), at + 1000));
+                std::string sql = host::ChunkedTransfer::rowPageSql(table, slice);
+                page.open(source, sql);
+                pages.push_back(translated(sql));
+                for (page.first(); !page.eof(); page.next()) inserts.push_back(translated(insert.sql(page)));
+            }
+            if (ids.size() < 10000) break;
+        }
+    }
+    RawDb store(folder / "store.db");
+    RawDb head(folder / "head.db");
+    RawDb& from = upload ? store : head;
+    RawDb& to = upload ? head : store;
+    Stopwatch watch;
+    from.scalar(translated("SELECT COUNT(*) AS RowCnt FROM " + table.sourceName() + " WITH (NOLOCK) " + table.where));
+    to.run("BEGIN IMMEDIATE");
+    to.run(translated(host::replaceDeleteSql(table)));
+    std::size_t sent = 0;
+    for (const std::string& page : pages) {
+        readAll(from, page);
+        for (std::size_t i = 0; i < 1000 && sent < inserts.size(); ++i) to.run(inserts[sent++]);
+    }
+    to.run("COMMIT");
+    return Timing::of(watch);
 }
 
 }  // namespace bench

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "host/ReplaceRows.h"
 #include "host/Server.h"
 #include "platform/db/TsqlTranslator.h"
 
@@ -43,5 +44,12 @@ std::vector<db::tsql::Step> translatedBatch(std::vector<std::string> statements)
 void runSteps(RawDb& db, const std::vector<db::tsql::Step>& steps);
 // Reads every row and every column, as the server's result sets do.
 void readAll(RawDb& db, const std::string& sql, const std::function<void(sqlite3_stmt*)>& onRow = nullptr);
+
+// The floor of a chunked replacement of `table` (host/ChunkedTransfer.h) from the source of
+// `direction` to the other file: its key and row page reads and the table's INSERTs are built
+// and translated before the clock starts; then the count, the page reads and, in one
+// transaction, the delete and every INSERT (a thousand after each page) run on the bare files.
+Timing floorReplacement(const std::filesystem::path& folder, const host::ReplaceTable& table,
+                        host::Direction direction);
 
 }  // namespace bench

@@ -1,20 +1,17 @@
 #include "StockUploadsBench.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <memory>
 #include <vector>
 
-#include "host/ChunkedTransfer.h"
 #include "host/Layouts.h"
 #include "host/Server.h"
-#include "platform/db/TsqlTranslator.h"
 #include "stock/StockDailyLayouts.h"
 #include "stock/StockLayouts.h"
 #include "stock/StockUploads.h"
+
+#include "ServerFloor.h"
 
 namespace bench {
 
@@ -22,35 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class QuietView : public host::View {
-public:
-    void appendLog(const std::string&) override {}
-    void showSystemError(const host::SystemErrorReport& report) override { error = report.xMessage; }
-    void showMessage(const std::string&) override {}
-    std::string error;
-};
-
 const char* const BranchKey = " WHERE [CO] = '01' AND [Branch] = '001'";
-
-std::unique_ptr<host::Server> connectedServer(const fs::path& folder, std::shared_ptr<QuietView> view) {
-    fs::create_directories(folder / "prog" / "SQL");
-    host::ServerSetup setup;
-    setup.view = std::move(view);
-    setup.seed = 1;
-    setup.programFolder = (folder / "prog").string() + "/";
-    setup.driveRoot = folder.string();
-    auto S = std::make_unique<host::Server>(setup);
-    if (!S->gData.ConnectDB_VLX("SQLITE", folder.string(), "store.db", "", "")) fail("store: " + S->LastErrorText);
-    if (!S->gData.ConnectDB_Remote("SQLITE", folder.string(), "head.db", "", ""))
-        fail("head office: " + S->LastErrorText);
-    S->LocalTrigger.CO = "01";
-    S->LocalTrigger.Branch = "001";
-    return S;
-}
-
-std::string translated(const std::string& sql) {
-    return db::tsql::translateBatch(sql, [] { return std::string(); }).at(0).sql;
-}
 
 // The table of one upload, as its handler states it.
 host::ReplaceTable uploadTable(bool balances) {
@@ -96,6 +65,8 @@ void addRows(RawDb& db, const std::string& branch, long rows, const std::string&
 UploadRun serverRun(bool balances, const fs::path& folder) {
     auto view = std::make_shared<QuietView>();
     auto S = connectedServer(folder, view);
+    S->LocalTrigger.CO = "01";
+    S->LocalTrigger.Branch = "001";
     S->LocalTrigger.TxTp = balances ? "STKBAL" : "STKDST";
     S->LocalTrigger.StockCode = balances ? "" : "3";
     UploadRun r;
@@ -107,58 +78,13 @@ UploadRun serverRun(bool balances, const fs::path& folder) {
     return r;
 }
 
-// The same count, page reads, delete and INSERTs in one transaction; the statements are built
-// and translated before the clock starts.
+// The same count, page reads, delete and INSERTs in one transaction.
 UploadRun floorRun(bool balances, const fs::path& folder) {
-    host::ReplaceTable table = uploadTable(balances);
-    std::vector<std::string> inserts, pages;
-    {
-        auto view = std::make_shared<QuietView>();
-        auto S = connectedServer(folder, view);
-        // The transfer's reads: the key's RecIDs, ten pages' worth a read, then each page by them.
-        db::Query keys, page;
-        long long after = std::numeric_limits<long long>::min();
-        host::InsertBuilder insert(table);
-        while (true) {
-            std::string keySql = host::ChunkedTransfer::keyPageSql(table, 10000, after);
-            keys.open(S->gData.Vorlane.get(), keySql);
-            pages.push_back(translated(keySql));
-            if (keys.recordCount() == 0) break;
-            std::vector<long long> ids;
-            for (keys.first(); !keys.eof(); keys.next()) ids.push_back(keys.fieldAt(0).asInteger());
-            after = ids.back();
-            for (std::size_t at = 0; at < ids.size(); at += 1000) {
-                std::vector<long long> slice(ids.begin() + at, ids.begin() + std::min(ids.size(), at + 1000));
-                std::string sql = host::ChunkedTransfer::rowPageSql(table, slice);
-                page.open(S->gData.Vorlane.get(), sql);
-                pages.push_back(translated(sql));
-                for (page.first(); !page.eof(); page.next()) inserts.push_back(translated(insert.sql(page)));
-            }
-            if (ids.size() < 10000) break;
-        }
-    }
-    RawDb store(folder / "store.db");
-    RawDb head(folder / "head.db");
-    head.run("PRAGMA synchronous=FULL");
     UploadRun r;
-    Stopwatch watch;
-    store.scalar(translated("SELECT COUNT(*) AS RowCnt FROM " + table.table + " WITH (NOLOCK) " + table.where));
-    head.run("BEGIN IMMEDIATE");
-    head.run(translated(host::replaceDeleteSql(table)));
-    std::size_t sent = 0;
-    for (const std::string& page : pages) {
-        store.each(page, [](sqlite3_stmt* s) {
-            for (int c = 0, n = sqlite3_column_count(s); c < n; ++c) sqlite3_column_text(s, c);
-        });
-        for (std::size_t i = 0; i < 1000 && sent < inserts.size(); ++i) head.run(inserts[sent++]);
-    }
-    head.run("COMMIT");
-    r.time = Timing::of(watch);
+    r.time = floorReplacement(folder, uploadTable(balances), host::Direction::Upload);
     r.peakKiB = peakRssKiB();
     return r;
 }
-
-
 
 }  // namespace
 

@@ -29,4 +29,18 @@ bool readStoreReported(host::Server& S, host::TriggerRecord& T, db::Query& q, co
     }
 }
 
+bool readHeadOfficeReported(host::Server& S, host::TriggerRecord& T, db::Query& q, const std::string& sql,
+                            const std::string& message, const std::string& logLine) {
+    try {
+        q.close();
+        q.open(S.gData.RemoteDB.get(), sql);
+        return true;
+    } catch (const std::exception& e) {
+        q.close();
+        T.ReturnMsg = message + e.what();
+        host::svr_WriteLog(S, logLine + e.what());
+        return false;
+    }
+}
+
 }  // namespace icdocs

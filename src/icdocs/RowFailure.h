@@ -22,4 +22,9 @@ bool failedRow(host::Server& S, host::TriggerRecord& T, const std::exception& e)
 bool readStoreReported(host::Server& S, host::TriggerRecord& T, db::Query& q, const std::string& sql,
                        const char* table, const char* routine);
 
+// Opens a head-office read. One that fails fails the row with `message` and the database's
+// words, and logs `logLine` and the same words.
+bool readHeadOfficeReported(host::Server& S, host::TriggerRecord& T, db::Query& q, const std::string& sql,
+                            const std::string& message, const std::string& logLine);
+
 }  // namespace icdocs

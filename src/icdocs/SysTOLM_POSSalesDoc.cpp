@@ -91,22 +91,14 @@ bool stolm_possale_Read_SourceDoc(Server& S) {
 bool stolm_possale_Check_Uploaded(Server& S, bool& failed) {
     host::TriggerRecord& T = S.LocalTrigger;
     auto& q = S.gData.remLoadQuery1;
-    failed = false;
-    try {
-        q.close();
-        q.open(S.gData.RemoteDB.get(),
-               withLines({"SELECT [RecID], [TranDate], [SourceBranch]", "  FROM DOCHeader WITH (NOLOCK)"},
-                         documentKey(T)));
-        bool missing = q.eof();
-        q.close();
-        return missing;
-    } catch (const std::exception& e) {
-        q.close();
-        T.ReturnMsg = std::string("SQL Error reading Remote DOCHEADER") + e.what();
-        host::svr_WriteLog(S, std::string("SQL Error Reading Remote DOCHEADER\r") + e.what());
-        failed = true;
-        return false;
-    }
+    failed = !readHeadOfficeReported(
+        S, T, q,
+        withLines({"SELECT [RecID], [TranDate], [SourceBranch]", "  FROM DOCHeader WITH (NOLOCK)"}, documentKey(T)),
+        "SQL Error reading Remote DOCHEADER", "SQL Error Reading Remote DOCHEADER\r");
+    if (failed) return false;
+    const bool missing = q.eof();
+    q.close();
+    return missing;
 }
 
 bool stolm_possale_Write_Header(Server& S) {

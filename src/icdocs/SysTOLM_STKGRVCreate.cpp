@@ -77,17 +77,10 @@ struct CloseQueries {
 
 std::string lines(const std::vector<std::string>& parts) { return host::batchText(parts); }
 
+// A failed read fails the row with "SQL Error Reading : " table, and logs the same.
 bool readHeadOffice(Server& S, db::Query& q, const std::string& sql, const char* table) {
-    try {
-        q.close();
-        q.open(S.gData.RemoteDB.get(), sql);
-        return true;
-    } catch (const std::exception& e) {
-        q.close();
-        S.RemoteTrigger.ReturnMsg = std::string("SQL Error Reading : ") + table + "\r" + e.what();
-        host::svr_WriteLog(S, S.RemoteTrigger.ReturnMsg);
-        return false;
-    }
+    const std::string message = std::string("SQL Error Reading : ") + table + "\r";
+    return readHeadOfficeReported(S, S.RemoteTrigger, q, sql, message, message);
 }
 
 // Created: true when the voucher exists. False with `failed` when the look-up broke.

@@ -105,20 +105,14 @@ struct CloseQueries {
 bool stolm_stkgrv_Check_Uploaded(Server& S, bool& failed) {
     host::TriggerRecord& T = S.LocalTrigger;
     auto& q = S.gData.remLoadQuery1;
-    failed = false;
-    try {
-        q.close();
-        q.open(S.gData.RemoteDB.get(),
-               host::batchText({"SELECT RECID FROM STKGRVHEAD WITH (NOLOCK) ", " WHERE CO = " + quoted(T.CO),
-                                " AND Branch = " + quoted(T.Branch), " AND ACCOUNT = " + quoted(T.Account),
-                                " AND TxTp = " + quoted(T.TxTp), " AND GRVNO = " + quoted(T.DocNo)}));
-    } catch (const std::exception& e) {
-        q.close();
-        failed = true;
-        T.ReturnMsg = std::string(ReadRoutine) + "Error Reading LOCAL STKGRVHEAD\r" + e.what();
-        host::svr_WriteLog(S, std::string(ReadRoutine) + "Error Reading LOCAL STKGRVHEAD: " + e.what());
-        return false;
-    }
+    failed = !readHeadOfficeReported(
+        S, T, q,
+        host::batchText({"SELECT RECID FROM STKGRVHEAD WITH (NOLOCK) ", " WHERE CO = " + quoted(T.CO),
+                         " AND Branch = " + quoted(T.Branch), " AND ACCOUNT = " + quoted(T.Account),
+                         " AND TxTp = " + quoted(T.TxTp), " AND GRVNO = " + quoted(T.DocNo)}),
+        std::string(ReadRoutine) + "Error Reading LOCAL STKGRVHEAD\r",
+        std::string(ReadRoutine) + "Error Reading LOCAL STKGRVHEAD: ");
+    if (failed) return false;
     const bool missing = q.eof();
     q.close();
     return missing;

@@ -54,29 +54,15 @@ std::string insertOf(const char* table, const Row& row, std::span<const host::Re
            host::recordValues<Row>(row, columns) + ")";
 }
 
-bool readHeadOffice(Server& S, db::Query& q, const std::string& sql, const std::string& message,
-                    const std::string& logLine) {
-    try {
-        q.close();
-        q.open(S.gData.RemoteDB.get(), sql);
-        return true;
-    } catch (const std::exception& e) {
-        q.close();
-        S.RemoteTrigger.ReturnMsg = message + e.what();
-        host::svr_WriteLog(S, logLine + e.what());
-        return false;
-    }
-}
-
 bool stkrtd_Read_SourceDoc(Server& S, CreditNote& n) {
     host::TriggerRecord& T = S.RemoteTrigger;
     auto& head = S.gData.remQuery1;
-    if (!readHeadOffice(S, head,
-                        host::batchText({"SELECT * FROM STKGRVHead WITH (NOLOCK) ", " WHERE CO = " + quoted(n.ReturnerCO),
-                                         " AND Branch = " + quoted(n.ReturnerBranch),
-                                         " AND Account = " + quoted(T.Account), " AND TxTp = " + quoted(n.SourceTxTp),
-                                         " AND GRVNo = " + quoted(T.DocNo)}),
-                        "Error Reading STKGRVHEAD : ", "[stkrtd_Read_SourceDoc] Error Reading STKGRVHEAD\r"))
+    if (!readHeadOfficeReported(
+            S, T, head,
+            host::batchText({"SELECT * FROM STKGRVHead WITH (NOLOCK) ", " WHERE CO = " + quoted(n.ReturnerCO),
+                             " AND Branch = " + quoted(n.ReturnerBranch), " AND Account = " + quoted(T.Account),
+                             " AND TxTp = " + quoted(n.SourceTxTp), " AND GRVNo = " + quoted(T.DocNo)}),
+            "Error Reading STKGRVHEAD : ", "[stkrtd_Read_SourceDoc] Error Reading STKGRVHEAD\r"))
         return false;
     if (head.eof()) {
         T.ReturnMsg = "STKGRVHead Record NOT Found";
@@ -84,13 +70,12 @@ bool stkrtd_Read_SourceDoc(Server& S, CreditNote& n) {
     }
     n.TaxIndicator = head.text("TaxIndicator");
     auto& lines = S.gData.remQuery2;
-    if (!readHeadOffice(S, lines,
-                        host::batchText({"SELECT * FROM STKGRVDetl WITH (NOLOCK) ", " WHERE CO = " + quoted(n.ReturnerCO),
-                                         " AND Branch = " + quoted(n.ReturnerBranch),
-                                         " AND TxTp = " + quoted(n.SourceTxTp), " AND GRVNo = " + quoted(T.DocNo),
-                                         " ORDER BY [LineNo], [RecID]"}),
-                        "[stkrtd_Read_SourceDoc] Error Reading STKGRVDETL : ",
-                        "[stkrtd_Read_SourceDoc] Error Reading STKGRVDETL\r"))
+    if (!readHeadOfficeReported(
+            S, T, lines,
+            host::batchText({"SELECT * FROM STKGRVDetl WITH (NOLOCK) ", " WHERE CO = " + quoted(n.ReturnerCO),
+                             " AND Branch = " + quoted(n.ReturnerBranch), " AND TxTp = " + quoted(n.SourceTxTp),
+                             " AND GRVNo = " + quoted(T.DocNo), " ORDER BY [LineNo], [RecID]"}),
+            "[stkrtd_Read_SourceDoc] Error Reading STKGRVDETL : ", "[stkrtd_Read_SourceDoc] Error Reading STKGRVDETL\r"))
         return false;
     if (lines.eof()) {
         T.ReturnMsg = "STKGRVDetl Record NOT FOUND: " + T.CO + "-" + T.Branch + "-" + T.DocNo + "-" + n.SourceTxTp;

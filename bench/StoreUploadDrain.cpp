@@ -6,12 +6,10 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "ServerFloor.h"
 #include "StockDrain.h"
-#include "app/RegisterHandlers.h"
-#include "host/LoginCompany.h"
 #include "host/Server.h"
 #include "host/SysTOLMControl.h"
-#include "platform/os/Clock.h"
 
 namespace bench {
 
@@ -34,28 +32,9 @@ public:
 };
 
 StockResult serverUpload(const std::string& name, const fs::path& folder, long n, bool trace) {
-    fs::create_directories(folder / "prog" / "SQL");
-    fs::create_directories(folder / "c");
     auto view = std::make_shared<UploadView>();
-    host::ServerSetup setup;
-    setup.clock = std::make_shared<os::FixedClock>(os::LocalDateTime{2026, 3, 14, 10, 30, 0, 0});
-    setup.view = view;
-    setup.seed = 4242;
-    setup.programFolder = (folder / "prog").string() + "/";
-    setup.driveRoot = (folder / "c").string();
-    setup.registerHandlers = app::registerAllHandlers;
-    host::Server S(setup);
-    S.MachineID = "BENCHPC";
-    S.ProgramUser = "ZODERO";
-    S.Config.CommonConnector = "SQLITE";
-    S.Config.CommonHost = folder.string();
-    S.Config.CommonDBName = "common.db";
-    if (!S.cData.ConnectDB_Common()) fail("common database: " + S.LastErrorText);
-    if (!S.gData.ConnectDB_VLX("SQLITE", folder.string(), "store.db", "", "")) fail("store: " + S.LastErrorText);
-    if (!S.gData.ConnectDB_Remote("SQLITE", folder.string(), "head.db", "", "")) fail("head: " + S.LastErrorText);
-    S.ServiceCO = "01";
-    S.ServiceBranch = "001";
-    if (!host::Login_Company(S, "01", "001")) fail("login: " + S.LastErrorText);
+    std::unique_ptr<host::Server> server = loggedInServer(folder, view);
+    host::Server& S = *server;
     std::shared_ptr<void> tracing;
     if (trace) tracing = traceServer(S, folder / "trace.bin");
 

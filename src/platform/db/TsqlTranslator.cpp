@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
+#include <optional>
 #include <utility>
 
 #include "platform/db/Error.h"
@@ -40,11 +42,12 @@ std::string toUpper(std::string_view text) {
     return out;
 }
 
-std::vector<Token> lex(std::string_view s) {
-    std::vector<Token> tokens;
-    tokens.reserve(s.size() / 4 + 8);
+// Appends the tokens of the statement that starts at `from`, up to and including the ';' that
+// ends it (none at the end of the text), and returns where the next one starts. A batch is
+// lexed a statement at a time, so that a long one never holds tokens for the whole text.
+std::size_t lexStatement(std::string_view s, std::size_t from, std::vector<Token>& tokens) {
     const std::size_t n = s.size();
-    std::size_t i = 0;
+    std::size_t i = from;
     auto at = [&](std::size_t k) -> unsigned char { return k < n ? static_cast<unsigned char>(s[k]) : 0; };
     auto push = [&](Kind kind, std::size_t b, std::size_t e, char p = 0, bool national = false) {
         tokens.push_back(Token{kind, p, national, static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(e)});
@@ -61,10 +64,6 @@ std::vector<Token> lex(std::string_view s) {
             ++k;
         }
     };
-    // SQLite reads a statement only up to a NUL: "DELETE FROM X<NUL> WHERE ..." would run
-    // as a DELETE of every row. No value of ours carries one (quoted() drops it), so one
-    // here means the text was built wrongly.
-    if (s.find('\0') != std::string_view::npos) throw Error("The SQL text holds a NUL character");
     while (i < n) {
         unsigned char c = at(i);
         if (c <= ' ') { ++i; continue; }
@@ -128,8 +127,9 @@ std::vector<Token> lex(std::string_view s) {
         }
         push(Kind::Punct, i, i + 1, static_cast<char>(c));
         ++i;
+        if (c == ';') return i;
     }
-    return tokens;
+    return i;
 }
 
 // Words that may stand before '(' without being a function call.
@@ -182,15 +182,40 @@ constexpr int MaxPlusOperators = 1000;
 class Translator {
 public:
     Translator(std::string_view source, const NowText& now, const std::vector<std::string>& boundNames)
-        : src_(source), now_(now), bound_(boundNames), toks_(lex(source)) {}
+        : src_(source), now_(now), bound_(boundNames) {}
 
+    // A text that is not SQL is refused before any construct outside the subset, wherever the
+    // two lie in the batch: so the text after a refused statement is still lexed.
     std::vector<Step> batch() {
+        // SQLite reads a statement only up to a NUL: "DELETE FROM X<NUL> WHERE ..." would run
+        // as a DELETE of every row. No value of ours carries one (quoted() drops it), so one
+        // here means the text was built wrongly.
+        if (src_.find('\0') != std::string_view::npos) throw Error("The SQL text holds a NUL character");
         std::vector<Step> steps;
-        std::size_t start = 0;
-        for (std::size_t k = 0; k <= toks_.size(); ++k) {
-            if (k < toks_.size() && !isPunct(k, ';')) continue;
-            if (k > start) steps.push_back(statement(start, k));
-            start = k + 1;
+        std::size_t pos = 0;
+        while (pos < src_.size()) {
+            // The ';' before the statement stays in front of it, so that the statement sees
+            // the same neighbours as in a list of the whole batch's tokens.
+            std::optional<Token> before;
+            if (!toks_.empty() && isPunct(toks_.size() - 1, ';')) before = toks_.back();
+            toks_.clear();
+            if (before) toks_.push_back(*before);
+            const std::size_t b = toks_.size();
+            pos = lexStatement(src_, pos, toks_);
+            std::size_t e = toks_.size();
+            if (e > b && isPunct(e - 1, ';')) --e;
+            if (e == b) continue;
+            try {
+                steps.push_back(statement(b, e));
+            } catch (...) {
+                std::exception_ptr refusal = std::current_exception();
+                std::vector<Token> rest;
+                while (pos < src_.size()) {
+                    rest.clear();
+                    pos = lexStatement(src_, pos, rest);
+                }
+                std::rethrow_exception(refusal);
+            }
         }
         return steps;
     }

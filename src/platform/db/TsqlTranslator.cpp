@@ -56,12 +56,10 @@ std::size_t lexStatement(std::string_view s, std::size_t from, std::vector<Token
     auto quoted = [&](std::size_t from, char close, const char* what) {
         std::size_t k = from;
         while (true) {
-            if (k >= n) throw Error(std::string("Unterminated ") + what + " in the SQL text");
-            if (s[k] == close) {
-                if (at(k + 1) == static_cast<unsigned char>(close)) { k += 2; continue; }
-                return k + 1;
-            }
-            ++k;
+            k = s.find(close, k);
+            if (k == std::string_view::npos) throw Error(std::string("Unterminated ") + what + " in the SQL text");
+            if (at(k + 1) == static_cast<unsigned char>(close)) { k += 2; continue; }
+            return k + 1;
         }
     };
     while (i < n) {

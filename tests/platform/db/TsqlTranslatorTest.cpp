@@ -202,6 +202,31 @@ TEST(TsqlTranslator, RefusesWhatItCannotRunFaithfullyNamingTheConstruct) {
     EXPECT_THROW(translate(std::string("UPDATE X SET A = 'a\0b'", 22)), db::Error);
 }
 
+// A batch is lexed statement by statement, yet text that is not SQL anywhere in it is what the
+// caller hears of, before a construct refused in an earlier statement.
+TEST(TsqlTranslator, TextThatIsNotSqlOutranksAnEarlierRefusal) {
+    struct Case {
+        const char* tsql;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"SELECT A FROM X LIMIT 1 ; UPDATE X SET A = 1 ; SELECT 'open", "Unterminated text literal in the SQL text"},
+        {"UPDATE X SET A = ? ; SELECT [A FROM X", "Unterminated bracketed name in the SQL text"},
+        {"SELECT A FROM X LIMIT 1 ; SELECT 1 /* /* */ */", "Unsupported T-SQL construct: nested /* */ comment"},
+        {"SELECT A FROM X LIMIT 1 ; SELECT 1 /* open", "Unterminated comment in the SQL text"},
+        {"SELECT A FROM X LIMIT 1 ; SELECT 1 ; SELECT 'a''b' ; UPDATE X SET A = ?", "Unsupported T-SQL construct: LIMIT"},
+        {"SELECT 1 ; UPDATE X SET A = ? ; SELECT 'open", "Unterminated text literal in the SQL text"},
+    };
+    for (const Case& c : cases) {
+        try {
+            translate(c.tsql);
+            ADD_FAILURE() << "accepted: " << c.tsql;
+        } catch (const db::Error& e) {
+            EXPECT_EQ(std::string(e.what()), c.message) << c.tsql;
+        }
+    }
+}
+
 TEST(TsqlTranslator, PlusBecomesSqlServersAdditionAroundItsOperands) {
     struct Case {
         const char* tsql;

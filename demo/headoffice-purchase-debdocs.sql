@@ -1,6 +1,7 @@
--- Head office sends store 001 a purchase order it raised for the store and a manual invoice
--- it booked against one of the store's debtors (the store gets it open and unauthorised); an
--- order whose lines were never captured stays behind with the reason.
+-- Head office sends store 001 a purchase order it raised for the store, and a manual invoice and
+-- a manual credit note it booked against one of the store's debtors (the store gets them open and
+-- unauthorised, as its own invoice and credit note); an order whose lines were never captured
+-- stays behind with the reason.
 INSERT INTO PUROrdHdr (CO, Branch, Account, OrderNo, OrderDate, DeliveryDate, Name, Buyer, Status, VATIndicator,
                        TotalVAT, TotalExcl, TotalIncl, WH, DetailLines)
 VALUES ('01', '001', 'SUP02', 3002, '@TODAY@', '@TOMORROW@', 'Demo Bakery Supplies', 'Head Office Buying', 'O', 'E',
@@ -18,12 +19,17 @@ INSERT INTO DEBDocHdr (CO, Branch, TxTp, DocNo, Account, MainAccount, SourceBran
                        AmountVAT, Status, DTODate, DTOTime, DTOUser, AuthDate, AuthTime, AuthUser, GLSplitNo)
 VALUES ('01', '001', 'GSMMIN', 'MI-601', 'C100', 'C100', 'HO', '@TODAY@', 'Marketing levy', '@TODAY@', 'MI-601',
         'Quarterly marketing levy', 'E', 'S', 15, 200, 230, 30, 'A', '2025/12/31', '17:00:00', 'HQUSER', '2025/12/31',
-        '17:05:00', 'HQMANAGER', 1);
+        '17:05:00', 'HQMANAGER', 1),
+       ('01', '001', 'GSMMCR', 'MC-602', 'C100', 'C100', 'HO', '@TODAY@', 'Levy rebate', '@TODAY@', 'MC-602',
+        'Marketing levy rebate', 'E', 'S', 15, 50, 57.5, 7.5, 'A', '2025/12/31', '17:10:00', 'HQUSER', '2025/12/31',
+        '17:15:00', 'HQMANAGER', 1);
 INSERT INTO DEBDocSplitGL (CO, Branch, TxTp, DocNo, Account, GLSplitNo, GLAccNo, GLSubAccNo, GLAccDesc, VATAmount,
                            SourceBranch, Details, AmountExcl, AmountIncl, VATCode)
-VALUES ('01', '001', 'GSMMIN', 'MI-601', 'C100', 1, 4300, 0, 'Marketing levy', 30, 'HO', 'Levy', 200, 230, 'S');
+VALUES ('01', '001', 'GSMMIN', 'MI-601', 'C100', 1, 4300, 0, 'Marketing levy', 30, 'HO', 'Levy', 200, 230, 'S'),
+       ('01', '001', 'GSMMCR', 'MC-602', 'C100', 1, 4300, 0, 'Marketing levy', 7.5, 'HO', 'Levy rebate', 50, 57.5, 'S');
 
 INSERT INTO SVRTrig (Status, CO, Branch, TxTp, Account, DocNo, CreateDate, CreateTime, CreateUser)
 VALUES ('0', '01', '001', 'PURORD', 'SUP02', '3002', '@TODAY@', '09:30:00', 'DEMO'),
        ('0', '01', '001', 'GSMMIN', 'C100', 'MI-601', '@TODAY@', '09:31:00', 'DEMO'),
-       ('0', '01', '001', 'PURORD', 'SUP02', '3003', '@TODAY@', '09:32:00', 'DEMO');
+       ('0', '01', '001', 'PURORD', 'SUP02', '3003', '@TODAY@', '09:32:00', 'DEMO'),
+       ('0', '01', '001', 'GSMMCR', 'C100', 'MC-602', '@TODAY@', '09:33:00', 'DEMO');

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -101,7 +102,8 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     };
     std::map<std::string, int> pushed;
     // Head-office handlers that mark their own row done, which the pass writes without a text.
-    const std::set<std::string> ownStatus = {"VIPVMX", "VIPVDD", "VIPVRX", "VIPALM", "GSMCRN", "PURORD", "GSMMIN"};
+    const std::set<std::string> ownStatus = {"VIPVMX", "VIPVDD", "VIPVRX", "VIPALM", "GSMCRN", "PURORD", "GSMMIN",
+                                             "GSMMCR"};
     std::map<std::string, int> failed;
     std::map<std::string, int> stockBalance;
     std::map<std::string, int> bees;
@@ -379,4 +381,19 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     EXPECT_EQ(testsupport::rowsOf(store, "SELECT TxTp, Status, AuthUser, AmountIncl FROM DEBDocHdr WHERE DocNo = 'MI-601'"),
               "DEBMIN|O||230|\n");
     EXPECT_EQ(testsupport::scalar(store, "SELECT TxTp FROM DEBDocSplitGL WHERE DocNo = 'MI-601'"), "DEBMIN");
+    // The manual credit notes each way: the store's as it holds it, head office's as the store's
+    // own credit note, open and unauthorised.
+    EXPECT_EQ(testsupport::rowsOf(hq, "SELECT TxTp, Status, AuthUser, AmountIncl FROM DEBDocHdr WHERE DocNo = 'MC-503'"),
+              "DEBMCR|A|MANAGER|92|\n");
+    EXPECT_EQ(testsupport::scalar(hq, "SELECT COUNT(*) FROM DEBDocSplitGL WHERE DocNo = 'MC-503'"), "2");
+    EXPECT_EQ(testsupport::rowsOf(store, "SELECT TxTp, Status, AuthUser, AmountIncl FROM DEBDocHdr WHERE DocNo = 'MC-602'"),
+              "DEBMCR|O||57.5|\n");
+    EXPECT_EQ(testsupport::scalar(store, "SELECT TxTp FROM DEBDocSplitGL WHERE DocNo = 'MC-602'"), "DEBMCR");
+    const auto done = [&](const std::string& queue, const std::string& txtp) {
+        return std::count_if(table.begin(), table.end(), [&](const TriggerLine& t) {
+            return t.queue == queue && t.txtp == txtp && t.status == "9";
+        });
+    };
+    EXPECT_EQ(done("store 001", "DEBMCR"), 1);
+    EXPECT_EQ(done("head office", "GSMMCR"), 1);
 }

@@ -4,7 +4,10 @@
 -- free cider) for the shop, a variant promotion on the ciders, and one trigger per push: the
 -- assortment, the unavailable assortment, the delivery windows, the file, the credit line, the
 -- combo, both promotions and both kinds of deals. Two fail on purpose: an unavailable
--- assortment without items, and a file whose transaction date is no date.
+-- assortment without items, and a file whose transaction date is no date. Then the removals
+-- and the combo's update: the lager leaves the assortment, the keg rule goes, a window of an
+-- earlier week goes, the statement is deleted at BEES, the combo is switched off for the shop
+-- and taken away, and both promotions and their deals are withdrawn.
 INSERT INTO STKMaster (CO, Branch, StockType, StockCode, LinkCode, Description1, VATCode, Status, Units, DefaultWH,
                        SellDecimal, LastCostExcl, LastCostIncl, BeverageItem, IsEnabled, IsAlcoholic, AlcoholVolume,
                        BrandID, ContainerID, PackageID, FriendlyName, BriefDescription, DeptCode, MaxQty, MinQty,
@@ -81,4 +84,15 @@ VALUES
   ('0', '01', '001', 'BEEXAA', '', '', 'BEESWKND', '', '', '@TODAY@', '08:40:08', 'DEMO'),
   ('0', '01', '001', 'BEEVXA', '', '', '30', '', '', '@TODAY@', '08:40:09', 'DEMO'),
   ('0', '01', '001', 'BEEXDA', '', '', 'BEESWKND', '', '', '@TODAY@', '08:40:10', 'DEMO'),
-  ('0', '01', '001', 'BEEVDA', '', '', '30', '', '', '@TODAY@', '08:40:11', 'DEMO');
+  ('0', '01', '001', 'BEEVDA', '', '', '30', '', '', '@TODAY@', '08:40:11', 'DEMO'),
+  ('0', '01', '001', 'BEEPID', 'LAGER6', '', '', '', '', '@TODAY@', '08:41:00', 'DEMO'),
+  ('0', '01', '001', 'BEEPUD', '', '', 'TAVERNONLY', '', '', '@TODAY@', '08:41:01', 'DEMO'),
+  ('0', '01', '001', 'BEEDWD', '', '', '20260105', '', '', '@TODAY@', '08:41:02', 'DEMO'),
+  ('0', '01', '001', 'BEEFLD', '', '', 'STMT-SPAZA7', 'STATEMENT', 'statement-spaza7.pdf', '@TODAY@', '08:41:03',
+   'DEMO'),
+  ('0', '01', '001', 'BEECXU', '70', 'SPAZA7', '', '', '', '@TODAY@', '08:41:04', 'DEMO'),
+  ('0', '01', '001', 'BEECXD', '70', 'SPAZA7', '', '', '', '@TODAY@', '08:41:05', 'DEMO'),
+  ('0', '01', '001', 'BEEXAD', '', '', 'BEESWKND', '', '', '@TODAY@', '08:41:06', 'DEMO'),
+  ('0', '01', '001', 'BEEVXD', '', '', '30', '', '', '@TODAY@', '08:41:07', 'DEMO'),
+  ('0', '01', '001', 'BEEXDD', '', '', 'BEESWKND', '', '', '@TODAY@', '08:41:08', 'DEMO'),
+  ('0', '01', '001', 'BEEVDD', '', '', '30', '', '', '@TODAY@', '08:41:09', 'DEMO');

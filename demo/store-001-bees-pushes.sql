@@ -3,7 +3,8 @@
 -- bottle store placed through BEES that is now invoiced, the invoice, and a cash invoice of a
 -- walk-in customer. Triggers: the account push, the lager's inventory and price pushes, the
 -- invoice push (it queues the order's update for the next pass) and the walk-in invoice, which
--- fails: the walk-in customer has no account to send it to.
+-- fails: the walk-in customer has no account to send it to. Then the invoice is reopened, and
+-- the bottle store, the lager's inventory and its BEES price list are withdrawn again.
 INSERT INTO DEBMaster (CO, Branch, Account, Name, TradeName, Contact, Telephone, CellPhone, Email, VATNumber, Status,
                        BEESInd, PayMthd, TermFrom, TermFromValue, TermFromType, PriceCat, LicenseNo, LicenseType,
                        LicenseDescription, LicenseExpDate, CreateDate, CreateTime)
@@ -53,4 +54,8 @@ VALUES
   ('0', '01', '001', 'BEEINA', 'LAGER6', '', '', '', '', '@TODAY@', '08:30:01', 'DEMO'),
   ('0', '01', '001', 'BEEPRA', 'LAGER6', 'BEESLIST', '', '', 'PRICE_LIST', '@TODAY@', '08:30:02', 'DEMO'),
   ('0', '01', '001', 'BEEIVA', '', '', 'BOTTLE3', 'IV-7701', 'DEBINV', '@TODAY@', '11:31:00', 'DEMO'),
-  ('0', '01', '001', 'BEEIVA', '', '', 'WALKIN', 'IV-7702', 'DEBINV', '@TODAY@', '11:43:00', 'DEMO');
+  ('0', '01', '001', 'BEEIVA', '', '', 'WALKIN', 'IV-7702', 'DEBINV', '@TODAY@', '11:43:00', 'DEMO'),
+  ('0', '01', '001', 'BEEIVU', '', '', 'BOTTLE3', 'IV-7701', 'DEBINV', '@TODAY@', '11:44:00', 'DEMO'),
+  ('0', '01', '001', 'BEEACD', '', '', 'BOTTLE3', '', '', '@TODAY@', '11:50:00', 'DEMO'),
+  ('0', '01', '001', 'BEEIND', 'LAGER6', '', '', '', '', '@TODAY@', '11:50:01', 'DEMO'),
+  ('0', '01', '001', 'BEEPRD', 'LAGER6', 'BEESLIST', '', '', 'PRICE_LIST', '@TODAY@', '11:50:02', 'DEMO');

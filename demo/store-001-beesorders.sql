@@ -3,7 +3,7 @@
 -- BEES is to hear of (posted), an order BEES placed and the store has since confirmed (patched:
 -- its line keeps the key BEES gave it, the free glass gets a key of its own), an invoiced
 -- order whose delivery date has passed (reported delivered), and a patch for an order the
--- store does not have (it fails).
+-- store does not have (it fails). Last, the confirmed order is withdrawn at BEES.
 INSERT INTO DEBMaster (CO, Branch, Account, Name, TradeName, Telephone, CellPhone, Email, VATNumber, VATIndicator,
                        PayMthd, BEESInd, MonthEnd)
 VALUES ('01', '001', 'SHEBEEN1', 'Mama Joy Trading', 'Mama Joy''s', '011 555 0202', '082 555 0202',
@@ -38,4 +38,5 @@ VALUES
   ('0', '01', '001', 'BEEODA', 'SHEBEEN1', '4001', '@TODAY@', '09:06:00', 'DEMO'),
   ('0', '01', '001', 'BEEODU', 'SHEBEEN1', '4002', '@TODAY@', '09:06:01', 'DEMO'),
   ('0', '01', '001', 'BEEODC', 'SHEBEEN1', '', '@TODAY@', '09:06:02', 'DEMO'),
-  ('0', '01', '001', 'BEEODU', 'SHEBEEN1', '4999', '@TODAY@', '09:06:03', 'DEMO');
+  ('0', '01', '001', 'BEEODU', 'SHEBEEN1', '4999', '@TODAY@', '09:06:03', 'DEMO'),
+  ('0', '01', '001', 'BEEODD', 'SHEBEEN1', '4002', '@TODAY@', '09:06:04', 'DEMO');

@@ -89,7 +89,7 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
         {"DEBMCR", "[DEBMCR] - DEBDocSplitGL Data not Found : MC-502"},  // a credit note without its splits
         {"BEEODU", "No Orders Found to Create Payload."},                        // an order the store does not have
     };
-    // The BEES pushes of the offers side: each ends "9" once with its operation's trace prefix.
+    // The BEES pushes and removals: each ends "9" once with its operation's trace prefix.
     const std::map<std::string, std::string> beesPushes = {
         {"BEEPIA", "prod-assort-incl-post-v3-"}, {"BEEPUA", "prod-assort-unav-post-v3-"},
         {"BEEDWA", "delivery-windows-post-v2-"}, {"BEEFLA", "files-post-v1-"},
@@ -99,6 +99,15 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
         {"BEEACA", "accounts-post-v2-"},         {"BEEINA", "inventory-post-v3-"},
         {"BEEPRA", "prices-put-v3-"},            {"BEEIVA", "invoices-post-v3-"},
         {"BEEODA", "orders-post-v3-"},           {"BEEODC", "orders-patch-v3-"},
+        // The removals and updates, each after the push it undoes.
+        {"BEEPID", "prod-assort-incl-delete-v3-"}, {"BEEPUD", "prod-assort-unav-delete-v3-"},
+        {"BEEDWD", "delivery-windows-delete-v2-"}, {"BEEFLD", "files-delete-v1-"},
+        {"BEECXU", "combo-accounts-patch-v3-"},    {"BEECXD", "combo-accounts-delete-v3-"},
+        {"BEEXAD", "promotion-delete-v3-"},        {"BEEVXD", "promotion-delete-v3-"},
+        {"BEEXDD", "deals-delete-v3-"},            {"BEEVDD", "deals-delete-v3-"},
+        {"BEEACD", "accounts-delete-v2-"},         {"BEEIND", "inventory-delete-v3-"},
+        {"BEEPRD", "prices-delete-v3-"},           {"BEEIVU", "invoices-patch-v3-"},
+        {"BEEODD", "orders-delete-v3-"},
     };
     std::map<std::string, int> pushed;
     // Head-office handlers that mark their own row done, which the pass writes without a text.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "ServerFloor.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "platform/db/TsqlTranslator.h"
@@ -78,14 +79,6 @@ std::vector<std::string> batchLines() {
     return lines;
 }
 
-class NoView : public host::View {
-public:
-    void appendLog(const std::string&) override {}
-    void showSystemError(const host::SystemErrorReport& report) override { error = report.xMessage; }
-    void showMessage(const std::string&) override {}
-    std::string error;
-};
-
 }  // namespace
 
 void buildBatchDatabase(const fs::path& folder) {
@@ -107,7 +100,7 @@ void buildBatchDatabase(const fs::path& folder) {
 
 Timing serverBatch(const fs::path& folder) {
     fs::create_directories(folder / "prog" / "SQL");
-    auto view = std::make_shared<NoView>();
+    auto view = std::make_shared<QuietView>();
     host::ServerSetup setup;
     setup.view = view;
     setup.seed = 1;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ServerFloor.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "platform/db/Query.h"
@@ -21,20 +22,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class NoView : public host::View {
-public:
-    void appendLog(const std::string&) override {}
-    void showSystemError(const host::SystemErrorReport& report) override { error = report.xMessage; }
-    void showMessage(const std::string&) override {}
-    std::string error;
-};
-
 // A server with the store and head office of the folder open, its trigger of company 01,
 // branch 001.
 struct BenchServer {
     explicit BenchServer(const fs::path& folder) {
         fs::create_directories(folder / "prog" / "SQL");
-        view = std::make_shared<NoView>();
+        view = std::make_shared<QuietView>();
         host::ServerSetup setup;
         setup.view = view;
         setup.seed = 1;
@@ -56,7 +49,7 @@ struct BenchServer {
         S->RemoteTrigger.TxTp = "STKXA1";
         S->LocalTrigger.TxTp = "STKXUP";
     }
-    std::shared_ptr<NoView> view;
+    std::shared_ptr<QuietView> view;
     std::unique_ptr<host::Server> S;
 };
 

@@ -26,18 +26,6 @@ constexpr long OrderLines = 20000;
 const char* const ChildTables[] = {"PUROrdHdrClaim", "PUROrdHdrDis",   "PUROrdHdrRule", "PUROrdDetClaim",
                                    "PUROrdDetDis",   "PUROrdDetPrice", "PUROrdDetSizes"};
 
-class OrderView : public host::View {
-public:
-    void appendLog(const std::string& line) override {
-        if (line.rfind("!", 0) == 0 && firstError.empty()) firstError = line;
-    }
-    void showSystemError(const host::SystemErrorReport& report) override {
-        if (firstError.empty()) firstError = report.xErrorNo + report.xMessage;
-    }
-    void showMessage(const std::string&) override {}
-    std::string firstError;
-};
-
 // `count` rows of an order's table with every column filled after its declared type: the key
 // columns as given, texts that name their column and row (with a quote), numbers with
 // decimals, whole numbers the row's number.
@@ -109,7 +97,7 @@ void buildPurchaseOrderDatabases(const fs::path& folder, bool upload, long lines
 namespace {
 
 ChildResult serverOrder(const fs::path& folder, bool upload, bool trace) {
-    auto view = std::make_shared<OrderView>();
+    auto view = std::make_shared<WatchView>();
     std::unique_ptr<host::Server> server = loggedInServer(folder, view);
     host::Server& S = *server;
     std::shared_ptr<void> tracing;

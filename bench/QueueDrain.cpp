@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "ServerFloor.h"
 #include "app/RegisterHandlers.h"
 #include "host/Server.h"
 #include "host/SysTOLMControl.h"
@@ -80,23 +81,6 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-// Stands in for the window: drops the log lines, but notes the one that says the queue is
-// empty and any error, which would make the figures worthless.
-class DrainView : public host::View {
-public:
-    void appendLog(const std::string& line) override {
-        if (line.find("NO Records to Process") != std::string::npos) drained = true;
-        if (line.rfind("!", 0) == 0 && firstError.empty()) firstError = line;
-    }
-    void showSystemError(const host::SystemErrorReport& report) override {
-        if (firstError.empty()) firstError = report.xErrorNo + report.xMessage;
-    }
-    void showMessage(const std::string&) override {}
-
-    bool drained = false;
-    std::string firstError;
-};
-
 long cycleLimit(long pending) { return pending / 200 + 3; }
 
 }  // namespace
@@ -145,7 +129,7 @@ void buildDrainDatabases(const fs::path& folder, long pending) {
 DrainResult serverDrain(const fs::path& folder, long pending, const std::function<void(host::Server&)>& setUp) {
     fs::create_directories(folder / "prog" / "SQL");
     fs::create_directories(folder / "c");
-    auto view = std::make_shared<DrainView>();
+    auto view = std::make_shared<WatchView>("NO Records to Process");
     host::ServerSetup setup;
     setup.clock = std::make_shared<os::FixedClock>(BenchNow);
     setup.view = view;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -24,6 +25,30 @@ public:
     }
     void showMessage(const std::string&) override {}
     std::string error;
+};
+
+// A view that watches a measured pass: whether it logged `drainedText` (its queue ran empty)
+// and the first error, a "!" log line or a system error report, which would make the figures
+// worthless. With `errorsAfterDrain` false, error lines logged once the queue ran empty are
+// not the run's.
+class WatchView : public host::View {
+public:
+    explicit WatchView(std::string drainedText = {}, bool errorsAfterDrain = true)
+        : drainedText_(std::move(drainedText)), errorsAfterDrain_(errorsAfterDrain) {}
+    void appendLog(const std::string& line) override {
+        if (!drainedText_.empty() && line.find(drainedText_) != std::string::npos) drained = true;
+        if (line.rfind("!", 0) == 0 && firstError.empty() && (errorsAfterDrain_ || !drained)) firstError = line;
+    }
+    void showSystemError(const host::SystemErrorReport& report) override {
+        if (firstError.empty()) firstError = report.xErrorNo + report.xMessage;
+    }
+    void showMessage(const std::string&) override {}
+    bool drained = false;
+    std::string firstError;
+
+private:
+    std::string drainedText_;
+    bool errorsAfterDrain_;
 };
 
 // A Server with store.db and head.db of the folder connected.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "ServerFloor.h"
 #include "app/RegisterHandlers.h"
 #include "host/LoginCompany.h"
 #include "host/Server.h"
@@ -69,21 +70,6 @@ private:
     RawDb& db_;
     const host::Layout& layout_;
     sqlite3_stmt* stmt_ = nullptr;
-};
-
-class StockView : public host::View {
-public:
-    void appendLog(const std::string& line) override {
-        if (line.find("NO Records to Process") != std::string::npos) drained = true;
-        if (line.rfind("!", 0) == 0 && firstError.empty()) firstError = line;
-    }
-    void showSystemError(const host::SystemErrorReport& report) override {
-        if (firstError.empty()) firstError = report.xErrorNo + report.xMessage;
-    }
-    void showMessage(const std::string&) override {}
-
-    bool drained = false;
-    std::string firstError;
 };
 
 // The trace: for each statement, the connection (c, h, s), its length and its text.
@@ -181,7 +167,7 @@ void buildStockDatabases(const fs::path& folder, long n) {
 StockResult serverStockDrain(const fs::path& folder, long n, const fs::path& tracePath) {
     fs::create_directories(folder / "prog" / "SQL");
     fs::create_directories(folder / "c");
-    auto view = std::make_shared<StockView>();
+    auto view = std::make_shared<WatchView>("NO Records to Process");
     host::ServerSetup setup;
     setup.clock = std::make_shared<os::FixedClock>(BenchNow);
     setup.view = view;

@@ -17,22 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class UploadView : public host::View {
-public:
-    void appendLog(const std::string& line) override {
-        if (line.find("NO Local Triggers to Process") != std::string::npos) drained = true;
-        if (line.rfind("!", 0) == 0 && firstError.empty() && !drained) firstError = line;
-    }
-    void showSystemError(const host::SystemErrorReport& report) override {
-        if (firstError.empty()) firstError = report.xErrorNo + report.xMessage;
-    }
-    void showMessage(const std::string&) override {}
-    bool drained = false;
-    std::string firstError;
-};
-
 StockResult serverUpload(const std::string& name, const fs::path& folder, long n, bool trace) {
-    auto view = std::make_shared<UploadView>();
+    auto view = std::make_shared<WatchView>("NO Local Triggers to Process", false);
     std::unique_ptr<host::Server> server = loggedInServer(folder, view);
     host::Server& S = *server;
     std::shared_ptr<void> tracing;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "ServerFloor.h"
 #include "app/RegisterHandlers.h"
 #include "host/ChunkedTransfer.h"
 #include "host/Log.h"
@@ -60,16 +61,6 @@ void fill(RawDb& db, const std::vector<host::ReplaceColumn>& columns, const std:
     db.script("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(rows) +
               ") INSERT INTO STKBalance (" + names + ") SELECT " + values + " FROM n");
 }
-
-class QuietView : public host::View {
-public:
-    void appendLog(const std::string&) override {}
-    void showSystemError(const host::SystemErrorReport& report) override {
-        if (error.empty()) error = report.xMessage;
-    }
-    void showMessage(const std::string&) override {}
-    std::string error;
-};
 
 host::TransferJob job(host::Server& S, const fs::path& folder, long& chunks) {
     host::TransferJob j;

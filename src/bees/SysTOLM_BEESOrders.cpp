@@ -153,12 +153,22 @@ bool TOrders::ParseOrders(const std::string& reply, std::string& problem) {
         return false;
     }
     std::size_t failed = 0;
-    std::string first;
+    std::string first, held;
     for (const Json& entry : *orders) {
         if (ImportOne(entry) == Outcome::Handled) continue;
         if (failed++ == 0) first = T.ReturnMsg;
+        held += (held.empty() ? "" : ", ") + dq(zOrder.zOrderNumber);
     }
     if (failed == 0) return true;
+    // Only the first page is read, and BEES hands the same pending orders out first every
+    // time: when none of them can be imported, nothing behind them ever will be until
+    // someone mends or withdraws these.
+    const Json* page = parsed.contains("pagination") ? &parsed["pagination"] : nullptr;
+    const bool nextPage = page && page->is_object() && page->contains("hasNext") && (*page)["hasNext"] == true;
+    if (failed == orders->size() && nextPage)
+        host::svr_WriteLog(S, "Pending BEES orders " + held + " hold the queue: no order of the page read could be "
+                              "imported, and later orders wait behind them until these are mended or withdrawn.",
+                           host::LogError);
     problem = std::to_string(failed) + " of " + std::to_string(orders->size()) + " BEES orders failed: " + first;
     return false;
 }
@@ -208,7 +218,15 @@ TOrders::Outcome TOrders::CreateOrder() {
             return Outcome::Failed;
         }
     }
-    if (!PatchOrderPlaced()) return Outcome::Failed;
+    try {
+        if (!PatchOrderPlaced()) return Outcome::Failed;
+    } catch (const std::exception& e) {
+        // The order is stored whatever became of its notice: saying otherwise would have it
+        // keyed in again. BEES still shows it pending, so the next read sends the notice.
+        fail("Order " + dq(zOrder.zOrderNumber) + " stored as " + W.zDocNo + "; placed notice not sent: " + e.what(),
+             host::DirNone);
+        return Outcome::Failed;
+    }
     host::svr_WriteLog(S, "Order " + dq(zOrder.zOrderNumber) + " was successfully created. Local Order Number: " +
                               dq(W.zDocNo) + ".");
     return Outcome::Handled;
@@ -518,7 +536,14 @@ bool TOrders::addLine(bool transport, const std::string& itemKey) {
 
 // --- stock --------------------------------------------------------------------------------
 
-void TOrders::appendSalesOrderUpdate(const std::string& stockCode, double quantity) {
+// The stored orders do not hold this order yet, so the quantity written for an item is its
+// open sales orders in the warehouse written plus all that this order's lines and kits take of
+// it so far: one running demand per item and warehouse, so that a kit component written after
+// a line of the same item (or the other way round) adds to it instead of overwriting it.
+void TOrders::addSalesOrderDemand(const std::string& stockCode, double baseUnits) {
+    double& ours = W.zOrderQty[stockCode + '\x1f' + W.zWH];
+    ours += baseUnits;
+    double quantity = sfg_RoundTo(sk_CalcSalesOrderQty(S, stockCode, W.zWH) + ours, W.zDQtyDecimal);
     host::sfg_AddSQL(S, "UPDATE STKBalance SET [SalesOrder] = " + host::quotedNumber(quantity) + "," +
                             host::sfg_DTOStamp(S) + " WHERE [CO] = " + host::quoted(S.LoginCO) + "   AND [Branch] = " +
                             host::quoted(S.StockShareBranch) + "   AND [StockCode] = " + host::quoted(stockCode) +
@@ -527,12 +552,7 @@ void TOrders::appendSalesOrderUpdate(const std::string& stockCode, double quanti
 
 bool TOrders::UpdateItemSalesOrder() {
     if (isOneOf(W.zDStockType, {"K", "X", "M"})) return true;
-    // The stored orders do not hold this order yet: its own lines are added to them, so
-    // the quantity written is the one that holds once the order is stored.
-    double& ours = W.zOrderQty[W.zDStockCode + '\x1f' + W.zWH];
-    ours += W.zDQuantity * (W.zDUnits == 0 ? 1 : W.zDUnits);
-    double quantity = sfg_RoundTo(sk_CalcSalesOrderQty(S, W.zDStockCode, W.zWH) + ours, W.zDQtyDecimal);
-    appendSalesOrderUpdate(W.zDStockCode, quantity);
+    addSalesOrderDemand(W.zDStockCode, W.zDQuantity * (W.zDUnits == 0 ? 1 : W.zDUnits));
     return WriteBEESTrigger("BEEINA", W.zDStockCode, W.zDStockType, W.zDLinkCode);
 }
 
@@ -564,11 +584,9 @@ bool TOrders::GetStockData() {
         }
         if (!GetKitStockData(component, componentLink)) return false;
         if (isOneOf(W.zDKitStockType, {"M", "X"})) continue;
-        // The component's open orders with what this order's kits take of it.
-        double& ours = W.zOrderQty[component + '\x1f'];
-        ours += kitUnits * perKit;
-        double quantity = sfg_RoundTo(sk_CalcSalesOrderQty(S, component, "") + ours, W.zDQtyDecimal);
-        appendSalesOrderUpdate(component, quantity);
+        // Counted in the warehouse whose row is written: open orders of the component in other
+        // warehouses already stand in their own rows.
+        addSalesOrderDemand(component, kitUnits * perKit);
         // BEES is told of every component whose sales-order quantity changed.
         if (!WriteBEESTrigger("BEEINA", component, W.zDKitStockType, componentLink)) return false;
     }

@@ -32,8 +32,8 @@ struct OrderWork {
     int zDKitUnits = 0;
     std::string zDKitStockType, zDKitOnlineRange;
     std::string zLegalName, zDisplayName, zVATNumber, zPaymentMethod;
-    // Base units of each item this order's own lines add to its open sales orders, by stock
-    // code and warehouse: the stored orders do not hold them yet.
+    // Base units this order's own lines and kits add to each item's open sales orders, by
+    // stock code and warehouse written: the stored orders do not hold them yet.
     std::map<std::string, double> zOrderQty;
 };
 
@@ -85,7 +85,7 @@ private:
     bool addLine(bool transport, const std::string& itemKey);
     void lineMeasures(double quantity);
     bool nextDispatchId();
-    void appendSalesOrderUpdate(const std::string& stockCode, double quantity);
+    void addSalesOrderDemand(const std::string& stockCode, double baseUnits);
 
     OrderDocument zOrder;
     OrderWork W;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <set>
 
@@ -219,27 +220,59 @@ TEST(BeesOrders, ABadOrderIsAbandonedAloneAndTheRowCountsTheFailures) {
     EXPECT_EQ(s.b.fake.pendingOrders().size(), 3u);  // the three failed ones wait for the next read
     EXPECT_TRUE(s.b.f.view().logged("Invalid ISO date and time: \"yesterday\""));
     EXPECT_TRUE(s.b.f.view().logged("[GetStockData] Failed to retrieve stock data for SKU: \"NOSUCH\"."));
+
+    // Read a page of two at a time, the three that fail keep the fourth one waiting for ever:
+    // the operator is told which orders hold the queue.
+    s.b.fake.addOrder(order("D-5", "ACC1", Json::array({item("BEER", "k", 1, summaryItem(1, 1, 1, 0))})));
+    s.b.fake.setPageSize(2);
+    EXPECT_EQ(s.importOrders().Status, "2");
+    const std::string held = "Pending BEES orders \"\", \"D-1\" hold the queue: no order of the page read could be "
+                             "imported, and later orders wait behind them until these are mended or withdrawn.";
+    const auto& log = s.b.f.view().log;
+    auto line = std::find_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(held) != l.npos; });
+    ASSERT_NE(line, log.end()) << s.b.f.view().allLog();
+    EXPECT_EQ(line->substr(0, 2), "! ") << *line;
 }
 
 TEST(BeesOrders, AFailedPlacedNoticeIsSentAgainWithTheStoredNumber) {
-    OrderStore s;
-    s.b.fake.addOrder(orderA());
-    s.b.fake.setFault(BeesEndpoint::Relay, {.status = 500});
-    TrigOutcome first = s.importOrders();
-    EXPECT_EQ(first.Status, "2");
-    EXPECT_EQ(first.ReturnMsg, "1 of 1 BEES orders failed: Update Order Failed: HTTP/1.1 500 Internal Server Error");
-    EXPECT_EQ(s.value("SELECT COUNT(*) FROM ORDHeader WHERE DocOriginRef = 'A-1'"), "1");
+    struct Case {
+        const char* name;
+        testsupport::BeesFault relayFault;
+        const char* breakSql;
+        const char* mendSql;
+        std::string message;  // its beginning
+    };
+    const Case cases[] = {
+        {"refused by BEES", {.status = 500}, "", "",
+         "1 of 1 BEES orders failed: Update Order Failed: HTTP/1.1 500 Internal Server Error"},
+        // Not "not imported": the order is stored and must not be keyed in again.
+        {"not built", {}, "ALTER TABLE DEBCityMst RENAME TO CitiesAway", "ALTER TABLE CitiesAway RENAME TO DEBCityMst",
+         "1 of 1 BEES orders failed: Order \"A-1\" stored as 1001; placed notice not sent: [BillingAddressObj] - "
+         "ERROR Building Billing Address JSON - city \"JHB\" could not be read - "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderStore s;
+        s.b.fake.addOrder(orderA());
+        s.b.fake.setFault(BeesEndpoint::Relay, c.relayFault);
+        testsupport::openRaw(s.b.storeDb())->executeScript(c.breakSql);
+        TrigOutcome first = s.importOrders();
+        EXPECT_EQ(first.Status, "2");
+        EXPECT_EQ(first.ReturnMsg.rfind(c.message, 0), 0u) << first.ReturnMsg;
+        EXPECT_EQ(s.value("SELECT COUNT(*) FROM ORDHeader WHERE DocOriginRef = 'A-1'"), "1");
 
-    s.b.fake.clearFaults();
-    TrigOutcome second = s.importOrders();
-    EXPECT_EQ(second.Status, "9");
-    EXPECT_EQ(s.value("SELECT COUNT(*) FROM ORDHeader WHERE DocOriginRef = 'A-1'"), "1");
-    EXPECT_EQ(s.value("SELECT COUNT(*) FROM ORDDetails WHERE DocNo = '1001'"), "3");
-    auto notices = s.b.fake.notices();
-    ASSERT_EQ(notices.size(), 1u);  // the refused one was not taken
-    EXPECT_EQ(notices[0].status, "PLACED");
-    EXPECT_EQ(notices[0].vendorOrderNumber, "1001");
-    EXPECT_TRUE(s.b.fake.pendingOrders().empty());
+        s.b.fake.clearFaults();
+        testsupport::openRaw(s.b.storeDb())->executeScript(c.mendSql);
+        TrigOutcome second = s.importOrders();
+        EXPECT_EQ(second.Status, "9") << second.ReturnMsg;
+        EXPECT_EQ(s.value("SELECT COUNT(*) FROM ORDHeader WHERE DocOriginRef = 'A-1'"), "1");
+        EXPECT_EQ(s.value("SELECT COUNT(*) FROM ORDDetails WHERE DocNo = '1001'"), "3");
+        auto notices = s.b.fake.notices();
+        ASSERT_EQ(notices.size(), 1u);  // the refused one was not taken
+        EXPECT_EQ(notices[0].status, "PLACED");
+        EXPECT_EQ(notices[0].vendorOrderNumber, "1001");
+        EXPECT_TRUE(s.b.fake.pendingOrders().empty());
+    }
 }
 
 TEST(BeesOrders, RepliesWithoutOrders) {
@@ -278,6 +311,39 @@ TEST(BeesOrders, NothingOfOneOrderReachesTheNext) {
     ASSERT_EQ(lines.rows.size(), 1u);  // no transport line carried over from A
     EXPECT_EQ(cell(lines, "StockCode"), "BEER");
     EXPECT_EQ(s.value("SELECT Transport FROM ORDHeader WHERE DocOriginRef = 'E-2'"), "0");
+}
+
+// The lager is ordered as a line (4 six-packs) and inside 2 braai kits in one order, with 12
+// cans open in W1 and 5 in W2: W1 must hold all of it, whichever of the two lines comes first.
+TEST(BeesOrders, AnItemOrderedAsALineAndAsAKitComponentCountsBoth) {
+    for (bool kitFirst : {false, true}) {
+        SCOPED_TRACE(kitFirst ? "kit first" : "line first");
+        OrderStore s;
+        testsupport::openRaw(s.b.storeDb())->executeScript(R"SQL(
+            INSERT INTO STKMaster (CO, Branch, StockType, StockCode, LinkCode, Description1, Units, DefaultWH,
+                SellDecimal, QtyDecimal, VATCode)
+            VALUES ('01', '001', 'S', 'PLN', '', 'Lager 6-pack', 6, 'W1', 2, 0, 'S'),
+                   ('01', '001', 'K', 'KIT2', '', 'Braai kit', 1, 'W1', 2, 0, 'S');
+            INSERT INTO STKKitMaster (CO, Branch, StockCode, KitStockCode, KitLinkCode, KitQty, KitUnits, KitFixedCost)
+            VALUES ('01', '001', 'KIT2', 'PLN', '', 1, 1, 'Y');
+            INSERT INTO STKBalance (CO, Branch, StockCode, Wh, OnHand, SalesOrder)
+            VALUES ('01', '001', 'PLN', 'W1', 100, 12), ('01', '001', 'PLN', 'W2', 100, 5);
+            INSERT INTO ORDDetails (CO, Branch, TxTp, DocNo, Account, SourceBranch, StockCode, LinkCode, Wh, Units,
+                Quantity, QtyInvoice)
+            VALUES ('01', '001', 'DEBSOR', '77', 'ACC1', '001', 'PLN', '', 'W1', 6, 2, 0),
+                   ('01', '001', 'DEBSOR', '77', 'ACC1', '001', 'PLN', '', 'W2', 1, 5, 0);
+        )SQL");
+        Json line = item("PLN", "k-pln", 4, summaryItem(40, 46, 11.5, 6));
+        Json kit = item("KIT2", "k-kit2", 2, summaryItem(60, 69, 34.5, 9));
+        s.b.fake.addOrder(order("K-1", "ACC1", kitFirst ? Json::array({kit, line}) : Json::array({line, kit})));
+        ASSERT_EQ(s.importOrders().Status, "9");
+        auto salesOrder = [&](const char* wh) {
+            return s.value(std::string("SELECT SalesOrder FROM STKBalance WHERE StockCode = 'PLN' AND Wh = '") + wh +
+                           "'");
+        };
+        EXPECT_EQ(salesOrder("W1"), "38");  // 12 open + 4 x 6 on the line + 2 x 1 in the kits
+        EXPECT_EQ(salesOrder("W2"), "5");
+    }
 }
 
 TEST(BeesOrders, AQuantityOfZeroGivesPricesOfZero) {

@@ -7,6 +7,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -267,6 +268,11 @@ void FakeBees::addOrder(Json order) {
     pending_.push_back(std::move(order));
 }
 
+void FakeBees::setPageSize(std::size_t size) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pageSize_ = size;
+}
+
 std::vector<Json> FakeBees::pendingOrders() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return pending_;
@@ -492,7 +498,13 @@ void FakeBees::answer(BeesEndpoint endpoint, const httplib::Request& req, const 
         }
         case BeesEndpoint::Orders: {
             Json reply;
-            reply["orders"] = pending_;
+            if (pageSize_ == 0) {
+                reply["orders"] = pending_;
+            } else {
+                const std::size_t n = std::min(pageSize_, pending_.size());
+                reply["orders"] = std::vector<Json>(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
+                reply["pagination"] = Json{{"page", 0}, {"pageSize", pageSize_}, {"hasNext", pending_.size() > n}};
+            }
             res.set_content(reply.dump(), "application/json");
             return;
         }

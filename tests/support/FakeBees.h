@@ -84,6 +84,9 @@ public:
     void clearFaults();
 
     void addOrder(nlohmann::ordered_json order);
+    // Answers an orders read with the first page of this many pending orders, and a
+    // "pagination" member that says whether more wait; 0 (the start) answers with all of them.
+    void setPageSize(std::size_t size);
     std::vector<nlohmann::ordered_json> pendingOrders() const;
     std::vector<BeesNotice> notices() const;
 
@@ -115,6 +118,7 @@ private:
     std::map<BeesEndpoint, BeesFault> faults_;
     std::map<BeesEndpoint, std::pair<int, BeesFault>> countedFaults_;  // requests still to come, fault
     std::vector<nlohmann::ordered_json> pending_;
+    std::size_t pageSize_ = 0;
     std::vector<BeesNotice> notices_;
     std::vector<BeesRequest> requests_;
     std::vector<BeesEndpoint> endpoints_;

@@ -49,37 +49,48 @@ struct MemberWriters {
     host::Upsert member, category, card, document, txan;
 };
 
-// One member's statements; false with `error` when a child read failed.
+// A child table of one member that could not be read: the member goes without its rows.
+struct ChildReadFailure {
+    std::string table;
+    std::string routine;  // the child reader's name in a report
+    std::string text;     // what the row and the log say
+};
+
+// One member's statements, with the rows of every child table that could be read; false
+// when a child read failed (the failures say which).
 bool addMember(host::Server& S, const Direction& way, const MemberWriters& writers, db::Query& member,
-               std::vector<std::string>& out, std::string& error, std::string& failedTable, std::string& failedChild) {
+               std::vector<std::string>& out, std::vector<ChildReadFailure>& failures) {
     const std::string where = memberCondition(std::to_string(member.field("VIPNo").asInteger()));
     db::Connection& source = connectionOf(S, way.source);
     struct Child {
         const host::Layout& record;
-        const char* name;  // in the routine and report names
+        const char* name;        // in the routine and report names
+        const char* downloadEnd; // the head-office texts of three children end in a blank
         db::Query rows;
+        bool read = false;
     };
-    Child children[] = {{records::MemberCategory, "Cats", {}},
-                        {records::MemberCard, "Cards", {}},
-                        {records::Document, "Docs", {}},
-                        {records::PointTxan, "Txans", {}}};
+    Child children[] = {{records::MemberCategory, "Cats", "", {}},
+                        {records::MemberCard, "Cards", " ", {}},
+                        {records::Document, "Docs", " ", {}},
+                        {records::PointTxan, "Txans", " ", {}}};
+    const bool upload = way.target == Side::HeadOffice;
     for (Child& child : children) {
         std::string table = records::tableOn(child.record, way.source);
-        if (!readRows(source, child.rows, table, where, "SQL Error Reading : " + table, error)) {
-            failedTable = table;
-            failedChild = child.name;
-            return false;
-        }
+        std::string text = upload ? "SQL Error on Table: " + table + " :-" : "SQL Error Reading : " + table + child.downloadEnd;
+        std::string error;
+        child.read = readRows(source, child.rows, table, where, text, error);
+        if (!child.read) failures.push_back({table, way.routinePrefix + child.name, error});
     }
     out.push_back(writers.member.sql(member));
-    for (children[0].rows.first(); !children[0].rows.eof(); children[0].rows.next())
-        out.push_back(writers.category.sql(children[0].rows));
-    for (children[1].rows.first(); !children[1].rows.eof(); children[1].rows.next())
-        out.push_back(writers.card.sql(children[1].rows));
-    for (children[2].rows.first(); !children[2].rows.eof(); children[2].rows.next())
-        out.push_back(writers.document.sql(children[2].rows));
-    addTxanReplacement(children[3].rows, way.target, records::TxanKey::Document, writers.txan, out);
-    return true;
+    auto each = [](Child& child, auto&& add) {
+        if (!child.read) return;
+        for (child.rows.first(); !child.rows.eof(); child.rows.next()) add(child.rows);
+    };
+    each(children[0], [&](db::Query& rows) { out.push_back(writers.category.sql(rows)); });
+    each(children[1], [&](db::Query& rows) { out.push_back(writers.card.sql(rows)); });
+    each(children[2], [&](db::Query& rows) { out.push_back(writers.document.sql(rows)); });
+    if (children[3].read) addTxanReplacement(children[3].rows, way.target, writers.txan, out);
+    return failures.empty();
 }
 
 }  // namespace
@@ -96,8 +107,10 @@ std::string allMembersPageSql(const std::string& table, bool first, long long la
 bool allMembersStatements(host::Server& S, bool upload, db::Query& member, std::vector<std::string>& statements,
                           std::string& error) {
     const Direction& way = upload ? Up : Down;
-    std::string table, child;
-    return addMember(S, way, MemberWriters(way.target), member, statements, error, table, child);
+    std::vector<ChildReadFailure> failures;
+    if (addMember(S, way, MemberWriters(way.target), member, statements, failures)) return true;
+    error = failures.front().text;
+    return false;
 }
 
 namespace {
@@ -126,6 +139,7 @@ bool copyAllMembers(host::Server& S, const Direction& way) {
     const MemberWriters writers(way.target);
     db::Query page;
     std::size_t done = 0, leftOut = 0;
+    std::string readFailure;
     long long lastVIPNo = 0, lastRecID = 0;
     for (bool first = true;; first = false) {
         try {
@@ -138,34 +152,34 @@ bool copyAllMembers(host::Server& S, const Direction& way) {
             lastVIPNo = page.field("VIPNo").asInteger();
             lastRecID = page.field("RecID").asInteger();
             host::sfg_ClearSQL(S);
-            std::string failedTable, failedChild;
             std::vector<std::string> statements;
-            bool built = false;
+            std::vector<ChildReadFailure> failures;
+            std::string buildError;
             try {
-                built = addMember(S, way, writers, page, statements, error, failedTable, failedChild);
+                addMember(S, way, writers, page, statements, failures);
                 addToBatch(S, statements);
             } catch (const std::exception& e) {
-                error = tag + " - VIPNo " + std::to_string(lastVIPNo) + ": " + e.what();
+                buildError = tag + " - VIPNo " + std::to_string(lastVIPNo) + ": " + e.what();
+            }
+            // The member is still written, without the rows of a child that could not be read;
+            // the row ends failed with the first such read's text.
+            for (const ChildReadFailure& failure : failures) {
+                host::svr_WriteLog(S, failure.text);
+                if (upload) host::sfg_SystemError(S, "999999", failure.text, host::QueryLibraryUnit, failure.routine);
+                if (readFailure.empty()) readFailure = failure.text;
             }
             bool written = false;
-            if (!built) {
+            if (!buildError.empty()) {
                 host::sfg_ClearSQL(S);
-                host::svr_WriteLog(S, error);
-                if (upload && !failedTable.empty()) {
-                    // The member is left out whole: written without a child it would lose rows at
-                    // head office that the store still has.
-                    host::sfg_SystemError(S, "999999",
-                                          "SQL Error on Table: " + failedTable + " :-" + error.substr(error.find('\r')),
-                                          host::QueryLibraryUnit, way.routinePrefix + failedChild);
-                }
+                host::svr_WriteLog(S, buildError);
             } else {
                 written = upload ? S.gData.rem_ExecSQL(1) : S.gData.vlx_ExecSQL(1);
             }
             if (!written) {
                 if (!upload) {
                     // The members before this one stay written; a new trigger starts again.
-                    T.ReturnMsg = built ? tag + " - Failed to add data" : error;
-                    if (built) host::svr_WriteLog(S, T.ReturnMsg);
+                    T.ReturnMsg = buildError.empty() ? tag + " - Failed to add data" : buildError;
+                    if (buildError.empty()) host::svr_WriteLog(S, T.ReturnMsg);
                     return false;
                 }
                 ++leftOut;
@@ -188,6 +202,10 @@ bool copyAllMembers(host::Server& S, const Direction& way) {
         T.ReturnMsg = tag + " - Failed to add data: " + std::to_string(leftOut) + " of " + std::to_string(total) +
                       " members";
         host::svr_WriteLog(S, T.ReturnMsg);
+        return false;
+    }
+    if (!readFailure.empty()) {
+        T.ReturnMsg = readFailure;
         return false;
     }
     T.Status = "9";

@@ -14,12 +14,15 @@ struct Server;
 
 namespace loyalty {
 
-// Store to head office ("VIPBUM"): a member that cannot be read whole or written is left out,
-// reported, and the run goes on; the trigger fails when any member was left out.
+// A member one of whose child tables cannot be read is still written, without that child's
+// rows; the read is reported and the trigger fails with its text once the run is over.
+
+// Store to head office ("VIPBUM"): a member that cannot be written is left out, reported, and
+// the run goes on; the trigger fails when any member was left out.
 bool uploadAllMembers(host::Server& S);
 
-// Head office to store ("VIPALM"): the run stops at the first member that cannot be read
-// whole or written; the members before it stay written and a new trigger starts again.
+// Head office to store ("VIPALM"): the run stops at the first member that cannot be written;
+// the members before it stay written and a new trigger starts again.
 bool downloadAllMembers(host::Server& S);
 
 // The read of one page of members after the last one read ("SELECT TOP 500 * ... ORDER BY
@@ -28,7 +31,7 @@ std::string allMembersPageSql(const std::string& table, bool first, long long la
 
 // The statements that copy the member in the current row of `member` with its child rows,
 // read from the source side: the whole of one member's transaction. False with `error` when
-// a child read failed.
+// a child read failed (the statements then leave that child out).
 bool allMembersStatements(host::Server& S, bool upload, db::Query& member, std::vector<std::string>& statements,
                           std::string& error);
 

@@ -5,14 +5,13 @@
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "host/SysSvrTrig.h"
-#include "host/SystemError.h"
 #include "host/TriggerColumns.h"
 #include "host/Utilities.h"
 #include "platform/db/Query.h"
 
 namespace loyalty {
 
-bool readActiveStores(host::Server& S, const std::string& routine, std::vector<LoyaltyStore>& stores) {
+bool readActiveStores(host::Server& S, std::vector<LoyaltyStore>& stores, std::string& failure) {
     stores.clear();
     db::Query q;
     try {
@@ -21,10 +20,7 @@ bool readActiveStores(host::Server& S, const std::string& routine, std::vector<L
         for (q.first(); !q.eof(); q.next()) stores.push_back({q.text("CO"), q.text("Branch")});
         return true;
     } catch (const std::exception& e) {
-        std::string message = std::string("SQL Error on Table: POSVIPStores :-\r") + e.what();
-        host::sfg_SystemError(S, "999999", message, host::QueryLibraryUnit, routine);
-        // A store list that cannot be read tells no store; the row says why.
-        S.LocalTrigger.ReturnMsg = message;
+        failure = std::string("SQL Error on Table: POSVIPStores :-\r") + e.what();
         return false;
     }
 }

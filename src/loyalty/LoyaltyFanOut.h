@@ -17,8 +17,9 @@ struct LoyaltyStore {
 };
 
 // The active stores ("A") of the store database's list, in company and branch order. A read
-// that fails is reported (routine named) and left in LocalTrigger.ReturnMsg; false.
-bool readActiveStores(host::Server& S, const std::string& routine, std::vector<LoyaltyStore>& stores);
+// that fails leaves "SQL Error on Table: POSVIPStores :-", a carriage return and the
+// database's message in `failure`; false. The caller reports it.
+bool readActiveStores(host::Server& S, std::vector<LoyaltyStore>& stores, std::string& failure);
 
 // What each store is told, read from the current store trigger.
 enum class FanOut {

@@ -71,11 +71,9 @@ host::Upsert upsertOn(const host::Layout& record, Side side, std::initializer_li
     return host::Upsert(tableOn(record, side), host::replaceColumns(record), key);
 }
 
-std::string keyCondition(const db::Query& row, TxanKey key) {
-    std::vector<std::string_view> names = {"VIPNo", "TxTp", "DocNo"};
-    if (key == TxanKey::Document) names.insert(names.end(), {"CO", "SourceBranch"});
+std::string txanKeyCondition(const db::Query& row) {
     std::string where;
-    for (std::string_view name : names) {
+    for (std::string_view name : {"VIPNo", "TxTp", "DocNo", "CO", "SourceBranch"}) {
         where += where.empty() ? " WHERE " : " AND ";
         std::string value = name == "VIPNo" ? host::quotedInteger(row.field(name).asInteger())
                                             : host::quoted(row.field(name).asString());

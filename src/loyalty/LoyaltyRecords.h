@@ -28,11 +28,10 @@ std::string tableOn(const host::Layout& record, Side side);
 // An upsert of a loyalty record into its table on one side.
 host::Upsert upsertOn(const host::Layout& record, Side side, std::initializer_list<std::string_view> key);
 
-// A member's document is named by member, type, number, company and source branch; its point
-// transactions share that key. A points redemption is named by member, type and number alone.
-enum class TxanKey { Document, Redemption };
-
-// " WHERE [VIPNo] = '1001' AND [TxTp] = ... " from the current row of a query.
-std::string keyCondition(const db::Query& row, TxanKey key);
+// A point transaction is named by member, type, number, company and source branch: those of
+// its document, or for a points redemption those of the branch that made it, since every
+// branch numbers its own redemptions.
+// " WHERE [VIPNo] = '1001' AND [TxTp] = ... AND [SourceBranch] = ..." from the current row.
+std::string txanKeyCondition(const db::Query& row);
 
 }  // namespace loyalty::records

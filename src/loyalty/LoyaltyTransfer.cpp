@@ -43,24 +43,24 @@ host::Upsert txanInsert(records::Side target) {
     return records::upsertOn(records::PointTxan, target, {"VIPNo"});
 }
 
-void addTxanReplacement(db::Query& rows, records::Side target, records::TxanKey key, const host::Upsert& insert,
+void addTxanReplacement(db::Query& rows, records::Side target, const host::Upsert& insert,
                         std::vector<std::string>& statements) {
     const std::string table = records::tableOn(records::PointTxan, target);
     std::set<std::string> cleared;
     std::vector<std::string> inserts;
     for (rows.first(); !rows.eof(); rows.next()) {
-        std::string where = records::keyCondition(rows, key);
+        std::string where = records::txanKeyCondition(rows);
         if (cleared.insert(where).second) statements.push_back("DELETE FROM " + table + where);
         inserts.push_back(insert.insertSql(rows));
     }
     statements.insert(statements.end(), inserts.begin(), inserts.end());
 }
 
-void addTxanReplacement(db::Query& rows, records::Side target, records::TxanKey key,
-                        std::vector<std::string>& statements, const std::string& fixedTxTp) {
+void addTxanReplacement(db::Query& rows, records::Side target, std::vector<std::string>& statements,
+                        const std::string& fixedTxTp) {
     host::Upsert insert = txanInsert(target);
     if (!fixedTxTp.empty()) insert.fix("TxTp", fixedTxTp);
-    addTxanReplacement(rows, target, key, insert, statements);
+    addTxanReplacement(rows, target, insert, statements);
 }
 
 void addToBatch(host::Server& S, const std::vector<std::string>& statements) {

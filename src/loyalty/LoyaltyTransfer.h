@@ -28,18 +28,20 @@ bool readRows(db::Connection& connection, db::Query& rows, const std::string& ta
 // A document's upsert: an existing one takes its date, amounts and points.
 host::Upsert documentUpsert(records::Side side);
 
-// " WHERE VIPNo = ... AND TxTp = 'POSVRR' AND DocNo = ...": the rows of one points redemption.
+// " WHERE VIPNo = ... AND TxTp = 'POSVRR' AND DocNo = ...": the rows of one points redemption
+// as its trigger names it, of whichever branches hold that number.
 std::string redemptionCondition(const std::string& vipNo, const std::string& docNo);
 
-// The point transactions of the rows replace the target's rows of the same keys: one DELETE
-// per distinct key, then one INSERT per row, so that every transaction of a document arrives
-// and a second run adds none. `fixedTxTp`, when given, is written as every row's TxTp.
-void addTxanReplacement(db::Query& rows, records::Side target, records::TxanKey key,
-                        std::vector<std::string>& statements, const std::string& fixedTxTp = "");
+// The point transactions of the rows replace the target's rows of the same keys
+// (records::txanKeyCondition): one DELETE per distinct key, then one INSERT per row, so that
+// every transaction of a document arrives, a second run adds none, and another branch's
+// redemption of the same number stays. `fixedTxTp`, when given, is written as every row's TxTp.
+void addTxanReplacement(db::Query& rows, records::Side target, std::vector<std::string>& statements,
+                        const std::string& fixedTxTp = "");
 // The same with the INSERT builder of the target's transactions made once by the caller
 // (txanInsert), for a caller that replaces the transactions of many members.
 host::Upsert txanInsert(records::Side target);
-void addTxanReplacement(db::Query& rows, records::Side target, records::TxanKey key, const host::Upsert& insert,
+void addTxanReplacement(db::Query& rows, records::Side target, const host::Upsert& insert,
                         std::vector<std::string>& statements);
 
 // Appends each statement to SQL batch 1.

@@ -34,7 +34,7 @@ bool vipdocdn_Download_Documents(host::Server& S) {
     try {
         host::sfg_AddSQL(S, documentUpsert(Side::Store).sql(document));
         std::vector<std::string> statements;
-        addTxanReplacement(txans, Side::Store, records::TxanKey::Document, statements);
+        addTxanReplacement(txans, Side::Store, statements);
         addToBatch(S, statements);
     } catch (const std::exception& e) {
         host::sfg_ClearSQL(S);

@@ -45,7 +45,7 @@ bool vipmemdn_Download_Member(host::Server& S) {
         host::Upsert document = documentUpsert(Side::Store);
         for (documents.first(); !documents.eof(); documents.next()) host::sfg_AddSQL(S, document.sql(documents));
         std::vector<std::string> statements;
-        addTxanReplacement(txans, Side::Store, records::TxanKey::Document, statements);
+        addTxanReplacement(txans, Side::Store, statements);
         addToBatch(S, statements);
     } catch (const std::exception& e) {
         host::sfg_ClearSQL(S);

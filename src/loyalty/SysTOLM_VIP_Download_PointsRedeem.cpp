@@ -34,7 +34,7 @@ bool vipvrrdn_Download_PointsRedeem(host::Server& S) {
     host::sfg_ClearSQL(S);
     try {
         std::vector<std::string> statements;
-        addTxanReplacement(rows, Side::Store, records::TxanKey::Redemption, statements);
+        addTxanReplacement(rows, Side::Store, statements);
         addToBatch(S, statements);
     } catch (const std::exception& e) {
         host::sfg_ClearSQL(S);

@@ -29,23 +29,21 @@ const std::vector<host::ReplaceColumn>& noticeColumns() {
     return columns;
 }
 
-// What makes a request the same request at head office: who asked for what, and when.
-bool namesTheRequest(const std::string& column) {
-    for (const char* name : {"CO", "Branch", "VIPNo", "Action", "Action_Type", "Title", "Req_Date", "Req_Time",
-                             "Req_User", "Req_MacID"})
-        if (column == name) return true;
-    return false;
-}
+// The status and the response columns are head office's to fill in as it sends the notice:
+// a notice it holds already may have moved on in them and is the same notice still.
+bool filledInAtHeadOffice(const std::string& column) { return column == "Status" || column.rfind("Res_", 0) == 0; }
 
-// Inserted only when head office does not hold the request yet, so that a retry after a
-// copy whose marking failed sends nothing twice.
+// Inserted only when head office does not hold this very notice yet, so that a retry after a
+// copy whose marking failed sends nothing twice. Every other column is compared: two notices
+// of one member asked for in the same second may differ in their text alone, and both are
+// sent.
 std::string copyOnce(const db::Query& row) {
     std::string names, values, same;
     for (const host::ReplaceColumn& c : noticeColumns()) {
         std::string value = host::replaceValue(c, row.field(c.name));
         names += (names.empty() ? "" : ", ") + ("[" + c.name + "]");
         values += (values.empty() ? "" : ",") + value;
-        if (namesTheRequest(c.name)) same += std::string(same.empty() ? " WHERE " : " AND ") + "[" + c.name + "] = " + value;
+        if (!filledInAtHeadOffice(c.name)) same += std::string(same.empty() ? " WHERE " : " AND ") + "[" + c.name + "] = " + value;
     }
     return "INSERT INTO POSVIPDeviceTriggers ( " + names + " ) SELECT " + values +
            " WHERE NOT EXISTS ( SELECT [RecID] FROM POSVIPDeviceTriggers WITH (NOLOCK)" + same + " )";

@@ -30,7 +30,7 @@ bool vipdocup_Upload_Documents(host::Server& S) {
     }
     std::string detail;
     if (document.recordCount() == 0) detail = "POSVIPDocs Record NOT FOUND";
-    else if (txans.recordCount() == 0) detail = " - POSVIPTxan Record NOT FOUND";
+    if (txans.recordCount() == 0) detail += " - POSVIPTxan Record NOT FOUND";
     if (!detail.empty()) {
         host::svr_WriteLog(S, tag + " - Source Data not Found\r" + detail);
         T.ReturnMsg = tag + " - Source Data not Found: " + detail;
@@ -43,16 +43,14 @@ bool vipdocup_Upload_Documents(host::Server& S) {
     try {
         host::sfg_AddSQL(S, documentUpsert(Side::HeadOffice).sql(document));
         std::vector<std::string> statements;
-        addTxanReplacement(txans, Side::HeadOffice, records::TxanKey::Document, statements);
+        addTxanReplacement(txans, Side::HeadOffice, statements);
         addToBatch(S, statements);
     } catch (const std::exception& e) {
         host::sfg_ClearSQL(S);
         return failRow(S, T, tag + " - Failed to add data\r" + e.what());
     }
     // Head office's rows and the stores' trigger rows commit together.
-    bool done = commitUpload(S, FanOut::Document, "vipdocup_Write_BranchTriggers");
-    host::svr_WriteLog(S, tag + " - Writing Target Data - DONE");
-    return done;
+    return commitUpload(S, FanOut::Document, "vipdocup_Write_BranchTriggers");
 }
 
 }  // namespace loyalty

@@ -34,7 +34,7 @@ bool vipvrrup_Upload_PointsRedeem(host::Server& S) {
     host::sfg_ClearSQL(S);
     try {
         std::vector<std::string> statements;
-        addTxanReplacement(rows, Side::HeadOffice, records::TxanKey::Redemption, statements, Redemption);
+        addTxanReplacement(rows, Side::HeadOffice, statements, Redemption);
         addToBatch(S, statements);
     } catch (const std::exception& e) {
         host::sfg_ClearSQL(S);

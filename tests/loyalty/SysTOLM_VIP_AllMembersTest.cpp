@@ -55,24 +55,6 @@ TEST(VipAllMembers, TheUploadGoesOnPastARefusedMemberAndSaysHowManyWereLeftOut) 
             << table;
 }
 
-TEST(VipAllMembers, AMemberWhoseRowsCannotBeReadIsNotUploaded) {
-    ServerFixture f;
-    seedMembers(f.storeDb(), "POSVIP", 3);
-    script(f.storeDb(), "DROP TABLE POSVIPMemCards");
-    prepareStore(f, f, "01", "001");
-    long long row = testsupport::addTrigger(f.storeDb(), {.TxTp = "VIPBUM"});
-
-    host::Process_Local_Triggers(f.S());
-
-    testsupport::TrigOutcome out = testsupport::triggerOutcome(f.storeDb(), row);
-    EXPECT_EQ(out.Status, "2");
-    EXPECT_EQ(out.ReturnMsg, "[VIPBUM] - Failed to add data: 3 of 3 members");
-    EXPECT_EQ(count(f.headDb(), "GSMVIPMembers"), "0");
-    ASSERT_EQ(f.view().reports.size(), 3u);
-    EXPECT_EQ(f.view().reports[0].xRoutine, "vipmemua_Update_MemberCards");
-    EXPECT_NE(f.view().reports[0].xMessage.find("SQL Error on Table: POSVIPMemCards :-\r"), std::string::npos);
-}
-
 TEST(VipAllMembers, TheDownloadStopsAtARefusedMemberAndARerunCompletes) {
     ServerFixture f;
     seedMembers(f.headDb(), "GSMVIP", 250);
@@ -100,18 +82,40 @@ TEST(VipAllMembers, TheDownloadStopsAtARefusedMemberAndARerunCompletes) {
         EXPECT_TRUE(f.view().logged(line)) << line;
 }
 
-TEST(VipAllMembers, TheDownloadStopsAtAMemberWhoseRowsCannotBeRead) {
-    ServerFixture f;
-    seedMembers(f.headDb(), "GSMVIP", 3);
-    script(f.headDb(), "DROP TABLE GSMVIPDocs");
-    prepareStore(f, f, "01", "001");
-    long long row = testsupport::addTrigger(f.headDb(), {.TxTp = "VIPALM"});
+// A child table that cannot be read costs each member that child's rows only: every member
+// is written with the rest, and the row ends failed with the read's text.
+TEST(VipAllMembers, AMemberWhoseChildRowsCannotBeReadIsWrittenWithoutThem) {
+    struct Case {
+        bool upload;
+        std::string child;      // the table dropped at the source, less its prefix
+        std::string returnMsg;  // how the row's message begins
+        std::string routine;    // named in the upload's reports
+    };
+    const Case cases[] = {
+        {true, "MemCards", "SQL Error on Table: POSVIPMemCards :-\r", "vipmemua_Update_MemberCards"},
+        {false, "Docs", "ALL - VIP Member Download FAILED: SQL Error Reading : GSMVIPDocs \r", ""},
+        {false, "MemCats", "ALL - VIP Member Download FAILED: SQL Error Reading : GSMVIPMemCats\r", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.child);
+        ServerFixture f;
+        const fs::path source = c.upload ? f.storeDb() : f.headDb(), target = c.upload ? f.headDb() : f.storeDb();
+        const std::string from = c.upload ? "POSVIP" : "GSMVIP", to = c.upload ? "GSMVIP" : "POSVIP";
+        seedMembers(source, from, 3);
+        script(source, "DROP TABLE " + from + c.child);
+        prepareStore(f, f, "01", "001");
+        long long row = testsupport::addTrigger(source, {.TxTp = c.upload ? "VIPBUM" : "VIPALM"});
 
-    host::Process_Remote_Triggers(f.S());
+        c.upload ? host::Process_Local_Triggers(f.S()) : host::Process_Remote_Triggers(f.S());
 
-    testsupport::TrigOutcome out = testsupport::triggerOutcome(f.headDb(), row);
-    EXPECT_EQ(out.Status, "2");
-    EXPECT_EQ(out.ReturnMsg.rfind("ALL - VIP Member Download FAILED: SQL Error Reading : GSMVIPDocs\r", 0), 0u)
-        << out.ReturnMsg;
-    EXPECT_EQ(count(f.storeDb(), "POSVIPMembers"), "0");
+        testsupport::TrigOutcome out = testsupport::triggerOutcome(source, row);
+        EXPECT_EQ(out.Status, "2");
+        EXPECT_EQ(out.ReturnMsg.rfind(c.returnMsg, 0), 0u) << out.ReturnMsg;
+        for (const char* table : {"Members", "MemCats", "MemCards", "Docs", "Txan"}) {
+            std::string expected = table == c.child ? "" : rowsOf(source, from + table);
+            EXPECT_EQ(rowsOf(target, to + table), expected) << table;
+        }
+        ASSERT_EQ(f.view().reports.size(), c.upload ? 3u : 0u);
+        if (c.upload) EXPECT_EQ(f.view().reports[0].xRoutine, c.routine);
+    }
 }

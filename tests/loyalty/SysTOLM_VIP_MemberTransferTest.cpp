@@ -142,6 +142,16 @@ TEST(VipDocumentTransfer, ADocumentArrivesWithEveryTransactionAtHeadOfficeAndThe
         EXPECT_EQ(rowsOf(store1.headDb(), "GSMVIPTxan"), rowsOf(store1.storeDb(), "POSVIPTxan"));
         EXPECT_EQ(count(store1.headDb(), "GSMVIPTxan"), "3");
     }
+    // Head office's rows are written before the store list is read and the stores are told.
+    std::string steps;
+    for (const std::string& line : store1.view().log) {
+        std::size_t at = line.find("[VIPVDC] - ");
+        if (at != std::string::npos && (line.find("Writing") != std::string::npos || line.find("POSVIPStores") != std::string::npos))
+            steps += line.substr(at + 11) + "\n";
+    }
+    const std::string once = "Writing Target Data\nWriting Target Data - DONE\nReading POSVIPStores\n"
+                             "Reading POSVIPStores - DONE\nWriting VIPVDD to Branches\nWriting VIPVDD to Branches - DONE\n";
+    EXPECT_EQ(steps, once + once);
     EXPECT_EQ(rowsOf(store1.headDb(), "SVRTrig", "Branch = '002'",
                      {"TxTp", "StockCode", "LinkCode", "Account", "SubAccount", "DocNo"}),
               "VIPVDD|01|001|1001|POSINV|D1|\nVIPVDD|01|001|1001|POSINV|D1|\n");
@@ -155,44 +165,66 @@ TEST(VipDocumentTransfer, ADocumentArrivesWithEveryTransactionAtHeadOfficeAndThe
     EXPECT_EQ(rowsOf(store2.storeDb(), "POSVIPTxan"), rowsOf(store1.storeDb(), "POSVIPTxan"));
 }
 
-TEST(VipDocumentTransfer, ADocumentWithoutTransactionsIsNotUploaded) {
-    ServerFixture f;
-    seedStores(f.storeDb());
-    seed(f.storeDb(), "POSVIPDocs", {{"CO", "'01'"}, {"VIPNo", "1001"}, {"SourceBranch", "'001'"}, {"TxTp", "'POSINV'"}, {"DocNo", "'D1'"}}, 1, "pos");
-    prepareStore(f, f, "01", "001");
-    testsupport::Trig upload{.TxTp = "VIPVDC", .DocNo = "D1", .Account = "1001"};
-    upload.SubAccount = "POSINV";
-    long long row = testsupport::addTrigger(f.storeDb(), upload);
+TEST(VipDocumentTransfer, ADocumentMissingAtTheStoreOrWithoutTransactionsIsNotUploaded) {
+    struct Case {
+        bool document;  // whether the store holds the document (never its transactions)
+        std::string returnMsg;
+    };
+    for (const Case& c : {Case{true, "[VIPVDC] - Source Data not Found:  - POSVIPTxan Record NOT FOUND"},
+                          Case{false, "[VIPVDC] - Source Data not Found: POSVIPDocs Record NOT FOUND"
+                                      " - POSVIPTxan Record NOT FOUND"}}) {
+        SCOPED_TRACE(c.returnMsg);
+        ServerFixture f;
+        seedStores(f.storeDb());
+        if (c.document)
+            seed(f.storeDb(), "POSVIPDocs", {{"CO", "'01'"}, {"VIPNo", "1001"}, {"SourceBranch", "'001'"}, {"TxTp", "'POSINV'"}, {"DocNo", "'D1'"}}, 1, "pos");
+        prepareStore(f, f, "01", "001");
+        testsupport::Trig upload{.TxTp = "VIPVDC", .DocNo = "D1", .Account = "1001"};
+        upload.SubAccount = "POSINV";
+        long long row = testsupport::addTrigger(f.storeDb(), upload);
 
-    host::Process_Local_Triggers(f.S());
+        host::Process_Local_Triggers(f.S());
 
-    testsupport::TrigOutcome out = testsupport::triggerOutcome(f.storeDb(), row);
-    EXPECT_EQ(out.Status, "2");
-    EXPECT_EQ(out.ReturnMsg, "[VIPVDC] - Source Data not Found:  - POSVIPTxan Record NOT FOUND");
-    EXPECT_EQ(count(f.headDb(), "GSMVIPDocs"), "0");
-    EXPECT_EQ(count(f.headDb(), "SVRTrig"), "0");
+        testsupport::TrigOutcome out = testsupport::triggerOutcome(f.storeDb(), row);
+        EXPECT_EQ(out.Status, "2");
+        EXPECT_EQ(out.ReturnMsg, c.returnMsg);
+        EXPECT_FALSE(f.view().logged("Writing Target Data"));
+        EXPECT_EQ(count(f.headDb(), "GSMVIPDocs"), "0");
+        EXPECT_EQ(count(f.headDb(), "SVRTrig"), "0");
+    }
 }
 
-TEST(VipPointsRedemption, ARedemptionTravelsFromStoreToHeadOfficeToTheOtherStore) {
+// Every branch numbers its own redemptions: store 002's R9 is no copy of store 001's.
+TEST(VipPointsRedemption, ARedemptionTravelsToTheOtherStoreBesideThatStoresOwnOfTheSameNumber) {
     ServerFixture store1, store2;
     seedStores(store1.storeDb());
-    seed(store1.storeDb(), "POSVIPTxan", {{"CO", "'01'"}, {"VIPNo", "1001"}, {"SourceBranch", "'001'"}, {"TxTp", "'POSVRR'"}, {"DocNo", "'R9'"},
-              {"Points", "-50 * {i}"}}, 2, "pos");
-    seed(store2.storeDb(), "POSVIPTxan", {{"CO", "'01'"}, {"VIPNo", "1001"}, {"TxTp", "'POSVRR'"}, {"DocNo", "'R9'"}}, 1, "stale");
+    Values r9 = {{"CO", "'01'"}, {"VIPNo", "1001"}, {"TxTp", "'POSVRR'"}, {"DocNo", "'R9'"}};
+    Values own = r9, other = r9;
+    own["SourceBranch"] = "'001'";
+    own["Points"] = "-50 * {i}";
+    other["SourceBranch"] = "'002'";
+    other["Points"] = "-70";
+    seed(store1.storeDb(), "POSVIPTxan", own, 2, "pos");
+    // Store 002 holds a stale copy of store 001's R9 and its own R9, which head office has too.
+    own["Points"] = "0";
+    seed(store2.storeDb(), "POSVIPTxan", own, 1, "stale");
+    seed(store2.storeDb(), "POSVIPTxan", other, 1, "s002");
+    seed(store1.headDb(), "GSMVIPTxan", other, 1, "s002");
     prepareStore(store1, store1, "01", "001");
     long long upload = testsupport::addTrigger(store1.storeDb(), {.TxTp = "VIPVRR", .DocNo = "R9", .Account = "1001"});
 
     host::Process_Local_Triggers(store1.S());
 
     EXPECT_EQ(testsupport::triggerOutcome(store1.storeDb(), upload).Status, "9");
-    EXPECT_EQ(rowsOf(store1.headDb(), "GSMVIPTxan"), rowsOf(store1.storeDb(), "POSVIPTxan"));
+    EXPECT_EQ(rowsOf(store1.headDb(), "GSMVIPTxan", "SourceBranch = '001'"), rowsOf(store1.storeDb(), "POSVIPTxan"));
+    EXPECT_EQ(rowsOf(store1.headDb(), "GSMVIPTxan", "", {"SourceBranch", "Points"}), "001|-100|\n001|-50|\n002|-70|\n");
     EXPECT_EQ(rowsOf(store1.headDb(), "SVRTrig", "Branch = '002'", {"TxTp", "StockCode", "Account", "DocNo"}),
               "VIPVRX|POSVRR|1001|R9|\n");
 
     prepareStore(store2, store1, "01", "002");
     host::Process_Remote_Triggers(store2.S());
-    EXPECT_EQ(rowsOf(store2.storeDb(), "POSVIPTxan"), rowsOf(store1.storeDb(), "POSVIPTxan"));
-    EXPECT_EQ(rowsOf(store2.storeDb(), "POSVIPTxan", "", {"Points"}), "-100|\n-50|\n");
+    EXPECT_EQ(rowsOf(store2.storeDb(), "POSVIPTxan"), rowsOf(store1.headDb(), "GSMVIPTxan"));
+    EXPECT_EQ(rowsOf(store2.storeDb(), "POSVIPTxan", "", {"SourceBranch", "Points"}), "001|-100|\n001|-50|\n002|-70|\n");
 }
 
 TEST(VipMemberSource, AStoreListThatCannotBeReadTellsNoStoreAndWritesNothing) {

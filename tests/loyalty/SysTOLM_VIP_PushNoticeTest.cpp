@@ -43,7 +43,7 @@ TEST(VipPushNotice, TheMembersPendingNoticesReachHeadOfficeAndAreMarkedSent) {
               "01|1001|9|sent's Title 1|\n01|1002|0|other's Title 1|\n02|1001|0|otherco's Title 1|\n");
 }
 
-TEST(VipPushNotice, ARetryAfterAFailedMarkSendsNothingTwice) {
+TEST(VipPushNotice, ARetryAfterAFailedMarkSendsNothingTwiceEvenWhenHeadOfficeSentThem) {
     ServerFixture f;
     seedNotices(f);
     script(f.storeDb(), "CREATE TRIGGER RefuseMark BEFORE UPDATE ON POSVIPDeviceTriggers "
@@ -58,6 +58,8 @@ TEST(VipPushNotice, ARetryAfterAFailedMarkSendsNothingTwice) {
     EXPECT_EQ(count(f.headDb(), "POSVIPDeviceTriggers"), "3");
     EXPECT_EQ(count(f.storeDb(), "POSVIPDeviceTriggers", "Status = '0'"), "5");
 
+    // Head office sends the notices before the retry comes.
+    script(f.headDb(), "UPDATE POSVIPDeviceTriggers SET Status = '9', Res_Code = '200', Res_Date = '2026/12/12'");
     script(f.storeDb(), "DROP TRIGGER RefuseMark");
     long long retry = queueNotice(f);
     host::Process_Local_Triggers(f.S());
@@ -79,4 +81,23 @@ TEST(VipPushNotice, NoPendingNoticeWritesNothing) {
     EXPECT_EQ(out.Status, "2");
     EXPECT_EQ(out.ReturnMsg, "[VIPPU1] - Source Data not Found: ");
     EXPECT_EQ(count(f.headDb(), "POSVIPDeviceTriggers"), "0");
+}
+
+// Notices alike in everything but their text are distinct notices: two asked for in one
+// second, and one without a request date and time while head office holds an earlier such.
+TEST(VipPushNotice, NoticesDifferingOnlyInTheirTextAllArrive) {
+    ServerFixture f;
+    const std::string columns = "INSERT INTO POSVIPDeviceTriggers (CO, Branch, Action, Title, VIPNo, Status, Description) ";
+    script(f.headDb(), columns + "VALUES ('01','001','PUSH','Points',1001,'9','earlier')");
+    script(f.storeDb(), columns + "VALUES ('01','001','PUSH','Points',1001,'0','50 points'),"
+                                  "('01','001','PUSH','Points',1001,'0','80 points')");
+    testsupport::prepareController(f);
+    long long row = queueNotice(f);
+
+    host::Process_Local_Triggers(f.S());
+
+    EXPECT_EQ(testsupport::triggerOutcome(f.storeDb(), row).Status, "9");
+    EXPECT_EQ(rowsOf(f.headDb(), "POSVIPDeviceTriggers", "", {"Status", "Description"}),
+              "0|50 points|\n0|80 points|\n9|earlier|\n");
+    EXPECT_EQ(count(f.storeDb(), "POSVIPDeviceTriggers", "Status = '9'"), "2");
 }

@@ -6,6 +6,7 @@
 #include "host/Log.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
+#include "host/SystemError.h"
 #include "platform/db/Error.h"
 #include "platform/os/Format.h"
 
@@ -227,6 +228,9 @@ bool RowReplacement::read() {
         } catch (const std::exception& e) {
             // A read that fails says nothing about what the source holds: the target keeps
             // its rows and the trigger fails with the database's own words.
+            if (!t.readReportRoutine.empty())
+                sfg_SystemError(S, "999999", "SQL Error on Table: " + t.sourceName() + " :-\r" + e.what(),
+                                QueryLibraryUnit, t.readReportRoutine);
             const std::string& logText = t.readErrorLog.empty() ? t.readError : t.readErrorLog;
             outcome_.databaseMessage = e.what();
             return fail(ReplaceResult::ReadFailed, i, t.readError + e.what(), logText + e.what());

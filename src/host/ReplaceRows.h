@@ -80,6 +80,10 @@ struct ReplaceTable {
     std::vector<ReplaceColumn> columns;
     std::string readError;      // logged and left in ReturnMsg before the database's message
     std::string readErrorLog;   // the log line's own text where it differs from readError
+    // Non-empty: a failed read is first shown in the system error report ("999999", "SQL Error
+    // on Table: " the source table " :-", the database's words) under this routine's name,
+    // then logged and left in ReturnMsg like any other.
+    std::string readReportRoutine;
     std::string notFound;       // this table's own not-found text; empty: the job's
     bool rowsRequired = true;   // no source rows is "not found"; otherwise an empty copy is right
     bool firstRowOnly = false;  // one row per key: further source rows are not copied

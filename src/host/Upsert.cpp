@@ -10,6 +10,12 @@ namespace host {
 
 namespace {
 const db::Cell NoCell;
+
+void bracket(std::string& out, const std::string& name) {
+    out += '[';
+    out += name;
+    out += ']';
+}
 }  // namespace
 
 Upsert::Upsert(const Layout& layout, std::initializer_list<std::string_view> key)
@@ -96,15 +102,44 @@ void Upsert::values(const db::Query* row, std::vector<std::string>& quotedValues
     }
 }
 
+std::string Upsert::assignments(const std::vector<std::string>& v, const std::vector<std::string>& raw,
+                                std::string& where) const {
+    std::string set;
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < columns_.size(); ++i) size += v[i].size() + columns_[i].column.name.size() + 6;
+    set.reserve(size);
+    const std::string* firstKey = nullptr;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const UpsertColumn& c = columns_[i];
+        if (c.use == UpsertUse::Key) {
+            where += where.empty() ? " WHERE " : "   AND ";
+            bracket(where, c.column.name);
+            where += " = ";
+            where += v[i];
+            if (!firstKey) firstKey = &c.column.name;
+            continue;
+        }
+        if (c.use == UpsertUse::InsertOnly) continue;
+        if (c.updateIf && !c.updateIf(raw[i])) continue;
+        if (!set.empty()) set += ',';
+        bracket(set, c.column.name);
+        set += " = ";
+        set += v[i];
+    }
+    // Nothing to set (every column key or kept): the row stays as it is. SQL Server has no
+    // empty SET, and a key set to its own column changes nothing.
+    if (set.empty()) {
+        bracket(set, *firstKey);
+        set += " = ";
+        bracket(set, *firstKey);
+    }
+    return set;
+}
+
 std::string Upsert::build(const db::Query* row, bool withUpdate) const {
     std::vector<std::string> v, raw;
     values(row, v, raw);
     // Appended piece by piece: a 198-column row makes several hundred pieces per statement.
-    auto bracket = [](std::string& out, const std::string& name) {
-        out += '[';
-        out += name;
-        out += ']';
-    };
     std::size_t size = 0;
     for (const std::string& x : v) size += x.size() + 1;
 
@@ -131,34 +166,8 @@ std::string Upsert::build(const db::Query* row, bool withUpdate) const {
     insert += ')';
     if (!withUpdate) return insert;
 
-    std::string where, set;
-    const std::string* firstKey = nullptr;
-    set.reserve(size + names.size() + columns_.size() * 3);
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-        const UpsertColumn& c = columns_[i];
-        if (c.use == UpsertUse::Key) {
-            where += where.empty() ? " WHERE " : "   AND ";
-            bracket(where, c.column.name);
-            where += " = ";
-            where += v[i];
-            if (!firstKey) firstKey = &c.column.name;
-            continue;
-        }
-        if (c.use == UpsertUse::InsertOnly) continue;
-        if (c.updateIf && !c.updateIf(raw[i])) continue;
-        if (!set.empty()) set += ',';
-        bracket(set, c.column.name);
-        set += " = ";
-        set += v[i];
-    }
-    // Nothing to set (every column key or kept): the row stays as it is. SQL Server has no
-    // empty SET, and a key set to its own column changes nothing.
-    if (set.empty()) {
-        bracket(set, *firstKey);
-        set += " = ";
-        bracket(set, *firstKey);
-    }
-
+    std::string where;
+    const std::string set = assignments(v, raw, where);
     std::string sql;
     sql.reserve(insert.size() + set.size() + 2 * where.size() + table_.size() * 2 + 80);
     sql += "IF EXISTS ( SELECT [RecID] FROM ";
@@ -179,5 +188,14 @@ std::string Upsert::sql(const db::Query& row) const { return build(&row, true); 
 std::string Upsert::sql() const { return build(nullptr, true); }
 std::string Upsert::insertSql(const db::Query& row) const { return build(&row, false); }
 std::string Upsert::insertSql() const { return build(nullptr, false); }
+
+std::string Upsert::updateSql(const db::Query& row, std::string_view where) const {
+    std::vector<std::string> v, raw;
+    values(&row, v, raw);
+    std::string keyWhere;
+    std::string sql = "UPDATE " + table_ + " SET " + assignments(v, raw, keyWhere);
+    sql += where;
+    return sql;
+}
 
 }  // namespace host

@@ -59,6 +59,9 @@ public:
     // The INSERT alone (every column but the update-only ones), for rows known to be new.
     std::string insertSql(const db::Query& row) const;
     std::string insertSql() const;
+    // The UPDATE alone, of a row found by other means than the key (its RecID): the columns
+    // the update sets, under `where` (" WHERE [RecID] = '12'").
+    std::string updateSql(const db::Query& row, std::string_view where) const;
 
     const std::string& table() const { return table_; }
     const std::vector<UpsertColumn>& columns() const { return columns_; }
@@ -68,6 +71,9 @@ private:
     // The quoted value of every column, and the read text of the conditional ones.
     void values(const db::Query* row, std::vector<std::string>& quotedValues, std::vector<std::string>& raw) const;
     std::string build(const db::Query* row, bool withUpdate) const;
+    // The SET list of the update; the key condition goes into `where`.
+    std::string assignments(const std::vector<std::string>& quotedValues, const std::vector<std::string>& raw,
+                            std::string& where) const;
 
     std::string table_;
     std::vector<UpsertColumn> columns_;

@@ -3,8 +3,14 @@
 #include "host/Server.h"
 #include "host/SysParameters.h"
 #include "icdocs/RowFailure.h"
+#include "platform/os/Format.h"
 
 namespace icdocs {
+
+bool inInterCompanyGroup(host::Server& S, const std::string& groupCode) {
+    const std::string group = os::trim(host::sld_GetParam(S, "CO", 64));
+    return !group.empty() && groupCode == group;
+}
 
 bool readInterCompanyPartner(host::Server& S, host::TriggerRecord& T, db::Query& q, const std::string& sql,
                              const char* table, const char* routine, const std::string& notFound) {
@@ -13,7 +19,7 @@ bool readInterCompanyPartner(host::Server& S, host::TriggerRecord& T, db::Query&
         T.ReturnMsg = notFound;
         return false;
     }
-    if (q.text("GroupCode") != host::sld_GetParam(S, "CO", 64)) {
+    if (!inInterCompanyGroup(S, q.text("GroupCode"))) {
         T.ReturnMsg = "Supplier is NOT SET As an InterCompany Group: " + q.text("GroupCode");
         return false;
     }

@@ -84,7 +84,7 @@ host::Upsert priceUpsert(Server& S, const std::string& co, const std::string& br
                     host::col::text("FromDate"), host::col::text("ToDate"), host::col::number("Excl"),
                     host::col::number("Incl"), host::col::number("Mup"), host::col::number("Gp"),
                     host::col::number("Discp"), host::col::number("Discv"), host::col::number("Maxdiscp"),
-                    host::col::number("Maxdiscv"), host::col::number("Mingp"), host::col::text("Pricerule"),
+                    host::col::number("Maxdiscv"), host::col::number("Mingp"), host::col::number("Pricerule"),
                     host::col::text("Rounding"), host::col::number("Defaultmup"), host::col::number("Defaultgp"),
                     host::col::text("DTODate"), host::col::text("DTOTime"), host::col::text("DTOUser"),
                     host::col::text("DTOMacID"), host::col::fixed("Version", S.ProgramVersion)},
@@ -378,7 +378,11 @@ bool gicrg_AddStockItem(Server& S, const std::string& co, const std::string& bra
 }
 
 bool gicrg_UpdateStockItem(Server& S, Writers& w, const std::string& co, const std::string& branch) {
-    addBoth(S, masterUpsert(co, branch).sql(source(S)));
+    const host::Upsert master = masterUpsert(co, branch);
+    // Head office updates the row it found, under the link code the caller asked for; the
+    // store's row is found by the global row's own codes.
+    host::sfg_AddSQL(S, master.updateSql(source(S), " WHERE [RecID] = " + quoted(std::to_string(S.gicrg_RecID))));
+    host::sfg_AddSQL2(S, master.sql(source(S)));
     if (!childSteps(S, w, co, branch)) return false;
     return audit(S, w, co, branch, "GSMRGU", "Range Update to Branch : ");
 }

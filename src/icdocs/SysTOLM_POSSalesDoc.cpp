@@ -6,12 +6,12 @@
 #include "host/Log.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
-#include "host/SysParameters.h"
 #include "host/SystemError.h"
 #include "host/TDocDetails.h"
 #include "host/TDocHeader.h"
 #include "host/TDocSerials.h"
 #include "host/Utilities.h"
+#include "icdocs/InterCompanyPartner.h"
 #include "icdocs/InterCompanyTrigger.h"
 #include "icdocs/RecordFromRow.h"
 #include "icdocs/RowFailure.h"
@@ -195,8 +195,7 @@ bool stolm_possale_Check_InterCompany(Server& S) {
             return false;
         }
     } else {
-        // The group code is compared as stored: only the parameter is trimmed.
-        if (group != os::trim(host::sld_GetParam(S, "CO", 64))) return true;
+        if (!inInterCompanyGroup(S, group)) return true;
         buyerCO = buyerBranch = T.Account;
     }
 

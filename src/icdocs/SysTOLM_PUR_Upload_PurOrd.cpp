@@ -76,6 +76,9 @@ host::ReplaceJob purchaseOrderJob(const host::TriggerRecord& T, host::Direction 
         const std::string name = t.name;
         table.readError = upload ? "SQL Error on Table: " + std::string(t.read) + " :-\r"
                                  : "SQL Error Reading : " + std::string(t.read) + "\r";
+        // The download's header read is only logged; every other failed read is reported too.
+        if (upload) table.readReportRoutine = "stolm_pou_Read_Order";
+        else if (name != "PUROrdHdr") table.readReportRoutine = "stolm_po_Read_Order";
         // One header per order: a second header of the key at the source is not copied, and
         // the delete by the order key takes every header the target held.
         table.firstRowOnly = name == "PUROrdHdr";

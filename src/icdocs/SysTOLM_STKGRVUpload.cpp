@@ -6,11 +6,10 @@
 #include "host/Log.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
-#include "host/SysParameters.h"
 #include "host/SystemError.h"
+#include "icdocs/InterCompanyPartner.h"
 #include "icdocs/InterCompanyTrigger.h"
 #include "icdocs/RowFailure.h"
-#include "platform/os/Format.h"
 
 namespace icdocs {
 
@@ -138,8 +137,7 @@ bool stolm_stkgrv_Check_InterCompany(Server& S, host::ReplaceJob& job) {
     }
     const std::string group = q.text("GroupCode");
     q.close();
-    // The group is compared as stored: only the parameter is trimmed.
-    if (group != os::trim(host::sld_GetParam(S, "CO", 64))) return true;
+    if (!inInterCompanyGroup(S, group)) return true;
     // The supplier's account code is also its company's and branch's code.
     std::string sql;
     if (!interCompanyTrigger(S, T.Account, T.Account, "GSMCRN", S.CreditorShareBranch, sql)) return false;
@@ -181,10 +179,12 @@ host::ReplaceJob grvUploadJob(const host::TriggerRecord& T) {
         }
         job.tables.push_back(std::move(table));
     }
-    // Line discounts stay with the store; a failure to read them still stops the upload.
+    // Line discounts stay with the store; a failure to read them still stops the upload. The
+    // suite's line-discount table has no transaction type, so they are read by the voucher's
+    // company, branch and number alone.
     host::ReplaceTable discounts;
     discounts.table = discounts.sourceTable = "STKGRVDDISC";
-    discounts.where = host::keyWhere({{"CO", T.CO}, {"Branch", T.Branch}, {"TxTp", T.TxTp}, {"GRVNo", T.DocNo}});
+    discounts.where = host::keyWhere({{"CO", T.CO}, {"Branch", T.Branch}, {"GRVNo", T.DocNo}});
     discounts.rowsRequired = false;
     discounts.readOnly = true;
     discounts.readError = std::string(ReadRoutine) + "Error Reading STKGRVDDISC : ";

@@ -241,6 +241,7 @@ void stkrtd_Write_ParkHeader(Server& S, const CreditNote& n, const std::string& 
     h.zDTOMacID = S.MachineID;
     h.zUnAllocated = "N";
     h.zReturnInvoice = r.text("DocNo");
+    h.zStatus = "0";  // a parked note starts at status 0, like its term days and print count
     h.zDrCr = "C";
     h.zDetailLines = n.LineCount;
     h.zSourceBranch = S.LoginBranch;

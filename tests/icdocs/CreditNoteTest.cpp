@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host/SqlBatch.h"
 #include "host/SysTOLMControl.h"
 #include "icdocs/IcDocsKit.h"
@@ -66,13 +68,79 @@ TEST(CreditNote, AReturnParksOnceAsACreditNoteWithTheLinesTaxOnTheLineTotal) {
 
     ASSERT_EQ(out.Status, "9") << out.ReturnMsg;
     EXPECT_EQ(out.ReturnMsg, "");
-    EXPECT_EQ(rows(s.store(), "POSParkHeader",
-                   "CO, Branch, TxTp, DocNo, Account, Name, Address1, Contact, Reference, ReturnInvoice, VATIndicator, "
-                   "TotalVAT, TotalExcl, TotalIncl, TotalTaxable, TotalCostExcl, TotalCostIncl, Profit, WH, Details, "
-                   "DrCr, DetailLines, SourceBranch, Dispatch, OnlineAccount",
-                   "Account = '01'"),
-              "02|02|ICOCRN|7|01|Company 01|1 Main Road|Pat|R-7|R-7|I|5.88|36.12|42|42|20|23|16.12|WS|"
-              "Inter-Company Return|C|2|02|N|N|\n");
+    // The whole header as parked: the return's and the debtor's values, the sums, and the
+    // fixed values every parked note starts with.
+    const host::Server& S = s.supplier.S();
+    std::string columns, expected;
+    auto add = [&](const std::string& names, const std::string& value) {
+        std::size_t start = 0;
+        while (start < names.size()) {
+            std::size_t end = std::min(names.find(',', start), names.size());
+            columns += (columns.empty() ? "" : ", ") + names.substr(start, end - start);
+            expected += value + "|";
+            start = names.find_first_not_of(' ', end + 1);
+        }
+    };
+    add("CO, Branch", "02");
+    add("TxTp", "ICOCRN");
+    add("TillNo", "");
+    add("DocNo", "7");
+    add("Account", "01");
+    add("TranDate", "2026/03/14");
+    add("TranTime", "10:30:00");
+    add("Name", "Company 01");
+    add("Address1", "1 Main Road");
+    add("Address2, Address3, Address4", "");
+    add("Contact", "Pat");
+    add("Telephone, Fax, VATNumber, SalesRep", "");
+    add("Reference", "R-7");
+    add("BaseType, BaseRef", "");
+    add("VATIndicator", "I");
+    add("DocDiscount", "0");
+    add("TotalVAT", "5.88");
+    add("TotalExcl", "36.12");
+    add("TotalIncl, TotalTaxable", "42");
+    add("TotalExempt", "0");
+    add("TotalCostExcl", "20");
+    add("TotalCostIncl", "23");
+    add("Profit", "16.12");
+    add("AP", std::to_string(S.LoginPeriod));
+    add("WH", "WS");
+    add("PaymentDate", "");
+    add("Details", "Inter-Company Return");
+    add("Notes, DeliveryMethod, DeliveryDate", "");
+    add("Dispatch", "N");
+    add("Cash, Cheques, CreditCards, Vouchers, Transfers, TenderAmount1, TenderAmount2, TenderAmount3, TenderAmount4, "
+        "Tendered, TenderChange, RoundingDown, RoundingUp",
+        "0");
+    add("DTODate", "2026/03/14");
+    add("DTOTime", "10:30:00");
+    add("DTOUser", S.ProgramUser);
+    add("DTOMacID", S.MachineID);
+    add("CashUpnumber", "0");
+    add("CashUpdate, CashUptime, UField1, UField2, UField3, UField4", "");
+    add("UnAllocated", "N");
+    add("ReturnInvoice", "R-7");
+    add("Deposit, Paid, Balance", "0");
+    add("RefInv, OrderBy, PurchaseOrder", "");
+    add("TermDays, Status, PrintCount", "0");
+    add("SBO_TimeStamp, DeliveryAddress1, DeliveryAddress2, DeliveryAddress3, DeliveryAddress4, EODDate, Supervisor, "
+        "SAPDocNo, ServerStatus, ServerDate, ServerTime",
+        "");
+    add("DCurr, D030, D060, D090, D120, D150, D180, DOver, TotalLineDisc, TotalRebAmnt, Weight, Cases, Pallets, "
+        "Dimensions",
+        "0");
+    add("DrCr", "C");
+    add("DetailLines", "2");
+    add("TotalDiscount, FinalTotal, ManProfit, ManDiscount, ManVAT, ManTotal", "0");
+    add("Version, ScanUser, ScanDate, ScanTime", "");
+    add("SourceBranch", "02");
+    add("InUse", "N");
+    add("CellPhone", "");
+    add("DocDiscVAT, DropSafe", "0");
+    add("DispatchBranch", "");
+    add("OnlineAccount", "N");
+    EXPECT_EQ(rows(s.store(), "POSParkHeader", columns, "Account = '01'"), expected + "\n");
     EXPECT_EQ(s.lines(),
               "1|A|4|10|8.6|10|40|34.4|40|5.6|5|5.75|20|23|14.4|\n"
               "2|B|1|2|1.72|2|2|1.72|2|0.28|0|0|0|0|1.72|\n");
@@ -104,6 +172,8 @@ TEST(CreditNote, AReturnThatCannotBeParkedWritesNothing) {
     };
     const Case cases[] = {
         {"debtor of another group", "TRADE", "", "", "Supplier is NOT SET As an InterCompany Group: TRADE"},
+        {"supplier of no group", "", "DELETE FROM SYSParameter WHERE ParamNo = 64", "",
+         "Supplier is NOT SET As an InterCompany Group: "},
         {"debtor unknown", "IC", "DELETE FROM DEBMaster", "", "Debtor NOT FOUND : 01"},
         {"parked notes unreadable", "IC", "ALTER TABLE POSParkHeader RENAME TO Gone", "",
          "SQL Error Reading POSParkHeader : "},

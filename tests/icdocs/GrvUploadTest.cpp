@@ -14,13 +14,15 @@ const char* const Copied[] = {"STKGRVHead", "STKGRVDetl", "STKGRVDClm", "STKGRVD
                               "STKGRVDSer", "STKGRVHChg", "STKGRVHDisc", "STKGRVHSupp"};
 
 // Store 001 of company 01 with head office; supplier S1 is an ordinary creditor, "02" a company
-// of the inter-company group "IC".
+// of the inter-company group "IC" (company parameter 64 unless `param64` says otherwise, nullptr
+// for none), "03" a creditor of no group.
 struct Store {
     Site site{"01", "001"};
-    Store() {
-        setParam(site, "", 64, "IC ");
+    explicit Store(const char* param64 = "IC ") {
+        if (param64) setParam(site, "", 64, param64);
         exec(site.f.storeDb(), "INSERT INTO CRDMaster (CO, Branch, Account, Name, GroupCode) VALUES "
-                               "('01','001','S1','Supplier One','TRADE'), ('01','001','02','Company 02','IC')");
+                               "('01','001','S1','Supplier One','TRADE'), ('01','001','02','Company 02','IC'), "
+                               "('01','001','03','Company 03','')");
     }
     std::filesystem::path store() { return site.f.storeDb(); }
     std::filesystem::path head() { return site.f.headDb(); }
@@ -65,6 +67,8 @@ struct Store {
 TEST(GrvUpload, AVoucherArrivesWholeOnceAndItsLineDiscountsStay) {
     Store s;
     s.seedGrv("STKGRV", "11");
+    // The suite's line-discount table carries no transaction type.
+    testsupport::script(s.store(), "DROP INDEX STKGRVDDISC_GRV; ALTER TABLE STKGRVDDISC DROP COLUMN TxTp");
 
     testsupport::TrigOutcome out = s.upload("STKGRV", "11");
 
@@ -101,24 +105,31 @@ TEST(GrvUpload, AVoucherAndAReturnOfTheSameNumberBothUpload) {
 }
 
 // A return to a company of the group carries that company's credit-note trigger in the same
-// transaction; a return to an ordinary supplier carries none.
+// transaction; a return to an ordinary supplier carries none, and neither does a return to a
+// supplier of no group from a company that has no inter-company group.
 TEST(GrvUpload, AReturnToTheGroupHandsTheSupplierACreditNoteTrigger) {
-    {
-        Store s;
-        s.seedGrv("STKRTD", "21", "02");
-        testsupport::TrigOutcome out = s.upload("STKRTD", "21", "02");
+    struct Case {
+        const char *name, *param64, *account, *creditNotes;
+    };
+    const Case cases[] = {
+        {"a company of the group", "IC ", "02", "02|02|02|21|01|001|STKRTD|\n"},
+        {"an ordinary supplier", "IC ", "S1", ""},
+        {"no inter-company group, blank group", nullptr, "03", ""},
+        {"blank parameter, blank group", "  ", "03", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store s(c.param64);
+        s.seedGrv("STKRTD", "21", c.account);
+
+        testsupport::TrigOutcome out = s.upload("STKRTD", "21", c.account);
+
         ASSERT_EQ(out.Status, "9") << out.ReturnMsg;
         EXPECT_EQ(s.voucher(s.head(), "STKRTD", "21"), s.voucher(s.store(), "STKRTD", "21"));
-        EXPECT_EQ(s.creditNotes(), "02|02|02|21|01|001|STKRTD|\n");
-        EXPECT_EQ(rows(s.head(), "SVRTrig", "Status, CreateDate, CreateUser", "TxTp = 'GSMCRN'"), "0|2026/03/14|ZODERO|\n");
-    }
-    {
-        Store s;
-        s.seedGrv("STKRTD", "22", "S1");
-        testsupport::TrigOutcome out = s.upload("STKRTD", "22", "S1");
-        ASSERT_EQ(out.Status, "9") << out.ReturnMsg;
-        EXPECT_EQ(s.count("STKGRVHead"), "1");
-        EXPECT_EQ(s.creditNotes(), "");
+        EXPECT_EQ(s.creditNotes(), c.creditNotes);
+        if (*c.creditNotes)
+            EXPECT_EQ(rows(s.head(), "SVRTrig", "Status, CreateDate, CreateUser", "TxTp = 'GSMCRN'"),
+                      "0|2026/03/14|ZODERO|\n");
     }
 }
 

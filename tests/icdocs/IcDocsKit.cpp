@@ -86,13 +86,14 @@ void seedSale(Site& site, const SaleDoc& doc) {
                           doc.serials, "serial");
 }
 
-void seedDebtor(Site& site, const std::string& account, const std::string& interCompany, const std::string& group,
-                const std::string& icCO, const std::string& icBranch) {
-    exec(site.f.storeDb(), "INSERT INTO DEBMaster (CO, Branch, Account, Name, InterCompany, GroupCode, ICCompanyCode, "
-                           "ICBranchCode) VALUES (" +
-                               host::quoted(site.co) + ", " + host::quoted(site.branch) + ", " + host::quoted(account) + ", 'Debtor', " +
-                               host::quoted(interCompany) + ", " + host::quoted(group) + ", " + host::quoted(icCO) + ", " +
-                               host::quoted(icBranch) + ")");
+void seedDebtor(Site& site, const std::string& account, const std::optional<std::string>& interCompany,
+                const std::string& group, const std::string& icCO, const std::string& icBranch) {
+    exec(site.f.storeDb(), std::string("INSERT INTO DEBMaster (CO, Branch, Account, Name, GroupCode, ICCompanyCode, "
+                                       "ICBranchCode") +
+                               (interCompany ? ", InterCompany" : "") + ") VALUES (" + host::quoted(site.co) + ", " +
+                               host::quoted(site.branch) + ", " + host::quoted(account) + ", 'Debtor', " +
+                               host::quoted(group) + ", " + host::quoted(icCO) + ", " + host::quoted(icBranch) +
+                               (interCompany ? ", " + host::quoted(*interCompany) : "") + ")");
 }
 
 std::string rows(const std::filesystem::path& db, const std::string& table, const std::string& columns,

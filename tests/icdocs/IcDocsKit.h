@@ -1,6 +1,7 @@
 #pragma once
 // Sites of the group for the inter-company tests: each store has its own database and its own
 // server; every store's server reaches the one head office of the first site.
+#include <optional>
 #include <string>
 
 #include "support/TableRows.h"
@@ -36,9 +37,10 @@ struct SaleDoc {
 };
 void seedSale(Site& site, const SaleDoc& doc);
 
-// A debtor of the site's company under its own branch.
-void seedDebtor(Site& site, const std::string& account, const std::string& interCompany, const std::string& group,
-                const std::string& icCO = "", const std::string& icBranch = "");
+// A debtor of the site's company under its own branch; without `interCompany` the row takes
+// the column's default.
+void seedDebtor(Site& site, const std::string& account, const std::optional<std::string>& interCompany,
+                const std::string& group, const std::string& icCO = "", const std::string& icBranch = "");
 
 // The rows of a table a condition selects, the named columns only.
 std::string rows(const std::filesystem::path& db, const std::string& table, const std::string& columns,

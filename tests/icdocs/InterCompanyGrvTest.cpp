@@ -24,7 +24,7 @@ struct Group {
         setParam(seller, "", 64, "IC");
         seedDebtor(seller, "02", "N", "IC");
 
-        setParam(buyer, "", 64, "IC");
+        setParam(buyer, "", 64, " IC ");  // trimmed, as the seller trims its own
         setParam(buyer, "", 33, "R1");
         setParam(buyer, "02", 2, "WG");  // the voucher's warehouse
         setParam(buyer, "02", 1, "W9");  // the ranging warehouse
@@ -42,7 +42,8 @@ struct Group {
                            {"Description1", "'Global B'"}, {"VATCode", "'S'"}, {"Units", "1"}, {"Status", "'A'"}},
                           1, "gsm");
         testsupport::seed(head, "GSMPrice",
-                          {{"StockCode", "'B'"}, {"LinkCode", "''"}, {"PriceCode", "'R1'"}, {"Excl", "10"}}, 1, "gsm");
+                          {{"StockCode", "'B'"}, {"LinkCode", "''"}, {"PriceCode", "'R1'"}, {"Excl", "10"}, {"Pricerule", "2"}},
+                          1, "gsm");
         testsupport::seed(head, "GSMAltBarcodes",
                           {{"StockCode", "'B'"}, {"LinkCode", "''"}, {"BarCode", "'BC{i}'"}}, 2, "gsm");
     }
@@ -148,11 +149,15 @@ TEST(InterCompanyGrv, WhatStopsAVoucher) {
         {"no supplier", "DELETE FROM CRDMaster", "", "Supplier NOT FOUND : 01"},
         {"supplier of another group", "UPDATE CRDMaster SET GroupCode = 'IC '", "",
          "Supplier is NOT SET As an InterCompany Group: IC "},
+        // A buyer without an inter-company group has no inter-company supplier, blank groups
+        // included.
+        {"buyer of no group", "DELETE FROM SYSParameter WHERE ParamNo = 64; UPDATE CRDMaster SET GroupCode = ''", "",
+         "Supplier is NOT SET As an InterCompany Group: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Group g;
-        if (*c.setup) exec(g.buyer.f.storeDb(), c.setup);
+        if (*c.setup) testsupport::script(g.buyer.f.storeDb(), c.setup);
         seedSale(g.seller, g.doc);
         long long sale = testsupport::addTrigger(g.seller.f.storeDb(), {.TxTp = "POSASL", .CO = "01", .Branch = "001",
                                                                         .DocNo = "D1", .Account = "02"});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host/SysTOLMControl.h"
 #include "icdocs/IcDocsKit.h"
 
@@ -96,20 +98,28 @@ TEST(PurchaseOrder, AnExistingOrderIsReplacedAndTheTargetsDiaryKept) {
 }
 
 // A refused insert leaves the target's previous order whole and the row says why; an order the
-// source cannot give whole touches nothing.
+// source cannot give whole touches nothing. A read that breaks is also shown in the system
+// error report, except the download's header read, which is only logged.
 TEST(PurchaseOrder, AFailedTransferLeavesTheTargetsOrder) {
     struct Case {
         const char* name;
         int lines, headers;
         bool refuse;
-        const char *status, *upMessage, *downMessage;
+        const char* sourceFault;
+        const char *status, *upMessage, *downMessage, *upReport, *downReport;
     };
     const Case cases[] = {
-        {"insert refused", 2, 1, true, "2", "sizes refused", "sizes refused"},
-        {"no lines", 0, 1, false, "2", "Upload Purchase Order ERROR : NO Detail Lines FOUND [A1] 7",
-         "Download Purchase Order ERROR : NO Detail Lines FOUND [A1] 7"},
-        {"no header", 2, 0, false, "2", "Upload Purchase Order ERROR : Order NOT FOUND [A1] 7",
-         "Download Purchase Order ERROR : Order NOT FOUND [A1] 7"},
+        {"insert refused", 2, 1, true, "", "2", "sizes refused", "sizes refused", "", ""},
+        {"no lines", 0, 1, false, "", "2", "Upload Purchase Order ERROR : NO Detail Lines FOUND [A1] 7",
+         "Download Purchase Order ERROR : NO Detail Lines FOUND [A1] 7", "", ""},
+        {"no header", 2, 0, false, "", "2", "Upload Purchase Order ERROR : Order NOT FOUND [A1] 7",
+         "Download Purchase Order ERROR : Order NOT FOUND [A1] 7", "", ""},
+        {"line claims unreadable", 2, 1, false, "DROP TABLE PUROrdDetClaim", "2",
+         "SQL Error on Table: PUROrdDetClaim :-\r", "SQL Error Reading : PUROrdDetClaim\r",
+         "999999 stolm_pou_Read_Order SQL Error on Table: PUROrdDetClaim :-\r",
+         "999999 stolm_po_Read_Order SQL Error on Table: PUROrdDetClaim :-\r"},
+        {"header unreadable", 2, 1, false, "DROP TABLE PUROrdHdr", "2", "SQL Error on Table: PUROrdHdr :-\r",
+         "SQL Error Reading : PUROrdHdr\r", "999999 stolm_pou_Read_Order SQL Error on Table: PUROrdHdr :-\r", ""},
     };
     for (const Way& way : Ways) {
         for (const Case& c : cases) {
@@ -120,6 +130,7 @@ TEST(PurchaseOrder, AFailedTransferLeavesTheTargetsOrder) {
             if (c.refuse)
                 testsupport::script(run.target(), "CREATE TRIGGER refuse BEFORE INSERT ON PUROrdDetSizes "
                                                  "BEGIN SELECT RAISE(ABORT, 'sizes refused'); END");
+            if (*c.sourceFault) testsupport::script(run.source(), c.sourceFault);
             const std::string before = order(run.target(), 7);
 
             testsupport::TrigOutcome out = run.transfer(7);
@@ -127,6 +138,15 @@ TEST(PurchaseOrder, AFailedTransferLeavesTheTargetsOrder) {
             EXPECT_EQ(out.Status, c.status);
             EXPECT_NE(out.ReturnMsg.find(way.upload ? c.upMessage : c.downMessage), std::string::npos) << out.ReturnMsg;
             EXPECT_EQ(order(run.target(), 7), before);
+            // The read reports (the executor's own reports of a refused batch aside), each its
+            // number, routine and the start of its message.
+            std::string reports;
+            for (const host::SystemErrorReport& r : run.site.f.view().reports) {
+                if (r.xErrorNo != "999999") continue;
+                const std::size_t from = std::min(r.xMessage.find("SQL Error"), r.xMessage.size());
+                reports += r.xErrorNo + " " + r.xRoutine + " " + r.xMessage.substr(from, r.xMessage.find('\r', from) + 1 - from);
+            }
+            EXPECT_EQ(reports, way.upload ? c.upReport : c.downReport);
         }
     }
 }

@@ -57,7 +57,8 @@ TEST(Ranging, AParentCodeRangesEveryRowOfItsCodeByUnits) {
     for (const auto& db : {b.head(), b.store()}) {
         EXPECT_EQ(rows(db, "STKMaster", "LinkCode, StockType, Description1"),
                   "|P|Global P1|\nL2|N|Global P1L2|\nL6|N|Global P1L6|\n");
-        EXPECT_EQ(rows(db, "STKPrice", "LinkCode, Excl"), "L2|20|\nL6|60|\n");
+        // A price rule head office left blank is the number 0 at the branch.
+        EXPECT_EQ(rows(db, "STKPrice", "LinkCode, Excl, Pricerule"), "L2|20|0|\nL6|60|0|\n");
         EXPECT_EQ(rows(db, "STKAltBarcodes", "BarCode"), "BCL2|\nBCL6|\n");
         EXPECT_EQ(rows(db, "STKBalance", "StockCode, Wh"), "P1|W9|\n");
     }
@@ -83,6 +84,14 @@ TEST(Ranging, ARangeUpdateFollowsTheGlobalMasterAndQueuesNoTriggers) {
     EXPECT_EQ(rows(b.store(), "STKMaster", "AvgCostExcl"), "3|\n");  // the branch keeps its costs
     EXPECT_EQ(scalar(b.head(), "SELECT COUNT(*) FROM SVRTrig"), "0");
     EXPECT_EQ(scalar(b.head(), "SELECT COUNT(*) FROM SysAudit WHERE FormCode = 'GSMRGU'"), "1");
+
+    // A link code's update lands on the row head office found under it, never on the row of
+    // the global item's blank link code.
+    exec(b.head(), "INSERT INTO STKMaster (CO, Branch, StockCode, LinkCode, Description1) VALUES "
+                   "('02', '02', 'N1', 'L1', 'Old')");
+    exec(b.head(), "UPDATE GSMMaster SET Description1 = 'Again'");
+    ASSERT_TRUE(b.range(2, "N1", "L1")) << b.site.S().gicrg_ErrorText;
+    EXPECT_EQ(rows(b.head(), "STKMaster", "LinkCode, Description1"), "|Renamed|\nL1|Again|\n");
 
     // An item head office does not hold at the branch: nothing to update.
     globalItem(b.head(), "N2", "", "N", 1);

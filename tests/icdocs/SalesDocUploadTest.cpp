@@ -54,12 +54,14 @@ TEST(SalesDocUpload, TheWholeDocumentReachesHeadOfficeAsStored) {
 }
 
 // Who the buyer is: the debtor's own codes, or its account when its group is the company's
-// inter-company group (parameter 64, trimmed; the group as stored).
+// inter-company group (parameter 64, trimmed; the group as stored). A company without that
+// group (no parameter 64, or a blank one) routes none of its debtors by group, blank groups
+// included. A debtor whose flag was never set is an ordinary one.
 TEST(SalesDocUpload, RoutingFollowsTheDebtor) {
     struct Case {
         const char* name;
         bool debtor;
-        const char *interCompany, *group, *icCO, *icBranch, *param64;
+        const char *interCompany, *group, *icCO, *icBranch, *param64;  // nullptr: not set
         const char *status, *message, *routed;
     };
     const Case cases[] = {
@@ -69,6 +71,9 @@ TEST(SalesDocUpload, RoutingFollowsTheDebtor) {
         {"group, parameter with blanks", true, "N", "IC", "", "", " IC ", "9", "Processed Successfully.",
          "C7|C7|GSMGRV|0|C7|D1|01|001|POSASL|ZODERO|\n"},
         {"group with blanks", true, "N", " IC", "", "", "IC", "9", "Processed Successfully.", ""},
+        {"no inter-company group, blank group", true, "N", "", "", "", nullptr, "9", "Processed Successfully.", ""},
+        {"blank parameter, blank group", true, "N", "", "", "", "  ", "9", "Processed Successfully.", ""},
+        {"flag never set", true, nullptr, "RETAIL", "", "", "IC", "9", "Processed Successfully.", ""},
         {"blank branch code", true, "Y", "", "C2", " ", "IC", "2",
          "Inter-Company Debtor Company/Branch Code is Blank : C7", ""},
         {"no debtor", false, "", "", "", "", "IC", "2", "Debtor Master NOT FOUND : C7", ""},
@@ -78,8 +83,10 @@ TEST(SalesDocUpload, RoutingFollowsTheDebtor) {
         Site store("01", "001");
         SaleDoc doc;
         seedSale(store, doc);
-        setParam(store, "", 64, c.param64);
-        if (c.debtor) seedDebtor(store, "C7", c.interCompany, c.group, c.icCO, c.icBranch);
+        if (c.param64) setParam(store, "", 64, c.param64);
+        if (c.debtor)
+            seedDebtor(store, "C7", c.interCompany ? std::optional<std::string>(c.interCompany) : std::nullopt, c.group,
+                       c.icCO, c.icBranch);
         long long id = queueSale(store, doc);
 
         testsupport::TrigOutcome out = upload(store, id);

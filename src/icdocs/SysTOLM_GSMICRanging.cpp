@@ -84,7 +84,7 @@ host::Upsert priceUpsert(Server& S, const std::string& co, const std::string& br
                     host::col::text("FromDate"), host::col::text("ToDate"), host::col::number("Excl"),
                     host::col::number("Incl"), host::col::number("Mup"), host::col::number("Gp"),
                     host::col::number("Discp"), host::col::number("Discv"), host::col::number("Maxdiscp"),
-                    host::col::number("Maxdiscv"), host::col::number("Mingp"), host::col::number("Pricerule"),
+                    host::col::number("Maxdiscv"), host::col::number("Mingp"), host::col::text("Pricerule"),
                     host::col::text("Rounding"), host::col::number("Defaultmup"), host::col::number("Defaultgp"),
                     host::col::text("DTODate"), host::col::text("DTOTime"), host::col::text("DTOUser"),
                     host::col::text("DTOMacID"), host::col::fixed("Version", S.ProgramVersion)},

@@ -42,7 +42,7 @@ struct Group {
                            {"Description1", "'Global B'"}, {"VATCode", "'S'"}, {"Units", "1"}, {"Status", "'A'"}},
                           1, "gsm");
         testsupport::seed(head, "GSMPrice",
-                          {{"StockCode", "'B'"}, {"LinkCode", "''"}, {"PriceCode", "'R1'"}, {"Excl", "10"}, {"Pricerule", "2"}},
+                          {{"StockCode", "'B'"}, {"LinkCode", "''"}, {"PriceCode", "'R1'"}, {"Excl", "10"}, {"Pricerule", "'R1'"}},
                           1, "gsm");
         testsupport::seed(head, "GSMAltBarcodes",
                           {{"StockCode", "'B'"}, {"LinkCode", "''"}, {"BarCode", "'BC{i}'"}}, 2, "gsm");
@@ -100,7 +100,7 @@ TEST(InterCompanyGrv, ASaleBecomesAVoucherAtTheBuyerWithTheMissingItemRanged) {
     // B is ranged at the buyer in both databases, with its price, barcodes and balance.
     for (const auto& db : {head, store}) {
         EXPECT_EQ(rows(db, "STKMaster", "CO, Branch, Description1, Status", "StockCode = 'B'"), "02|02|Global B|A|\n");
-        EXPECT_EQ(rows(db, "STKPrice", "CO, Branch, PriceCode, Excl", "StockCode = 'B'"), "02|02|R1|10|\n");
+        EXPECT_EQ(rows(db, "STKPrice", "CO, Branch, PriceCode, Excl, Pricerule", "StockCode = 'B'"), "02|02|R1|10|R1|\n");
         EXPECT_EQ(rows(db, "STKAltBarcodes", "BarCode", "StockCode = 'B'"), "BC1|\nBC2|\n");
         EXPECT_EQ(rows(db, "STKBalance", "CO, Branch, Wh, OnHand", "StockCode = 'B'"), "02|02|W9|0|\n");
     }

@@ -57,8 +57,8 @@ TEST(Ranging, AParentCodeRangesEveryRowOfItsCodeByUnits) {
     for (const auto& db : {b.head(), b.store()}) {
         EXPECT_EQ(rows(db, "STKMaster", "LinkCode, StockType, Description1"),
                   "|P|Global P1|\nL2|N|Global P1L2|\nL6|N|Global P1L6|\n");
-        // A price rule head office left blank is the number 0 at the branch.
-        EXPECT_EQ(rows(db, "STKPrice", "LinkCode, Excl, Pricerule"), "L2|20|0|\nL6|60|0|\n");
+        // A price rule is text in the price table: head office's blank stays blank, not 0.
+        EXPECT_EQ(rows(db, "STKPrice", "LinkCode, Excl, Pricerule"), "L2|20||\nL6|60||\n");
         EXPECT_EQ(rows(db, "STKAltBarcodes", "BarCode"), "BCL2|\nBCL6|\n");
         EXPECT_EQ(rows(db, "STKBalance", "StockCode, Wh"), "P1|W9|\n");
     }

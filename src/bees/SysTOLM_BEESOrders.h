@@ -50,12 +50,22 @@ public:
 private:
     enum class Outcome { Handled, Failed };
 
+    // Shared by both directions (SysTOLM_BEESOrders.cpp).
+    bool guarded(const std::string& what, const std::function<bool()>& run);
+    Json BillingAddressObj(const std::string& account);
+    bool SendOrders(const Json& payload, const std::string& method);
+
+    // The import of the pending orders (SysTOLM_BEESOrdersImport.cpp).
     bool ImportPendingOrders();
     bool ParseOrders(const std::string& reply, std::string& problem);
     Outcome ImportOne(const Json& entry);
     Outcome CreateOrder();
     bool GetDebtor(bool& denied);
     bool VerifySalesOrder(bool& exists);
+    bool WriteORDHeader();
+    bool PatchOrderPlaced();
+
+    // The imported order's lines and their stock (SysTOLM_BEESOrdersImportLines.cpp).
     bool WriteORDDetails();
     bool GetStockItem(const std::string& xTransport);
     bool CreateOrderLines();
@@ -64,11 +74,13 @@ private:
     bool GetKitStockData(const std::string& component, const std::string& componentLink);
     bool WriteBEESTrigger(const std::string& txTp, const std::string& stockCode, const std::string& stockType,
                           const std::string& linkCode);
-    bool WriteORDHeader();
-    bool PatchOrderPlaced();
-    Json BillingAddressObj(const std::string& account);
-    bool SendOrders(const Json& payload, const std::string& method);
+    bool addLine(bool transport, const std::string& itemKey);
+    void lineMeasures(double quantity);
+    bool nextDispatchId();
+    void addSalesOrderDemand(const std::string& stockCode, double baseUnits);
 
+    // The updates of a local sales order (SysTOLM_BEESOrdersUpdates.cpp).
+    bool localOrder(const std::string& operation, bool (TOrders::*run)());
     bool LoadLocalOrder();
     bool PatchOrder();
     bool PostOrder();
@@ -77,15 +89,7 @@ private:
     bool BuildOrderItems(Json& items);
     double GetDeliveryLineTotal();
     void NewHexId(std::string& id);
-
     bool orderPayload(bool post, Json& payload);
-    bool guarded(const std::string& what, const std::function<bool()>& run);
-    bool localOrder(const std::string& operation, bool (TOrders::*run)());
-
-    bool addLine(bool transport, const std::string& itemKey);
-    void lineMeasures(double quantity);
-    bool nextDispatchId();
-    void addSalesOrderDemand(const std::string& stockCode, double baseUnits);
 
     OrderDocument zOrder;
     OrderWork W;
@@ -94,5 +98,8 @@ private:
 // "2026-03-14T08:15:30Z" or with an offset ("+02:00"), fractions allowed: the UTC date
 // "yyyy/mm/dd" and time "hh:nn:ss". Throws std::invalid_argument for any other text.
 void SplitISODateTime(const std::string& xISO, std::string& date, std::string& time);
+
+// The text in double quotes, as the order messages name an order, an account or an item.
+std::string dq(const std::string& text);
 
 }  // namespace bees::orders

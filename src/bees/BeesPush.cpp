@@ -23,11 +23,12 @@ int wholeNumber(double value) {
 
 BeesUnit::BeesUnit(host::Server& server) : S(server), T(server.LocalTrigger) {}
 
+bool BeesUnit::typeIs(const char* code) const { return os::upper(T.TxTp) == code; }
+
 bool BeesUnit::runPaths(std::initializer_list<Path> paths) {
-    const std::string type = os::upper(T.TxTp);
     bool ok = true;
     for (const Path& p : paths)
-        if (type == p.code && !p.run()) ok = false;
+        if (typeIs(p.code) && !p.run()) ok = false;
     if (ok) T.Status = "9";
     return ok;
 }

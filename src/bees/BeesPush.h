@@ -48,6 +48,11 @@ protected:
     // Success sets Status "9".
     bool runPaths(std::initializer_list<Path> paths);
 
+    // Whether the row's code is this one, in any letter case. Every read or payload that the
+    // code shapes asks here, so that a lower-case row is the same push as its upper-case form
+    // (a filter dropped for "beeaca" would send every debtor, not just the BEES ones).
+    bool typeIs(const char* code) const;
+
     // Token, then the operation. Success: ReturnMsg "Trace #Id:" and the trace id,
     // APIRequest the payload as sent inside the envelope, APIResponse the reply.
     bool send(const SendStep& step, const Json& payload);

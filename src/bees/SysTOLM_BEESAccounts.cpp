@@ -63,7 +63,7 @@ bool TAccounts::LoadDebtorAccounts() {
     std::string sql = "SELECT * FROM DEBMaster\r\n WHERE [CO] = " + host::quoted(T.CO) + "\r\n   AND [Branch] = " +
                       host::quoted(S.DebtorShareBranch);
     if (!os::trim(T.Account).empty()) sql += "\r\n AND [Account] = " + host::quoted(T.Account);
-    if (T.TxTp == "BEEACA") sql += "\r\n AND [BEESInd] = " + host::quoted("Y");
+    if (typeIs("BEEACA")) sql += "\r\n AND [BEESInd] = " + host::quoted("Y");
     return readRows(S.gData.vDebMstQuery, sql, "No Debtor Accounts Found to Create Accounts Payload.",
                     "SQL Error Getting Accounts Data [DEBMaster]: ");
 }

@@ -41,7 +41,7 @@ bool TInventory::LoadInventoryItems() {
     if (!os::trim(T.StockCode).empty()) sql += "\r\n AND [StockCode] = " + host::quoted(T.StockCode);
     sql += "\r\n AND [StockType] <> " + host::quoted("C");
     // A delete also withdraws discontinued items; a create leaves them out.
-    if (os::upper(T.TxTp) != "BEEIND") sql += "\r\n AND [Status] <> " + host::quoted("X");
+    if (!typeIs("BEEIND")) sql += "\r\n AND [Status] <> " + host::quoted("X");
     sql += "\r\n ORDER BY [Branch], [StockCode], [StockType]";
     return readRows(S.gData.vMstQuery1, sql, "No Items Found to Create Inventory Payload.",
                     "SQL Error Getting Inventory Data [STKMaster]:");

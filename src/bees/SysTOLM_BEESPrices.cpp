@@ -99,12 +99,15 @@ bool TPrices::BuildPricesPayload() {
                 p["vendorItemId"] = link.empty() ? inner.text("StockCode") : link;
                 p["sku"] = inner.text("StockCode");
                 p["basePrice"] = host::sfg_RoundTo(inner.field("Excl").asFloat(), 2);
-                // A container that could not be read is a failure, not an item without a unit.
+                // A container that could not be read is a failure, not an item without a unit;
+                // its text names the container table, which is what failed, not the prices.
                 S.LastErrorText.clear();
-                if (host::sld_GetUOMContainer(S, inner.text("ContainerID")))
+                const std::string containerId = inner.text("ContainerID");
+                if (host::sld_GetUOMContainer(S, containerId))
                     p["measureUnit"] = S.Work.WorkStr[3];
                 else if (!S.LastErrorText.empty())
-                    return fail(std::string(PriceReadError) + S.LastErrorText);
+                    return fail("Failed to read container " + containerId + " of item " + inner.text("StockCode") +
+                                ": " + S.LastErrorText);
                 p["minimumPrice"] = 0.01;
                 p["quantityPerPallet"] = inner.field("PalletQuantity").asInteger();
                 Json tax;

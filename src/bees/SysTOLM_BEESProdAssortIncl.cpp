@@ -24,7 +24,7 @@ bool TProductAssortIncl::LoadAssortInclItems() {
     if (!os::trim(T.LinkCode).empty()) sql += "\r\n AND [LinkCode] = " + host::quoted(T.LinkCode);
     sql += "\r\n AND [StockType] <> " + host::quoted("P");
     // A withdrawal reaches discontinued, non-beverage and disabled items as well.
-    if (os::upper(T.TxTp) != "BEEPID")
+    if (!typeIs("BEEPID"))
         sql += "\r\n   AND [Status] <> " + host::quoted("X") + "\r\n   AND [BeverageItem] = " + host::quoted("Y") +
                "\r\n   AND [IsEnabled] = " + host::quoted("Y");
     sql += "\r\n ORDER BY [StockCode], [LinkCode]";

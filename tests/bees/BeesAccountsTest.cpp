@@ -61,42 +61,48 @@ const char* const TavernAccount =
 }  // namespace
 
 TEST(BeesAccounts, ABulkCreateSendsTheBeesDebtorsAsOneArray) {
-    BeesFixture b;
-    seedDebtors(b);
-    TrigOutcome out = b.runOne({.TxTp = "BEEACA"});
-    auto sent = b.fake.requestsTo(BeesEndpoint::Relay);
-    ASSERT_EQ(sent.size(), 1u) << out.ReturnMsg;
-    EXPECT_EQ(sent[0].method, "POST");
-    EXPECT_EQ(sent[0].entity, "ACCOUNTS");
-    EXPECT_EQ(sent[0].version, "v2");
-    EXPECT_EQ(out.Status, "9");
-    EXPECT_EQ(out.ReturnMsg, "Processed Successfully. Trace #Id:" + sent[0].header("requesttraceid"));
-    EXPECT_EQ(out.APIRequest, sent[0].payload);
-    Json accounts = Json::parse(sent[0].payload);
-    ASSERT_EQ(accounts.size(), 3u);  // D4 is no BEES debtor
-    EXPECT_EQ(accounts[0].dump(), TavernAccount);
+    // The pass takes the code in any letter case; in lower case it is the same push, and D4,
+    // no BEES debtor, stays at home either way.
+    for (const char* code : {"BEEACA", "beeaca"}) {
+        SCOPED_TRACE(code);
+        BeesFixture b;
+        seedDebtors(b);
+        TrigOutcome out = b.runOne({.TxTp = code});
+        auto sent = b.fake.requestsTo(BeesEndpoint::Relay);
+        ASSERT_EQ(sent.size(), 1u) << out.ReturnMsg;
+        EXPECT_EQ(sent[0].method, "POST");
+        EXPECT_EQ(sent[0].entity, "ACCOUNTS");
+        EXPECT_EQ(sent[0].version, "v2");
+        EXPECT_EQ(out.Status, "9");
+        EXPECT_EQ(out.ReturnMsg, "Processed Successfully. Trace #Id:" + sent[0].header("requesttraceid"));
+        EXPECT_EQ(out.APIRequest, sent[0].payload);
+        Json accounts = Json::parse(sent[0].payload);
+        ASSERT_EQ(accounts.size(), 3u) << sent[0].payload;
+        for (const Json& account : accounts) EXPECT_NE(account["vendorAccountId"], "D4");
+        EXPECT_EQ(accounts[0].dump(), TavernAccount);
 
-    // One debtor per case, one field each.
-    const Json& shop = accounts[1];
-    EXPECT_EQ(shop["displayName"], "Shop");
-    EXPECT_EQ(shop["priceListId"], "A");
-    EXPECT_EQ(shop["paymentMethods"], Json::array({"CASH"}));
-    EXPECT_EQ(shop["paymentTerms"][0]["termPeriods"][0]["days"], 1);
-    EXPECT_EQ(shop["liquorLicense"][0]["status"], "ABOUT_TO_EXPIRE");  // today
-    EXPECT_EQ(shop["status"], "BLOCKED");
-    EXPECT_EQ(shop["statusReason"], "Overdue");
-    EXPECT_EQ(shop["owner"]["lastName"], "");
-    EXPECT_FALSE(shop.contains("representatives"));
-    EXPECT_EQ(shop["billingAddress"], Json::object());
-    const Json& blank = accounts[2];
-    EXPECT_EQ(blank["displayName"], "");
-    EXPECT_FALSE(blank.contains("legalName"));
-    EXPECT_EQ(blank["priceListId"], "MKP10");
-    EXPECT_EQ(blank["paymentMethods"], Json::array({"BANK_SLIP"}));
-    EXPECT_EQ(blank["liquorLicense"][0]["status"], "EXPIRED");
-    EXPECT_EQ(blank["status"], "A");
-    EXPECT_EQ(blank["statusReason"], "Overdue");
-    EXPECT_TRUE(b.fake.violations().empty()) << b.fake.violations().front();
+        // One debtor per case, one field each.
+        const Json& shop = accounts[1];
+        EXPECT_EQ(shop["displayName"], "Shop");
+        EXPECT_EQ(shop["priceListId"], "A");
+        EXPECT_EQ(shop["paymentMethods"], Json::array({"CASH"}));
+        EXPECT_EQ(shop["paymentTerms"][0]["termPeriods"][0]["days"], 1);
+        EXPECT_EQ(shop["liquorLicense"][0]["status"], "ABOUT_TO_EXPIRE");  // today
+        EXPECT_EQ(shop["status"], "BLOCKED");
+        EXPECT_EQ(shop["statusReason"], "Overdue");
+        EXPECT_EQ(shop["owner"]["lastName"], "");
+        EXPECT_FALSE(shop.contains("representatives"));
+        EXPECT_EQ(shop["billingAddress"], Json::object());
+        const Json& blank = accounts[2];
+        EXPECT_EQ(blank["displayName"], "");
+        EXPECT_FALSE(blank.contains("legalName"));
+        EXPECT_EQ(blank["priceListId"], "MKP10");
+        EXPECT_EQ(blank["paymentMethods"], Json::array({"BANK_SLIP"}));
+        EXPECT_EQ(blank["liquorLicense"][0]["status"], "EXPIRED");
+        EXPECT_EQ(blank["status"], "A");
+        EXPECT_EQ(blank["statusReason"], "Overdue");
+        EXPECT_TRUE(b.fake.violations().empty()) << b.fake.violations().front();
+    }
 }
 
 TEST(BeesAccounts, LicenceStatusAroundThirtyDays) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 
 #include "bees/BeesAPI.h"
@@ -31,8 +32,10 @@ void seedInvoice(BeesFixture& b) {
 // The row for a code: the invoice codes name invoice IV1 of D1, the order codes an order of D1,
 // the others the document given.
 testsupport::Trig trigFor(const std::string& code, const std::string& doc) {
-    if (code.rfind("BEEIV", 0) == 0) return {.TxTp = code, .DocNo = "IV1", .Account = "D1", .Text1 = "DEBINV"};
-    if (code.rfind("BEEOD", 0) == 0) return {.TxTp = code, .DocNo = doc, .Account = "D1"};
+    std::string kind = code.substr(0, 5);
+    for (char& c : kind) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (kind == "BEEIV") return {.TxTp = code, .DocNo = "IV1", .Account = "D1", .Text1 = "DEBINV"};
+    if (kind == "BEEOD") return {.TxTp = code, .DocNo = doc, .Account = "D1"};
     return {.TxTp = code, .DocNo = doc};
 }
 
@@ -347,10 +350,10 @@ TEST(BeesPushCodes, EveryCodeSendsOnceWithItsOperation) {
         {"BEEODU", RelayOp::UpdateOrders}, {"BEEODA", RelayOp::CreateOrders},
         {"BEEODD", RelayOp::DeleteOrders}, {"BEEODC", RelayOp::UpdateOrders},
     };
-    BeesFixture b;
-    seed(b, R"SQL(
+    const char* const rows = R"SQL(
         INSERT INTO STKMaster (CO, Branch, StockType, StockCode, LinkCode, Status, Variant, BeverageItem, IsEnabled,
-                               ContainerID) VALUES ('01', '001', 'S', 'S1', '', 'A', 'VAR', 'Y', 'Y', '');
+                               ContainerID) VALUES ('01', '001', 'S', 'S1', '', 'A', 'VAR', 'Y', 'Y', ''),
+                                                   ('01', '001', 'S', 'S2', '', 'A', '', 'N', 'N', '');
         INSERT INTO STKAssortUnavailDeb (CO, Branch, AssortmentNo, Account) VALUES ('01', '001', 'AS1', 'D1');
         INSERT INTO STKAssortUnavailDet (CO, Branch, AssortmentNo, StockCode) VALUES ('01', '001', 'AS1', 'S1');
         INSERT INTO SysFiles (CO, Branch, FileId, FileName) VALUES ('01', '001', 'F1', 'a.pdf');
@@ -369,42 +372,51 @@ TEST(BeesPushCodes, EveryCodeSendsOnceWithItsOperation) {
         VALUES ('01', '001', '001', 'DEBSOR', 'SO1', 'D1', '9', '2026/03/01', '10:00:00', '2026/03/02', 'REGULAR', 'B-1');
         INSERT INTO ORDDetails (CO, Branch, SourceBranch, TxTp, DocNo, Account, StockCode, Quantity)
         VALUES ('01', '001', '001', 'DEBSOR', 'SO1', 'D1', 'S1', 1);
-    )SQL");
-    seedInvoice(b);
-    for (const auto& [code, op] : codes) {
-        SCOPED_TRACE(code);
-        std::string doc = std::string(code).substr(3, 2) == "PU" ? "AS1"
-                          : code[3] == 'X'                       ? "P1"
-                          : code[3] == 'V'                       ? "42"
-                          : code[3] == 'O'                       ? "SO1"
-                                                                 : "";
-        std::size_t before = b.fake.requestsTo(BeesEndpoint::Relay).size();
-        TrigOutcome out = b.runOne(trigFor(code, doc));
-        auto sent = b.fake.requestsTo(BeesEndpoint::Relay);
-        ASSERT_EQ(sent.size(), before + 1) << out.ReturnMsg;
-        const auto& request = sent.back();
-        const bees::RelayOperation& expected = bees::relayOperation(op);
-        EXPECT_EQ(request.entity, expected.entity);
-        EXPECT_EQ(request.version, expected.version);
-        EXPECT_EQ(request.method, expected.verb);
-        std::string trace = request.header("requesttraceid");
-        EXPECT_EQ(trace.rfind(expected.tracePrefix, 0), 0u) << trace;
-        EXPECT_EQ(out.Status, "9");
-        EXPECT_EQ(out.ReturnMsg, "Processed Successfully. Trace #Id:" + trace);
-        EXPECT_EQ(out.APIRequest, request.payload);
-    }
-    // Two lines of the platform's table, as the fake recorded them: files go out as PATCH,
-    // promotions as POST "v3" with a "v1" trace prefix.
-    for (const auto& r : b.fake.requestsTo(BeesEndpoint::Relay)) {
-        const std::string trace = r.header("requesttraceid");
-        if (r.entity == "FILES" && trace.rfind("files-", 0) == 0 && r.method != "DELETE") {
-            EXPECT_EQ(r.method, "PATCH");
-            EXPECT_EQ(trace.rfind("files-post-v1-", 0), 0u) << trace;
+    )SQL";
+    // The pass takes every code but "BEECRD" in any letter case: a second store, seeded alike,
+    // runs the same rows in lower case and sends the same payloads (the assortment withdrawal
+    // reaches the disabled S2, the inclusion leaves it out). Item keys and trace ids come from
+    // the seeded random source, so the two stores draw the same ones.
+    std::vector<std::string> upperPayloads;
+    for (bool lowerCase : {false, true}) {
+        BeesFixture b;
+        seed(b, rows);
+        seedInvoice(b);
+        std::size_t i = 0;
+        for (const auto& [code, op] : codes) {
+            std::string spelling = code;
+            if (lowerCase && spelling != "BEECRD")
+                for (char& c : spelling) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            SCOPED_TRACE(spelling);
+            std::string doc = std::string(code).substr(3, 2) == "PU" ? "AS1"
+                              : code[3] == 'X'                       ? "P1"
+                              : code[3] == 'V'                       ? "42"
+                              : code[3] == 'O'                       ? "SO1"
+                                                                     : "";
+            std::size_t before = b.fake.requestsTo(BeesEndpoint::Relay).size();
+            TrigOutcome out = b.runOne(trigFor(spelling, doc));
+            auto sent = b.fake.requestsTo(BeesEndpoint::Relay);
+            ASSERT_EQ(sent.size(), before + 1) << out.ReturnMsg;
+            const auto& request = sent.back();
+            testsupport::expectSentAs(request, op, out);
+            EXPECT_EQ(out.APIRequest, request.payload);
+            if (!lowerCase) upperPayloads.push_back(request.payload);
+            else EXPECT_EQ(request.payload, upperPayloads.at(i));
+            ++i;
         }
-        if (r.entity == "PROMOTIONS" && r.method == "POST") {
-            EXPECT_EQ(r.version, "v3");
-            EXPECT_EQ(trace.rfind("promotions-post-v1-", 0), 0u) << trace;
+        // Two lines of the platform's table, as the fake recorded them: files go out as PATCH,
+        // promotions as POST "v3" with a "v1" trace prefix.
+        for (const auto& r : b.fake.requestsTo(BeesEndpoint::Relay)) {
+            const std::string trace = r.header("requesttraceid");
+            if (r.entity == "FILES" && trace.rfind("files-", 0) == 0 && r.method != "DELETE") {
+                EXPECT_EQ(r.method, "PATCH");
+                EXPECT_EQ(trace.rfind("files-post-v1-", 0), 0u) << trace;
+            }
+            if (r.entity == "PROMOTIONS" && r.method == "POST") {
+                EXPECT_EQ(r.version, "v3");
+                EXPECT_EQ(trace.rfind("promotions-post-v1-", 0), 0u) << trace;
+            }
         }
+        EXPECT_TRUE(b.fake.violations().empty()) << b.fake.violations().front();
     }
-    EXPECT_TRUE(b.fake.violations().empty()) << b.fake.violations().front();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 
 #include "bees/BeesAPI.h"
@@ -190,11 +191,16 @@ TEST(BeesPrices, AFailedPriceReadFailsTheRow) {
     struct Case {
         const char* name;
         const char* breakIt;
+        std::string message;  // the beginning of the row's message
     };
     const Case cases[] = {
-        {"prices unreadable", "ALTER TABLE STKPrice RENAME TO STKPriceGone"},
+        {"prices unreadable", "ALTER TABLE STKPrice RENAME TO STKPriceGone", "SQL Error Getting Prices [STKPrice]:"},
         // The qualifying rows read, the list's own items not (it reads the VAT code as well).
-        {"a list's items unreadable", "ALTER TABLE STKMaster DROP COLUMN VATCode"},
+        {"a list's items unreadable", "ALTER TABLE STKMaster DROP COLUMN VATCode",
+         "SQL Error Getting Prices [STKPrice]:"},
+        // The prices read; the text names the table that did not.
+        {"containers unreadable", "ALTER TABLE STKUOMContainer RENAME TO STKUOMContainerGone",
+         "Failed to read container C1 of item P1: SQL Error on Table: STKUOMContainer :-\r"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,19 +209,25 @@ TEST(BeesPrices, AFailedPriceReadFailsTheRow) {
         sql(b, c.breakIt);
         TrigOutcome out = b.runOne({.TxTp = "BEEPRA", .Text1 = "LIST"});
         EXPECT_EQ(out.Status, "2");
-        EXPECT_EQ(out.ReturnMsg.rfind("SQL Error Getting Prices [STKPrice]:", 0), 0u) << out.ReturnMsg;
+        EXPECT_EQ(out.ReturnMsg.rfind(c.message, 0), 0u) << out.ReturnMsg;
         EXPECT_TRUE(b.fake.requestsTo(BeesEndpoint::Relay).empty());
     }
 }
 
 namespace {
 
-// Items with balances and prices, and one BEES debtor: enough for every account, inventory
-// and price code to send.
+// Items with balances and prices, one BEES debtor and one that is not: enough for every
+// account, inventory and price code to send.
 void seedAccountStockPushes(BeesFixture& b) {
     seedInventory(b);
     seedPrices(b);
-    sql(b, "INSERT INTO DEBMaster (CO, Branch, Account, Name, BEESInd) VALUES ('01', '001', 'D1', 'Tavern', 'Y')");
+    sql(b, "INSERT INTO DEBMaster (CO, Branch, Account, Name, BEESInd) VALUES ('01', '001', 'D1', 'Tavern', 'Y'), "
+           "('01', '001', 'D9', 'Not on BEES', 'N')");
+}
+
+std::string lowerCase(std::string code) {
+    for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return code;
 }
 
 }  // namespace
@@ -230,31 +242,35 @@ TEST(BeesAccountStockPushes, EveryCodeSendsOnceWithItsOperation) {
     BeesFixture b;
     seedAccountStockPushes(b);
     for (const auto& [code, op] : codes) {
-        SCOPED_TRACE(code);
-        const bool price = std::string(code).rfind("BEEPR", 0) == 0;
-        std::size_t before = b.fake.requestsTo(BeesEndpoint::Relay).size();
-        // One price list, so that the price push sends once.
-        TrigOutcome out = b.runOne({.TxTp = code, .Text1 = price ? "LIST" : "", .PriceCode = price ? "L2" : ""});
-        auto sent = b.fake.requestsTo(BeesEndpoint::Relay);
-        ASSERT_EQ(sent.size(), before + 1) << out.ReturnMsg;
-        const auto& request = sent.back();
-        const bees::RelayOperation& expected = bees::relayOperation(op);
-        EXPECT_EQ(request.entity, expected.entity);
-        EXPECT_EQ(request.version, expected.version);
-        EXPECT_EQ(request.method, expected.verb);
-        const std::string trace = traceOf(request);
-        EXPECT_EQ(trace.rfind(expected.tracePrefix, 0), 0u) << trace;
-        EXPECT_EQ(out.Status, "9");
-        EXPECT_EQ(out.ReturnMsg, "Processed Successfully. Trace #Id:" + trace);
-        if (price) {
-            EXPECT_EQ(out.APIRequest, "Trace #Id:" + trace + "\rListed Price: " + (code[5] == 'A' ? "L2" : "") +
-                                          "\rPrice Payload: " + request.payload + "\r\r");
-        } else {
-            EXPECT_EQ(out.APIRequest, request.payload);
+        // The pass takes a code in any letter case: in lower case it is the same push, with
+        // the same rows (the account create leaves D9 out, the inventory create item X).
+        std::string upperPayload;
+        for (const std::string& spelling : {std::string(code), lowerCase(code)}) {
+            SCOPED_TRACE(spelling);
+            const bool price = std::string(code).rfind("BEEPR", 0) == 0;
+            std::size_t before = b.fake.requestsTo(BeesEndpoint::Relay).size();
+            // One price list, so that the price push sends once.
+            TrigOutcome out =
+                b.runOne({.TxTp = spelling, .Text1 = price ? "LIST" : "", .PriceCode = price ? "L2" : ""});
+            auto sent = b.fake.requestsTo(BeesEndpoint::Relay);
+            ASSERT_EQ(sent.size(), before + 1) << out.ReturnMsg;
+            const auto& request = sent.back();
+            const std::string trace = testsupport::expectSentAs(request, op, out);
+            if (price) {
+                EXPECT_EQ(out.APIRequest, "Trace #Id:" + trace + "\rListed Price: " + (code[5] == 'A' ? "L2" : "") +
+                                              "\rPrice Payload: " + request.payload + "\r\r");
+            } else {
+                EXPECT_EQ(out.APIRequest, request.payload);
+            }
+            if (upperPayload.empty()) upperPayload = request.payload;
+            else EXPECT_EQ(request.payload, upperPayload);
         }
     }
     // The fake holds the platform's own table: the account delete is DELETE "v1".
-    EXPECT_EQ(b.fake.requestsTo(BeesEndpoint::Relay)[1].version, "v1");
+    auto relays = b.fake.requestsTo(BeesEndpoint::Relay);
+    EXPECT_EQ(relays[2].version, "v1");
+    EXPECT_EQ(relays[0].payload.find("D9"), std::string::npos) << relays[0].payload;
+    EXPECT_NE(relays[2].payload.find("D9"), std::string::npos) << relays[2].payload;
     EXPECT_TRUE(b.fake.violations().empty()) << b.fake.violations().front();
 }
 

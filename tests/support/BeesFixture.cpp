@@ -1,5 +1,7 @@
 #include "support/BeesFixture.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -54,6 +56,18 @@ std::vector<std::string> BeesFixture::secretsLeaked() {
         for (const std::string& secret : secrets)
             if (!secret.empty() && text.find(secret) != std::string::npos) found.push_back(place + ": " + secret);
     return found;
+}
+
+std::string expectSentAs(const BeesRequest& request, bees::RelayOp op, const TrigOutcome& out) {
+    const bees::RelayOperation& expected = bees::relayOperation(op);
+    EXPECT_EQ(request.entity, expected.entity);
+    EXPECT_EQ(request.version, expected.version);
+    EXPECT_EQ(request.method, expected.verb);
+    const std::string trace = request.header("requesttraceid");
+    EXPECT_EQ(trace.rfind(expected.tracePrefix, 0), 0u) << trace;
+    EXPECT_EQ(out.Status, "9");
+    EXPECT_EQ(out.ReturnMsg, "Processed Successfully. Trace #Id:" + trace);
+    return trace;
 }
 
 const std::vector<TransportFailure>& transportFailures() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bees/BeesAPI.h"
 #include "support/FakeBees.h"
 #include "support/TestSupport.h"
 #include "support/TriggerQueue.h"
@@ -31,6 +32,11 @@ public:
     FakeBees fake;
     ServerFixture f;
 };
+
+// Checks the one relay request a row made against the operation's line of the platform's table
+// (entity, version, verb, trace prefix), and that the row ended "9" naming that trace. Returns
+// the trace id.
+std::string expectSentAs(const BeesRequest& request, bees::RelayOp op, const TrigOutcome& out);
 
 // The ways a request can fail before a reply is judged: the relay held back past the
 // client's 2 s time-out, the reply cut after its headers, a certificate the client does not

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "host/Server.h"
+#include "platform/os/Format.h"
 
 namespace bees {
 
@@ -16,6 +17,15 @@ const char* const OrdersPath = "/api/v1/order-service/v3/orders";
 
 std::string statusMessage(const char* head, int status, const std::string& text) {
     return head + std::to_string(status) + " - " + text;
+}
+
+// The client secret and the bearer token travel in every exchange: an address that is not
+// https (a typing slip, a test server left in the parameters) would send them in the clear.
+const char* const InsecureBaseUrl =
+    "BEES base address refused: it must begin with https:// (SYS parameter 199); nothing was sent";
+
+bool isHttps(const std::string& url) {
+    return url.size() >= 8 && os::upper(url.substr(0, 8)) == "HTTPS://";
 }
 
 bool relaySucceeded(const std::string& verb, int status) {
@@ -118,7 +128,14 @@ http::HttpRequest TBeesAPI::request(const std::string& method, const std::string
     return http::HttpRequest{method, url, zHeaders, std::move(body)};
 }
 
+bool TBeesAPI::SecureBase() {
+    if (isHttps(BaseURL)) return true;
+    zLastErrorMessage = InsecureBaseUrl;
+    return false;
+}
+
 bool TBeesAPI::GenerateToken() {
+    if (!SecureBase()) return false;
     PrepareRequest("token-" + NewTraceId(), "N");
     std::string body = http::HttpClient::formBody({{"client_id", ClientID}, {"client_secret", ClientSecret}});
     try {
@@ -153,6 +170,7 @@ bool TBeesAPI::Relay(RelayOp op, const Json& payload) {
     zLastResponse.clear();
     zLastErrorMessage.clear();
     zLastPayload.clear();
+    if (!SecureBase()) return false;
     try {
         // The envelope {"entity", "version", "payload"} written straight around the payload's
         // text: a large payload is serialised once and held twice (its text and the body), not
@@ -188,6 +206,7 @@ bool TBeesAPI::Relay(RelayOp op, const Json& payload) {
 bool TBeesAPI::GetOrders(const QueryParams* xQueryParams) {
     zLastResponse.clear();
     zLastErrorMessage.clear();
+    if (!SecureBase()) return false;
     std::string address = BaseURL + OrdersPath;
     if (xQueryParams) {
         std::string joined;

@@ -73,6 +73,9 @@ public:
     std::string NewTraceId();
 
 private:
+    // False, with LastErrorMessage, when the base address is not https: the request that
+    // would carry the secret or the token is never made.
+    bool SecureBase();
     void PrepareRequest(const std::string& xTraceId, const std::string& xFlag);
     http::HttpRequest request(const std::string& method, const std::string& url, std::string body) const;
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "bees/BeesAPI.h"
 #include "host/Server.h"
@@ -12,6 +15,7 @@ using bees::TBeesAPI;
 using testsupport::BeesEndpoint;
 using testsupport::BeesFault;
 using testsupport::BeesFixture;
+using testsupport::TrigOutcome;
 
 namespace {
 
@@ -175,4 +179,58 @@ TEST(BeesAPI, TransportFailuresCarryTheTransportText) {
             EXPECT_TRUE(b->fake.requests().empty());
         }
     }
+}
+
+// An http base address in the parameters: the client speaks only https, so no request carries
+// the secret in the clear. A plain listener on loopback that would answer like BEES stands at
+// the address and sees nothing.
+TEST(BeesAPI, APlainHttpBaseAddressFailsTheRowAndNothingIsSent) {
+    httplib::Server plain;
+    std::mutex mutex;
+    std::vector<std::string> received;
+    auto answer = [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard<std::mutex> lock(mutex);
+        received.push_back(req.method + " " + req.path + " " + req.body);
+        res.set_content(R"({"access_token":"plain","orders":[]})", "application/json");
+    };
+    plain.Get(".*", answer);
+    plain.Post(".*", answer);
+    plain.Delete(".*", answer);
+    const int port = plain.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread listener([&] { plain.listen_after_bind(); });
+    struct Stop {
+        httplib::Server& server;
+        std::thread& thread;
+        ~Stop() {
+            server.stop();
+            thread.join();
+        }
+    } stop{plain, listener};
+
+    const std::string refused =
+        "BEES base address refused: it must begin with https:// (SYS parameter 199); nothing was sent";
+    BeesFixture b;
+    testsupport::openRaw(b.storeDb())
+        ->executeScript("INSERT INTO DEBMaster (CO, Branch, Account, BEESInd) VALUES ('01', '001', 'D1', 'Y')");
+    b.S().ModuleParams["SYS"][199] = "http://127.0.0.1:" + std::to_string(port);
+    // A push through the frame's send step, and the order read with its own token request.
+    auto out = b.run({{.TxTp = "BEEACD"}, {.TxTp = "BEEODG"}});
+    EXPECT_EQ(out[0].Status, "2");
+    EXPECT_EQ(out[0].ReturnMsg, "Failed to Delete Accounts: " + refused);
+    EXPECT_EQ(out[1].Status, "2");
+    EXPECT_EQ(out[1].ReturnMsg, "Failed to Generate Access Token for Orders [GET]: " + refused);
+
+    // The client refuses every operation, not only the token.
+    TBeesAPI api = client(b);
+    api.BearerToken = "earlier";
+    EXPECT_FALSE(api.Relay(RelayOp::DeleteItems, Json::object()));
+    EXPECT_EQ(api.LastErrorMessage(), refused);
+    EXPECT_FALSE(api.GetOrders(nullptr));
+    EXPECT_EQ(api.LastErrorMessage(), refused);
+
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_TRUE(received.empty()) << received.front();
+    EXPECT_TRUE(b.fake.requests().empty());
+    EXPECT_TRUE(b.secretsLeaked().empty()) << b.secretsLeaked().front();
 }

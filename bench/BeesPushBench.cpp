@@ -398,7 +398,7 @@ void measureBeesPushes(const fs::path& scratch, std::ostream& out) {
         auto kib = [](long v) { return (v >= 0 ? "+" : "") + std::to_string(v) + " KiB"; };
         out << "  " << push.code << " from " << small->n << " to " << large->n << " " << push.rows
             << ": per-row time x " << figure(growth, 2) << " (<= 1.5) " << (growth <= 1.5 ? "met" : "MISSED") << "\n"
-            << "    peak beyond the payload " << kib(grown) << ", bare SQLite's for the same statements " << kib(sqlite)
+            << "  " << push.code << " peak beyond the payload " << kib(grown) << ", bare SQLite's for the same statements " << kib(sqlite)
             << ": the push's own " << kib(own) << ", " << figure(1024.0 * own / (large->n - small->n), 0)
             << " bytes a row (flat: within 2 MiB) " << (own <= 2048 ? "met" : "MISSED") << "\n";
     }

@@ -14,15 +14,38 @@ bool TCredits::Process() {
     bool ok = LoadCreditAccounts() && runPaths({{"BEECRD", [this] { return BuildCreditsPayload(); }}});
     S.gData.vMstQuery1.close();
     S.gData.vLoadQuery1.close();
+    zDebtors.reset();
     return ok;
 }
 
+namespace {
+
+const char* const ReadError = "SQL Error Getting Credit Accounts Data [DEBMaster]: ";
+
+// What a credit line needs of a debtor, not the whole debtor: with every column a page of
+// debtors would cost ten times as much.
+const char* const CreditColumns =
+    "[Account], [Status], [TermFrom], [TermFromValue], [TermFromType], [CreditLimit], [TempCRLimit], "
+    "[TempCRLimitDate], [Balance]";
+
+// Debtors a page: a few hundred kilobytes at most, and one read for a store of a thousand.
+constexpr std::size_t DebtorsPerPage = 1000;
+
+}  // namespace
+
+// The first page of debtors into vMstQuery1; the push reads the others as it goes.
 bool TCredits::LoadCreditAccounts() {
-    std::string sql = "SELECT * FROM DEBMaster WITH (NOLOCK)\r\n WHERE [CO] = " + host::quoted(T.CO) +
-                      "\r\n   AND [Branch] = " + host::quoted(S.DebtorShareBranch);
-    if (!os::trim(T.Account).empty()) sql += "\r\n   AND [Account] = " + host::quoted(T.Account);
-    return readRows(S.gData.vMstQuery1, sql, "No Debtors Found to Create Credits Payload.",
-                    "SQL Error Getting Credit Accounts Data [DEBMaster]: ");
+    std::string condition = "[CO] = " + host::quoted(T.CO) + "\r\n   AND [Branch] = " +
+                            host::quoted(S.DebtorShareBranch);
+    if (!os::trim(T.Account).empty()) condition += "\r\n   AND [Account] = " + host::quoted(T.Account);
+    zDebtors = std::make_unique<host::PagedRead>(S.gData.Vorlane.get(), "DEBMaster", condition, CreditColumns,
+                                                 DebtorsPerPage);
+    try {
+        if (!zDebtors->next(S.gData.vMstQuery1)) return fail("No Debtors Found to Create Credits Payload.");
+    } catch (const std::exception& e) {
+        return fail(ReadError + std::string(e.what()));
+    }
+    return true;
 }
 
 bool TCredits::BuildCreditsPayload() {
@@ -35,6 +58,20 @@ bool TCredits::BuildCreditsPayload() {
     const int dayOfMonth = std::atoi(today.substr(8, 2).c_str());
     db::Query& q = S.gData.vMstQuery1;
     Json credits = Json::array();
+    for (bool more = true; more;) {
+        if (!AddCreditPage(credits, today, dayOfMonth)) return false;
+        try {
+            more = zDebtors->next(q);
+        } catch (const std::exception& e) {
+            return fail(ReadError + std::string(e.what()));
+        }
+    }
+    return SendCredits(credits);
+}
+
+// The credit lines of the debtors of the page in vMstQuery1.
+bool TCredits::AddCreditPage(Json& credits, const std::string& today, int dayOfMonth) {
+    db::Query& q = S.gData.vMstQuery1;
     for (q.first(); !q.eof(); q.next()) {
         const std::string account = q.text("Account");
         const std::string termFrom = q.text("TermFrom"), termType = q.text("TermFromType");
@@ -46,7 +83,7 @@ bool TCredits::BuildCreditsPayload() {
             tempLimit = q.field("TempCRLimit").asFloat();
             balance = q.field("Balance").asFloat();
         } catch (const std::exception& e) {
-            return fail("SQL Error Getting Credit Accounts Data [DEBMaster]: " + std::string(e.what()));
+            return fail(ReadError + std::string(e.what()));
         }
 
         // Term days. Terms counted in months are taken as 30 days a month, so "2 MONTHS"
@@ -90,8 +127,7 @@ bool TCredits::BuildCreditsPayload() {
         if (!reason.empty()) credit["creditLineSituation"]["reason"] = reason;
         credits.push_back(std::move(credit));
     }
-    q.close();  // the debtors are in the payload now: their rows go before it is sent
-    return SendCredits(credits);
+    return true;
 }
 
 // A failed procedure fails this row with its text; nothing is sent and the pass goes on.

@@ -1,5 +1,8 @@
 #pragma once
+#include <memory>
+
 #include "bees/BeesPush.h"
+#include "host/PagedRead.h"
 
 namespace bees {
 
@@ -13,8 +16,12 @@ public:
 private:
     bool LoadCreditAccounts();
     bool BuildCreditsPayload();
+    bool AddCreditPage(Json& credits, const std::string& today, int dayOfMonth);
     bool GetBalanceDue(const std::string& account, int days, double& due);
     bool SendCredits(const Json& credits);
+
+    // The debtors, a page at a time: the push holds one page beside its payload.
+    std::unique_ptr<host::PagedRead> zDebtors;
 };
 
 }  // namespace bees

@@ -1,26 +1,14 @@
 #include "host/ChunkedTransfer.h"
 
 #include <exception>
-#include <limits>
 
 #include "host/DataModules.h"
 #include "host/Log.h"
+#include "host/PagedRead.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
-#include "platform/os/Format.h"
 
 namespace host {
-
-namespace {
-
-// The key condition without its WHERE, so that the page condition can follow it.
-std::string condition(const std::string& where) {
-    std::string c = os::trim(where);
-    if (os::upper(c.substr(0, 6)) == "WHERE ") c = os::trim(c.substr(6));
-    return c;
-}
-
-}  // namespace
 
 ChunkedTransfer::ChunkedTransfer(Server& server, TransferJob job) : S(server), job_(std::move(job)) {
     if (job_.chunkRows == 0) job_.chunkRows = 1;
@@ -32,16 +20,11 @@ db::Connection& ChunkedTransfer::source() {
 }
 
 std::string ChunkedTransfer::keyPageSql(const ReplaceTable& table, std::size_t rows, long long after) {
-    std::string c = condition(table.where);
-    // The condition in brackets: an OR of its own must not reach past the page condition.
-    return "SELECT TOP (" + std::to_string(rows) + ") [RecID] FROM " + table.sourceName() + " WITH (NOLOCK) WHERE " +
-           (c.empty() ? "" : "(" + c + ") AND ") + "[RecID] > " + quotedInteger(after) + " ORDER BY [RecID]";
+    return PagedRead::keySql(table.sourceName(), table.where, rows, after);
 }
 
 std::string ChunkedTransfer::rowPageSql(const ReplaceTable& table, const std::vector<long long>& recIDs) {
-    std::string list;
-    for (long long id : recIDs) list += (list.empty() ? "" : ",") + quotedInteger(id);
-    return "SELECT * FROM " + table.sourceName() + " WITH (NOLOCK) WHERE [RecID] IN (" + list + ") ORDER BY [RecID]";
+    return PagedRead::rowSql(table.sourceName(), "*", recIDs);
 }
 
 bool ChunkedTransfer::count() {
@@ -114,36 +97,17 @@ bool ChunkedTransfer::run() {
         return fail(job_.table.readError + e.what());
     };
 
-    const std::size_t keysPerRead = job_.pageRows * 10;
-    long long after = std::numeric_limits<long long>::min();
-    db::Query keys, page;
-    std::vector<long long> recIDs;
+    PagedRead pages(source(), job_.table.sourceName(), job_.table.where, "*", job_.pageRows);
+    db::Query page;
     for (;;) {
         try {
-            keys.close();
-            keys.open(source(), keyPageSql(job_.table, keysPerRead, after));
+            if (!pages.next(page)) break;
         } catch (const std::exception& e) {
             return readFailed(e);
         }
-        std::size_t found = keys.recordCount();
-        for (keys.first(); !keys.eof();) {
-            recIDs.clear();
-            for (; !keys.eof() && recIDs.size() < job_.pageRows; keys.next())
-                recIDs.push_back(keys.fieldAt(0).asInteger());
-            after = recIDs.back();
-            try {
-                page.close();
-                page.open(source(), rowPageSql(job_.table, recIDs));
-            } catch (const std::exception& e) {
-                return readFailed(e);
-            }
-            for (page.first(); !page.eof(); page.next())
-                if (!take(page)) return false;
-        }
-        if (found < keysPerRead) break;
+        for (page.first(); !page.eof(); page.next())
+            if (!take(page)) return false;
     }
-    keys.close();
-    page.close();
     for (const std::string& sql : job_.statementsLast) add(sql);
     if (!send()) return false;
     sent_ += inChunk;

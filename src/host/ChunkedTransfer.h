@@ -11,12 +11,9 @@
 // source row (an upsert, a member with its children).
 //
 // Traps:
-// - The source is read in RecID order: first the RecIDs of the key (ten pages' worth a read,
-//   after the last one read), then the rows of each page by their RecIDs. A page read as
-//   "key condition, RecID after the last, ORDER BY RecID" would let the database answer from the
-//   key's index and sort every remaining row of the key for every page, which grows with the
-//   square of the transfer. The source table must have the suite's RecID column; a row added
-//   at the source while the transfer runs is sent when its RecID lies beyond the last one read.
+// - The source is read a page at a time in RecID order (host/PagedRead.h, with its traps): the
+//   source table must have the suite's RecID column; a row added at the source while the
+//   transfer runs is sent when its RecID lies beyond the last one read.
 // - In the default mode the target transaction stays open for the whole transfer: nothing else
 //   may run on the target connection meanwhile (the statement builder may read the source).
 // - The count read first is what the progress lines show as the total; rows the source gains

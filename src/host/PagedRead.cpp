@@ -1,0 +1,63 @@
+#include "host/PagedRead.h"
+
+#include <limits>
+
+#include "host/SqlBatch.h"
+#include "platform/os/Format.h"
+
+namespace host {
+
+namespace {
+
+// The condition without its WHERE, so that the page condition can follow it.
+std::string bareCondition(const std::string& where) {
+    std::string c = os::trim(where);
+    if (os::upper(c.substr(0, 6)) == "WHERE ") c = os::trim(c.substr(6));
+    return c;
+}
+
+}  // namespace
+
+PagedRead::PagedRead(db::Connection& source, std::string table, std::string condition, std::string columns,
+                     std::size_t pageRows)
+    : source_(source),
+      table_(std::move(table)),
+      condition_(std::move(condition)),
+      columns_(std::move(columns)),
+      pageRows_(pageRows == 0 ? 1 : pageRows),
+      after_(std::numeric_limits<long long>::min()) {}
+
+std::string PagedRead::keySql(const std::string& table, const std::string& condition, std::size_t rows,
+                              long long after) {
+    std::string c = bareCondition(condition);
+    // The condition in brackets: an OR of its own must not reach past the page condition.
+    return "SELECT TOP (" + std::to_string(rows) + ") [RecID] FROM " + table + " WITH (NOLOCK) WHERE " +
+           (c.empty() ? "" : "(" + c + ") AND ") + "[RecID] > " + quotedInteger(after) + " ORDER BY [RecID]";
+}
+
+std::string PagedRead::rowSql(const std::string& table, const std::string& columns,
+                              const std::vector<long long>& recIDs) {
+    std::string list;
+    for (long long id : recIDs) list += (list.empty() ? "" : ",") + quotedInteger(id);
+    return "SELECT " + columns + " FROM " + table + " WITH (NOLOCK) WHERE [RecID] IN (" + list + ") ORDER BY [RecID]";
+}
+
+bool PagedRead::next(db::Query& page) {
+    page.close();
+    const std::size_t keysPerRead = pageRows_ * 10;
+    if (keys_.eof()) {
+        if (lastKeys_) return false;
+        keys_.close();
+        keys_.open(source_, keySql(table_, condition_, keysPerRead, after_));
+        lastKeys_ = keys_.recordCount() < keysPerRead;
+        keys_.first();
+        if (keys_.eof()) return false;
+    }
+    recIDs_.clear();
+    for (; !keys_.eof() && recIDs_.size() < pageRows_; keys_.next()) recIDs_.push_back(keys_.fieldAt(0).asInteger());
+    after_ = recIDs_.back();
+    page.open(source_, rowSql(table_, columns_, recIDs_));
+    return true;
+}
+
+}  // namespace host

@@ -301,7 +301,7 @@ void TOrders::addSalesOrderDemand(const std::string& stockCode, double baseUnits
     double& ours = W.zOrderQty[stockCode + '\x1f' + W.zWH];
     ours += baseUnits;
     double quantity = sfg_RoundTo(sk_CalcSalesOrderQty(S, stockCode, W.zWH) + ours, W.zDQtyDecimal);
-    host::sfg_AddSQL(S, "UPDATE STKBalance SET [SalesOrder] = " + host::quotedNumber(quantity) + "," +
+    host::sfg_AddSQL(S, "UPDATE STKBalance SET [SalesOrder] = " + host::quotedNumber(quantity, "SalesOrder") + "," +
                             host::sfg_DTOStamp(S) + " WHERE [CO] = " + host::quoted(S.LoginCO) + "   AND [Branch] = " +
                             host::quoted(S.StockShareBranch) + "   AND [StockCode] = " + host::quoted(stockCode) +
                             "   AND [WH] = " + host::quoted(W.zWH));

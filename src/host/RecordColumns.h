@@ -27,7 +27,7 @@ std::string recordValue(const Row& row, const RecordColumn<Row>& column) {
         const std::string& value = row.**text;
         return quoted(column.width ? os::leftChars(value, column.width) : value);
     }
-    if (auto number = std::get_if<double Row::*>(&column.field)) return quotedNumber(row.**number);
+    if (auto number = std::get_if<double Row::*>(&column.field)) return quotedNumber(row.**number, column.name);
     return quotedInteger(row.*std::get<int Row::*>(column.field));
 }
 

@@ -111,7 +111,7 @@ std::string replaceValue(const ReplaceColumn& column, const db::Field& field) {
                 std::string text = field.asString();
                 if (writtenAsItStands(text)) return quoted(text);
             }
-            return quotedNumber(field.asFloat());
+            return quotedNumber(field.asFloat(), column.name);
         }
         // The suite's programs wrote yes as -1; a bit column stores that as 1, so 1 is what
         // the target must hold.

@@ -1,6 +1,7 @@
 #include "host/SqlBatch.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "host/Server.h"
 #include "platform/os/Format.h"
@@ -58,7 +59,12 @@ std::string quoted(const std::string& text) {
     return out;
 }
 
-std::string quotedNumber(double value) { return quoted(os::formatNumber(value)); }
+std::string quotedNumber(double value, std::string_view column) {
+    if (!std::isfinite(value))
+        throw os::NonFiniteNumber("Column [" + std::string(column) + "] is not a finite number: " +
+                                  os::nonFiniteName(value) + " - nothing written");
+    return quoted(os::formatNumber(value));
+}
 std::string quotedInteger(long long value) { return quoted(os::formatInteger(value)); }
 
 }  // namespace host

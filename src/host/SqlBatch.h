@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -19,8 +20,9 @@ std::string batchText(const std::vector<std::string>& batch);
 // Quoting: the one way every value reaches SQL text. Single quotes doubled; a NUL character
 // never reaches SQL: the text ends there, as every database path reads a stored text.
 std::string quoted(const std::string& text);
-// A number as a quoted SQL literal in fixed notation ('12.5').
-std::string quotedNumber(double value);
+// A number as a quoted SQL literal in fixed notation ('12.5'). A NaN or an infinity throws
+// os::NonFiniteNumber naming the column, so that the row fails before anything is written.
+std::string quotedNumber(double value, std::string_view column);
 std::string quotedInteger(long long value);
 
 }  // namespace host

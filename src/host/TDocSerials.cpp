@@ -43,15 +43,14 @@ std::string TDocSerials::GenerateSQL() {
     if (os::trim(zBranch).empty()) return fail("2", "Branch Code is Blank");
     if (os::trim(zTxTp).empty()) return fail("3", "TxTp is Blank");
 
-    // A document holds many serials, several on one line: only the same serial of the same
-    // item on the same line of the same document is a duplicate. LINENO is a keyword of
-    // SQL Server, so the line column must be named in brackets or the check never reads.
+    // Per document, not per serial: serials are written with their document, so any serial
+    // row of it already stored means the document itself was uploaded before (a second
+    // upload would double every serial of it).
     if (zCheckDups == "Y" &&
         refuseStored(zQuery, zDatabase,
                      "SELECT RecID FROM DOCSerials WITH (NOLOCK)  WHERE CO = " + quoted(zCO) +
                          " AND Branch = " + quoted(zBranch) + " AND TxTp = " + quoted(zTxTp) +
-                         " AND DocNo = " + quoted(zDocNo) + " AND [LineNo] = " + quotedInteger(zLineNo) +
-                         " AND [StockCode] = " + quoted(zStockCode) + " AND [Serialno] = " + quoted(zSerialNo),
+                         " AND DocNo = " + quoted(zDocNo),
                      "DOCSerials", zDocNo, zTxTp))
         return failure();
 

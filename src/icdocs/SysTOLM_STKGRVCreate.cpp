@@ -26,7 +26,7 @@ namespace {
 class InsertRow {
 public:
     InsertRow& text(const char* name, const std::string& value) { return add(name, quoted(value)); }
-    InsertRow& number(const char* name, double value) { return add(name, host::quotedNumber(value)); }
+    InsertRow& number(const char* name, double value) { return add(name, host::quotedNumber(value, name)); }
     InsertRow& integer(const char* name, long long value) { return add(name, host::quotedInteger(value)); }
     std::string sql(const char* table) const {
         return std::string("INSERT INTO ") + table + " ( " + names_ + " ) VALUES ( " + values_ + ")";

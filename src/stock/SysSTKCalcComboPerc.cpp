@@ -141,20 +141,20 @@ bool ComboPerc::CalculateSTKComboHdr() {
         if (!finite({line.costExcl, line.costIncl, line.totCostExcl, line.totCostIncl, perc, sellExcl, sellIncl,
                      line.totalExcl, line.totalIncl, line.priceExcl, line.priceIncl}))
             return fail("Combo Line Values out of range : " + line.stockCode + " [" + line.linkCode + "]");
-        batch.push_back("UPDATE STKComboDet SET [CostExcl] = " + quotedNumber(line.costExcl) +
-                        ",[CostIncl] = " + quotedNumber(line.costIncl) + ",[TotCostExcl] = " +
-                        quotedNumber(line.totCostExcl) + ",[TotCostIncl] = " + quotedNumber(line.totCostIncl) +
-                        ",[PercOfTotal] = " + quotedNumber(perc) + ",[SellExcl] = " + quotedNumber(sellExcl) +
-                        ",[SellIncl] = " + quotedNumber(sellIncl) + ",[TotalExcl] = " + quotedNumber(line.totalExcl) +
-                        ",[TotalIncl] = " + quotedNumber(line.totalIncl) + ",[DefSellExcl] = " +
-                        quotedNumber(line.priceExcl) + ",[DefSellIncl] = " + quotedNumber(line.priceIncl) + "," +
+        batch.push_back("UPDATE STKComboDet SET [CostExcl] = " + quotedNumber(line.costExcl, "CostExcl") +
+                        ",[CostIncl] = " + quotedNumber(line.costIncl, "CostIncl") + ",[TotCostExcl] = " +
+                        quotedNumber(line.totCostExcl, "TotCostExcl") + ",[TotCostIncl] = " + quotedNumber(line.totCostIncl, "TotCostIncl") +
+                        ",[PercOfTotal] = " + quotedNumber(perc, "PercOfTotal") + ",[SellExcl] = " + quotedNumber(sellExcl, "SellExcl") +
+                        ",[SellIncl] = " + quotedNumber(sellIncl, "SellIncl") + ",[TotalExcl] = " + quotedNumber(line.totalExcl, "TotalExcl") +
+                        ",[TotalIncl] = " + quotedNumber(line.totalIncl, "TotalIncl") + ",[DefSellExcl] = " +
+                        quotedNumber(line.priceExcl, "DefSellExcl") + ",[DefSellIncl] = " + quotedNumber(line.priceIncl, "DefSellIncl") + "," +
                         stamp + " WHERE [RecID] = " + host::quotedInteger(line.recID));
     }
     if (!finite({totCostExcl, totCostIncl, totalExcl, totalIncl}))
         return fail("Combo Totals out of range : " + comboNo_);
-    batch.push_back("UPDATE STKComboHdr SET [CostExcl] = " + quotedNumber(totCostExcl) + ",[CostIncl] = " +
-                    quotedNumber(totCostIncl) + ",[DefsellExcl] = " + quotedNumber(totalExcl) +
-                    ",[DefsellIncl] = " + quotedNumber(totalIncl) + " WHERE [CO] = " + quoted(S.LoginCO) +
+    batch.push_back("UPDATE STKComboHdr SET [CostExcl] = " + quotedNumber(totCostExcl, "CostExcl") + ",[CostIncl] = " +
+                    quotedNumber(totCostIncl, "CostIncl") + ",[DefsellExcl] = " + quotedNumber(totalExcl, "DefsellExcl") +
+                    ",[DefsellIncl] = " + quotedNumber(totalIncl, "DefsellIncl") + " WHERE [CO] = " + quoted(S.LoginCO) +
                     " AND [Branch] = " + quoted(S.SHSTK) + " AND [ComboNo] = " + quoted(comboNo_));
     host::sfg_ClearSQL(S);
     for (const std::string& sql : batch) host::sfg_AddSQL(S, sql);

@@ -44,7 +44,8 @@ std::optional<double> numberOf(const std::string& text) {
     std::string t = os::trim(text);
     double v = 0;
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (t.empty() || ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+    // from_chars reads "inf" and "nan" too: no rate, and no whole number to take of one.
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 
@@ -239,13 +240,13 @@ bool KitCosts::sckc_Update_KitCosts() {
     }
     const Results& r = results_;
     host::sfg_AddSQL(S,
-                     "UPDATE STKMaster SET [VATCode] = " + quoted(vatCode_) + ",[CustomVATRate] = " + quotedNumber(rate_) +
-                         ", LastCostExcl = " + quotedNumber(r.LastCostExcl) + ", LastCostIncl = " +
-                         quotedNumber(r.LastCostIncl) + ", AvgCostExcl = " + quotedNumber(r.AvgCostExcl) +
-                         ", AvgCostIncl = " + quotedNumber(r.AvgCostIncl) + ", BuyCostExcl = " +
-                         quotedNumber(r.BuyCostExcl) + ", BuyCostIncl = " + quotedNumber(r.BuyCostIncl) +
-                         ", RebateLastExcl = " + quotedNumber(r.RebateLastExcl) + ", RebateAvgExcl = " +
-                         quotedNumber(r.RebateAvgExcl) + " WHERE RecID = " + quoted(os::formatInteger(recID_)),
+                     "UPDATE STKMaster SET [VATCode] = " + quoted(vatCode_) + ",[CustomVATRate] = " + quotedNumber(rate_, "CustomVATRate") +
+                         ", LastCostExcl = " + quotedNumber(r.LastCostExcl, "LastCostExcl") + ", LastCostIncl = " +
+                         quotedNumber(r.LastCostIncl, "LastCostIncl") + ", AvgCostExcl = " + quotedNumber(r.AvgCostExcl, "AvgCostExcl") +
+                         ", AvgCostIncl = " + quotedNumber(r.AvgCostIncl, "AvgCostIncl") + ", BuyCostExcl = " +
+                         quotedNumber(r.BuyCostExcl, "BuyCostExcl") + ", BuyCostIncl = " + quotedNumber(r.BuyCostIncl, "BuyCostIncl") +
+                         ", RebateLastExcl = " + quotedNumber(r.RebateLastExcl, "RebateLastExcl") + ", RebateAvgExcl = " +
+                         quotedNumber(r.RebateAvgExcl, "RebateAvgExcl") + " WHERE RecID = " + quoted(os::formatInteger(recID_)),
                      "NEW");
     host::TSysAudit audit = auditRow("STKMSA");
     audit.zStockCode = stockCode_;
@@ -285,9 +286,13 @@ bool KitCosts::sckc_KIT_Selling_Prices(double rate) {
             double p = excl - avg;
             double mup = (avg != 0 && p != 0) ? R2(p / avg * 100) : 0;
             double gp = (p != 0 && excl != 0) ? R2(p / excl * 100) : 0;
-            host::sfg_AddSQL(S, "UPDATE STKPRICE SET [Excl] = " + quotedNumber(excl) + ",[Incl] = " +
-                                    quotedNumber(incl) + ",[Mup] = " + quotedNumber(mup) + ",[Gp] = " +
-                                    quotedNumber(gp) + ",[Version] = " + quoted(S.ProgramVersion) + "," + stamp +
+            // Appended one by one, so that of several values that cannot be written the first
+            // column is the one named.
+            std::string update = "UPDATE STKPRICE SET [Excl] = " + quotedNumber(excl, "Excl");
+            update += ",[Incl] = " + quotedNumber(incl, "Incl");
+            update += ",[Mup] = " + quotedNumber(mup, "Mup");
+            update += ",[Gp] = " + quotedNumber(gp, "Gp");
+            host::sfg_AddSQL(S, update + ",[Version] = " + quoted(S.ProgramVersion) + "," + stamp +
                                     " WHERE [RecID] = " + quoted(q.text("RecID")));
             host::TSysAudit audit = auditRow("STKPRC");
             audit.zStockCode = q.text("StockCode");
@@ -302,6 +307,9 @@ bool KitCosts::sckc_KIT_Selling_Prices(double rate) {
             if (result != "0") return fail("Error Writing SysAudit : " + result);
             host::sfg_AddSQL(S, audit.zReturnSQL);
         }
+    } catch (const os::NonFiniteNumber& e) {
+        // A price the rate cannot give (a rate of -100 divides by nothing) is no failed read.
+        return fail(e.what());
     } catch (const std::exception& e) {
         // A price row that cannot be read is as bad as a list that cannot: no price moves.
         std::string message = std::string("SQL Error on Table: STKPrice :-\r") + e.what();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -337,7 +337,7 @@ TEST(DocumentSerialWriter, StoresEveryFieldAndChecksTheFirstMissingKey) {
     }
 }
 
-TEST(DocumentSerialWriter, OnlyTheSameSerialOfTheSameLineIsADuplicate) {
+TEST(DocumentSerialWriter, AnySerialOfADocumentAlreadyStoredMakesItADuplicate) {
     ServerFixture f;
     f.connect();
     Server& S = f.S();
@@ -346,40 +346,36 @@ TEST(DocumentSerialWriter, OnlyTheSameSerialOfTheSameLineIsADuplicate) {
     ASSERT_EQ(s.GenerateSQL(), "0");
     runOnStore(S, s.ReturnSQL());
 
+    // Once one serial of the document is stored, the document was uploaded before: every
+    // further serial of it is refused, whatever its line, item or number.
+    const char* duplicate = "98 - Duplicate Document Found. Doc.No : 000123  [POSAIN]";
     struct Case {
         const char* name;
-        int line;
-        const char* stockCode;
-        const char* serial;
+        std::function<void(TDocSerials&)> change;
         const char* expected;
     };
     const Case cases[] = {
-        {"second serial of the line", 1, "S1", "SN-2", "0"},
-        {"same serial on another line", 2, "S1", "SN-1", "0"},
-        {"same serial of another item", 1, "S2", "SN-1", "0"},
-        {"same serial again", 1, "S1", "SN-1", "98 - Duplicate Document Found. Doc.No : 000123  [POSAIN]"},
+        {"second serial of the line", [](TDocSerials& s) { s.zSerialNo = "SN-2"; }, duplicate},
+        {"same serial on another line", [](TDocSerials& s) { s.zLineNo = 2; }, duplicate},
+        {"another item", [](TDocSerials& s) { s.zStockCode = "S2"; }, duplicate},
+        {"same serial again", [](TDocSerials&) {}, duplicate},
+        {"another document", [](TDocSerials& s) { s.zDocNo = "000124"; }, "0"},
+        {"another type", [](TDocSerials& s) { s.zTxTp = "POSACR"; }, "0"},
+        {"check off", [](TDocSerials& s) { s.zCheckDups = "N"; }, "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fillSerial(s, c.line, c.stockCode, c.serial);
+        fillSerial(s, 1, "S1", "SN-1");
+        c.change(s);
         EXPECT_EQ(s.GenerateSQL(), c.expected);
     }
-    // Stored one after the other, the second serial of the document is accepted too.
-    fillSerial(s, 1, "S1", "SN-2");
-    ASSERT_EQ(s.GenerateSQL(), "0");
-    runOnStore(S, s.ReturnSQL());
-    EXPECT_EQ(testsupport::scalar(f.storeDb(), "SELECT COUNT(*) FROM DOCSerials"), "2");
-
-    fillSerial(s, 1, "S1", "SN-1");
-    s.zCheckDups = "N";
-    EXPECT_EQ(s.GenerateSQL(), "0");
 
     TDocSerials elsewhere(S.cData.VorlaneCommon.get());
     fillSerial(elsewhere, 1, "S1", "SN-1");
     EXPECT_EQ(elsewhere.GenerateSQL().rfind("99 - SQL Error Reading DOCSerials. - ", 0), 0u);
 }
 
-TEST(DocumentSerialWriter, TheDuplicateCheckNamesTheLineColumnTheWaySqlServerAccepts) {
+TEST(DocumentSerialWriter, TheDuplicateCheckReadsByTheDocumentsKeysAlone) {
     ServerFixture f;
     f.connect();
     QueryLog log(f.S().gData.Vorlane.get());
@@ -387,9 +383,6 @@ TEST(DocumentSerialWriter, TheDuplicateCheckNamesTheLineColumnTheWaySqlServerAcc
     fillSerial(s, 4, "S1", "SN-1");
     ASSERT_EQ(s.GenerateSQL(), "0");
     ASSERT_EQ(log.queries.size(), 1u);
-    // LINENO is a statement keyword of SQL Server: left bare, the check fails with "99" there
-    // and no serial of any document can be written.
-    EXPECT_FALSE(std::regex_search(log.queries[0], std::regex(R"((^|[^\[\w])LineNo\b)", std::regex::icase)))
-        << log.queries[0];
-    EXPECT_NE(log.queries[0].find("[LineNo] = '4'"), std::string::npos) << log.queries[0];
+    EXPECT_EQ(log.queries[0], "SELECT RecID FROM DOCSerials WITH (NOLOCK)  WHERE CO = '01' AND Branch = '001' AND "
+                              "TxTp = 'POSAIN' AND DocNo = '000123'");
 }

@@ -139,6 +139,8 @@ TEST(KitCosts, FailuresLeaveTheKitAndItsPricesAsTheyWere) {
         const char* setUp;      // SQLite script on the store
         const char* parameter;  // company parameter 1
         const char* message;    // the message begins with it
+        double cost = 10;         // the component's costs excluding tax
+        double inclFactor = 1.1;  // its costs including tax over those excluding
     };
     const Case cases[] = {
         {"a component cost that cannot be read", "ALTER TABLE STKMaster RENAME COLUMN RebateAvgExcl TO Gone", "15",
@@ -149,13 +151,19 @@ TEST(KitCosts, FailuresLeaveTheKitAndItsPricesAsTheyWere) {
          "CREATE TRIGGER Refuse BEFORE UPDATE ON STKPrice BEGIN SELECT RAISE(ABORT, 'price locked'); END", "15",
          "Kit Costs NOT Updated : K1\r"},
         {"no standard rate", "", "fifteen", "Company Parameter 1 (Standard VAT Rate) is not a number : 'fifteen'"},
+        {"an infinite standard rate", "", "inf", "Company Parameter 1 (Standard VAT Rate) is not a number : 'inf'"},
+        {"a standard rate that is no number", "", "nan", "Company Parameter 1 (Standard VAT Rate) is not a number : 'nan'"},
+        // Costs including tax that vanish beside those excluding it give the kit a tax rate of
+        // exactly -100: a price excluding tax would be divided by nothing.
+        {"a tax rate of -100", "", "15", "Column [Excl] is not a finite number: infinity - nothing written", 1e12,
+         1e-17},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::StockShop shop;
         auto db = shop.f.storeDb();
         testsupport::exec(db, std::string("UPDATE SYSParameter SET ParamValue = '") + c.parameter + "' WHERE ParamNo = 1");
-        kit(shop, 0, "1", {{"A", 10, false, 1, "E", 1.1}});
+        kit(shop, 0, "1", {{"A", c.cost, false, 1, "E", c.inclFactor}});
         putRow(db, layouts::STKPrice, {{"StockCode", "K1"}, {"LinkCode", ""}, {"PriceCode", "P1"}, {"Incl", "115"},
                                        {"Excl", "100"}}, "store");
         std::string before = testsupport::layoutRows(db, layouts::STKPrice, "1 = 1") +

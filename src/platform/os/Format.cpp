@@ -8,8 +8,14 @@
 
 namespace os {
 
+std::string nonFiniteName(double value) {
+    if (std::isnan(value)) return "NaN";
+    return value < 0 ? "-infinity" : "infinity";
+}
+
 std::string formatNumber(double value) {
-    if (!std::isfinite(value) || value == 0) return "0";
+    if (!std::isfinite(value)) throw NonFiniteNumber("Not a finite number: " + nonFiniteName(value));
+    if (value == 0) return "0";
     // Most values are short: the shortest text that reads back as the value, when it has no
     // exponent and at most 15 significant digits, is already the value rounded to 15 digits
     // (the two differ by less than half a unit of the 16th digit), so the longer road below

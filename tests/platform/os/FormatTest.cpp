@@ -29,10 +29,12 @@ void expectFixedNotation() {
         {1e-7, "0.0000001"},
         {-2.5e-10, "-0.00000000025"},
         {999999999999999.9, "1000000000000000"},            // rounding carries into a new digit
-        {std::numeric_limits<double>::quiet_NaN(), "0"},
-        {std::numeric_limits<double>::infinity(), "0"},
     };
     for (const Case& c : cases) EXPECT_EQ(os::formatNumber(c.value), c.text) << c.text;
+    // No text stands for these: "0" would store a wrong figure as if it were right.
+    for (double v : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity()})
+        EXPECT_THROW(os::formatNumber(v), os::NonFiniteNumber) << v;
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ std::string batchText(const std::vector<std::string>& batch) {
 }
 
 std::string quoted(const std::string& text) {
-    // A text ends at its first NUL, as every database path reads one (README, Databases).
+    // A text ends at its first NUL, as every database path reads one (docs/databases.md, the NUL rule).
     const std::size_t end = std::min(text.find('\0'), text.size());
     std::string out;
     out.reserve(end + static_cast<std::size_t>(std::count(text.begin(), text.begin() + end, '\'')) + 2);

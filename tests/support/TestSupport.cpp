@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -51,8 +52,10 @@ std::string RecordingView::allLog() const {
     return all;
 }
 
-void createDatabase(const fs::path& file, const std::string& kind) {
-    fs::create_directories(file.parent_path());
+namespace {
+
+// Runs every file of schema/<kind>/ in name order into a new file.
+void buildFromSchema(const fs::path& file, const std::string& kind) {
     fs::path folder = fs::path(buildpaths::SourceDir) / "schema" / kind;
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -61,7 +64,7 @@ void createDatabase(const fs::path& file, const std::string& kind) {
     db::createSqliteDatabase(file.string());
     auto connection = openRaw(file);
     // One transaction for the whole schema: statement by statement, each CREATE would wait
-    // for its own sync to disk, and every fixture builds three databases.
+    // for its own sync to disk.
     connection->executeScript("BEGIN");
     for (const auto& f : files) {
         std::ifstream in(f);
@@ -70,6 +73,57 @@ void createDatabase(const fs::path& file, const std::string& kind) {
         connection->executeScript(text.str());
     }
     connection->executeScript("COMMIT");
+    // Everything into the main file, so that the file alone is the whole database.
+    connection->executeScript("PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
+// Running the schema is most of what a fixture costs, and a table test builds dozens of
+// fixtures of three databases each. So each kind is built once per process, closed, and kept
+// as the bytes of its file; every database after that is a copy. The copy is made after the
+// builder's connection closed and checkpointed, so the main file holds every page, and its
+// header keeps the WAL mode the server requires. The bytes live in memory rather than in a
+// folder: a test that crashes or is killed on its time-out leaves nothing behind.
+class SchemaTemplates {
+public:
+    const std::string& bytes(const std::string& kind) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto found = built_.find(kind);
+        if (found == built_.end()) found = built_.emplace(kind, build(kind)).first;
+        return found->second;
+    }
+
+private:
+    static std::string build(const std::string& kind) {
+        TempDir dir;
+        fs::path file = dir.path() / (kind + ".db");
+        buildFromSchema(file, kind);
+        fs::path log = file;
+        log += "-wal";
+        std::error_code ec;
+        if (fs::exists(log) && fs::file_size(log, ec) != 0)
+            throw std::runtime_error("the " + kind + " template kept a write-ahead log after closing");
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        if (!in) throw std::runtime_error("cannot read the " + kind + " template");
+        return content.str();
+    }
+
+    std::mutex mutex_;
+    std::map<std::string, std::string> built_;
+};
+
+}  // namespace
+
+void createDatabase(const fs::path& file, const std::string& kind) {
+    static SchemaTemplates templates;
+    const std::string& bytes = templates.bytes(kind);
+    fs::create_directories(file.parent_path());
+    if (fs::exists(file)) throw std::runtime_error("the database " + file.string() + " exists already");
+    std::ofstream out(file, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw std::runtime_error("cannot write the database " + file.string());
 }
 
 std::unique_ptr<db::SqliteConnection> openRaw(const fs::path& file) {

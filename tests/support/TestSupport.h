@@ -47,8 +47,8 @@ public:
     std::vector<std::string> standardError;
 };
 
-// Creates (or extends) a SQLite database file from every file of schema/<kind>/ ("common"
-// or "company") in name order.
+// Creates a new SQLite database file (in WAL mode) holding every table of schema/<kind>/
+// ("common" or "company"): a copy of the kind's database, built from schema/ once per process.
 void createDatabase(const std::filesystem::path& file, const std::string& kind);
 
 // Direct access to a database file, beside the server's own connections.

@@ -7,180 +7,84 @@
 #include <utility>
 
 #include "platform/db/Error.h"
+#include "platform/db/TsqlSubset.h"
+#include "platform/db/TsqlTokens.h"
 
 namespace db::tsql {
 
 namespace {
 
-// The lexer keeps only what the translation needs: where each token lies in the source, so
-// that the SQLite text is the source copied through with a few spans replaced.
-enum class Kind : std::uint8_t { Word, Name, Text, Number, Punct };
+// --- the rewrite of one statement -----------------------------------------------------------
 
-struct Token {
-    Kind kind;
-    char punct;     // Punct: the character
-    bool national;  // Text: written N'...'
-    std::uint32_t begin, end;
+// Text put in before or after a token by the rewrite. Of several at one place, closers go
+// first, inner ones before outer ones; then openers, outer ones first.
+struct Insertion {
+    std::uint32_t pos;
+    bool opener;
+    std::int64_t nesting;  // closers: the construct's first token; openers: its last
+    std::string text;
+    bool operator<(const Insertion& o) const {
+        if (pos != o.pos) return pos < o.pos;
+        if (opener != o.opener) return !opener;
+        return nesting > o.nesting;
+    }
 };
 
-bool wordStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '@' || c == '#' || c >= 0x80; }
-bool wordPart(unsigned char c) { return wordStart(c) || (c >= '0' && c <= '9') || c == '$'; }
-bool digit(unsigned char c) { return c >= '0' && c <= '9'; }
+// A SELECT with TOP whose end is not reached yet: its LIMIT goes where it ends.
+struct Limit {
+    int depth;
+    std::string_view count;
+};
 
-char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+// One statement's rewrite in progress: the copy made so far and what the tokens read so far
+// left open.
+struct Rewrite {
+    Rewrite(std::string_view source, std::size_t from, std::size_t to, bool isDdl, std::uint32_t start)
+        : src(source), b(from), e(to), ddl(isDdl), cursor(start) {}
 
-bool equalsUpper(std::string_view text, std::string_view upperWord) {
-    if (text.size() != upperWord.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (upperAscii(text[i]) != upperWord[i]) return false;
-    return true;
-}
-
-std::string toUpper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = upperAscii(c);
-    return out;
-}
-
-// Appends the tokens of the statement that starts at `from`, up to and including the ';' that
-// ends it (none at the end of the text), and returns where the next one starts. A batch is
-// lexed a statement at a time, so that a long one never holds tokens for the whole text.
-std::size_t lexStatement(std::string_view s, std::size_t from, std::vector<Token>& tokens) {
-    const std::size_t n = s.size();
-    std::size_t i = from;
-    auto at = [&](std::size_t k) -> unsigned char { return k < n ? static_cast<unsigned char>(s[k]) : 0; };
-    auto push = [&](Kind kind, std::size_t b, std::size_t e, char p = 0, bool national = false) {
-        tokens.push_back(Token{kind, p, national, static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(e)});
-    };
-    // A quoted run closed by `close`, where two closers in a row stand for one.
-    auto quoted = [&](std::size_t from, char close, const char* what) {
-        std::size_t k = from;
-        while (true) {
-            k = s.find(close, k);
-            if (k == std::string_view::npos) throw Error(std::string("Unterminated ") + what + " in the SQL text");
-            if (at(k + 1) == static_cast<unsigned char>(close)) { k += 2; continue; }
-            return k + 1;
-        }
-    };
-    while (i < n) {
-        unsigned char c = at(i);
-        if (c <= ' ') { ++i; continue; }
-        if (c == '-' && at(i + 1) == '-') {
-            while (i < n && s[i] != '\n') ++i;
-            continue;
-        }
-        if (c == '/' && at(i + 1) == '*') {
-            std::size_t close = s.find("*/", i + 2);
-            if (close == std::string_view::npos) throw Error("Unterminated comment in the SQL text");
-            // SQL Server nests block comments, SQLite ends one at the first "*/": the two
-            // would not agree on where the statement goes on. An opener that shares its "*"
-            // with the closer ("/* /*/") counts too: SQL Server reads it first.
-            if (s.substr(i + 2, close + 1 - (i + 2)).find("/*") != std::string_view::npos)
-                throw Unsupported("nested /* */ comment");
-            i = close + 2;
-            continue;
-        }
-        if (c == '\'') {
-            std::size_t e = quoted(i + 1, '\'', "text literal");
-            push(Kind::Text, i, e);
-            i = e;
-            continue;
-        }
-        if ((c == 'N' || c == 'n') && at(i + 1) == '\'') {
-            std::size_t e = quoted(i + 2, '\'', "text literal");
-            push(Kind::Text, i, e, 0, true);
-            i = e;
-            continue;
-        }
-        if (c == '[') {
-            std::size_t e = quoted(i + 1, ']', "bracketed name");
-            push(Kind::Name, i, e);
-            i = e;
-            continue;
-        }
-        if (c == '"') {
-            std::size_t e = quoted(i + 1, '"', "quoted name");
-            push(Kind::Name, i, e);
-            i = e;
-            continue;
-        }
-        if (digit(c) || (c == '.' && digit(at(i + 1)))) {
-            std::size_t e = i;
-            while (digit(at(e)) || at(e) == '.') ++e;
-            if ((at(e) == 'e' || at(e) == 'E') &&
-                (digit(at(e + 1)) || ((at(e + 1) == '+' || at(e + 1) == '-') && digit(at(e + 2))))) {
-                e += 2;
-                while (digit(at(e))) ++e;
+    // Copies the source up to pos, with the insertions that fall before it.
+    void emitTo(std::uint32_t pos) {
+        for (; nextInsert < inserts.size() && inserts[nextInsert].pos <= pos; ++nextInsert) {
+            const Insertion& in = inserts[nextInsert];
+            if (in.pos > cursor) {
+                out.append(src.data() + cursor, in.pos - cursor);
+                cursor = in.pos;
             }
-            push(Kind::Number, i, e);
-            i = e;
-            continue;
+            out.append(in.text);
         }
-        if (wordStart(c)) {
-            std::size_t e = i + 1;
-            while (e < n && wordPart(at(e))) ++e;
-            push(Kind::Word, i, e);
-            i = e;
-            continue;
+        if (pos > cursor) {
+            out.append(src.data() + cursor, pos - cursor);
+            cursor = pos;
         }
-        push(Kind::Punct, i, i + 1, static_cast<char>(c));
-        ++i;
-        if (c == ';') return i;
     }
-    return i;
-}
+    void replace(std::uint32_t from, std::uint32_t to, std::string_view with) {
+        emitTo(from);
+        out.append(with);
+        cursor = to;
+    }
 
-// Words that may stand before '(' without being a function call.
-bool keywordBeforeParen(std::string_view w) {
-    static constexpr std::string_view words[] = {
-        "IN",   "EXISTS", "VALUES", "AND",   "OR",    "NOT",      "ON",   "WHERE", "SELECT", "FROM", "AS",
-        "JOIN", "WHEN",   "THEN",   "ELSE",  "CASE",  "LIKE",     "BY",   "SET",   "IS",     "ALL",  "UNION",
-        "ANY",  "SOME",   "INTO",   "END",   "HAVING", "BETWEEN", "ESCAPE", "EXCEPT", "INTERSECT", "DISTINCT"};
-    for (std::string_view k : words)
-        if (equalsUpper(w, k)) return true;
-    return false;
-}
+    std::string_view src;
+    std::size_t b, e;
+    bool ddl;
+    std::size_t k = 0;  // the token in hand; a step that takes the tokens after it moves k on
+    std::string out;
+    std::uint32_t cursor;
+    std::vector<Insertion> inserts;
+    std::size_t nextInsert = 0;
+    std::vector<bool> plusAt;  // the + at b + i is an addition
+    Verb verb = Verb::Other;
+    std::vector<Limit> limits;
+    // The UNION, EXCEPT or INTERSECT seen so far at each depth: a LIMIT after one of them
+    // would cut the whole compound, where TOP cuts only its own SELECT.
+    std::vector<std::string> setOperators = std::vector<std::string>(1);
+    int depth = 0;
+    int deleteFroms = 0;
+};
 
-// The functions SQL Server and the embedded backend (with its registered rules) compute alike.
-bool supportedFunction(std::string_view w) {
-    // Not AVG: SQL Server averages whole-number columns to a whole number, decimals to a
-    // decimal, and SQLite stores a decimal without a fraction as a whole number, so the two
-    // cannot be told apart here.
-    static constexpr std::string_view names[] = {"COUNT",  "SUM", "MIN",   "MAX",   "CONCAT",
-                                                 "ISNULL", "LEN", "UPPER", "LOWER", "ABS", "COALESCE"};
-    for (std::string_view k : names)
-        if (equalsUpper(w, k)) return true;
-    return false;
-}
-
-// Functions whose result may be a text: SQLite compares such a result by bytes, SQL Server by
-// the database's collation, so the result is given the collation of our text columns.
-bool textResult(std::string_view w) {
-    static constexpr std::string_view names[] = {"UPPER", "LOWER", "CONCAT", "ISNULL", "COALESCE", "MIN", "MAX"};
-    for (std::string_view k : names)
-        if (equalsUpper(w, k)) return true;
-    return false;
-}
-
-// Words of SQLite's dialect that SQL Server does not read the same way, or at all.
-bool sqliteOnlyWord(std::string_view w) {
-    static constexpr std::string_view words[] = {
-        "LIMIT", "OFFSET", "GLOB", "REGEXP", "MATCH", "RETURNING", "NOTNULL", "TRUE", "FALSE", "ROWID", "OID",
-        "_ROWID_", "COLLATE", "CONFLICT", "INDEXED", "RAISE", "NOTHING", "PRAGMA"};
-    for (std::string_view k : words)
-        if (equalsUpper(w, k)) return true;
-    return false;
-}
-
-// Deeper IF EXISTS ... ELSE IF chains are refused: each level is a level of recursion here.
-constexpr int MaxIfDepth = 16;
-// More + in one statement is refused: each one's operands are found by walking the statement.
-constexpr int MaxPlusOperators = 1000;
-
-class Translator {
+class Translator : TokenList {
 public:
     Translator(std::string_view source, const NowText& now, const std::vector<std::string>& boundNames)
-        : src_(source), now_(now), bound_(boundNames) {}
+        : TokenList(source), now_(now), bound_(boundNames) {}
 
     // A text that is not SQL is refused before any construct outside the subset, wherever the
     // two lie in the batch: so the text after a refused statement is still lexed.
@@ -219,67 +123,33 @@ public:
     }
 
 private:
-    std::string_view text(std::size_t k) const { return src_.substr(toks_[k].begin, toks_[k].end - toks_[k].begin); }
-    bool isWord(std::size_t k, std::string_view upperWord) const {
-        return k < toks_.size() && toks_[k].kind == Kind::Word && equalsUpper(text(k), upperWord);
-    }
-    bool isPunct(std::size_t k, char c) const {
-        return k < toks_.size() && toks_[k].kind == Kind::Punct && toks_[k].punct == c;
-    }
-    // A name without its brackets or quotes.
-    std::string bareName(std::size_t k) const {
-        std::string_view t = text(k);
-        if (toks_[k].kind != Kind::Name) return std::string(t);
-        std::string out;
-        char close = t.front() == '[' ? ']' : '"';
-        for (std::size_t i = 1; i + 1 < t.size(); ++i) {
-            out += t[i];
-            if (t[i] == close) ++i;
-        }
-        return out;
-    }
-    bool isOwnerPrefix(std::size_t k, std::size_t e) const {
-        if (k + 1 >= e || !isPunct(k + 1, '.')) return false;
-        if (k > 0 && isPunct(k - 1, '.')) return false;
-        if (toks_[k].kind == Kind::Word) return equalsUpper(text(k), "DBO");
-        return toks_[k].kind == Kind::Name && equalsUpper(bareName(k), "DBO");
-    }
-    std::string literalContent(std::size_t k) const {
-        std::string_view t = text(k);
-        std::size_t from = toks_[k].national ? 2 : 1;
-        std::string out;
-        for (std::size_t i = from; i + 1 < t.size(); ++i) {
-            out += t[i];
-            if (t[i] == '\'') ++i;
-        }
-        return out;
-    }
     const std::string& nowLiteral() {
         if (nowLiteral_.empty()) nowLiteral_ = "'" + now_() + "'";
         return nowLiteral_;
     }
-    std::size_t matchingParen(std::size_t open, std::size_t e) const {
-        int depth = 0;
-        for (std::size_t k = open; k < e; ++k) {
-            if (isPunct(k, '(')) ++depth;
-            else if (isPunct(k, ')') && --depth == 0) return k;
-        }
-        throw Error("Unbalanced parentheses in the SQL text");
-    }
+
+    // --- statements ---------------------------------------------------------------------------
 
     Step statement(std::size_t b, std::size_t e) {
+        // The statements of the subset by their first word, and the translation each takes.
+        struct StatementKind {
+            std::string_view word;
+            Step (Translator::*translate)(std::size_t, std::size_t);
+        };
+        static constexpr StatementKind kinds[] = {
+            {"SELECT", &Translator::dataStatement},   {"INSERT", &Translator::dataStatement},
+            {"UPDATE", &Translator::dataStatement},   {"DELETE", &Translator::dataStatement},
+            {"TRUNCATE", &Translator::truncate},      {"IF", &Translator::ifExists},
+            {"EXEC", &Translator::exec},              {"EXECUTE", &Translator::exec},
+            {"CREATE", &Translator::schemaStatement}, {"DROP", &Translator::schemaStatement},
+            {"ALTER", &Translator::schemaStatement},
+        };
         if (toks_[b].kind != Kind::Word) throw Unsupported("statement starting with " + std::string(text(b)));
         std::string_view w = text(b);
-        if (equalsUpper(w, "SELECT") || equalsUpper(w, "INSERT") || equalsUpper(w, "UPDATE") ||
-            equalsUpper(w, "DELETE"))
-            return sqlStep(rewrite(b, e, false));
-        if (equalsUpper(w, "TRUNCATE")) return truncate(b, e);
-        if (equalsUpper(w, "IF")) return ifExists(b, e);
-        if (equalsUpper(w, "EXEC") || equalsUpper(w, "EXECUTE")) return exec(b, e);
-        if (equalsUpper(w, "CREATE") || equalsUpper(w, "DROP") || equalsUpper(w, "ALTER"))
-            return sqlStep(rewrite(b, e, true));
-        if (equalsUpper(w, "BEGIN")) throw Unsupported("BEGIN ... END block or transaction");
-        if (equalsUpper(w, "WITH")) throw Unsupported("WITH (common table expression)");
+        for (const StatementKind& kind : kinds)
+            if (equalsUpper(w, kind.word)) return (this->*kind.translate)(b, e);
+        for (const Refusal& r : RefusedStatements)
+            if (equalsUpper(w, r.spelling)) throw Unsupported(std::string(r.construct));
         throw Unsupported(toUpper(w));
     }
 
@@ -288,6 +158,9 @@ private:
         s.sql = std::move(sql);
         return s;
     }
+
+    Step dataStatement(std::size_t b, std::size_t e) { return sqlStep(rewrite(b, e, false)); }
+    Step schemaStatement(std::size_t b, std::size_t e) { return sqlStep(rewrite(b, e, true)); }
 
     Step truncate(std::size_t b, std::size_t e) {
         if (!isWord(b + 1, "TABLE") || b + 2 >= e) throw Unsupported("TRUNCATE without TABLE");
@@ -367,421 +240,294 @@ private:
         return s;
     }
 
-    // --- operands of a binary + -------------------------------------------------------------
-
-    // Words that never end an operand: a + after one of them is a sign.
-    bool operatorWord(std::size_t k) const {
-        static constexpr std::string_view words[] = {"SELECT", "WHERE", "AND",  "OR",     "NOT",    "THEN",
-                                                     "ELSE",   "WHEN",  "SET",  "ON",     "BY",     "IN",
-                                                     "IS",     "LIKE",  "BETWEEN", "VALUES", "CASE", "DISTINCT",
-                                                     "ALL",    "TOP",   "HAVING", "EXISTS", "FROM", "ESCAPE",
-                                                     "UNION",  "EXCEPT", "INTERSECT", "AS", "RETURN", "ANY", "SOME"};
-        for (std::string_view w : words)
-            if (isWord(k, w)) return true;
-        return false;
-    }
-    bool endsOperand(std::size_t k) const {
-        const Token& t = toks_[k];
-        if (t.kind == Kind::Text || t.kind == Kind::Number || t.kind == Kind::Name) return true;
-        if (t.kind == Kind::Punct) return t.punct == ')';
-        return !operatorWord(k);
-    }
-    bool arithmetic(std::size_t k) const {
-        return isPunct(k, '+') || isPunct(k, '-') || isPunct(k, '*') || isPunct(k, '/') || isPunct(k, '%');
-    }
-    // A sign: a + or - that follows no operand.
-    bool sign(std::size_t k, std::size_t b) const {
-        return (isPunct(k, '+') || isPunct(k, '-')) && (k == b || !endsOperand(k - 1));
-    }
-    std::size_t openParenOf(std::size_t close, std::size_t b) const {
-        int depth = 0;
-        for (std::size_t k = close + 1; k-- > b;) {
-            if (isPunct(k, ')')) ++depth;
-            else if (isPunct(k, '(') && --depth == 0) return k;
-        }
-        throw Error("Unbalanced parentheses in the SQL text");
-    }
-    std::size_t caseOf(std::size_t endAt, std::size_t b) const {
-        int depth = 0;
-        for (std::size_t k = endAt + 1; k-- > b;) {
-            if (isWord(k, "END")) ++depth;
-            else if (isWord(k, "CASE") && --depth == 0) return k;
-        }
-        throw Unsupported("END without CASE");
-    }
-    std::size_t endOfCase(std::size_t caseAt, std::size_t e) const {
-        int depth = 0;
-        for (std::size_t k = caseAt; k < e; ++k) {
-            if (isWord(k, "CASE")) ++depth;
-            else if (isWord(k, "END") && --depth == 0) return k;
-        }
-        throw Unsupported("CASE without END");
-    }
-    // The first token of the primary (a value, a name, a call, a parenthesis or a CASE) whose
-    // last token is k.
-    std::size_t primaryStart(std::size_t k, std::size_t b) const {
-        if (isPunct(k, ')')) {
-            std::size_t open = openParenOf(k, b);
-            if (open > b && toks_[open - 1].kind == Kind::Word && !operatorWord(open - 1)) return open - 1;
-            return open;
-        }
-        if (isWord(k, "END")) return caseOf(k, b);
-        while (k >= b + 2 && isPunct(k - 1, '.') &&
-               (toks_[k - 2].kind == Kind::Word || toks_[k - 2].kind == Kind::Name))
-            k -= 2;
-        return k;
-    }
-    // The last token of the primary that begins at k; e when there is none.
-    std::size_t primaryEnd(std::size_t k, std::size_t e) const {
-        if (k >= e) return e;
-        const Token& t = toks_[k];
-        if (isPunct(k, '(')) return matchingParen(k, e);
-        if (isWord(k, "CASE")) return endOfCase(k, e);
-        if (t.kind == Kind::Text || t.kind == Kind::Number) return k;
-        if (t.kind != Kind::Word && t.kind != Kind::Name) return e;
-        if (operatorWord(k)) return e;
-        while (k + 2 < e && isPunct(k + 1, '.') && (toks_[k + 2].kind == Kind::Word || toks_[k + 2].kind == Kind::Name))
-            k += 2;
-        if (isPunct(k + 1, '(')) return matchingParen(k + 1, e);
-        return k;
-    }
-    // Operands of the binary + at k: its left one runs back over + - * / % (all bind at least
-    // as tightly and from the left), its right one forward over * / % only.
-    std::pair<std::size_t, std::size_t> plusOperands(std::size_t k, std::size_t b, std::size_t e) const {
-        std::size_t left = primaryStart(k - 1, b);
-        while (true) {
-            while (left > b && sign(left - 1, b)) --left;
-            if (left >= b + 2 && arithmetic(left - 1) && !sign(left - 1, b) && endsOperand(left - 2)) {
-                left = primaryStart(left - 2, b);
-                continue;
-            }
-            break;
-        }
-        std::size_t right = k + 1;
-        while (true) {
-            while (right < e && sign(right, b)) ++right;
-            right = primaryEnd(right, e);
-            if (right >= e) throw Unsupported("+ without an operand after it");
-            if (right + 2 < e && (isPunct(right + 1, '*') || isPunct(right + 1, '/') || isPunct(right + 1, '%'))) {
-                right += 2;
-                continue;
-            }
-            break;
-        }
-        return {left, right};
-    }
-
-    // A sub-select opened at k stands for one value (not a table, an IN list or an EXISTS):
-    // it follows an operator, a comma, a parenthesis or a word that an expression follows.
-    bool scalarSubqueryAt(std::size_t k, std::size_t b) const {
-        if (k == b) return false;
-        const std::size_t p = k - 1;
-        if (toks_[p].kind == Kind::Punct) {
-            static constexpr std::string_view before = "=<>!+-*,(";
-            return before.find(toks_[p].punct) != std::string_view::npos;
-        }
-        static constexpr std::string_view words[] = {"SELECT", "WHERE", "AND", "OR", "NOT", "ON", "HAVING", "WHEN",
-                                                     "THEN", "ELSE", "CASE", "BETWEEN", "LIKE", "DISTINCT"};
-        for (std::string_view w : words)
-            if (isWord(p, w)) return true;
-        return false;
-    }
-
-    // Text put in before or after a token by the rewrite. Of several at one place, closers go
-    // first, inner ones before outer ones; then openers, outer ones first.
-    struct Insertion {
-        std::uint32_t pos;
-        bool opener;
-        std::int64_t nesting;  // closers: the construct's first token; openers: its last
-        std::string text;
-        bool operator<(const Insertion& o) const {
-            if (pos != o.pos) return pos < o.pos;
-            if (opener != o.opener) return !opener;
-            return nesting > o.nesting;
-        }
-    };
+    // --- the rewrite ----------------------------------------------------------------------------
 
     // Copies the statement's source through, replacing the spans the subset rewrites. In DDL
     // only the owner prefix, N'' literals and bracketed names are touched. A span taken out
     // leaves a blank, so that its neighbours never run into one token.
     std::string rewrite(std::size_t b, std::size_t e, bool ddl) {
-        std::string out;
-        std::uint32_t cursor = toks_[b].begin;
-        out.reserve(toks_[e - 1].end - cursor + 16);
-
-        std::vector<Insertion> inserts;
-        std::vector<bool> plusAt;
+        Rewrite r(src_, b, e, ddl, toks_[b].begin);
+        r.out.reserve(toks_[e - 1].end - r.cursor + 16);
         if (!ddl) {
-            plusAt.assign(e - b, false);
-            int pluses = 0;
-            for (std::size_t k = b; k < e; ++k) {
-                if (isPunct(k, '+') && isPunct(k + 1, '=') && toks_[k + 1].begin == toks_[k].end)
-                    throw Unsupported("+= assignment");
-                if (isPunct(k, '+') && !sign(k, b)) {
-                    if (++pluses > MaxPlusOperators) throw Unsupported("more than 1000 + in one statement");
-                    auto [left, right] = plusOperands(k, b, e);
-                    plusAt[k - b] = true;
-                    inserts.push_back({toks_[left].begin, true, static_cast<std::int64_t>(right), "TSQL_ADD("});
-                    inserts.push_back({toks_[right].end, false, static_cast<std::int64_t>(left), ") COLLATE TSQL"});
-                } else if (toks_[k].kind == Kind::Word && isPunct(k + 1, '(') && textResult(text(k)) &&
-                           !(k > b && isPunct(k - 1, '.'))) {
-                    std::size_t close = matchingParen(k + 1, e);
-                    inserts.push_back({toks_[close].end, false, static_cast<std::int64_t>(k), " COLLATE TSQL"});
-                } else if (isPunct(k, '(') && isWord(k + 1, "SELECT") && scalarSubqueryAt(k, b)) {
-                    // SQLite compares a sub-select's value by bytes, whatever column it came from.
-                    std::size_t close = matchingParen(k, e);
-                    inserts.push_back({toks_[close].end, false, static_cast<std::int64_t>(k), " COLLATE TSQL"});
-                }
-            }
-            std::sort(inserts.begin(), inserts.end());
+            planInsertions(r);
+            r.verb = verbOf(b);
         }
-        std::size_t nextInsert = 0;
-        auto emitTo = [&](std::uint32_t pos) {
-            for (; nextInsert < inserts.size() && inserts[nextInsert].pos <= pos; ++nextInsert) {
-                const Insertion& in = inserts[nextInsert];
-                if (in.pos > cursor) {
-                    out.append(src_.data() + cursor, in.pos - cursor);
-                    cursor = in.pos;
-                }
-                out.append(in.text);
+        for (r.k = b; r.k < e; ++r.k) {
+            switch (toks_[r.k].kind) {
+                case Kind::Text: nationalText(r); break;
+                case Kind::Name: name(r); break;
+                case Kind::Number: number(r); break;
+                case Kind::Punct:
+                    if (!ddl) punctuation(r);
+                    break;
+                case Kind::Word: word(r); break;
             }
-            if (pos > cursor) {
-                out.append(src_.data() + cursor, pos - cursor);
-                cursor = pos;
-            }
-        };
-        auto replace = [&](std::uint32_t from, std::uint32_t to, std::string_view with) {
-            emitTo(from);
-            out.append(with);
-            cursor = to;
-        };
-        auto glued = [&](std::size_t k) { return k + 1 < e && toks_[k + 1].begin == toks_[k].end; };
-
-        enum class Verb { Select, Insert, Update, Delete, Other } verb = Verb::Other;
-        if (!ddl) {
-            if (isWord(b, "SELECT")) verb = Verb::Select;
-            else if (isWord(b, "INSERT")) verb = Verb::Insert;
-            else if (isWord(b, "UPDATE")) verb = Verb::Update;
-            else if (isWord(b, "DELETE")) verb = Verb::Delete;
-            if (verb == Verb::Insert && !isWord(b + 1, "INTO")) throw Unsupported("INSERT without INTO");
-            if (verb == Verb::Delete && !isWord(b + 1, "FROM")) throw Unsupported("DELETE without FROM");
         }
-
-        struct Limit {
-            int depth;
-            std::string_view count;
-        };
-        std::vector<Limit> limits;  // SELECTs with TOP whose end is not reached yet
-        // The UNION, EXCEPT or INTERSECT seen so far at each depth: a LIMIT after one of them
-        // would cut the whole compound, where TOP cuts only its own SELECT.
-        std::vector<std::string> setOperators(1);
-        int depth = 0;
-        int deleteFroms = 0;
-
-        for (std::size_t k = b; k < e; ++k) {
-            const Token& t = toks_[k];
-            if (t.kind == Kind::Text) {
-                if (t.national) replace(t.begin, t.begin + 1, " ");
-                continue;
-            }
-            if (t.kind == Kind::Name) {
-                if (isOwnerPrefix(k, e)) {
-                    replace(t.begin, toks_[k + 1].end, " ");
-                    ++k;
-                    continue;
-                }
-                // SQLite reads no "]]" inside brackets; the same name in double quotes it does.
-                if (text(k).front() == '[' && text(k).find("]]") != std::string_view::npos) {
-                    std::string quotedName = "\"";
-                    for (char c : bareName(k)) quotedName += c == '"' ? std::string("\"\"") : std::string(1, c);
-                    replace(t.begin, t.end, quotedName + "\"");
-                }
-                continue;
-            }
-            if (t.kind == Kind::Number) {
-                if (!ddl && glued(k) && toks_[k + 1].kind == Kind::Word)
-                    throw Unsupported("number run into a word: " + std::string(text(k)) + std::string(text(k + 1)));
-                continue;
-            }
-            if (t.kind == Kind::Punct) {
-                if (ddl) continue;
-                switch (t.punct) {
-                    case '(':
-                        ++depth;
-                        setOperators.resize(static_cast<std::size_t>(depth) + 1);
-                        setOperators[static_cast<std::size_t>(depth)].clear();
-                        break;
-                    case ')':
-                        while (!limits.empty() && limits.back().depth == depth) {
-                            emitTo(t.begin);
-                            out.append(" LIMIT ").append(limits.back().count).append(" ");
-                            limits.pop_back();
-                        }
-                        if (--depth < 0) throw Error("Unbalanced parentheses in the SQL text");
-                        break;
-                    case '+':
-                        if (plusAt[k - b]) replace(t.begin, t.end, ",");
-                        break;
-                    case '-':
-                        if (glued(k) && isPunct(k + 1, '>')) throw Unsupported("-> operator");
-                        if (glued(k) && isPunct(k + 1, '=')) throw Unsupported("-= assignment");
-                        break;
-                    case '*':
-                        if (glued(k) && isPunct(k + 1, '=')) throw Unsupported("*= assignment");
-                        break;
-                    case '/':
-                    case '%':
-                        // SQLite keeps a decimal without a fraction as a whole number and would
-                        // divide it as one (2 / 4 gives 0 where SQL Server gives 0.5).
-                        throw Unsupported(std::string(1, t.punct) + " (division: whole and decimal numbers cannot be told apart)");
-                    case '=':
-                        if (glued(k) && isPunct(k + 1, '=')) throw Unsupported("== operator");
-                        break;
-                    case '<':
-                    case '>':
-                        if (glued(k) && isPunct(k + 1, t.punct)) throw Unsupported(std::string(2, t.punct) + " operator");
-                        break;
-                    case '!':
-                        if (glued(k) && (isPunct(k + 1, '<') || isPunct(k + 1, '>')))
-                            throw Unsupported("!< or !> operator");
-                        break;
-                    case '|':
-                        throw Unsupported(glued(k) && isPunct(k + 1, '|') ? "|| operator (string concatenation; use CONCAT)"
-                                                                          : "| operator");
-                    case '&':
-                    case '^':
-                    case '~':
-                        throw Unsupported(std::string(1, t.punct) + " operator");
-                    case '`':
-                        throw Unsupported("backtick name");
-                    case ':':
-                        // Names match ignoring letter case, as the binding itself does.
-                        if (glued(k) && toks_[k + 1].kind == Kind::Word &&
-                            std::any_of(bound_.begin(), bound_.end(),
-                                        [&](const std::string& name) { return equalsUpper(text(k + 1), toUpper(name)); })) {
-                            ++k;
-                            break;
-                        }
-                        throw Unsupported("parameter marker :" + std::string(glued(k) ? text(k + 1) : ""));
-                    case '?':
-                    case '$':
-                        throw Unsupported(std::string("parameter marker ") + t.punct);
-                    default:
-                        break;
-                }
-                continue;
-            }
-            if (t.kind != Kind::Word) continue;
-
-            std::string_view w = text(k);
-            if (isOwnerPrefix(k, e)) {
-                replace(t.begin, toks_[k + 1].end, " ");
-                ++k;
-                continue;
-            }
-            if (ddl) continue;
-            if (w.front() == '@') throw Unsupported("variable " + std::string(w));
-            if (w.front() == '#') throw Unsupported("temporary table " + std::string(w));
-            if (sqliteOnlyWord(w)) throw Unsupported(toUpper(w));
-            if (equalsUpper(w, "X") && glued(k) && toks_[k + 1].kind == Kind::Text) throw Unsupported("literal X'...'");
-            if (k == b + 1 && isWord(k, "OR") && (verb == Verb::Insert || verb == Verb::Update))
-                throw Unsupported(toUpper(text(b)) + " OR ...");
-            if (equalsUpper(w, "IS")) {
-                std::size_t n = isWord(k + 1, "NOT") ? k + 2 : k + 1;
-                if (!isWord(n, "NULL")) throw Unsupported("IS other than IS NULL or IS NOT NULL");
-                continue;
-            }
-            if (equalsUpper(w, "ISNULL") && !isPunct(k + 1, '(')) throw Unsupported("ISNULL as an operator");
-
-            if (equalsUpper(w, "WITH") && isPunct(k + 1, '(')) {
-                if (isWord(k + 2, "NOLOCK") && isPunct(k + 3, ')')) {
-                    replace(t.begin, toks_[k + 3].end, " ");
-                    k += 3;
-                    continue;
-                }
-                std::size_t close = matchingParen(k + 1, e);
-                throw Unsupported("table hint WITH " +
-                                  std::string(src_.substr(toks_[k + 1].begin, toks_[close].end - toks_[k + 1].begin)));
-            }
-            if (equalsUpper(w, "TOP")) {
-                bool afterSelect = isWord(k - 1, "SELECT") ||
-                                   ((isWord(k - 1, "DISTINCT") || isWord(k - 1, "ALL")) && k >= 2 && isWord(k - 2, "SELECT"));
-                if (k == b || !afterSelect) throw Unsupported(toUpper(text(b)) + " TOP");
-                if (const std::string& op = setOperators[static_cast<std::size_t>(depth)]; !op.empty())
-                    throw Unsupported("TOP in a " + op);
-                std::size_t last;
-                std::size_t countAt;
-                if (isPunct(k + 1, '(') && k + 3 < e && isPunct(k + 3, ')')) {
-                    countAt = k + 2;
-                    last = k + 3;
-                } else {
-                    countAt = k + 1;
-                    last = k + 1;
-                }
-                if (countAt >= e || toks_[countAt].kind != Kind::Number ||
-                    text(countAt).find_first_not_of("0123456789") != std::string_view::npos)
-                    throw Unsupported("TOP with an expression");
-                if (isWord(last + 1, "PERCENT")) throw Unsupported("TOP ... PERCENT");
-                if (isWord(last + 1, "WITH") && isWord(last + 2, "TIES")) throw Unsupported("TOP ... WITH TIES");
-                limits.push_back({depth, text(countAt)});
-                replace(t.begin, toks_[last].end, " ");
-                k = last;
-                continue;
-            }
-            if (equalsUpper(w, "UNION") || equalsUpper(w, "EXCEPT") || equalsUpper(w, "INTERSECT")) {
-                if (!limits.empty() && limits.back().depth == depth) throw Unsupported("TOP in a " + toUpper(w));
-                setOperators[static_cast<std::size_t>(depth)] = toUpper(w);
-                continue;
-            }
-            if (equalsUpper(w, "CURRENT_TIMESTAMP")) {
-                const std::string& literal = nowLiteral();
-                replace(t.begin, t.end, " " + literal + " ");
-                continue;
-            }
-            if (depth == 0) {
-                if (verb == Verb::Select && equalsUpper(w, "INTO")) throw Unsupported("SELECT ... INTO");
-                if (verb == Verb::Update && equalsUpper(w, "FROM")) throw Unsupported("UPDATE ... FROM");
-                if (verb == Verb::Delete && equalsUpper(w, "FROM") && ++deleteFroms > 1)
-                    throw Unsupported("DELETE ... FROM ... FROM");
-                if (verb != Verb::Select && equalsUpper(w, "OUTPUT")) throw Unsupported("OUTPUT clause");
-            }
-            if (equalsUpper(w, "LIKE")) {
-                std::size_t p = isPunct(k + 1, '(') ? k + 2 : k + 1;
-                if (p < e && toks_[p].kind == Kind::Text && literalContent(p).find('[') != std::string::npos)
-                    throw Unsupported("LIKE pattern with [ ]");
-                continue;
-            }
-            if (!isPunct(k + 1, '(')) continue;
-            // A word before '(': a function call unless it is a keyword or names a table.
-            if (k > b && isPunct(k - 1, '.')) throw Unsupported("function " + std::string(w));
-            if (keywordBeforeParen(w)) continue;
-            if (k > b && (isWord(k - 1, "INTO") || isWord(k - 1, "TABLE"))) continue;
-            if (k > b && (isWord(k - 1, "FROM") || isWord(k - 1, "JOIN") || isWord(k - 1, "UPDATE")))
-                throw Unsupported("table hint without WITH");
-            if (equalsUpper(w, "GETDATE")) {
-                if (!isPunct(k + 2, ')')) throw Unsupported("GETDATE with arguments");
-                const std::string& literal = nowLiteral();
-                replace(t.begin, toks_[k + 2].end, " " + literal + " ");
-                k += 2;
-                continue;
-            }
-            if (!supportedFunction(w)) throw Unsupported("function " + toUpper(w));
-            // SQLite reads ISNULL as its own operator; IFNULL is the same function by its name.
-            if (equalsUpper(w, "ISNULL")) replace(t.begin, t.end, "IFNULL");
+        r.emitTo(toks_[e - 1].end);
+        if (r.depth != 0) throw Error("Unbalanced parentheses in the SQL text");
+        while (!r.limits.empty()) {
+            r.out.append(" LIMIT ").append(r.limits.back().count);
+            r.limits.pop_back();
         }
-        emitTo(toks_[e - 1].end);
-        if (depth != 0) throw Error("Unbalanced parentheses in the SQL text");
-        while (!limits.empty()) {
-            out.append(" LIMIT ").append(limits.back().count);
-            limits.pop_back();
-        }
-        return out;
+        return std::move(r.out);
     }
 
-    std::string_view src_;
+    // What goes in around a span rather than in its place: TSQL_ADD( , ) around the operands of
+    // each +, and the text collation after whatever yields a text to compare.
+    void planInsertions(Rewrite& r) {
+        const std::size_t b = r.b, e = r.e;
+        r.plusAt.assign(e - b, false);
+        int pluses = 0;
+        for (std::size_t k = b; k < e; ++k) {
+            if (isPunct(k, '+')) refuseSpelling(k, e);
+            if (isPunct(k, '+') && !sign(k, b)) {
+                if (++pluses > MaxPlusOperators) throw Unsupported("more than 1000 + in one statement");
+                auto [left, right] = plusOperands(k, b, e);
+                r.plusAt[k - b] = true;
+                r.inserts.push_back({toks_[left].begin, true, static_cast<std::int64_t>(right), "TSQL_ADD("});
+                r.inserts.push_back({toks_[right].end, false, static_cast<std::int64_t>(left), ") COLLATE TSQL"});
+            } else if (toks_[k].kind == Kind::Word && isPunct(k + 1, '(') && listed(text(k), TextResultFunctions) &&
+                       !(k > b && isPunct(k - 1, '.'))) {
+                std::size_t close = matchingParen(k + 1, e);
+                r.inserts.push_back({toks_[close].end, false, static_cast<std::int64_t>(k), " COLLATE TSQL"});
+            } else if (isPunct(k, '(') && isWord(k + 1, "SELECT") && scalarSubqueryAt(k, b)) {
+                // SQLite compares a sub-select's value by bytes, whatever column it came from.
+                std::size_t close = matchingParen(k, e);
+                r.inserts.push_back({toks_[close].end, false, static_cast<std::int64_t>(k), " COLLATE TSQL"});
+            }
+        }
+        std::sort(r.inserts.begin(), r.inserts.end());
+    }
+
+    Verb verbOf(std::size_t b) const {
+        Verb verb = Verb::Other;
+        if (isWord(b, "SELECT")) verb = Verb::Select;
+        else if (isWord(b, "INSERT")) verb = Verb::Insert;
+        else if (isWord(b, "UPDATE")) verb = Verb::Update;
+        else if (isWord(b, "DELETE")) verb = Verb::Delete;
+        if (verb == Verb::Insert && !isWord(b + 1, "INTO")) throw Unsupported("INSERT without INTO");
+        if (verb == Verb::Delete && !isWord(b + 1, "FROM")) throw Unsupported("DELETE without FROM");
+        return verb;
+    }
+
+    // Throws when the punctuation at k, alone or with the one written against it, is refused.
+    void refuseSpelling(std::size_t k, std::size_t e) const {
+        const char c = toks_[k].punct;
+        if (glued(k, e) && toks_[k + 1].kind == Kind::Punct)
+            for (const Refusal& r : RefusedPairs)
+                if (r.spelling[0] == c && r.spelling[1] == toks_[k + 1].punct)
+                    throw Unsupported(std::string(r.construct));
+        for (const Refusal& r : RefusedCharacters)
+            if (r.spelling[0] == c) throw Unsupported(std::string(r.construct));
+    }
+
+    // --- the steps of a token, by its kind -----------------------------------------------------
+
+    void nationalText(Rewrite& r) {
+        const Token& t = toks_[r.k];
+        if (t.national) r.replace(t.begin, t.begin + 1, " ");
+    }
+
+    void name(Rewrite& r) {
+        if (ownerPrefix(r)) return;
+        const Token& t = toks_[r.k];
+        // SQLite reads no "]]" inside brackets; the same name in double quotes it does.
+        if (text(r.k).front() == '[' && text(r.k).find("]]") != std::string_view::npos) {
+            std::string quotedName = "\"";
+            for (char c : bareName(r.k)) quotedName += c == '"' ? std::string("\"\"") : std::string(1, c);
+            r.replace(t.begin, t.end, quotedName + "\"");
+        }
+    }
+
+    void number(Rewrite& r) {
+        const std::size_t k = r.k;
+        if (!r.ddl && glued(k, r.e) && toks_[k + 1].kind == Kind::Word)
+            throw Unsupported("number run into a word: " + std::string(text(k)) + std::string(text(k + 1)));
+    }
+
+    void punctuation(Rewrite& r) {
+        const Token& t = toks_[r.k];
+        switch (t.punct) {
+            case '(':
+                ++r.depth;
+                r.setOperators.resize(static_cast<std::size_t>(r.depth) + 1);
+                r.setOperators[static_cast<std::size_t>(r.depth)].clear();
+                break;
+            case ')':
+                while (!r.limits.empty() && r.limits.back().depth == r.depth) {
+                    r.emitTo(t.begin);
+                    r.out.append(" LIMIT ").append(r.limits.back().count).append(" ");
+                    r.limits.pop_back();
+                }
+                if (--r.depth < 0) throw Error("Unbalanced parentheses in the SQL text");
+                break;
+            case '+':
+                if (r.plusAt[r.k - r.b]) r.replace(t.begin, t.end, ",");
+                break;
+            case ':':
+                boundName(r);
+                break;
+            default:
+                refuseSpelling(r.k, r.e);
+                break;
+        }
+    }
+
+    // ":name" passes for a name the caller binds beside the text; any other marker is refused.
+    void boundName(Rewrite& r) {
+        const std::size_t k = r.k;
+        // Names match ignoring letter case, as the binding itself does.
+        if (glued(k, r.e) && toks_[k + 1].kind == Kind::Word &&
+            std::any_of(bound_.begin(), bound_.end(),
+                        [&](const std::string& name) { return equalsUpper(text(k + 1), toUpper(name)); })) {
+            ++r.k;
+            return;
+        }
+        throw Unsupported("parameter marker :" + std::string(glued(k, r.e) ? text(k + 1) : ""));
+    }
+
+    // A word goes through these steps in turn; the first that takes it ends its turn. In DDL a
+    // word is only ever an owner prefix or left as it is.
+    void word(Rewrite& r) {
+        static constexpr bool (Translator::*steps[])(Rewrite&) = {
+            &Translator::refusedWord, &Translator::isNull,      &Translator::tableHint,
+            &Translator::top,         &Translator::setOperator, &Translator::currentTimestamp,
+            &Translator::clause,      &Translator::like,        &Translator::call,
+        };
+        if (ownerPrefix(r) || r.ddl) return;
+        for (auto step : steps)
+            if ((this->*step)(r)) return;
+    }
+
+    // --- the steps of a word ---------------------------------------------------------------------
+
+    bool ownerPrefix(Rewrite& r) {
+        if (!isOwnerPrefix(r.k, r.e)) return false;
+        r.replace(toks_[r.k].begin, toks_[r.k + 1].end, " ");
+        ++r.k;
+        return true;
+    }
+
+    bool refusedWord(Rewrite& r) {
+        const std::size_t k = r.k;
+        std::string_view w = text(k);
+        for (const Refusal& s : RefusedWordStarts)
+            if (w.front() == s.spelling.front()) throw Unsupported(std::string(s.construct) + std::string(w));
+        if (listed(w, SqliteOnlyWords)) throw Unsupported(toUpper(w));
+        if (equalsUpper(w, "X") && glued(k, r.e) && toks_[k + 1].kind == Kind::Text)
+            throw Unsupported("literal X'...'");
+        if (k == r.b + 1 && isWord(k, "OR") && (r.verb == Verb::Insert || r.verb == Verb::Update))
+            throw Unsupported(toUpper(text(r.b)) + " OR ...");
+        if (equalsUpper(w, "ISNULL") && !isPunct(k + 1, '(')) throw Unsupported("ISNULL as an operator");
+        return false;
+    }
+
+    bool isNull(Rewrite& r) {
+        if (!isWord(r.k, "IS")) return false;
+        std::size_t n = isWord(r.k + 1, "NOT") ? r.k + 2 : r.k + 1;
+        if (!isWord(n, "NULL")) throw Unsupported("IS other than IS NULL or IS NOT NULL");
+        return true;
+    }
+
+    bool tableHint(Rewrite& r) {
+        const std::size_t k = r.k;
+        if (!isWord(k, "WITH") || !isPunct(k + 1, '(')) return false;
+        if (isWord(k + 2, "NOLOCK") && isPunct(k + 3, ')')) {
+            r.replace(toks_[k].begin, toks_[k + 3].end, " ");
+            r.k += 3;
+            return true;
+        }
+        std::size_t close = matchingParen(k + 1, r.e);
+        throw Unsupported("table hint WITH " +
+                          std::string(src_.substr(toks_[k + 1].begin, toks_[close].end - toks_[k + 1].begin)));
+    }
+
+    bool top(Rewrite& r) {
+        const std::size_t k = r.k, b = r.b, e = r.e;
+        if (!isWord(k, "TOP")) return false;
+        bool afterSelect = isWord(k - 1, "SELECT") ||
+                           ((isWord(k - 1, "DISTINCT") || isWord(k - 1, "ALL")) && k >= 2 && isWord(k - 2, "SELECT"));
+        if (k == b || !afterSelect) throw Unsupported(toUpper(text(b)) + " TOP");
+        if (const std::string& op = r.setOperators[static_cast<std::size_t>(r.depth)]; !op.empty())
+            throw Unsupported("TOP in a " + op);
+        std::size_t last;
+        std::size_t countAt;
+        if (isPunct(k + 1, '(') && k + 3 < e && isPunct(k + 3, ')')) {
+            countAt = k + 2;
+            last = k + 3;
+        } else {
+            countAt = k + 1;
+            last = k + 1;
+        }
+        if (countAt >= e || toks_[countAt].kind != Kind::Number ||
+            text(countAt).find_first_not_of("0123456789") != std::string_view::npos)
+            throw Unsupported("TOP with an expression");
+        if (isWord(last + 1, "PERCENT")) throw Unsupported("TOP ... PERCENT");
+        if (isWord(last + 1, "WITH") && isWord(last + 2, "TIES")) throw Unsupported("TOP ... WITH TIES");
+        r.limits.push_back({r.depth, text(countAt)});
+        r.replace(toks_[k].begin, toks_[last].end, " ");
+        r.k = last;
+        return true;
+    }
+
+    bool setOperator(Rewrite& r) {
+        std::string_view w = text(r.k);
+        if (!listed(w, SetOperators)) return false;
+        if (!r.limits.empty() && r.limits.back().depth == r.depth) throw Unsupported("TOP in a " + toUpper(w));
+        r.setOperators[static_cast<std::size_t>(r.depth)] = toUpper(w);
+        return true;
+    }
+
+    bool currentTimestamp(Rewrite& r) {
+        if (!isWord(r.k, "CURRENT_TIMESTAMP")) return false;
+        const std::string& literal = nowLiteral();
+        r.replace(toks_[r.k].begin, toks_[r.k].end, " " + literal + " ");
+        return true;
+    }
+
+    bool clause(Rewrite& r) {
+        if (r.depth != 0) return false;
+        std::string_view w = text(r.k);
+        for (const ClauseRefusal& c : RefusedClauses)
+            if (r.verb == c.verb && equalsUpper(w, c.word)) throw Unsupported(std::string(c.construct));
+        if (r.verb == Verb::Delete && equalsUpper(w, "FROM") && ++r.deleteFroms > 1)
+            throw Unsupported("DELETE ... FROM ... FROM");
+        return false;
+    }
+
+    bool like(Rewrite& r) {
+        if (!isWord(r.k, "LIKE")) return false;
+        std::size_t p = isPunct(r.k + 1, '(') ? r.k + 2 : r.k + 1;
+        if (p < r.e && toks_[p].kind == Kind::Text && literalContent(p).find('[') != std::string::npos)
+            throw Unsupported("LIKE pattern with [ ]");
+        return true;
+    }
+
+    // A word before '(': a function call unless it is a keyword or names a table.
+    bool call(Rewrite& r) {
+        const std::size_t k = r.k, b = r.b;
+        if (!isPunct(k + 1, '(')) return true;
+        std::string_view w = text(k);
+        if (k > b && isPunct(k - 1, '.')) throw Unsupported("function " + std::string(w));
+        if (listed(w, KeywordsBeforeParen)) return true;
+        if (k > b && (isWord(k - 1, "INTO") || isWord(k - 1, "TABLE"))) return true;
+        if (k > b && (isWord(k - 1, "FROM") || isWord(k - 1, "JOIN") || isWord(k - 1, "UPDATE")))
+            throw Unsupported("table hint without WITH");
+        if (equalsUpper(w, "GETDATE")) {
+            if (!isPunct(k + 2, ')')) throw Unsupported("GETDATE with arguments");
+            const std::string& literal = nowLiteral();
+            r.replace(toks_[k].begin, toks_[k + 2].end, " " + literal + " ");
+            r.k += 2;
+            return true;
+        }
+        if (!listed(w, SupportedFunctions)) throw Unsupported("function " + toUpper(w));
+        // SQLite reads ISNULL as its own operator; IFNULL is the same function by its name.
+        if (equalsUpper(w, "ISNULL")) r.replace(toks_[k].begin, toks_[k].end, "IFNULL");
+        return true;
+    }
+
     const NowText& now_;
     const std::vector<std::string>& bound_;
-    std::vector<Token> toks_;
     std::string nowLiteral_;
     int ifDepth_ = 0;
 };

@@ -104,6 +104,7 @@ bool writtenAsItStands(std::string_view s) {
 std::string replaceValue(const ReplaceColumn& column, const db::Field& field) {
     auto cut = [&](std::string text) { return column.width ? os::leftChars(text, column.width) : text; };
     if (column.fixed) return column.kind == ColumnKind::Flag ? *column.fixed : quoted(cut(*column.fixed));
+    if (column.nullAsNull && field.isNull()) return "NULL";
     switch (column.kind) {
         case ColumnKind::Integer: return quotedInteger(field.asInteger());
         case ColumnKind::Number: {
@@ -132,13 +133,14 @@ std::string replaceDeleteSql(const ReplaceTable& table) { return "DELETE FROM " 
 namespace {
 
 // The columns of an every-column INSERT: the source row's, RecID left out, each with the kind
-// the handler listed for it.
+// the handler listed for it; an unlisted one as text that keeps a NULL.
 std::vector<ReplaceColumn> everyColumnOf(const ReplaceTable& table, const db::Query& row) {
     std::vector<ReplaceColumn> columns;
     for (const std::string& name : row.result().columns) {
         std::string key = os::upper(name);
         if (key == "RECID") continue;
         ReplaceColumn c = col::text(name);
+        c.nullAsNull = true;
         for (const ReplaceColumn& listed : table.columns)
             if (os::upper(listed.name) == key) c = listed;
         columns.push_back(std::move(c));

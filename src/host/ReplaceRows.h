@@ -43,6 +43,10 @@ struct ReplaceColumn {
     std::string source;                // the source column read; empty: the same name
     std::optional<std::string> fixed;  // a value of the handler's own instead of a read one
     std::size_t width = 0;             // texts cut to this many characters; 0: as read
+    // A NULL at the source is written as NULL: a column of an every-column copy that the
+    // handler gave no kind for. Source and target are the same table, so NULL is a value the
+    // column takes, while '' is one a decimal column refuses on SQL Server.
+    bool nullAsNull = false;
 
     const std::string& sourceName() const { return source.empty() ? name : source; }
     ReplaceColumn from(std::string sourceColumn) const;
@@ -94,7 +98,7 @@ struct ReplaceTable {
     // rows), in the source's column order. A column also listed in `columns` is written with
     // that column's kind; every other one as text, which keeps the source's own text of a
     // number: list the decimal columns where the source may be a server whose text form of a
-    // float is not fixed notation.
+    // float is not fixed notation. An unlisted column's NULL stays NULL.
     bool everyColumn = false;
     // Read with the others, so a failed read fails the job, but never written or deleted at
     // the target: rows the source keeps to itself.

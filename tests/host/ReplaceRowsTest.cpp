@@ -271,12 +271,12 @@ protected:
         for (auto db : {f.headDb(), f.storeDb()})
             script(db, "CREATE TABLE Hdr (RecID INTEGER PRIMARY KEY AUTOINCREMENT, CO TEXT, DocNo TEXT, Status TEXT);"
                        "CREATE TABLE Det (RecID INTEGER PRIMARY KEY AUTOINCREMENT, CO TEXT, DocNo TEXT, SeqNo INTEGER,"
-                       " Amount REAL, Note TEXT);"
+                       " Amount REAL, Weight REAL, Note TEXT);"
                        "CREATE TABLE Links (CO TEXT, Item TEXT, Alt TEXT);"
                        "CREATE TABLE Audit (Note TEXT)");
         script(f.headDb(), "INSERT INTO Hdr (CO, DocNo, Status) VALUES ('01','7','A');"
-                           "INSERT INTO Det (RecID, CO, DocNo, SeqNo, Amount, Note) VALUES (40,'01','7',1,2.5,'x'),"
-                           "(41,'01','7',2,0.000001,NULL);"
+                           "INSERT INTO Det (RecID, CO, DocNo, SeqNo, Amount, Weight, Note) VALUES (40,'01','7',1,2.5,1.5,'x'),"
+                           "(41,'01','7',2,0.000001,NULL,NULL);"
                            "INSERT INTO Links VALUES ('01','I1','J1'),('01','I1','J2')");
         script(f.storeDb(), "INSERT INTO Hdr (CO, DocNo, Status) VALUES ('01','7','old'),('01','8','A');"
                             "INSERT INTO Det (CO, DocNo, SeqNo, Amount, Note) VALUES ('01','7',9,1,'old');"
@@ -325,9 +325,10 @@ TEST_F(ReplaceRowsRecordSet, ReplacesTheSetWithTheHandlersStatementsInOneTransac
     // The closing update runs between the deletes and the inserts: the other document is
     // closed, the replaced one keeps head office's status.
     EXPECT_EQ(store("SELECT DocNo, Status FROM Hdr ORDER BY DocNo"), "7|A|\n8|C|\n");
-    // Every column but RecID, the decimal in fixed notation, NULL as the empty text.
-    EXPECT_EQ(store("SELECT CO, DocNo, SeqNo, Amount, Note FROM Det ORDER BY SeqNo"),
-              "01|7|1|2.5|x|\n01|7|2|0.000001||\n");
+    // Every column but RecID, the decimal in fixed notation; a NULL in a column without a listed
+    // kind stays NULL (SQL Server refuses '' for a decimal column).
+    EXPECT_EQ(store("SELECT CO, DocNo, SeqNo, Amount, Weight, Note FROM Det ORDER BY SeqNo"),
+              "01|7|1|2.5|1.5|x|\n01|7|2|0.000001|NULL|NULL|\n");
     EXPECT_EQ(store("SELECT COUNT(*) FROM Det WHERE RecID IN (40, 41)"), "0|\n");
     // Head office has only the forward side of the link: the store's other side stays.
     EXPECT_EQ(store("SELECT Item, Alt FROM Links ORDER BY Item, Alt"), "I1|J1|\nI1|J2|\nK9|I1|\n");

@@ -120,8 +120,7 @@ bool failed(Server& S, const std::string& message) {
     return false;
 }
 
-// Head office no longer holds the agreement: neither does the store. The six deletes run as
-// one transaction.
+// The store's copy of the agreement goes: its six tables in one transaction.
 bool crdrb_DeleteTargetData(Server& S, const CRDRebatesUnit& unit, const ReplaceJob& job) {
     sfg_ClearSQL(S);
     for (const ReplaceTable& t : job.tables) sfg_AddSQL(S, replaceDeleteSql(t));
@@ -152,12 +151,15 @@ bool crdrb_Process(Server& S, CRDRebatesUnit& unit) {
     RowReplacement replacement(S, job);
     if (!replacement.read()) {
         const ReplaceOutcome& outcome = replacement.outcome();
-        if (outcome.kind == ReplaceResult::NotFound) {
-            // A removal meets exactly this: the header is gone at head office.
-            if (txtp == "CRDRBD" && outcome.table == 0) return crdrb_DeleteTargetData(S, unit, job);
-            unit.crdrb_ReadError = outcome.message;
+        const bool headerGone = outcome.kind == ReplaceResult::NotFound && outcome.table == 0;
+        // A removal takes the store's copy away whatever head office can give: the agreement
+        // gone there (the removal done), only its header, or a read that failed. Any other type
+        // leaves the store as it is until head office gives the whole agreement.
+        if (txtp == "CRDRBD") {
+            if (!crdrb_DeleteTargetData(S, unit, job)) return false;
+            if (headerGone) return true;
         }
-        // A failed read deletes nothing, whatever the type.
+        if (outcome.kind == ReplaceResult::NotFound) unit.crdrb_ReadError = outcome.message;
         return failed(S, tagged(S, " - Source Data not Found") + "\r" + unit.crdrb_ReadError);
     }
     if (!replacement.write()) return failed(S, replacement.outcome().message);

@@ -59,19 +59,20 @@ testsupport::Trig rebate(const std::string& txTp, const std::string& docNo, cons
 
 const std::string lineText = "ERROR - Creditor Master : Rebates: NOT Processed";
 
-class CreditorRebates : public ::testing::Test {
-protected:
-    explicit CreditorRebates(testsupport::Backend backend = testsupport::Backend::Native) : f(backend) {}
-    void SetUp() override {
-        // Head office changed agreement 12 of A1 (status "B" now); the store holds A1's
-        // agreements 1 and 12 and A2's agreement 12, all open.
+// Head office changed agreement 12 of A1 (status "B" now); the store holds A1's agreements 1
+// and 12 and A2's agreement 12, all open.
+class RebateShop {
+public:
+    explicit RebateShop(testsupport::Backend backend = testsupport::Backend::Native) : f(backend) {
         seedAgreement(f.headDb(), "A1", 12, "head");
         testsupport::script(f.headDb(), "UPDATE CRDRebateMst SET Status = 'B'");
         seedAgreement(f.storeDb(), "A1", 1, "old");
         seedAgreement(f.storeDb(), "A1", 12, "old", 3, 3);
         seedAgreement(f.storeDb(), "A2", 12, "other");
-        testsupport::prepareController(f);
     }
+
+    // Connects as the service pass does; once, before the first run.
+    void start() { testsupport::prepareController(f); }
 
     testsupport::TrigOutcome run(const testsupport::Trig& trigger) {
         long long row = testsupport::addTrigger(f.headDb(), trigger);
@@ -80,6 +81,12 @@ protected:
     }
 
     ServerFixture f;
+};
+
+class CreditorRebates : public ::testing::Test, public RebateShop {
+protected:
+    explicit CreditorRebates(testsupport::Backend backend = testsupport::Backend::Native) : RebateShop(backend) {}
+    void SetUp() override { start(); }
 };
 
 // The same set-up on either way to the files.
@@ -146,19 +153,50 @@ TEST_F(CreditorRebates, ARefusedInsertLeavesEveryAgreementAsItWas) {
     EXPECT_TRUE(f.view().logged("[CRDRBA] - Failed to add data"));
 }
 
-TEST_F(CreditorRebates, AHeaderWithoutDetailsAtHeadOfficeChangesNothing) {
-    for (const char* type : {"CRDRBA", "CRDRBD"}) {
-        SCOPED_TRACE(type);
-        testsupport::script(f.headDb(), "DELETE FROM CRDRebateDet");
-        std::string before = allRows(f.storeDb());
+// Head office that cannot give the whole agreement: a removal still takes the store's copy
+// away and fails its row; any other type leaves the store as it is.
+TEST(CreditorRebatesIncomplete, ARemovalDeletesTheStoresCopyAndADownloadChangesNothing) {
+    struct Case {
+        const char* type;
+        const char* headOffice;  // SQLite script on head office
+        const char* message;     // after the dispatcher's text and a carriage return
+        const char* logged;
+        bool deleted;            // the store's agreement 12 of A1 is gone
+    };
+    const char* noDetails = "Rebate Details NOT FOUND : [A1] - 12";
+    const Case cases[] = {
+        {"CRDRBA", "DELETE FROM CRDRebateDet", noDetails,
+         "[CRDRBA] - Source Data not Found\rRebate Details NOT FOUND : [A1] - 12", false},
+        {"CRDRBD", "DELETE FROM CRDRebateDet", noDetails,
+         "[CRDRBD] - Source Data not Found\rRebate Details NOT FOUND : [A1] - 12", true},
+        {"CRDRBA", "DROP TABLE CRDRebateScale", "", "SQL Error Reading : CRDRebateScale \r", false},
+        {"CRDRBD", "DROP TABLE CRDRebateScale", "", "SQL Error Reading : CRDRebateScale \r", true},
+        {"CRDRBD", "DROP TABLE CRDRebateMst", "", "SQL Error Reading : CRDRebateMst \r", true},
+    };
+    const std::string others = " WHERE NOT (Account = 'A1' AND RebateNo = 12)";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " after " + c.headOffice);
+        RebateShop shop;
+        testsupport::script(shop.f.headDb(), c.headOffice);
+        std::string before = allRows(shop.f.storeDb()), othersBefore;
+        for (const std::string& t : agreementTables) othersBefore += rowsWhere(shop.f.storeDb(), t, others);
+        shop.start();
 
-        testsupport::TrigOutcome out = run(rebate(type, "12"));
+        testsupport::TrigOutcome out = shop.run(rebate(c.type, "12"));
 
         EXPECT_EQ(out.Status, "2");
-        EXPECT_EQ(out.ReturnMsg, lineText + "\rRebate Details NOT FOUND : [A1] - 12");
-        EXPECT_TRUE(f.view().logged(std::string("[") + type +
-                                    "] - Source Data not Found\rRebate Details NOT FOUND : [A1] - 12"));
-        EXPECT_EQ(allRows(f.storeDb()), before);
+        EXPECT_EQ(out.ReturnMsg, lineText + "\r" + c.message);
+        EXPECT_TRUE(shop.f.view().logged(c.logged));
+        if (c.deleted) {
+            for (const std::string& t : agreementTables)
+                EXPECT_EQ(rowsWhere(shop.f.storeDb(), t, agreement("A1", 12)), "") << t;
+            std::string othersAfter;
+            for (const std::string& t : agreementTables) othersAfter += rowsWhere(shop.f.storeDb(), t, others);
+            EXPECT_EQ(othersAfter, othersBefore);  // agreement 1 of the account is not closed
+            EXPECT_TRUE(shop.f.view().logged("[CRDRBD] - Rebate Agreement deleted : [A1] - 12"));
+        } else {
+            EXPECT_EQ(allRows(shop.f.storeDb()), before);
+        }
     }
 }
 
@@ -182,19 +220,6 @@ TEST_F(CreditorRebates, ARemovalDeletesTheAgreementHeadOfficeNoLongerHasAndNothi
     EXPECT_NE(agreementRows(f.storeDb(), "A1", 12).find("old's"), std::string::npos);
     EXPECT_EQ(status(f.storeDb(), "A1", 12), "A");
     EXPECT_EQ(status(f.storeDb(), "A2", 12), "A");
-}
-
-// A read that fails says nothing about what head office holds: even a removal deletes nothing.
-TEST_F(CreditorRebates, AFailedReadDeletesNothing) {
-    testsupport::script(f.headDb(), "DROP TABLE CRDRebateScale");
-    std::string before = allRows(f.storeDb());
-
-    testsupport::TrigOutcome out = run(rebate("CRDRBD", "12"));
-
-    EXPECT_EQ(out.Status, "2");
-    EXPECT_EQ(out.ReturnMsg, lineText + "\r");
-    EXPECT_TRUE(f.view().logged("SQL Error Reading : CRDRebateScale \r"));
-    EXPECT_EQ(allRows(f.storeDb()), before);
 }
 
 TEST_F(CreditorRebates, ARemovalOfAnAgreementHeadOfficeStillHasReplacesIt) {

@@ -260,20 +260,45 @@ bool KitCosts::sckc_Update_KitCosts() {
         return fail("Error Writing SysAudit : " + result);
     }
     host::sfg_AddSQL(S, audit.zReturnSQL);
-    // The kit's prices follow its custom rate in the same transaction as its costs: a kit is
-    // never left with new costs and old prices, or half of its prices re-priced.
-    if (vatCode_ == "C" && !sckc_KIT_Selling_Prices(rate_)) {
-        host::sfg_ClearSQL(S);
-        return false;
+    // The prices are worked out before anything is written: a price the rate cannot give fails
+    // the kit with nothing written. A price list that cannot be read or an audit row refused
+    // only drops the re-pricing (reported): the kit's costs commit on their own, and its prices
+    // after them in a transaction of their own. A kit whose update failed is not re-priced: its
+    // prices would follow a rate the kit does not carry.
+    bool repriced = false;
+    if (vatCode_ == "C") {
+        try {
+            repriced = sckc_KIT_Selling_Prices(rate_);
+        } catch (const os::NonFiniteNumber& e) {
+            host::sfg_ClearSQL(S);
+            host::sfg_ClearSQL2(S);
+            return fail(e.what());
+        }
     }
-    if (!S.gData.vlx_ExecSQL(1)) return fail("Kit Costs NOT Updated : " + stockCode_ + "\r" + S.LastErrorText);
+    if (!S.gData.vlx_ExecSQL(1)) {
+        host::sfg_ClearSQL2(S);
+        return fail("Kit Costs NOT Updated : " + stockCode_ + "\r" + S.LastErrorText);
+    }
+    // A refused batch is reported by the executor; the kit stands.
+    if (repriced && !S.gData.vlx_ExecSQL(2))
+        message_ = "Kit Prices NOT Updated : " + stockCode_ + "\r" + S.LastErrorText;
     return true;
+}
+
+bool KitCosts::repricingFailed(const std::string& message) {
+    host::sfg_ClearSQL2(S);
+    message_ = message;
+    host::sfg_SystemError(S, "SCKC-03", message, host::QueryLibraryUnit, "sckc_KIT_Selling_Prices");
+    return false;
 }
 
 bool KitCosts::sckc_KIT_Selling_Prices(double rate) {
     db::Query& q = S.gData.vQuery3;
     const double avg = results_.AvgCostExcl;
     const std::string stamp = host::sfg_DTOStamp(S);
+    // Every price of the kit and its audit rows in batch 2, one transaction: the kit's prices
+    // all follow its rate or all stay as they were.
+    host::sfg_ClearSQL2(S);
     try {
         q.open(S.gData.Vorlane.get(),
                host::batchText({"SELECT * FROM STKPrice WITH (NOLOCK)", " WHERE CO = " + quoted(S.LoginCO),
@@ -292,8 +317,8 @@ bool KitCosts::sckc_KIT_Selling_Prices(double rate) {
             update += ",[Incl] = " + quotedNumber(incl, "Incl");
             update += ",[Mup] = " + quotedNumber(mup, "Mup");
             update += ",[Gp] = " + quotedNumber(gp, "Gp");
-            host::sfg_AddSQL(S, update + ",[Version] = " + quoted(S.ProgramVersion) + "," + stamp +
-                                    " WHERE [RecID] = " + quoted(q.text("RecID")));
+            host::sfg_AddSQL2(S, update + ",[Version] = " + quoted(S.ProgramVersion) + "," + stamp +
+                                     " WHERE [RecID] = " + quoted(q.text("RecID")));
             host::TSysAudit audit = auditRow("STKPRC");
             audit.zStockCode = q.text("StockCode");
             audit.zLinkCode = q.text("LinkCode");
@@ -304,17 +329,17 @@ bool KitCosts::sckc_KIT_Selling_Prices(double rate) {
             audit.zOldValue = oldExcl;
             audit.zNewValue = excl;
             std::string result = audit.GenerateSQL();
-            if (result != "0") return fail("Error Writing SysAudit : " + result);
-            host::sfg_AddSQL(S, audit.zReturnSQL);
+            if (result != "0") return repricingFailed("Error Writing SysAudit : " + result);
+            host::sfg_AddSQL2(S, audit.zReturnSQL);
         }
-    } catch (const os::NonFiniteNumber& e) {
-        // A price the rate cannot give (a rate of -100 divides by nothing) is no failed read.
-        return fail(e.what());
+    } catch (const os::NonFiniteNumber&) {
+        // A price the rate cannot give (a rate of -100 divides by nothing) is no failed read:
+        // it fails the kit.
+        host::sfg_ClearSQL2(S);
+        throw;
     } catch (const std::exception& e) {
         // A price row that cannot be read is as bad as a list that cannot: no price moves.
-        std::string message = std::string("SQL Error on Table: STKPrice :-\r") + e.what();
-        host::sfg_SystemError(S, "SCKC-03", message, host::QueryLibraryUnit, "sckc_KIT_Selling_Prices");
-        return fail(message);
+        return repricingFailed(std::string("SQL Error on Table: STKPrice :-\r") + e.what());
     }
     return true;
 }

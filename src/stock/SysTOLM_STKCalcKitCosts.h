@@ -21,9 +21,12 @@ public:
 
     explicit KitCosts(host::Server& server) : S(server) {}
 
-    // With the write flag "Y" the kit's costs, tax code, audit rows and, for a custom rate,
-    // its re-priced prices are written in one store transaction; any other flag only
-    // calculates. False with status "1" and a message on failure.
+    // With the write flag "Y" the kit's costs, tax code and audit row are written in one store
+    // transaction and, for a custom rate once they are, its re-priced prices with their audit
+    // rows in a second one; any other flag only calculates. False with status "1" and a
+    // message when the kit fails (a price the rate cannot give included: nothing is written);
+    // a price list that cannot be read, a refused price audit row or price batch is reported,
+    // leaves every price as it was and a message, and the result true.
     bool sckc_CalcKitCosts(const std::string& stockCode, const std::string& writeFlag);
 
     const std::string& status() const { return status_; }
@@ -41,7 +44,11 @@ private:
     void sckc_CalcKitExtras();
     bool sckc_CalcKitComponents();
     bool sckc_Update_KitCosts();
+    // Builds the re-pricing into batch 2; false when it was dropped. Throws NonFiniteNumber
+    // for a price the rate cannot give.
     bool sckc_KIT_Selling_Prices(double rate);
+    // Reports a re-pricing that cannot be built ("SCKC-03") and drops its statements.
+    bool repricingFailed(const std::string& message);
     bool fail(const std::string& message);
     // An audit row of the kit: the login's company and stock branch, stamped now.
     host::TSysAudit auditRow(const std::string& formCode);

@@ -133,30 +133,42 @@ TEST(KitCosts, TheTaxCodeFollowsTheComponentsAndACustomRateRepricesEveryPrice) {
     }
 }
 
-TEST(KitCosts, FailuresLeaveTheKitAndItsPricesAsTheyWere) {
+// A kit that cannot be costed keeps its row and its prices; prices that cannot be re-priced
+// all keep theirs, reported, while the kit's new costs stand.
+TEST(KitCosts, FailuresLeaveThePricesAsTheyWereAndTheKitUnlessItWasCosted) {
     struct Case {
         const char* what;
         const char* setUp;      // SQLite script on the store
         const char* parameter;  // company parameter 1
+        bool costed;            // the kit's costs and audit row are written, the result true
         const char* message;    // the message begins with it
+        const char* reports;    // the system error reports, by number
         double cost = 10;         // the component's costs excluding tax
         double inclFactor = 1.1;  // its costs including tax over those excluding
     };
     const Case cases[] = {
         {"a component cost that cannot be read", "ALTER TABLE STKMaster RENAME COLUMN RebateAvgExcl TO Gone", "15",
-         "SQL Error on Table: STKMaster :-\r"},
-        {"a price that cannot be read", "ALTER TABLE STKPrice RENAME COLUMN Incl TO Gone", "15",
-         "SQL Error on Table: STKPrice :-\r"},
+         false, "SQL Error on Table: STKMaster :-\r", "999999 gsm_GetBuyCost|"},
+        {"a price that cannot be read", "ALTER TABLE STKPrice RENAME COLUMN Incl TO Gone", "15", true,
+         "SQL Error on Table: STKPrice :-\r", "SCKC-03 sckc_KIT_Selling_Prices|"},
         {"a price the store refuses",
-         "CREATE TRIGGER Refuse BEFORE UPDATE ON STKPrice BEGIN SELECT RAISE(ABORT, 'price locked'); END", "15",
-         "Kit Costs NOT Updated : K1\r"},
-        {"no standard rate", "", "fifteen", "Company Parameter 1 (Standard VAT Rate) is not a number : 'fifteen'"},
-        {"an infinite standard rate", "", "inf", "Company Parameter 1 (Standard VAT Rate) is not a number : 'inf'"},
-        {"a standard rate that is no number", "", "nan", "Company Parameter 1 (Standard VAT Rate) is not a number : 'nan'"},
+         "CREATE TRIGGER Refuse BEFORE UPDATE ON STKPrice WHEN NEW.PriceCode = 'P2' "
+         "BEGIN SELECT RAISE(ABORT, 'price locked'); END",
+         "15", true, "Kit Prices NOT Updated : K1\r", "900001 vlx_ExecSQL|"},
+        {"a kit the store refuses",
+         "CREATE TRIGGER Refuse BEFORE UPDATE ON STKMaster BEGIN SELECT RAISE(ABORT, 'kit locked'); END", "15",
+         false, "Kit Costs NOT Updated : K1\r", "900001 vlx_ExecSQL|"},
+        {"no standard rate", "", "fifteen", false,
+         "Company Parameter 1 (Standard VAT Rate) is not a number : 'fifteen'", ""},
+        {"an infinite standard rate", "", "inf", false,
+         "Company Parameter 1 (Standard VAT Rate) is not a number : 'inf'", ""},
+        {"a standard rate that is no number", "", "nan", false,
+         "Company Parameter 1 (Standard VAT Rate) is not a number : 'nan'", ""},
         // Costs including tax that vanish beside those excluding it give the kit a tax rate of
-        // exactly -100: a price excluding tax would be divided by nothing.
-        {"a tax rate of -100", "", "15", "Column [Excl] is not a finite number: infinity - nothing written", 1e12,
-         1e-17},
+        // exactly -100: a price excluding tax would be divided by nothing, and the kit fails
+        // with nothing written.
+        {"a tax rate of -100", "", "15", false, "Column [Excl] is not a finite number: infinity - nothing written",
+         "", 1e12, 1e-17},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,21 +176,22 @@ TEST(KitCosts, FailuresLeaveTheKitAndItsPricesAsTheyWere) {
         auto db = shop.f.storeDb();
         testsupport::exec(db, std::string("UPDATE SYSParameter SET ParamValue = '") + c.parameter + "' WHERE ParamNo = 1");
         kit(shop, 0, "1", {{"A", c.cost, false, 1, "E", c.inclFactor}});
-        putRow(db, layouts::STKPrice, {{"StockCode", "K1"}, {"LinkCode", ""}, {"PriceCode", "P1"}, {"Incl", "115"},
-                                       {"Excl", "100"}}, "store");
-        std::string before = testsupport::layoutRows(db, layouts::STKPrice, "1 = 1") +
-                             shop.store("SELECT VATCode, LastCostExcl FROM STKMaster WHERE StockCode = 'K1'");
+        for (const char* code : {"P1", "P2"})
+            putRow(db, layouts::STKPrice, {{"StockCode", "K1"}, {"LinkCode", ""}, {"PriceCode", code}, {"Incl", "115"},
+                                           {"Excl", "100"}}, "store");
         if (*c.setUp) testsupport::script(db, c.setUp);
+        std::string prices = shop.store("SELECT * FROM STKPrice ORDER BY RecID");
         shop.start();
         stock::KitCosts costs(shop.f.S());
-        EXPECT_FALSE(costs.sckc_CalcKitCosts("K1", "Y"));
-        EXPECT_EQ(costs.status(), "1");
+        EXPECT_EQ(costs.sckc_CalcKitCosts("K1", "Y"), c.costed);
+        EXPECT_EQ(costs.status(), c.costed ? "0" : "1");
         EXPECT_EQ(costs.message().rfind(c.message, 0), 0u) << costs.message();
-        if (std::string(c.setUp).rfind("ALTER", 0) != 0) {
-            EXPECT_EQ(testsupport::layoutRows(db, layouts::STKPrice, "1 = 1") +
-                          shop.store("SELECT VATCode, LastCostExcl FROM STKMaster WHERE StockCode = 'K1'"),
-                      before);
-        }
-        EXPECT_EQ(shop.audits(), "");
+        std::string reports;
+        for (const auto& r : shop.f.view().reports) reports += r.xErrorNo + " " + r.xRoutine + "|";
+        EXPECT_EQ(reports, c.reports);
+        EXPECT_EQ(shop.store("SELECT * FROM STKPrice ORDER BY RecID"), prices);
+        EXPECT_EQ(shop.store("SELECT VATCode, LastCostExcl FROM STKMaster WHERE StockCode = 'K1'"),
+                  c.costed ? "C|10|\n" : "S|1.25|\n");
+        EXPECT_EQ(shop.audits(), c.costed ? "STKMSA|AvgCostExcl|Costs Update from KITS Revaluation (K1)|\n" : "");
     }
 }

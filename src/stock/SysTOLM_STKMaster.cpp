@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/AuditRow.h"
@@ -57,6 +58,10 @@ private:
     bool failWith(const std::string& logText, const std::string& error, int kind, int dir);
     // Keys of the store statements and reads.
     std::string whereItem(const std::string& co, const std::string& branch) const;
+    // Where the removal's tests look: the stock branch, whose rows it removes, and the
+    // trigger's branch, under which balances, transactions and kit rows are written. With a
+    // shared stock branch the two differ, and stock held under either keeps the item.
+    std::vector<std::pair<std::string, std::string>> testedBranches() const;
 
     host::Server& S;
     host::TriggerRecord& T;
@@ -82,6 +87,12 @@ bool StockMaster::failWith(const std::string& logText, const std::string& error,
 std::string StockMaster::whereItem(const std::string& co, const std::string& branch) const {
     return host::batchText({" WHERE [CO] = " + quoted(co), "   AND [Branch] = " + quoted(branch),
                   "   AND [StockCode] = " + quoted(T.StockCode)});
+}
+
+std::vector<std::pair<std::string, std::string>> StockMaster::testedBranches() const {
+    std::vector<std::pair<std::string, std::string>> keys = {{S.LoginCO, S.SHSTK}};
+    if (T.CO != S.LoginCO || T.Branch != S.SHSTK) keys.emplace_back(T.CO, T.Branch);
+    return keys;
 }
 
 bool StockMaster::stkms_Process() {
@@ -321,9 +332,11 @@ bool StockMaster::stolm_stkms_Find_TargetData() {
 bool StockMaster::stkms_CountTxan() {
     db::Query& q = S.gData.vLoadQuery1;
     try {
-        q.open(S.gData.Vorlane.get(),
-               host::batchText({"SELECT COUNT(*) AS TxanCnt FROM STKTxan WITH (NOLOCK)", whereItem(S.LoginCO, S.SHSTK)}));
-        hasTxans_ = q.field("TxanCnt").asInteger() != 0;
+        for (const auto& [co, branch] : testedBranches()) {
+            q.open(S.gData.Vorlane.get(),
+                   host::batchText({"SELECT COUNT(*) AS TxanCnt FROM STKTxan WITH (NOLOCK)", whereItem(co, branch)}));
+            hasTxans_ = hasTxans_ || q.field("TxanCnt").asInteger() != 0;
+        }
     } catch (const std::exception& e) {
         host::svr_WriteLog(S, std::string("SQL Error reading STKTXan \r") + e.what());
         return false;
@@ -334,9 +347,13 @@ bool StockMaster::stkms_CountTxan() {
 bool StockMaster::stkms_GetOnhand() {
     db::Query& q = S.gData.vLoadQuery1;
     try {
-        q.open(S.gData.Vorlane.get(), host::batchText({"SELECT SUM(Onhand) AS Onhand ", "  FROM STKBalance WITH (NOLOCK)",
-                                             whereItem(S.LoginCO, S.SHSTK)}));
-        onHand_ = q.field("Onhand").asFloat();
+        // The first branch that holds stock decides: totals of two branches could cancel out.
+        for (const auto& [co, branch] : testedBranches()) {
+            if (onHand_ != 0) break;
+            q.open(S.gData.Vorlane.get(), host::batchText({"SELECT SUM(Onhand) AS Onhand ",
+                                                           "  FROM STKBalance WITH (NOLOCK)", whereItem(co, branch)}));
+            onHand_ = q.field("Onhand").asFloat();
+        }
     } catch (const std::exception& e) {
         host::svr_WriteLog(S, std::string("SQL Error reading STKBalance \r") + e.what());
         return false;
@@ -347,13 +364,17 @@ bool StockMaster::stkms_GetOnhand() {
 bool StockMaster::stolm_stkms_FindActiveKits() {
     db::Query& q = S.gData.vLoadQuery1;
     try {
-        q.open(S.gData.Vorlane.get(),
-               host::batchText({"SELECT COUNT(T0.StockCode) AS ActiveKitCnt", "  FROM STKKITMaster T0 WITH (NOLOCK) ",
-                      " INNER JOIN STKMaster T1 WITH (NOLOCK) ", "    ON T1.CO = T0.CO ",
-                      "   AND T1.Branch = T0.Branch ", "   AND T1.StockCode = T0.KitStockCode ",
-                      " WHERE T0.CO = " + quoted(S.LoginCO), "   AND T0.Branch = " + quoted(S.SHSTK),
-                      "   AND T0.KitStockCode = " + quoted(T.StockCode), "   AND T1.Status = " + quoted("A")}));
-        activeKit_ = q.field("ActiveKitCnt").asInteger() != 0;
+        for (const auto& [co, branch] : testedBranches()) {
+            q.open(S.gData.Vorlane.get(),
+                   host::batchText({"SELECT COUNT(T0.StockCode) AS ActiveKitCnt",
+                                    "  FROM STKKITMaster T0 WITH (NOLOCK) ", " INNER JOIN STKMaster T1 WITH (NOLOCK) ",
+                                    "    ON T1.CO = T0.CO ", "   AND T1.Branch = T0.Branch ",
+                                    "   AND T1.StockCode = T0.KitStockCode ", " WHERE T0.CO = " + quoted(co),
+                                    "   AND T0.Branch = " + quoted(branch),
+                                    "   AND T0.KitStockCode = " + quoted(T.StockCode),
+                                    "   AND T1.Status = " + quoted("A")}));
+            activeKit_ = activeKit_ || q.field("ActiveKitCnt").asInteger() != 0;
+        }
     } catch (const std::exception& e) {
         host::sfg_SystemError(S, "999999", std::string("SQL Error on Table: STKKITMaster :-\r") + e.what(),
                               host::QueryLibraryUnit, "stolm_stkms_FindActiveKits");

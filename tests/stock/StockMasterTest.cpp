@@ -310,19 +310,43 @@ INSTANTIATE_TEST_SUITE_P(Paths, StockMasterPaths,
                          ::testing::Values(testsupport::Backend::Native, testsupport::Backend::Odbc),
                          [](const auto& info) { return testsupport::backendName(info.param); });
 
-// A branch that keeps its stock under a shared stock branch: the removal looks for the item,
-// tests it and removes it there, not under the trigger's branch.
+// A branch that keeps its stock under a shared stock branch: the removal finds and removes the
+// item there, but its balances, transactions and kit rows are written under the trigger's
+// branch, so what holds the item is looked for under both.
 TEST(StockMasterRemoval, LooksTestsAndRemovesUnderTheSharedStockBranch) {
-    Shop shop;
-    auto db = shop.f.storeDb();
-    exec(db, "INSERT INTO SysBRShare (CO, Branch, SHSTK) VALUES ('01', '001', '000')");
-    putRow(db, layouts::STKMaster, {{"StockCode", "SC1"}, {"Branch", "000"}, {"Status", "A"}}, "store");
-    putRow(db, layouts::STKMaster, {{"StockCode", "SC1"}, {"Branch", "001"}, {"Status", "A"}}, "store");
-    // Stock on hand in the trigger's branch only: under the stock branch the item has none.
-    exec(db, "INSERT INTO STKBalance (CO, Branch, StockCode, Wh, OnHand) VALUES ('01', '001', 'SC1', 'W1', 5)");
+    struct Case {
+        const char* what;
+        const char* setUp;     // SQLite script on the store
+        const char* statuses;  // Branch|Status of the item's rows afterwards
+        const char* audit;
+    };
+    const Case cases[] = {
+        {"stock at the trigger's branch",
+         "INSERT INTO STKBalance (CO, Branch, StockCode, Wh, OnHand) VALUES ('01', '001', 'SC1', 'W1', 5)",
+         "000|D|\n001|A|\n", "DELETE|MARK ITEM AS ARCHIVED|\n"},
+        {"transactions at the trigger's branch", "INSERT INTO STKTxan (CO, Branch, StockCode) VALUES ('01','001','SC1')",
+         "000|D|\n001|A|\n", "DELETE|MARK ITEM AS ARCHIVED|\n"},
+        {"an active kit at the trigger's branch",
+         "INSERT INTO STKKitMaster (CO, Branch, StockCode, KitStockCode) VALUES ('01','001','KIT','SC1')",
+         "000|A|\n001|A|\n", "||\n"},
+        {"nothing holds it", "", "001|A|\n", "DELETE|MARK ITEM AS DELETED|\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shop shop;
+        auto db = shop.f.storeDb();
+        exec(db, "INSERT INTO SysBRShare (CO, Branch, SHSTK) VALUES ('01', '001', '000')");
+        for (const char* branch : {"000", "001"}) {
+            putRow(db, layouts::STKMaster, {{"StockCode", "SC1"}, {"Branch", branch}, {"Status", "A"}}, "store");
+            exec(db, std::string("INSERT INTO STKPrice (CO, Branch, StockCode) VALUES ('01', '") + branch + "', 'SC1')");
+        }
+        if (*c.setUp) testsupport::script(db, c.setUp);
 
-    EXPECT_EQ(shop.run("STKMSD", "SC1").Status, "9");
+        EXPECT_EQ(shop.run("STKMSD", "SC1").Status, "9");
 
-    EXPECT_EQ(shop.store("SELECT Branch, Status FROM STKMaster"), "001|A|\n");
-    EXPECT_EQ(shop.store("SELECT FieldDesc FROM SysAudit"), "MARK ITEM AS DELETED|\n");
+        EXPECT_EQ(shop.store("SELECT Branch, Status FROM STKMaster ORDER BY Branch"), c.statuses);
+        bool deleted = std::string(c.statuses).rfind("000", 0) != 0;
+        EXPECT_EQ(shop.store("SELECT Branch FROM STKPrice ORDER BY Branch"), deleted ? "001|\n" : "000|\n001|\n");
+        EXPECT_EQ(shop.store("SELECT FieldName, FieldDesc FROM SysAudit"), c.audit);
+    }
 }

@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include <limits>
+#include <optional>
 
 #include "app/RegisterHandlers.h"
 #include "host/ChunkedTransfer.h"
@@ -90,7 +90,7 @@ Timing floorReplacement(const fs::path& folder, const host::ReplaceTable& table,
         db::Connection& source = upload ? S->gData.Vorlane.get() : S->gData.RemoteDB.get();
         // The transfer's reads: the key's RecIDs, ten pages' worth a read, then each page by them.
         db::Query keys, page;
-        long long after = std::numeric_limits<long long>::min();
+        std::optional<long long> after;
         host::InsertBuilder insert(table);
         while (true) {
             std::string keySql = host::ChunkedTransfer::keyPageSql(table, 10000, after);

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <iostream>
-#include <limits>
+#include <optional>
 #include <sstream>
 #include <memory>
 #include <vector>
@@ -180,7 +180,7 @@ TransferResult floorTransfer(const fs::path& folder, long rows) {
         head.run("BEGIN IMMEDIATE");
         head.run(start[0]);
     });
-    long long after = std::numeric_limits<long long>::min();
+    std::optional<long long> after;
     db::Query keys, page;
     for (;;) {
         std::string keySql = host::ChunkedTransfer::keyPageSql(table, 10000, after);

@@ -8,6 +8,7 @@
 #include "app/console/Headless.h"
 #include "host/Server.h"
 #include "platform/BuildInfo.h"
+#include "platform/db/StatementLog.h"
 
 #ifdef TOLM_HAVE_GUI
 #include "app/gui/WindowFrontEnd.h"
@@ -50,6 +51,10 @@ Options:
                           TOLM_HTTP_TIMEOUT; default 120)
   --help                  show this help and exit
   --version               show the program version and exit
+
+Environment TOLM_STATEMENT_LOG: a file to which every batch the server sends to an SQLite
+database is appended as it was written, before translation (the README describes the
+records); unset or empty: none.
 
 Exit status: 0 when the server was closed or stopped, 1 when start-up failed, 2 for a
 wrong command line.
@@ -167,6 +172,7 @@ int main(int argc, char** argv) {
     if (!o.odbcDriver.empty()) setup.sqlServerDriver = o.odbcDriver;
     setup.registerHandlers = app::registerAllHandlers;
     setup.http.caFile = o.httpCaFile;
+    setup.statementLog = db::statementLogFromEnvironment();
     if (!o.httpConnectTimeout.empty()) setup.http.connectTimeoutSecs = std::stol(o.httpConnectTimeout);
     if (!o.httpTimeout.empty()) setup.http.totalTimeoutSecs = std::stol(o.httpTimeout);
 

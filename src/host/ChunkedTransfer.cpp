@@ -19,7 +19,7 @@ db::Connection& ChunkedTransfer::source() {
     return job_.direction == Direction::Download ? S.gData.RemoteDB.get() : S.gData.Vorlane.get();
 }
 
-std::string ChunkedTransfer::keyPageSql(const ReplaceTable& table, std::size_t rows, long long after) {
+std::string ChunkedTransfer::keyPageSql(const ReplaceTable& table, std::size_t rows, std::optional<long long> after) {
     return PagedRead::keySql(table.sourceName(), table.where, rows, after);
 }
 

@@ -1,7 +1,5 @@
 #include "host/PagedRead.h"
 
-#include <limits>
-
 #include "host/SqlBatch.h"
 #include "platform/os/Format.h"
 
@@ -24,15 +22,20 @@ PagedRead::PagedRead(db::Connection& source, std::string table, std::string cond
       table_(std::move(table)),
       condition_(std::move(condition)),
       columns_(std::move(columns)),
-      pageRows_(pageRows == 0 ? 1 : pageRows),
-      after_(std::numeric_limits<long long>::min()) {}
+      pageRows_(pageRows == 0 ? 1 : pageRows) {}
 
 std::string PagedRead::keySql(const std::string& table, const std::string& condition, std::size_t rows,
-                              long long after) {
-    std::string c = bareCondition(condition);
+                              std::optional<long long> after) {
     // The condition in brackets: an OR of its own must not reach past the page condition.
-    return "SELECT TOP (" + std::to_string(rows) + ") [RecID] FROM " + table + " WITH (NOLOCK) WHERE " +
-           (c.empty() ? "" : "(" + c + ") AND ") + "[RecID] > " + quotedInteger(after) + " ORDER BY [RecID]";
+    std::vector<std::string> conditions;
+    if (std::string c = bareCondition(condition); !c.empty()) conditions.push_back("(" + c + ")");
+    // The first read has no lower bound at all: the smallest 64-bit number as one would
+    // overflow SQL Server's int RecID column (Msg 248) and fail every paged read.
+    if (after) conditions.push_back("[RecID] > " + quotedInteger(*after));
+    std::string where;
+    for (const std::string& c : conditions) where += (where.empty() ? " WHERE " : " AND ") + c;
+    return "SELECT TOP (" + std::to_string(rows) + ") [RecID] FROM " + table + " WITH (NOLOCK)" + where +
+           " ORDER BY [RecID]";
 }
 
 std::string PagedRead::rowSql(const std::string& table, const std::string& columns,

@@ -12,6 +12,7 @@
 // - A row added while the read runs is read when its RecID lies beyond the last one read; a
 //   row deleted after its RecID was read is not (its page simply lacks it).
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,10 @@ public:
     // A read that fails throws the database's error (db::Error); the reader stops there.
     bool next(db::Query& page);
 
-    // The reads: the RecIDs of the condition after the last one read, then the rows of a page.
+    // The reads: the RecIDs of the condition after the last one read (from the first when none
+    // has been read), then the rows of a page.
     static std::string keySql(const std::string& table, const std::string& condition, std::size_t rows,
-                              long long after);
+                              std::optional<long long> after);
     static std::string rowSql(const std::string& table, const std::string& columns,
                               const std::vector<long long>& recIDs);
 
@@ -41,7 +43,7 @@ private:
     std::string table_, condition_, columns_;
     std::size_t pageRows_;
     db::Query keys_;
-    long long after_;
+    std::optional<long long> after_;  // none before the first key read
     bool lastKeys_ = false;  // the last key read came short: no RecIDs beyond it
     std::vector<long long> recIDs_;
 };

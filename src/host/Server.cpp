@@ -27,6 +27,7 @@ db::ConnectOptions Server::connectOptions() const {
     db::ConnectOptions options;
     options.sqlServerDriver = setup_.sqlServerDriver;
     options.clock = clock_.get();
+    options.statementLog = setup_.statementLog;
     return options;
 }
 

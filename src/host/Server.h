@@ -32,6 +32,7 @@ struct ServerSetup {
     std::string sqlServerDriver = "FreeTDS"; // ODBC driver for SQL Server providers
     HandlerRegistration registerHandlers;    // the server's handlers; none when empty
     http::HttpOptions http;                  // CA file and time-outs of the BEES requests
+    std::string statementLog;                // the embedded backend's statement log; none when empty
 };
 
 struct HostGlobals {

@@ -224,13 +224,19 @@ TEST(Headless, CommandLineOptions) {
     }
 }
 
-TEST(Headless, DriveRootFromTheEnvironment) {
+TEST(Headless, DriveRootAndStatementLogFromTheEnvironment) {
     HostFixture m;
     m.addService("01", "001");
+    const auto log = m.dir.path() / "statements.log";
     ServerProcess p({"--headless", "CO", "01", "001", "AUTO"},
-                    {"TOLM_DRIVE_ROOT=" + m.driveRoot().string(), "TOLM_PROGRAM_FOLDER=" + m.programFolder()},
+                    {"TOLM_DRIVE_ROOT=" + m.driveRoot().string(), "TOLM_PROGRAM_FOLDER=" + m.programFolder(),
+                     "TOLM_STATEMENT_LOG=" + log.string()},
                     m.dir.path() / "stderr.txt");
     ASSERT_TRUE(p.waitForLine("Starting Server....")) << p.errors();
     p.signal(SIGTERM);
     EXPECT_EQ(p.wait(), 0);
+    // The start-up's reads of the common database, named by the program's command line.
+    auto records = testsupport::statementLogRecords(log);
+    ASSERT_FALSE(records.empty());
+    EXPECT_NE(records[0].source.find("tolmsvr --headless CO 01 001 AUTO"), std::string::npos) << records[0].source;
 }

@@ -68,7 +68,9 @@ protected:
 };
 
 TEST_P(ChunkedTransferPaths, SendsEveryRowInChunksAndLogsEachFullChunk) {
-    ChunkedTransfer transfer(f.S(), upload(f));
+    TransferJob job = upload(f);
+    job.pageRows = 70;  // 700 keys a read: four key reads, each after the last RecID of the one before
+    ChunkedTransfer transfer(f.S(), job);
     ASSERT_TRUE(transfer.count());
     EXPECT_EQ(transfer.total(), 2500u);
     ASSERT_TRUE(transfer.run()) << f.S().LastErrorText;
@@ -180,12 +182,46 @@ TEST_F(ChunkedTransfer_, PerChunkCommitKeepsTheChunksBeforeAFailure) {
     EXPECT_FALSE(f.view().logged("200/250"));
 }
 
+// The reads as the server sends them, taken from its statement log: the first key read starts
+// at the beginning with no bound, each later one after the last RecID read.
+TEST_F(ChunkedTransfer_, KeyReadsAsSent) {
+    ServerSetup setup = f.S().setup();
+    setup.statementLog = (f.dir.path() / "statements.log").string();
+    Server logged(setup);
+    ASSERT_TRUE(logged.gData.ConnectDB_VLX(f.connector(), f.dbFolder(), "store.db", "", ""));
+    ASSERT_TRUE(logged.gData.ConnectDB_Remote(f.connector(), f.dbFolder(), "head.db", "", ""));
+    TransferJob job = upload(f);
+    job.pageRows = 10;  // 100 keys a read
+    ChunkedTransfer transfer(logged, job);
+    ASSERT_TRUE(transfer.run()) << logged.LastErrorText;
+
+    std::vector<std::string> keyReads;
+    for (const auto& r : testsupport::statementLogRecords(setup.statementLog))
+        if (r.text.find("SELECT TOP") == 0) keyReads.push_back(r.text);
+    const std::string read = "SELECT TOP (100) [RecID] FROM Bal WITH (NOLOCK) WHERE ([CO] = '01' AND [Branch] = '001')";
+    EXPECT_EQ(keyReads, (std::vector<std::string>{read + " ORDER BY [RecID]",
+                                                   read + " AND [RecID] > '100' ORDER BY [RecID]",
+                                                   read + " AND [RecID] > '200' ORDER BY [RecID]"}));
+    EXPECT_EQ(testsupport::scalar(f.headDb(), "SELECT COUNT(*) FROM Bal WHERE Branch = '001'"), "250");
+}
+
 TEST_F(ChunkedTransfer_, CountAndPagesKeepTheKeyConditionWhole) {
     TransferJob job = upload(f);
     job.table.where = " WHERE Branch = '002' OR Branch = '001'";
     EXPECT_EQ(ChunkedTransfer::keyPageSql(job.table, 50, 7),
               "SELECT TOP (50) [RecID] FROM Bal WITH (NOLOCK) WHERE (Branch = '002' OR Branch = '001') AND "
               "[RecID] > '7' ORDER BY [RecID]");
+    // The first page has no lower bound: no number stands for "before every RecID" in an int
+    // column (SQL Server refuses a text that overflows it).
+    EXPECT_EQ(ChunkedTransfer::keyPageSql(job.table, 50, std::nullopt),
+              "SELECT TOP (50) [RecID] FROM Bal WITH (NOLOCK) WHERE (Branch = '002' OR Branch = '001') "
+              "ORDER BY [RecID]");
+    job.table.where = "";
+    EXPECT_EQ(ChunkedTransfer::keyPageSql(job.table, 50, std::nullopt),
+              "SELECT TOP (50) [RecID] FROM Bal WITH (NOLOCK) ORDER BY [RecID]");
+    EXPECT_EQ(ChunkedTransfer::keyPageSql(job.table, 50, 7),
+              "SELECT TOP (50) [RecID] FROM Bal WITH (NOLOCK) WHERE [RecID] > '7' ORDER BY [RecID]");
+    job.table.where = " WHERE Branch = '002' OR Branch = '001'";
     ChunkedTransfer transfer(f.S(), job);
     ASSERT_TRUE(transfer.count());
     EXPECT_EQ(transfer.total(), 251u);

@@ -76,12 +76,17 @@ TEST(StockUploads, BalancesReplaceHeadOfficesRowsOfTheBranchInOneTransaction) {
         bool refuseRow150;
         const char* status;
         const char* message;
+        testsupport::Backend backend = testsupport::Backend::Native;
     };
+    using testsupport::Backend;
+    // The transfer reads the source a thousand rows a page: 2,500 rows take three pages.
     for (const Case& c : {Case{"uploaded", 250, false, "9", "Processed Successfully."},
+                          Case{"three pages", 2500, false, "9", "Processed Successfully."},
+                          Case{"three pages through ODBC", 2500, false, "9", "Processed Successfully.", Backend::Odbc},
                           Case{"row 150 refused", 250, true, "2", "[STKBAL] - Failed to add STKBalance data"},
                           Case{"no store rows", 0, false, "2", "[STKBAL] - Source Data not Found"}}) {
         SCOPED_TRACE(c.name);
-        ServerFixture f;
+        ServerFixture f(c.backend);
         if (c.storeRows) seed(f.storeDb(), "STKBalance", branch("001"), c.storeRows, "store");
         seed(f.storeDb(), "STKBalance", branch("002"), 3, "other store");
         seed(f.headDb(), "STKBalance", branch("001"), 7, "old");
@@ -99,13 +104,14 @@ TEST(StockUploads, BalancesReplaceHeadOfficesRowsOfTheBranchInOneTransaction) {
             const std::string all = columns(f.storeDb(), "STKBalance", "LinkCode", "'' AS LinkCode");
             const std::string sql = "SELECT " + all + " FROM STKBalance WHERE Branch = '001' ORDER BY StockCode, Wh";
             EXPECT_EQ(rowsOf(f.headDb(), sql), rowsOf(f.storeDb(), sql));
-            EXPECT_EQ(scalar(f.headDb(), "SELECT COUNT(*) FROM STKBalance WHERE Branch = '001'"), "250");
+            const std::string rows = std::to_string(c.storeRows);
+            EXPECT_EQ(scalar(f.headDb(), "SELECT COUNT(*) FROM STKBalance WHERE Branch = '001'"), rows);
             EXPECT_EQ(scalar(f.headDb(), "SELECT COUNT(*) FROM STKBalance WHERE Branch = '002' "
                                          "AND StockCode LIKE 'other branch%'"),
                       "4");
-            EXPECT_TRUE(f.view().logged("STKBalance Upload : Records : 250"));
-            EXPECT_TRUE(f.view().logged("STKBalance Upload : Records Uploaded : 100/250"));
-            EXPECT_TRUE(f.view().logged("STKBalance Upload : Records Uploaded : 200/250"));
+            EXPECT_TRUE(f.view().logged("STKBalance Upload : Records : " + rows));
+            EXPECT_TRUE(f.view().logged("STKBalance Upload : Records Uploaded : 100/" + rows));
+            EXPECT_TRUE(f.view().logged("STKBalance Upload : Records Uploaded : 200/" + rows));
             EXPECT_TRUE(f.view().logged("STKBalance Upload : Complete"));
             EXPECT_TRUE(f.view().reports.empty());
         } else {

@@ -6,10 +6,12 @@
 #include "host/SqlBatch.h"
 #include "platform/BuildInfo.h"
 #include "platform/db/SqliteJournal.h"
+#include "platform/db/StatementLog.h"
 #include "support/BuildPaths.h"
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -147,6 +149,30 @@ void seedCompany(const fs::path& file, const std::string& co, const std::string&
                    ", " + host::quoted(co + " " + branch + " Branch") + ")");
 }
 
+std::vector<StatementRecord> statementLogRecords(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<StatementRecord> records;
+    const std::string mark = "\x1etolmsvr-statement ";
+    for (std::size_t at = 0; at < all.size();) {
+        std::size_t eol = all.find('\n', at);
+        if (all.compare(at, mark.size(), mark) != 0 || eol == std::string::npos)
+            throw std::runtime_error("no record header at byte " + std::to_string(at));
+        std::istringstream header(all.substr(at + mark.size(), eol - at - mark.size()));
+        std::size_t bytes = 0;
+        StatementRecord r;
+        header >> bytes >> r.kind >> r.pid;
+        std::getline(header >> std::ws, r.source);
+        if (!header.eof() && header.fail()) throw std::runtime_error("a broken record header at byte " + std::to_string(at));
+        if (eol + 1 + bytes >= all.size() || all[eol + 1 + bytes] != '\n')
+            throw std::runtime_error("a record cut short at byte " + std::to_string(at));
+        r.text = all.substr(eol + 1, bytes);
+        records.push_back(std::move(r));
+        at = eol + 2 + bytes;
+    }
+    return records;
+}
+
 os::LocalDateTime defaultTime() { return {2026, 3, 14, 10, 30, 0, 0}; }
 
 std::string connectorOf(Backend backend) { return backend == Backend::Odbc ? "SQLITEODBC" : "SQLITE"; }
@@ -168,6 +194,7 @@ ServerFixture::ServerFixture(Backend kind, os::LocalDateTime now, std::uint64_t 
     setup.driveRoot = (dir.path() / "c").string();
     setup.registerHandlers = app::registerAllHandlers;
     setup.http = std::move(http);
+    setup.statementLog = db::statementLogFromEnvironment();
     server = std::make_unique<host::Server>(setup);
     server->MachineID = "TESTPC";
     server->ProgramVersion = "1.00.00";
@@ -229,6 +256,7 @@ host::ServerSetup HostFixture::setup(std::shared_ptr<host::View> view) const {
     s.programFolder = programFolder();
     s.driveRoot = driveRoot().string();
     s.registerHandlers = app::registerAllHandlers;
+    s.statementLog = db::statementLogFromEnvironment();
     return s;
 }
 

@@ -62,6 +62,16 @@ std::string scalar(const std::filesystem::path& file, const std::string& sql);
 // already) named "<co> Company" and a SysBranch row named "<co> <branch> Branch".
 void seedCompany(const std::filesystem::path& file, const std::string& co, const std::string& branch);
 
+// The records of a statement log (platform/db/StatementLog.h) in file order; throws when the
+// file holds anything but whole records.
+struct StatementRecord {
+    std::string kind;
+    long pid = 0;
+    std::string source;
+    std::string text;
+};
+std::vector<StatementRecord> statementLogRecords(const std::filesystem::path& file);
+
 // 2026/03/14 10:30:00 unless a test sets another time.
 os::LocalDateTime defaultTime();
 

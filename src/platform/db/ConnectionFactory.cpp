@@ -70,6 +70,10 @@ std::string plainOdbcValue(const std::string& value, const char* what) {
     return value;
 }
 
+std::unique_ptr<StatementLog> statementLog(const ConnectOptions& options) {
+    return options.statementLog.empty() ? nullptr : std::make_unique<StatementLog>(options.statementLog);
+}
+
 }  // namespace
 
 std::map<std::string, std::string> parseConnectionString(const std::string& text) {
@@ -181,7 +185,8 @@ std::string sqlServerOdbcString(const std::string& connectionString, const Conne
 std::unique_ptr<Connection> openConnection(const std::string& connectionString, const ConnectOptions& options) {
     auto items = parseConnectionString(connectionString);
     std::string provider = os::upper(os::trim(connectionItem(items, "Provider")));
-    if (provider == "SQLITE") return std::make_unique<SqliteConnection>(sqliteFile(items).string(), options.clock);
+    if (provider == "SQLITE")
+        return std::make_unique<SqliteConnection>(sqliteFile(items).string(), options.clock, statementLog(options));
     if (provider == "SQLITEODBC") {
         std::string file = sqliteFile(items).string();
         std::string odbc = std::string("Driver={") + SqliteOdbcDriver + "};Database=" + plainOdbcValue(file, "file name") +
@@ -190,7 +195,8 @@ std::unique_ptr<Connection> openConnection(const std::string& connectionString, 
         auto link = std::make_unique<SqliteOdbcLink>(odbc, seconds(options.connectTimeoutSeconds, items, {}));
         requireSqliteJournal(*link, file);
         return std::make_unique<TranslatingConnection>(std::move(link), options.clock,
-                                                       "SQLite " + file + " (ODBC " + SqliteOdbcDriver + ")");
+                                                       "SQLite " + file + " (ODBC " + SqliteOdbcDriver + ")",
+                                                       statementLog(options));
     }
     bool odbcDriverForm = provider.empty() && !connectionItem(items, "Driver").empty();
     bool adoForm = provider.empty() && !firstItem(items, {"Data Source", "Server"}).empty();

@@ -22,6 +22,9 @@ struct ConnectOptions {
     // The SQLite extension module (collation and functions) loaded by the SQLite ODBC driver.
     // Empty: $TOLM_SQLITE_EXTENSION, else the module built with the program.
     std::string sqliteExtension;
+    // A file to which the embedded backend appends every batch as the server wrote it
+    // (StatementLog.h); empty: none. SQL Server connections keep no such log.
+    std::string statementLog;
 };
 
 // The items of an ADO-style connection string "Key=Value;Key=Value;": keys compared without

@@ -182,8 +182,8 @@ void NativeSqliteLink::script(const std::string& sql) {
     }
 }
 
-SqliteConnection::SqliteConnection(const std::string& path, const os::Clock* clock)
-    : TranslatingConnection(std::make_unique<NativeSqliteLink>(path), clock, "SQLite " + path) {
+SqliteConnection::SqliteConnection(const std::string& path, const os::Clock* clock, std::unique_ptr<StatementLog> log)
+    : TranslatingConnection(std::make_unique<NativeSqliteLink>(path), clock, "SQLite " + path, std::move(log)) {
     requireSqliteJournal(link(), path);
 }
 

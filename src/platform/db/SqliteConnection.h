@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "platform/db/TranslatingConnection.h"
@@ -13,7 +14,7 @@ namespace db {
 // create an empty database).
 class SqliteConnection : public TranslatingConnection {
 public:
-    SqliteConnection(const std::string& path, const os::Clock* clock);
+    SqliteConnection(const std::string& path, const os::Clock* clock, std::unique_ptr<StatementLog> log = nullptr);
 
     sqlite3* handle() const;
     // Runs SQLite's own dialect as it stands, several statements allowed (schema files, test

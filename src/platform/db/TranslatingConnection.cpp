@@ -26,8 +26,8 @@ bool selfContained(const std::vector<tsql::Step>& steps) {
 }  // namespace
 
 TranslatingConnection::TranslatingConnection(std::unique_ptr<SqliteLink> link, const os::Clock* clock,
-                                             std::string description)
-    : link_(std::move(link)), clock_(clock), description_(std::move(description)) {}
+                                             std::string description, std::unique_ptr<StatementLog> log)
+    : link_(std::move(link)), clock_(clock), description_(std::move(description)), log_(std::move(log)) {}
 
 void TranslatingConnection::begin() {
     if (link_->inTransaction()) throw Error("A transaction is already open");
@@ -39,9 +39,11 @@ void TranslatingConnection::commit() {
     link_->commit();
 }
 
-std::vector<tsql::Step> TranslatingConnection::prepare(const std::string& text,
+std::vector<tsql::Step> TranslatingConnection::prepare(const char* kind, const std::string& text,
                                                        const std::vector<std::string>& boundNames) const {
     if (!link_->isOpen()) throw Error("Connection is closed");
+    // Before translation, so that what the translator refuses is kept too.
+    if (log_) log_->write(kind, text);
     auto now = [this] {
         os::LocalDateTime t = (clock_ ? *clock_ : static_cast<const os::Clock&>(systemClock_)).now();
         return os::formatDate(t) + " " + os::formatTime(t);
@@ -52,14 +54,14 @@ std::vector<tsql::Step> TranslatingConnection::prepare(const std::string& text,
 }
 
 std::int64_t TranslatingConnection::execute(const std::string& batch) {
-    std::vector<tsql::Step> steps = prepare(batch);
+    std::vector<tsql::Step> steps = prepare("batch", batch);
     return runAll(steps, nullptr);
 }
 
 std::int64_t TranslatingConnection::execute(const std::string& sql, const std::vector<Parameter>& params) {
     std::vector<std::string> names;
     for (const Parameter& p : params) names.push_back(p.name);
-    std::vector<tsql::Step> steps = prepare(sql, names);
+    std::vector<tsql::Step> steps = prepare("bound", sql, names);
     // A value goes with one statement the link runs as it stands; an IF EXISTS or a procedure
     // is carried out here, statement by statement, and has no place to put it.
     if (steps.size() != 1 || steps[0].kind != tsql::Step::Kind::Sql)
@@ -69,7 +71,7 @@ std::int64_t TranslatingConnection::execute(const std::string& sql, const std::v
 }
 
 ResultSet TranslatingConnection::query(const std::string& sql) {
-    std::vector<tsql::Step> steps = prepare(sql);
+    std::vector<tsql::Step> steps = prepare("query", sql);
     ResultSet result;
     runAll(steps, &result);
     return result;

@@ -5,6 +5,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/SqliteLink.h"
+#include "platform/db/StatementLog.h"
 #include "platform/db/TsqlTranslator.h"
 #include "platform/os/Clock.h"
 
@@ -16,7 +17,9 @@ namespace db {
 class TranslatingConnection : public Connection {
 public:
     // clock: whose local time `current_timestamp` answers; the system clock when null.
-    TranslatingConnection(std::unique_ptr<SqliteLink> link, const os::Clock* clock, std::string description);
+    // log: where every batch goes as it came, before translation; none when null.
+    TranslatingConnection(std::unique_ptr<SqliteLink> link, const os::Clock* clock, std::string description,
+                          std::unique_ptr<StatementLog> log = nullptr);
 
     bool connected() const override { return link_->isOpen(); }
     void close() override { link_->close(); }
@@ -41,7 +44,9 @@ protected:
     const SqliteLink& link() const { return *link_; }
 
 private:
-    std::vector<tsql::Step> prepare(const std::string& text, const std::vector<std::string>& boundNames = {}) const;
+    // Logs the text (when a log is kept), then translates it.
+    std::vector<tsql::Step> prepare(const char* kind, const std::string& text,
+                                    const std::vector<std::string>& boundNames = {}) const;
     // Both return the rows the last statement run changed.
     std::int64_t runAll(const std::vector<tsql::Step>& steps, ResultSet* result);
     std::int64_t runStep(const tsql::Step& step, ResultSet* result, bool& haveResult);
@@ -50,6 +55,7 @@ private:
     const os::Clock* clock_;
     os::SystemClock systemClock_;
     std::string description_;
+    std::unique_ptr<StatementLog> log_;
 };
 
 }  // namespace db

@@ -3,15 +3,19 @@
 // per path, so the two cannot drift apart.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/db/ConnectionFactory.h"
 #include "platform/db/Error.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/db/SqliteJournal.h"
+#include "platform/db/StatementLog.h"
 #include "platform/os/Clock.h"
 #include "support/BinaryValues.h"
 #include "support/TestSupport.h"
@@ -38,9 +42,10 @@ protected:
         connection = open();
     }
 
-    std::unique_ptr<db::Connection> open() {
+    std::unique_ptr<db::Connection> open(const std::string& statementLog = "") {
         db::ConnectOptions options;
         options.clock = &clock;
+        options.statementLog = statementLog;
         return db::openConnection("Provider=" + GetParam() + ";Data Source=" + dir.str() +
                                       ";Initial Catalog=company.db;",
                                   options);
@@ -114,6 +119,44 @@ TEST_P(SqliteBackend, RunsTheServersBatchShapes) {
 
     connection->execute("TRUNCATE TABLE [dbo].[Brands] ;");
     EXPECT_EQ(scalar("SELECT COUNT(*) AS N FROM [dbo].Brands"), "0");
+}
+
+// Every batch goes into the statement log as the server wrote it, before translation: line
+// breaks, quotes, text that looks like a record's header, markers, and what the translator
+// refuses, each a record of its own with its kind and the process's command line.
+TEST_P(SqliteBackend, KeepsEveryBatchInTheStatementLogAsItCame) {
+    const std::filesystem::path log = dir.path() / "statements.log";
+    auto logged = open(log.string());
+    const std::string batch = "INSERT INTO Brands ([CO], [BrandID], [BrandName]) VALUES ('01', 'B1', 'a;b') ;\r\n"
+                              "UPDATE Brands SET [BrandName] = '\x1etolmsvr-statement 3 batch\nx' WHERE [BrandID] = 'B1'";
+    logged->execute(batch);
+    const std::string select = "SELECT TOP (1) [BrandName] FROM Brands WITH (NOLOCK) WHERE [BrandID] = 'B1'";
+    logged->query(select);
+    const std::string bound = "UPDATE Brands SET [BrandName] = :Name WHERE [BrandID] = 'B1'";
+    logged->execute(bound, {{"Name", "x"}});
+    const std::string refused = "MERGE Brands USING Brands AS b ON 1 = 1 WHEN MATCHED THEN DELETE";
+    EXPECT_THROW(logged->execute(refused), db::Error);
+    connection->execute("DELETE FROM Brands");  // a connection without a log keeps none
+
+    auto records = testsupport::statementLogRecords(log);
+    ASSERT_EQ(records.size(), 4u);
+    const std::pair<std::string, std::string> expected[] = {
+        {"batch", batch}, {"query", select}, {"bound", bound}, {"batch", refused}};
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i].kind, expected[i].first);
+        EXPECT_EQ(records[i].text, expected[i].second);
+        EXPECT_EQ(records[i].pid, static_cast<long>(::getpid()));
+        EXPECT_NE(records[i].source.find(::testing::UnitTest::GetInstance()->current_test_info()->name()),
+                  std::string::npos)
+            << records[i].source;
+    }
+
+    try {
+        open((dir.path() / "missing" / "statements.log").string());
+        ADD_FAILURE() << "opened with a log that cannot be written";
+    } catch (const db::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("missing/statements.log"), std::string::npos) << e.what();
+    }
 }
 
 TEST_P(SqliteBackend, ClaimTakesTwoHundredAtATime) {
@@ -568,3 +611,29 @@ INSTANTIATE_TEST_SUITE_P(Paths, SqliteBackend, ::testing::Values("SQLITE", "SQLI
                          [](const auto& info) { return info.param; });
 
 }  // namespace
+
+// Writers at once (each test process opens the log for itself) never mix their records.
+TEST(StatementLog, WritersAtOnceAppendWholeRecords) {
+    testsupport::TempDir dir;
+    const std::filesystem::path log = dir.path() / "statements.log";
+    const int writers = 8, each = 200;
+    std::vector<std::thread> threads;
+    for (int w = 0; w < writers; ++w)
+        threads.emplace_back([&, w] {
+            db::StatementLog out(log.string());
+            for (int i = 0; i < each; ++i)  // up to 60 KB a record, over many lines
+                out.write("batch", std::string(static_cast<std::size_t>((i * 997) % 60000), char('a' + w)) + "\n" +
+                                       std::to_string(w) + ";" + std::to_string(i));
+        });
+    for (auto& t : threads) t.join();
+    auto records = testsupport::statementLogRecords(log);
+    ASSERT_EQ(records.size(), static_cast<std::size_t>(writers * each));
+    std::vector<int> next(writers, 0);
+    for (const auto& r : records) {
+        const int w = r.text[r.text.find('\n') + 1] - '0';
+        ASSERT_TRUE(w >= 0 && w < writers) << r.text.substr(0, 80);
+        const std::string body = r.text.substr(0, r.text.find('\n'));
+        EXPECT_EQ(body.find_first_not_of(char('a' + w)), std::string::npos);
+        EXPECT_EQ(r.text.substr(r.text.find('\n') + 1), std::to_string(w) + ";" + std::to_string(next[w]++));
+    }
+}

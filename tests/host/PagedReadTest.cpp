@@ -78,4 +78,7 @@ TEST(PagedRead, AFailedReadThrowsTheDatabasesError) {
     EXPECT_EQ(PagedRead::keySql("Items", " WHERE A = '1' OR B = '2'", 20, 7),
               "SELECT TOP (20) [RecID] FROM Items WITH (NOLOCK) WHERE (A = '1' OR B = '2') AND [RecID] > '7' "
               "ORDER BY [RecID]");
+    // The first read has no lower bound: SQL Server would refuse any number beyond int there.
+    EXPECT_EQ(PagedRead::keySql("Items", " WHERE A = '1' OR B = '2'", 20, std::nullopt),
+              "SELECT TOP (20) [RecID] FROM Items WITH (NOLOCK) WHERE (A = '1' OR B = '2') ORDER BY [RecID]");
 }

@@ -28,8 +28,9 @@ const char* const CreditColumns =
     "[Account], [Status], [TermFrom], [TermFromValue], [TermFromType], [CreditLimit], [TempCRLimit], "
     "[TempCRLimitDate], [Balance]";
 
-// Debtors a page: a few hundred kilobytes at most, and one read for a store of a thousand.
-constexpr std::size_t DebtorsPerPage = 1000;
+// Debtors a page. Each debtor costs a procedure call of its own, so larger pages save no
+// time worth having; smaller ones keep what the push holds beside its payload small.
+constexpr std::size_t DebtorsPerPage = 200;
 
 }  // namespace
 

@@ -49,12 +49,17 @@ bool PagedRead::next(db::Query& page) {
     page.close();
     const std::size_t keysPerRead = pageRows_ * 10;
     if (keys_.eof()) {
-        if (lastKeys_) return false;
+        // The RecIDs of a finished read go at once: a reader that goes on to send what it
+        // read should not carry ten pages' worth of them along.
         keys_.close();
+        if (lastKeys_) return false;
         keys_.open(source_, keySql(table_, condition_, keysPerRead, after_));
         lastKeys_ = keys_.recordCount() < keysPerRead;
         keys_.first();
-        if (keys_.eof()) return false;
+        if (keys_.eof()) {
+            keys_.close();
+            return false;
+        }
     }
     recIDs_.clear();
     for (; !keys_.eof() && recIDs_.size() < pageRows_; keys_.next()) recIDs_.push_back(keys_.fieldAt(0).asInteger());

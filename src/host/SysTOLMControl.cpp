@@ -204,11 +204,18 @@ bool writeBack(Server& S, bool remote, const std::string& xStatus, const std::st
     Side side = sideOf(S, remote);
     db::Connection* connection = nullptr;
     try {
-        std::string sql = "UPDATE SVRTrig SET [Status] = " + quoted(xStatus);
+        // A BEES row carries its whole payload and reply: the statement is sized once for them
+        // rather than grown by doubling, which would hold up to twice the payload at its peak.
+        std::string sql;
+        sql.reserve(xAPIRequest.size() + xAPIResponse.size() + 1024);
+        sql += "UPDATE SVRTrig SET [Status] = " + quoted(xStatus);
         if (remote) sql += ", [SAPRetnCode] = " + quoted(S.ProgramVersion);
-        sql += ", [ReturnMsg] = " + quoted(os::leftChars(xMessage, ReturnMsgChars)) +
-               ", [APIRequest] = " + quoted(xAPIRequest) + ", [APIResponse] = " + quoted(xAPIResponse) +
-               ", [ProcessDate] = " + quoted(sfg_GetToday(S, 0)) + ", [ProcessTime] = " + quoted(sfg_GetTimeNow(S)) +
+        sql += ", [ReturnMsg] = " + quoted(os::leftChars(xMessage, ReturnMsgChars));
+        sql += ", [APIRequest] = ";
+        sql += quoted(xAPIRequest);
+        sql += ", [APIResponse] = ";
+        sql += quoted(xAPIResponse);
+        sql += ", [ProcessDate] = " + quoted(sfg_GetToday(S, 0)) + ", [ProcessTime] = " + quoted(sfg_GetTimeNow(S)) +
                ", [ProcessUser] = " + quoted(ProcessUserName);
         if (remote) sql += ", [ProcessMacID] = " + quoted(S.MachineID);
         // Only while the row is still this cycle's claim: once released (and perhaps done by

@@ -552,7 +552,7 @@ def collect(records):
             if info is None:
                 info = shapes[shape] = ShapeInfo(shape)
             info.count += 1
-            if statement not in info.statements and len(info.statements) < 100000:
+            if statement not in info.statements:
                 info.statements[statement] = literals
             if len(info.sources) < 5:
                 info.sources.setdefault(source_name(r.source), None)

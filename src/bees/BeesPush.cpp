@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/Utilities.h"
 #include "platform/os/Format.h"
@@ -46,12 +47,8 @@ bool BeesUnit::send(const SendStep& step, const Json& payload) {
 
 bool BeesUnit::readRows(db::Query& query, const std::string& sql, const std::string& notFound,
                         const std::string& readError) {
-    try {
-        query.close();
-        query.open(S.gData.Vorlane.get(), sql);
-    } catch (const std::exception& e) {
-        return fail(readError + e.what());
-    }
+    const host::ReadStatus read = host::readQuery(query, S.gData.Vorlane, sql);
+    if (!read) return fail(readError + read.message);
     if (!notFound.empty() && query.eof()) return fail(notFound);
     return true;
 }

@@ -4,10 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
-#include "host/SystemError.h"
 #include "host/Utilities.h"
+#include "platform/db/Error.h"
 #include "platform/os/Format.h"
 
 namespace bees {
@@ -23,6 +24,14 @@ struct Balance {
 
 std::string companyOf(host::Server& S, const std::string& xCO) { return os::trim(xCO).empty() ? S.LoginCO : xCO; }
 
+// A store read whose failure is reported, then thrown: the figures have no value to fall back
+// on, and the caller's own failure path names the item.
+void readReported(host::Server& S, const host::ReadReport& report, db::Query& q, const std::string& sql,
+                  const host::TakeRows& take = {}) {
+    const host::ReadStatus read = host::readQueryReported(S, report, q, S.gData.Vorlane, sql, take);
+    if (!read) throw db::Error(read.message);
+}
+
 // The sums of the item's balance rows, on the query given.
 Balance readBalance(host::Server& S, db::Query& q, const std::string& routine, const std::string& xStockCode,
                     const std::string& xWH, const std::string& xBranch, const std::string& xCO) {
@@ -34,23 +43,18 @@ Balance readBalance(host::Server& S, db::Query& q, const std::string& routine, c
         sql += " AND [Branch] = " + host::quoted(os::trim(xBranch).empty() ? S.StockShareBranch : xBranch);
     sql += " AND [StockCode] = " + host::quoted(xStockCode);
     if (!os::trim(xWH).empty()) sql += " AND [WH] = " + host::quoted(xWH);
-    try {
-        q.close();
-        q.open(S.gData.Vorlane.get(), sql);
-        Balance b;
-        if (q.eof()) return b;
-        b.onHand = q.field("Onhand").asFloat();
-        b.purOrder = q.field("PurOrder").asFloat();
-        b.salesOrder = q.field("SalesOrder").asFloat();
-        b.dispatch = q.field("Dispatch").asFloat();
-        b.laybye = q.field("Laybye").asFloat();
-        b.consignment = q.field("Consignment").asFloat();
-        b.inTransit = q.field("InTransit").asFloat();
-        return b;
-    } catch (const std::exception& e) {
-        host::sfg_SystemError(S, "200009", std::string("SQL Error Reading : STKBalance \r") + e.what(), Unit, routine);
-        throw;
-    }
+    Balance b;
+    readReported(S, {"200009", "SQL Error Reading : STKBalance \r", Unit, routine}, q, sql, [&](db::Query& sums) {
+        if (sums.eof()) return;
+        b.onHand = sums.field("Onhand").asFloat();
+        b.purOrder = sums.field("PurOrder").asFloat();
+        b.salesOrder = sums.field("SalesOrder").asFloat();
+        b.dispatch = sums.field("Dispatch").asFloat();
+        b.laybye = sums.field("Laybye").asFloat();
+        b.consignment = sums.field("Consignment").asFloat();
+        b.inTransit = sums.field("InTransit").asFloat();
+    });
+    return b;
 }
 
 }  // namespace
@@ -70,17 +74,10 @@ double sk_GetAvailOnhandStock(host::Server& S, const std::string& xStockCode, co
 double sk_GetKitOnhandStock(host::Server& S, const std::string& xStockCode, const std::string& xWH,
                             const std::string& xBranch, const std::string& xCO) {
     db::Query& q = S.gData.vLoadQuery1;
-    try {
-        q.close();
-        q.open(S.gData.Vorlane.get(), "SELECT * FROM STKKitMaster WITH (NOLOCK) \r\n WHERE [CO] = " +
-                                          host::quoted(S.LoginCO) + "\r\n   AND [Branch] = " +
-                                          host::quoted(S.StockShareBranch) + "\r\n   AND [StockCode] = " +
-                                          host::quoted(xStockCode));
-    } catch (const std::exception& e) {
-        host::sfg_SystemError(S, "999999", std::string("SQL Error on Table: STKKitMaster :-\r") + e.what(),
-                              host::QueryLibraryUnit, "sk_GetKitOnhandStock");
-        throw;
-    }
+    readReported(S, host::tableReadReport("STKKitMaster", "sk_GetKitOnhandStock"), q,
+                 "SELECT * FROM STKKitMaster WITH (NOLOCK) \r\n WHERE [CO] = " + host::quoted(S.LoginCO) +
+                     "\r\n   AND [Branch] = " + host::quoted(S.StockShareBranch) +
+                     "\r\n   AND [StockCode] = " + host::quoted(xStockCode));
     // A kit is only as available as its scarcest stock component; summing the components
     // would offer kits that cannot be built.
     bool counted = false;
@@ -111,19 +108,13 @@ double sk_CalcSalesOrderQty(host::Server& S, const std::string& xStockCode, cons
     if (!os::trim(xWH).empty()) sql += "   AND T0.WH = " + host::quoted(xWH);
     sql += " GROUP BY T0.StockCode, T0.LinkCode, T0.Units, T2.QtyDecimal";
     db::Query& q = S.gData.vLoadQuery1;
-    try {
-        q.close();
-        q.open(S.gData.Vorlane.get(), sql);
-        double total = 0;
-        for (q.first(); !q.eof(); q.next())
-            total += host::sfg_RoundTo(q.field("QtyBalance").asFloat(),
-                                       static_cast<int>(q.field("QtyDecimal").asInteger()));
-        return total;
-    } catch (const std::exception& e) {
-        host::sfg_SystemError(S, "999999", std::string("SQL Error on Table: ORDDetails :-\r") + e.what(),
-                              host::QueryLibraryUnit, "sk_CalcSalesOrderQty");
-        throw;
-    }
+    double total = 0;
+    readReported(S, host::tableReadReport("ORDDetails", "sk_CalcSalesOrderQty"), q, sql, [&](db::Query& lines) {
+        for (lines.first(); !lines.eof(); lines.next())
+            total += host::sfg_RoundTo(lines.field("QtyBalance").asFloat(),
+                                       static_cast<int>(lines.field("QtyDecimal").asInteger()));
+    });
+    return total;
 }
 
 }  // namespace bees

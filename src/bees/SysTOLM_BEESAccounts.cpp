@@ -3,10 +3,12 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "host/SysLoadData.h"
 #include "host/Utilities.h"
+#include "platform/db/Error.h"
 #include "platform/os/Format.h"
 
 namespace bees::accounts {
@@ -189,8 +191,9 @@ Json TAccounts::addressObj(db::Query& q, const std::string& account, const char*
     std::string sql = "SELECT * FROM DEBMstAddresses WITH (NOLOCK)\r\n WHERE [CO] = " + host::quoted(T.CO) +
                       "\r\n   AND [Branch] = " + host::quoted(S.DebtorShareBranch) + "\r\n   AND [Account] = " +
                       host::quoted(account) + "\r\n   AND [" + flag + "] = " + host::quoted("Y");
-    q.close();
-    q.open(S.gData.Vorlane.get(), sql);
+    // The address's own failure path (its caller) names the address around the database's words.
+    const host::ReadStatus read = host::readQuery(q, S.gData.Vorlane, sql);
+    if (!read) throw db::Error(read.message);
     Json a = Json::object();
     if (q.eof()) return a;
     const std::string city = q.text("CityCode");

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "host/Utilities.h"
@@ -134,16 +135,13 @@ bool TCredits::AddCreditPage(Json& credits, const std::string& today, int dayOfM
 // A failed procedure fails this row with its text; nothing is sent and the pass goes on.
 bool TCredits::GetBalanceDue(const std::string& account, int days, double& due) {
     db::Query& q = S.gData.vLoadQuery1;
-    try {
-        q.close();
-        q.open(S.gData.Vorlane.get(), "EXEC DEB_Get_BalanceDue " + host::quoted(T.CO) + "," +
-                                          host::quoted(S.DebtorShareBranch) + "," + host::quoted(account) + "," +
-                                          host::quoted(os::formatInteger(days)));
-        due = q.eof() ? 0 : q.field("TotalDUE").asFloat();
-        q.close();
-    } catch (const std::exception& e) {
-        return fail(std::string("SQL Error Executing Stored Procedure: DEB_Get_BalanceDue: ") + e.what());
-    }
+    const host::ReadStatus read =
+        host::readQuery(q, S.gData.Vorlane,
+                        "EXEC DEB_Get_BalanceDue " + host::quoted(T.CO) + "," + host::quoted(S.DebtorShareBranch) +
+                            "," + host::quoted(account) + "," + host::quoted(os::formatInteger(days)),
+                        [&](db::Query& balance) { due = balance.eof() ? 0 : balance.field("TotalDUE").asFloat(); });
+    q.close();
+    if (!read) return fail("SQL Error Executing Stored Procedure: DEB_Get_BalanceDue: " + read.message);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "host/DataModules.h"
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "host/SysLoadData.h"
@@ -78,12 +79,8 @@ bool TInvoices::ValidateSalesOrder() {
                             "\r\n   AND [Account] = " + host::quoted(T.Account) +
                             "\r\n   AND [TxTp] = " + host::quoted(h.text("BaseType")) +
                             "\r\n   AND [DocNo] = " + host::quoted(h.text("BaseRef"));
-    try {
-        S.gData.vQuery1.close();
-        S.gData.vQuery1.open(S.gData.Vorlane.get(), sql);
-    } catch (const std::exception& e) {
-        return fail(std::string("[ValidateSalesOrder] SQL Error Reading ORDHeader: ") + e.what(), host::DirNone);
-    }
+    const host::ReadStatus read = host::readQuery(S.gData.vQuery1, S.gData.Vorlane, sql);
+    if (!read) return fail("[ValidateSalesOrder] SQL Error Reading ORDHeader: " + read.message, host::DirNone);
     return true;
 }
 
@@ -218,19 +215,16 @@ bool TInvoices::WriteOrderUpdateTrigger() {
 bool TInvoices::orderUpdatePending(bool& pending) {
     const db::Query& h = S.gData.vMstQuery1;
     db::Query& q = S.gData.vQuery2;
-    try {
-        q.close();
-        q.open(S.gData.Vorlane.get(),
-               "SELECT TOP(1) [RecID] FROM SVRTrig WITH (NOLOCK)\r\n WHERE [CO] = " + host::quoted(T.CO) +
-                   "\r\n   AND [Branch] = " + host::quoted(T.Branch) + "\r\n   AND [TxTp] = " + host::quoted("BEEODU") +
-                   "\r\n   AND [Account] = " + host::quoted(T.Account) + "\r\n   AND [DocNo] = " +
-                   host::quoted(h.text("BaseRef")) + "\r\n   AND [Text1] = " + host::quoted(h.text("BaseType")) +
-                   "\r\n   AND [Status] IN (" + host::quoted("0") + ", " + host::quoted("P") + ")");
-        pending = !q.eof();
-        q.close();
-    } catch (const std::exception& e) {
-        return fail(std::string("[WriteOrderUpdateTrigger] SQL Error Reading SVRTrig: ") + e.what(), host::DirNone);
-    }
+    const host::ReadStatus read = host::readQuery(
+        q, S.gData.Vorlane,
+        "SELECT TOP(1) [RecID] FROM SVRTrig WITH (NOLOCK)\r\n WHERE [CO] = " + host::quoted(T.CO) +
+            "\r\n   AND [Branch] = " + host::quoted(T.Branch) + "\r\n   AND [TxTp] = " + host::quoted("BEEODU") +
+            "\r\n   AND [Account] = " + host::quoted(T.Account) + "\r\n   AND [DocNo] = " +
+            host::quoted(h.text("BaseRef")) + "\r\n   AND [Text1] = " + host::quoted(h.text("BaseType")) +
+            "\r\n   AND [Status] IN (" + host::quoted("0") + ", " + host::quoted("P") + ")");
+    if (!read) return fail("[WriteOrderUpdateTrigger] SQL Error Reading SVRTrig: " + read.message, host::DirNone);
+    pending = !q.eof();
+    q.close();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <regex>
 #include <stdexcept>
 
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "host/SysLoadData.h"
@@ -113,13 +114,11 @@ Json TOrders::BillingAddressObj(const std::string& account) {
                       "\r\n   AND [Branch] = " + host::quoted(S.DebtorShareBranch) + "\r\n   AND [Account] = " +
                       host::quoted(account) + "\r\n   AND [BillingAddr] = " + host::quoted("Y");
     const std::string buildError = "[BillingAddressObj] - ERROR Building Billing Address JSON - ";
-    try {
-        q.close();
-        q.open(S.gData.Vorlane.get(), sql);
-    } catch (const std::exception& e) {
-        fail(std::string("[BillingAddressObj] - ERROR Reading DEBMstAddresses - ") + e.what());
-        fail(buildError + e.what());
-        throw std::runtime_error(buildError + e.what());
+    const host::ReadStatus read = host::readQuery(q, S.gData.Vorlane, sql);
+    if (!read) {
+        fail("[BillingAddressObj] - ERROR Reading DEBMstAddresses - " + read.message);
+        fail(buildError + read.message);
+        throw std::runtime_error(buildError + read.message);
     }
     if (q.eof()) return address;
     try {

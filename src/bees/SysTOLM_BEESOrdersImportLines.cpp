@@ -4,6 +4,7 @@
 
 #include "bees/SysSTK.h"
 #include "bees/SysTOLM_BEESOrders.h"
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "host/SysLoadData.h"
@@ -116,12 +117,10 @@ bool TOrders::GetStockItem(const std::string& xTransport) {
                       host::quoted(W.zDStockCode) + "\r\n   AND [LinkCode] = " + host::quoted(W.zDLinkCode);
     const std::string readError =
         "[GetStockData] SQL Error occured while retrieving stock data for SKU: " + dq(W.zDStockCode) + ".";
-    try {
-        q.close();
-        q.open(S.gData.Vorlane.get(), sql);
-        if (q.eof())
-            return fail("[GetStockData] Failed to retrieve stock data for SKU: " + dq(W.zDStockCode) + ".",
-                        host::DirNone);
+    bool found = false;
+    const host::ReadStatus read = host::readQuery(q, S.gData.Vorlane, sql, [&](db::Query&) {
+        found = !q.eof();
+        if (!found) return;
         W.zDStockCode = q.text("StockCode");
         W.zDLinkCode = q.text("LinkCode");
         W.zDDescription1 = q.text("Description1");
@@ -168,10 +167,11 @@ bool TOrders::GetStockItem(const std::string& xTransport) {
         W.zDAvgCostExcl = q.field("AvgCostExcl").asFloat();
         W.zDAvgCostIncl = q.field("AvgCostIncl").asFloat();
         W.zDRebAvgAmnt = q.field("RebateAvgExcl").asFloat();
-        return true;
-    } catch (const std::exception& e) {
-        return fail(readError, host::DirNone);
-    }
+    });
+    if (!read) return fail(readError, host::DirNone);
+    if (!found)
+        return fail("[GetStockData] Failed to retrieve stock data for SKU: " + dq(W.zDStockCode) + ".", host::DirNone);
+    return true;
 }
 
 bool TOrders::CreateOrderLines() {
@@ -320,12 +320,7 @@ bool TOrders::GetStockData() {
     std::string sql = "SELECT * FROM STKKitMaster WITH (NOLOCK)\r\n WHERE [CO] = " + host::quoted(S.LoginCO) +
                       "\r\n   AND [Branch] = " + host::quoted(S.StockShareBranch) + "\r\n   AND [StockCode] = " +
                       host::quoted(kit) + "\r\n ORDER BY [KitStockCode], [KitLinkCode]";
-    try {
-        q.close();
-        q.open(S.gData.Vorlane.get(), sql);
-    } catch (const std::exception&) {
-        return fail(readError, host::DirNone);
-    }
+    if (!host::readQuery(q, S.gData.Vorlane, sql)) return fail(readError, host::DirNone);
     if (q.eof()) return true;
     const double kitUnits = W.zDQuantity * (W.zDUnits == 0 ? 1 : W.zDUnits);
     for (q.first(); !q.eof(); q.next()) {
@@ -357,19 +352,18 @@ bool TOrders::GetKitStockData(const std::string& component, const std::string& c
                       "\r\n   AND [StockCode] = " + host::quoted(component) + "\r\n   AND [LinkCode] = " + host::quoted(componentLink);
     const std::string text =
         "[GetKitStockData] SQL Error occured while retrieving stock data for SKU: " + dq(W.zDStockCode) + ".";
-    try {
-        q.close();
-        q.open(S.gData.Vorlane.get(), sql);
-        if (q.eof()) return fail(text, host::DirNone);
+    bool found = false;
+    const host::ReadStatus read = host::readQuery(q, S.gData.Vorlane, sql, [&](db::Query&) {
+        found = !q.eof();
+        if (!found) return;
         W.zDKitStockType = q.text("StockType");
         W.zDQtyDecimal = static_cast<int>(q.field("QtyDecimal").asInteger());
         W.zDKitUnits = static_cast<int>(q.field("Units").asInteger());
         W.zDKitOnlineRange = q.text("OnlineRange");
-        q.close();
-        return true;
-    } catch (const std::exception&) {
-        return fail(text, host::DirNone);
-    }
+    });
+    if (!read || !found) return fail(text, host::DirNone);
+    q.close();
+    return true;
 }
 
 bool TOrders::WriteBEESTrigger(const std::string& txTp, const std::string& stockCode, const std::string& stockType,

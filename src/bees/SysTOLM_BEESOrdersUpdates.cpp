@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "bees/SysTOLM_BEESOrders.h"
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "host/SysLoadData.h"
@@ -86,15 +87,13 @@ double TOrders::GetDeliveryLineTotal() {
     const std::string sql = "SELECT SUM(LineTotalIncl) AS [LineTotalIncl] FROM ORDDetails" + orderKey(T, "") +
                             "\r\n   AND [StockCode] = " + host::quoted(S.BranchParams[143]) +
                             "\r\n   AND [StockType] <> " + host::quoted("H");
-    try {
-        q.close();
-        q.open(S.gData.Vorlane.get(), sql);
-        double fee = q.eof() ? 0 : q.field("LineTotalIncl").asFloat();
-        q.close();
-        return fee;
-    } catch (const std::exception& e) {
-        throw std::runtime_error(std::string("SQL Error Getting Total Order Delivery Value [ORDDetails]:") + e.what());
-    }
+    double fee = 0;
+    const host::ReadStatus read = host::readQuery(q, S.gData.Vorlane, sql, [&](db::Query& total) {
+        fee = total.eof() ? 0 : total.field("LineTotalIncl").asFloat();
+    });
+    q.close();
+    if (!read) throw std::runtime_error("SQL Error Getting Total Order Delivery Value [ORDDetails]:" + read.message);
+    return fee;
 }
 
 void TOrders::NewHexId(std::string& id) { id = newTraceId(S); }

@@ -4,6 +4,7 @@
 #include "globalmasters/GlobalStockMaster.h"
 #include "host/AuditRow.h"
 #include "host/Log.h"
+#include "host/ReadQuery.h"
 #include "host/ReplaceRows.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
@@ -28,25 +29,22 @@ Upsert itemUpsert() {
 
 std::string itemNamed(const TriggerRecord& T) { return "[" + T.StockCode + "] Link[" + T.LinkCode + "]"; }
 
-// A failed read of the item's own rows fails the row with the database's words: nothing of
-// the item may be written from a partial picture of it.
-bool readFailed(Server& S, const std::string& text, const std::exception& e) {
-    S.RemoteTrigger.ReturnMsg = text + "\r" + e.what();
+// A head-office read of the item's own rows. One that fails fails the row with `failure` and
+// the database's words: nothing of the item may be written from a partial picture of it.
+bool readItem(Server& S, db::Query& q, const std::string& sql, const std::string& failure) {
+    const ReadStatus read = readQuery(q, S.gData.RemoteDB, sql);
+    if (read) return true;
+    S.RemoteTrigger.ReturnMsg = failure + "\r" + read.message;
     svr_WriteLog(S, S.RemoteTrigger.ReturnMsg);
     return false;
 }
 
 // The item's rows of one head-office table on remQuery2.
 bool readItemRows(Server& S, const std::string& table, const std::string& routine) {
-    db::Query& q = S.gData.remQuery2;
-    try {
-        q.close();
-        q.open(S.gData.RemoteDB.get(), batchText({"SELECT * FROM " + table + " WITH (NOLOCK) ",
-                                                  " WHERE StockCode = " + quoted(S.RemoteTrigger.StockCode)}));
-        return true;
-    } catch (const std::exception& e) {
-        return readFailed(S, "[" + routine + "] - ERROR Reading " + table + " - " + itemNamed(S.RemoteTrigger), e);
-    }
+    return readItem(S, S.gData.remQuery2,
+                    batchText({"SELECT * FROM " + table + " WITH (NOLOCK) ",
+                               " WHERE StockCode = " + quoted(S.RemoteTrigger.StockCode)}),
+                    "[" + routine + "] - ERROR Reading " + table + " - " + itemNamed(S.RemoteTrigger));
 }
 
 }  // namespace
@@ -55,14 +53,11 @@ bool readItemRows(Server& S, const std::string& table, const std::string& routin
 bool gsmms_GetSourceData(Server& S) {
     const TriggerRecord& T = S.RemoteTrigger;
     db::Query& q = S.gData.remQuery1;
-    try {
-        q.close();
-        q.open(S.gData.RemoteDB.get(),
-               batchText({"SELECT * FROM GSMMaster WITH (NOLOCK) ", " WHERE [StockCode] = " + quoted(T.StockCode),
-                          " ORDER BY [StockType] DESC"}));
-    } catch (const std::exception& e) {
-        return readFailed(S, "[gsmms_GetSourceData] - ERROR Reading GSMMaster - " + itemNamed(T), e);
-    }
+    if (!readItem(S, q,
+                  batchText({"SELECT * FROM GSMMaster WITH (NOLOCK) ", " WHERE [StockCode] = " + quoted(T.StockCode),
+                             " ORDER BY [StockType] DESC"}),
+                  "[gsmms_GetSourceData] - ERROR Reading GSMMaster - " + itemNamed(T)))
+        return false;
     if (q.recordCount() > 0) return true;
     svr_WriteLog(S, "[" + T.TxTp + "] - Source Data not Found : " + T.StockCode + "/" + T.LinkCode);
     S.RemoteTrigger.ReturnMsg = "Source Data NOT FOUND";

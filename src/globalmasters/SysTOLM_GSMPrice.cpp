@@ -1,10 +1,9 @@
-#include <exception>
-
 #include "globalmasters/GSMLayouts.h"
 #include "globalmasters/GlobalStockMaster.h"
 #include "host/AuditRow.h"
 #include "host/Layouts.h"
 #include "host/Log.h"
+#include "host/ReadQuery.h"
 #include "host/ReplaceRows.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
@@ -36,11 +35,10 @@ bool gsmsp_GetSourceData(Server& S, RowReplacement& price, double& headPrice) {
 // The store's price of the key: Excl, 0 when it has none.
 bool gsmsp_Find_TargetData(Server& S, double& storePrice) {
     db::Query& q = S.gData.vLoadQuery1;
-    try {
-        q.close();
-        q.open(S.gData.Vorlane.get(), "SELECT * FROM GSMPrice WITH (NOLOCK) " + priceKey(S.RemoteTrigger));
-    } catch (const std::exception& e) {
-        S.RemoteTrigger.ReturnMsg = ReadError + std::string(e.what());
+    const ReadStatus read =
+        readQuery(q, S.gData.Vorlane, "SELECT * FROM GSMPrice WITH (NOLOCK) " + priceKey(S.RemoteTrigger));
+    if (!read) {
+        S.RemoteTrigger.ReturnMsg = ReadError + read.message;
         svr_WriteLog(S, S.RemoteTrigger.ReturnMsg);
         return false;
     }

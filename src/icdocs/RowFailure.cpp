@@ -1,9 +1,9 @@
 #include "icdocs/RowFailure.h"
 
 #include "host/Log.h"
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
-#include "host/SystemError.h"
 
 namespace icdocs {
 
@@ -16,31 +16,19 @@ bool failedRow(host::Server& S, host::TriggerRecord& T, const std::exception& e)
 
 bool readStoreReported(host::Server& S, host::TriggerRecord& T, db::Query& q, const std::string& sql,
                        const char* table, const char* routine) {
-    try {
-        q.close();
-        q.open(S.gData.Vorlane.get(), sql);
-        return true;
-    } catch (const std::exception& e) {
-        q.close();
-        host::sfg_SystemError(S, "999999", std::string("SQL Error on Table: ") + table + " :-\r" + e.what(),
-                              host::QueryLibraryUnit, routine);
-        T.ReturnMsg = std::string("SQL Error Reading ") + table + " : " + e.what();
-        return false;
-    }
+    const host::ReadStatus read =
+        host::readQueryReported(S, host::tableReadReport(table, routine), q, S.gData.Vorlane, sql);
+    if (!read) T.ReturnMsg = std::string("SQL Error Reading ") + table + " : " + read.message;
+    return read.ok;
 }
 
 bool readHeadOfficeReported(host::Server& S, host::TriggerRecord& T, db::Query& q, const std::string& sql,
                             const std::string& message, const std::string& logLine) {
-    try {
-        q.close();
-        q.open(S.gData.RemoteDB.get(), sql);
-        return true;
-    } catch (const std::exception& e) {
-        q.close();
-        T.ReturnMsg = message + e.what();
-        host::svr_WriteLog(S, logLine + e.what());
-        return false;
-    }
+    const host::ReadStatus read = host::readQuery(q, S.gData.RemoteDB, sql);
+    if (read) return true;
+    T.ReturnMsg = message + read.message;
+    host::svr_WriteLog(S, logLine + read.message);
+    return false;
 }
 
 }  // namespace icdocs

@@ -1,8 +1,7 @@
 #include "icdocs/SysTOLM_DEBManualDoc.h"
 
-#include <exception>
-
 #include "host/Log.h"
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 
 namespace icdocs {
@@ -97,12 +96,12 @@ bool addManualDoc(host::Server& S, host::RowReplacement& replacement, host::Trig
                   const ManualDocCopy& copy) {
     const bool upload = copy.direction == host::Direction::Upload;
     db::Query held;
-    try {
-        held.open(upload ? S.gData.RemoteDB.get() : S.gData.Vorlane.get(),
-                  "SELECT [RecID] FROM DEBDocHdr WITH (NOLOCK) " + documentWhere(T, copy.targetTxTp));
-    } catch (const std::exception& e) {
+    const host::ReadStatus read =
+        host::readQuery(held, upload ? S.gData.RemoteDB : S.gData.Vorlane,
+                        "SELECT [RecID] FROM DEBDocHdr WITH (NOLOCK) " + documentWhere(T, copy.targetTxTp));
+    if (!read) {
         // Not knowing whether the target holds the document is no licence to add it again.
-        T.ReturnMsg = copy.lookupFailed + e.what();
+        T.ReturnMsg = copy.lookupFailed + read.message;
         host::svr_WriteLog(S, T.ReturnMsg);
         return false;
     }

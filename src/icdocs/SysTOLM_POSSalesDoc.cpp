@@ -4,9 +4,9 @@
 #include <string>
 
 #include "host/Log.h"
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
-#include "host/SystemError.h"
 #include "host/TDocDetails.h"
 #include "host/TDocHeader.h"
 #include "host/TDocSerials.h"
@@ -51,15 +51,11 @@ std::string withLines(std::vector<std::string> head, const std::vector<std::stri
 
 // One store read of the document; a failure leaves its text in ReturnMsg and the log.
 bool readPart(Server& S, db::Query& q, const std::string& sql, const std::string& message, const std::string& logLine) {
-    try {
-        q.close();
-        q.open(S.gData.Vorlane.get(), sql);
-        return true;
-    } catch (const std::exception& e) {
-        S.LocalTrigger.ReturnMsg = message + e.what();
-        host::svr_WriteLog(S, logLine + "\r" + e.what());
-        return false;
-    }
+    const host::ReadStatus read = host::readQuery(q, S.gData.Vorlane, sql);
+    if (read) return true;
+    S.LocalTrigger.ReturnMsg = message + read.message;
+    host::svr_WriteLog(S, logLine + "\r" + read.message);
+    return false;
 }
 
 }  // namespace
@@ -164,28 +160,28 @@ bool stolm_possale_Check_InterCompany(Server& S) {
     host::TriggerRecord& T = S.LocalTrigger;
     auto& q = S.gData.vLoadQuery1;
     std::string group, interCompany, buyerCO, buyerBranch;
-    try {
-        q.close();
-        q.open(S.gData.Vorlane.get(),
-               host::batchText({"SELECT [GroupCode], [InterCompany], [ICCompanyCode], [ICBranchCode]",
-                                "  FROM DEBMaster WITH (NOLOCK) ", " WHERE [CO] = " + quoted(S.LoginCO),
-                                "   AND [Branch] = " + quoted(S.DebtorShareBranch),
-                                "   AND [Account] = " + quoted(T.Account)}));
-        if (q.eof()) {
-            q.close();
-            T.ReturnMsg = "Debtor Master NOT FOUND : " + T.Account;
-            return false;
-        }
-        group = q.text("GroupCode");
-        interCompany = q.text("InterCompany");
-        buyerCO = q.text("ICCompanyCode");
-        buyerBranch = q.text("ICBranchCode");
-        q.close();
-    } catch (const std::exception& e) {
-        q.close();
-        host::sfg_SystemError(S, "999999", std::string("SQL Error on Table: DEBMaster :-\r") + e.what(),
-                              host::QueryLibraryUnit, "stolm_possale_Check_InterCompany");
-        T.ReturnMsg = e.what();
+    bool found = false;
+    const host::ReadStatus read = host::readQueryReported(
+        S, host::tableReadReport("DEBMaster", "stolm_possale_Check_InterCompany"), q, S.gData.Vorlane,
+        host::batchText({"SELECT [GroupCode], [InterCompany], [ICCompanyCode], [ICBranchCode]",
+                         "  FROM DEBMaster WITH (NOLOCK) ", " WHERE [CO] = " + quoted(S.LoginCO),
+                         "   AND [Branch] = " + quoted(S.DebtorShareBranch),
+                         "   AND [Account] = " + quoted(T.Account)}),
+        [&](db::Query& debtor) {
+            found = !debtor.eof();
+            if (!found) return;
+            group = debtor.text("GroupCode");
+            interCompany = debtor.text("InterCompany");
+            buyerCO = debtor.text("ICCompanyCode");
+            buyerBranch = debtor.text("ICBranchCode");
+        });
+    q.close();
+    if (!read) {
+        T.ReturnMsg = read.message;
+        return false;
+    }
+    if (!found) {
+        T.ReturnMsg = "Debtor Master NOT FOUND : " + T.Account;
         return false;
     }
 

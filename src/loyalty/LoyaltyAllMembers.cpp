@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "host/Log.h"
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "host/SystemError.h"
@@ -125,15 +126,11 @@ bool copyAllMembers(host::Server& S, const Direction& way) {
     const std::string progress = upload ? "Global Member Data Updates : " : "Global Member Download : ";
 
     std::size_t total = 0;
-    std::string error;
-    try {
-        db::Query counted;
-        counted.open(source, "SELECT COUNT(*) AS Members FROM " + table + " WITH (NOLOCK)");
-        total = static_cast<std::size_t>(counted.field("Members").asInteger());
-    } catch (const std::exception& e) {
-        error = "SQL Error Reading : " + table + "\r" + e.what();
-    }
-    if (!error.empty()) return failRow(S, T, error);
+    db::Query counted;
+    const host::ReadStatus count =
+        host::readQuery(counted, source, "SELECT COUNT(*) AS Members FROM " + table + " WITH (NOLOCK)",
+                        [&](db::Query& q) { total = static_cast<std::size_t>(q.field("Members").asInteger()); });
+    if (!count) return failRow(S, T, "SQL Error Reading : " + table + "\r" + count.message);
     if (total == 0) return failRow(S, T, tag + " - Source Data not Found");
 
     const MemberWriters writers(way.target);
@@ -142,11 +139,9 @@ bool copyAllMembers(host::Server& S, const Direction& way) {
     std::string readFailure;
     long long lastVIPNo = 0, lastRecID = 0;
     for (bool first = true;; first = false) {
-        try {
-            page.open(source, allMembersPageSql(table, first, lastVIPNo, lastRecID));
-        } catch (const std::exception& e) {
-            return failRow(S, T, "SQL Error Reading : " + table + "\r" + e.what());
-        }
+        const host::ReadStatus read =
+            host::readQuery(page, source, allMembersPageSql(table, first, lastVIPNo, lastRecID));
+        if (!read) return failRow(S, T, "SQL Error Reading : " + table + "\r" + read.message);
         if (page.recordCount() == 0) break;
         for (page.first(); !page.eof(); page.next()) {
             lastVIPNo = page.field("VIPNo").asInteger();

@@ -1,7 +1,6 @@
 #include "loyalty/LoyaltyFanOut.h"
 
-#include <exception>
-
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "host/SysSvrTrig.h"
@@ -14,15 +13,14 @@ namespace loyalty {
 bool readActiveStores(host::Server& S, std::vector<LoyaltyStore>& stores, std::string& failure) {
     stores.clear();
     db::Query q;
-    try {
-        q.open(S.gData.Vorlane.get(),
-               "SELECT * FROM POSVIPStores WITH (NOLOCK)  WHERE Status = " + host::quoted("A") + " ORDER BY CO, Branch");
-        for (q.first(); !q.eof(); q.next()) stores.push_back({q.text("CO"), q.text("Branch")});
-        return true;
-    } catch (const std::exception& e) {
-        failure = std::string("SQL Error on Table: POSVIPStores :-\r") + e.what();
-        return false;
-    }
+    const host::ReadStatus read = host::readQuery(
+        q, S.gData.Vorlane,
+        "SELECT * FROM POSVIPStores WITH (NOLOCK)  WHERE Status = " + host::quoted("A") + " ORDER BY CO, Branch",
+        [&](db::Query& rows) {
+            for (rows.first(); !rows.eof(); rows.next()) stores.push_back({rows.text("CO"), rows.text("Branch")});
+        });
+    if (!read) failure = "SQL Error on Table: POSVIPStores :-\r" + read.message;
+    return read.ok;
 }
 
 const char* fanOutCode(FanOut form) {

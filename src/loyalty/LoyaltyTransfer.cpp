@@ -1,9 +1,9 @@
 #include "loyalty/LoyaltyTransfer.h"
 
-#include <exception>
 #include <set>
 
 #include "host/Log.h"
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 
@@ -23,13 +23,10 @@ std::string redemptionCondition(const std::string& vipNo, const std::string& doc
 
 bool readRows(db::Connection& connection, db::Query& rows, const std::string& table, const std::string& where,
               const std::string& errorText, std::string& error) {
-    try {
-        rows.open(connection, "SELECT * FROM " + table + " WITH (NOLOCK) " + where);
-        return true;
-    } catch (const std::exception& e) {
-        error = errorText + "\r" + e.what();
-        return false;
-    }
+    const host::ReadStatus read =
+        host::readQuery(rows, connection, "SELECT * FROM " + table + " WITH (NOLOCK) " + where);
+    if (!read) error = errorText + "\r" + read.message;
+    return read.ok;
 }
 
 host::Upsert documentUpsert(records::Side side) {

@@ -2,9 +2,9 @@
 
 #include <charconv>
 #include <cstdint>
-#include <exception>
 
 #include "host/Log.h"
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "platform/os/Format.h"
@@ -30,12 +30,12 @@ bool redeemedVoucherKeys(host::Server& S, const host::TriggerRecord& trigger, Re
 
 bool readRedeemedVoucher(host::Server& S, db::Connection& connection, const std::string& txTp,
                          const RedeemedVoucher& voucher, db::Query& row) {
-    try {
-        row.open(connection, "SELECT * FROM POSVouchers WITH (NOLOCK)  WHERE VoucherNo = " +
-                                 host::quoted(voucher.voucherNo) + " AND Account = " + host::quoted(voucher.account) +
-                                 " AND OrderNo = " + host::quoted(voucher.orderNo));
-    } catch (const std::exception& e) {
-        host::svr_WriteLog(S, "[" + txTp + "] SQL Error Reading POSVouchers : \r" + e.what());
+    const host::ReadStatus read = host::readQuery(
+        row, connection,
+        "SELECT * FROM POSVouchers WITH (NOLOCK)  WHERE VoucherNo = " + host::quoted(voucher.voucherNo) +
+            " AND Account = " + host::quoted(voucher.account) + " AND OrderNo = " + host::quoted(voucher.orderNo));
+    if (!read) {
+        host::svr_WriteLog(S, "[" + txTp + "] SQL Error Reading POSVouchers : \r" + read.message);
         return false;
     }
     if (row.recordCount() > 0) return true;

@@ -1,9 +1,9 @@
 #include <exception>
 
 #include "host/Log.h"
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
-#include "host/SystemError.h"
 #include "host/TSvrTrig.h"
 #include "host/Utilities.h"
 #include "loyalty/Loyalty.h"
@@ -18,16 +18,11 @@ namespace {
 // Every trading branch of every company at head office (head-office branches aside). A read
 // that fails is reported; false.
 bool readTradingBranches(host::Server& S, db::Query& branches) {
-    try {
-        branches.open(S.gData.RemoteDB.get(), "SELECT CO, Branch  FROM SysBranch WITH (NOLOCK) WHERE TradingBranch = " +
-                                                  host::quoted("Y") + " AND BranchCategory <> " + host::quoted("H") +
-                                                  " ORDER BY CO, Branch");
-        return true;
-    } catch (const std::exception& e) {
-        host::sfg_SystemError(S, "999999", std::string("SQL Error on Table: SysBranch :-\r") + e.what(),
-                              host::QueryLibraryUnit, "posvvu_Write_BranchTriggers");
-        return false;
-    }
+    const host::ReadStatus read = host::readQueryReported(
+        S, host::tableReadReport("SysBranch", "posvvu_Write_BranchTriggers"), branches, S.gData.RemoteDB,
+        "SELECT CO, Branch  FROM SysBranch WITH (NOLOCK) WHERE TradingBranch = " + host::quoted("Y") +
+            " AND BranchCategory <> " + host::quoted("H") + " ORDER BY CO, Branch");
+    return read.ok;
 }
 
 // One "POSVVR" row per trading branch but this server's own, added to batch 1.

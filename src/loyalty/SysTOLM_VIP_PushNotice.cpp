@@ -1,6 +1,7 @@
 #include <exception>
 
 #include "host/Log.h"
+#include "host/ReadQuery.h"
 #include "host/ReplaceRows.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
@@ -58,13 +59,11 @@ bool vippush_Upload_PushNotices(host::Server& S) {
 
     host::svr_WriteLog(S, host::tagged(T, " - Reading Source Data"));
     db::Query pending;
-    try {
-        pending.open(S.gData.Vorlane.get(), "SELECT * FROM POSVIPDeviceTriggers WITH (NOLOCK) WHERE CO = " +
-                                                host::quoted(co) + " AND Status = " + host::quoted("0") +
-                                                " AND VIPNo = " + host::quoted(member));
-    } catch (const std::exception& e) {
-        return failRow(S, T, std::string("SQL Error Reading : POSVIPDeviceTriggers: \r") + e.what());
-    }
+    const host::ReadStatus read =
+        host::readQuery(pending, S.gData.Vorlane,
+                        "SELECT * FROM POSVIPDeviceTriggers WITH (NOLOCK) WHERE CO = " + host::quoted(co) +
+                            " AND Status = " + host::quoted("0") + " AND VIPNo = " + host::quoted(member));
+    if (!read) return failRow(S, T, "SQL Error Reading : POSVIPDeviceTriggers: \r" + read.message);
     host::svr_WriteLog(S, host::tagged(T, " - Reading Source Data - DONE"));
     if (pending.recordCount() == 0) {
         host::svr_WriteLog(S, host::tagged(T, " - Source Data not Found\r"));

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/ReadQuery.h"
+#include "host/Server.h"
+#include "support/TestSupport.h"
+
+using host::ReadStatus;
+using testsupport::Backend;
+using testsupport::ServerFixture;
+
+namespace {
+
+class ReadQuery : public ::testing::TestWithParam<Backend> {
+protected:
+    ReadQuery() : f(GetParam()) {
+        testsupport::seedCompany(f.storeDb(), "01", "001");
+        testsupport::seedCompany(f.storeDb(), "01", "002");
+        f.connect();
+        // A query that still holds an earlier read: a failure must not leave those rows behind.
+        EXPECT_TRUE(host::readQuery(q, f.S().gData.Vorlane, "SELECT [Branch] FROM SysBranch"));
+    }
+
+    ServerFixture f;
+    db::Query q;
+};
+
+struct Case {
+    const char* name;
+    std::string sql;
+    std::function<void(db::Query&)> take;
+    bool ok;
+    std::string message;  // a part of the database's words; the whole of them when it starts with '='
+};
+
+std::vector<Case> cases() {
+    return {
+        {"rows read and taken", "SELECT [Branch] FROM SysBranch WITH (NOLOCK) ORDER BY [Branch]",
+         [](db::Query& rows) { EXPECT_EQ(rows.text("Branch"), "001"); }, true, ""},
+        {"no row is no failure", "SELECT * FROM SysBranch WHERE [Branch] = '999'", {}, true, ""},
+        {"a table the database lacks", "SELECT * FROM SysGone", {}, false, "no such table: SysGone"},
+        {"a column the table lacks", "SELECT [Gone] FROM SysBranch", {}, false, "no such column: Gone"},
+        {"a column the rows lack", "SELECT [Branch] FROM SysBranch", [](db::Query& rows) { rows.text("Gone"); }, false,
+         "=Field 'Gone' not found"},
+        {"a text read as a number", "SELECT [Branch], 'abc' AS [Amount] FROM SysBranch",
+         [](db::Query& rows) { rows.field("Amount").asFloat(); }, false, "='abc' is not a valid floating point value"},
+    };
+}
+
+void expectStatus(const ReadStatus& read, const Case& c, const db::Query& q) {
+    EXPECT_EQ(read.ok, c.ok);
+    EXPECT_EQ(static_cast<bool>(read), c.ok);
+    EXPECT_EQ(q.active(), c.ok);
+    if (c.ok) {
+        EXPECT_EQ(read.message, "");
+    } else if (c.message[0] == '=') {
+        EXPECT_EQ(read.message, c.message.substr(1));
+    } else {
+        EXPECT_NE(read.message.find(c.message), std::string::npos) << read.message;
+    }
+}
+
+}  // namespace
+
+// Every way a read ends, on the link and on the bare connection: a failure is a status with the
+// database's words and a closed query, never an exception and never the rows of an earlier read.
+TEST_P(ReadQuery, AFailureIsAStatusWithTheDatabasesWordsAndAClosedQuery) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        expectStatus(host::readQuery(q, f.S().gData.Vorlane, c.sql, c.take), c, q);
+        ASSERT_TRUE(host::readQuery(q, f.S().gData.Vorlane, "SELECT [Branch] FROM SysBranch"));
+        expectStatus(host::readQuery(q, f.S().gData.Vorlane.get(), c.sql, c.take), c, q);
+    }
+    EXPECT_TRUE(f.view().reports.empty());
+
+    f.S().gData.Vorlane.close();
+    ReadStatus closed = host::readQuery(q, f.S().gData.Vorlane, "SELECT * FROM SysBranch");
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(closed.message, "Connection is closed");
+    EXPECT_FALSE(q.active());
+}
+
+// The reporting read raises the caller's report, the database's words after its text, only
+// when the read fails; the usual report of a table read is error 999999 under the data-access
+// library's name.
+TEST_P(ReadQuery, TheReportingReadReportsOnlyAFailure) {
+    const host::ReadReport own{"200009", "SQL Error Reading : STKBalance \r", "SysSTK", "sk_GetOnhandStock"};
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        f.view().reports.clear();
+        ReadStatus read = host::readQueryReported(f.S(), own, q, f.S().gData.Vorlane, c.sql, c.take);
+        expectStatus(read, c, q);
+        if (c.ok) {
+            EXPECT_TRUE(f.view().reports.empty());
+            continue;
+        }
+        ASSERT_EQ(f.view().reports.size(), 1u);
+        const host::SystemErrorReport& r = f.view().reports[0];
+        EXPECT_EQ(r.xErrorNo, "200009");
+        EXPECT_EQ(r.xMessage, "\rSQL Error Reading : STKBalance \r" + read.message);
+        EXPECT_EQ(r.xPrgName, "SysSTK");
+        EXPECT_EQ(r.xRoutine, "sk_GetOnhandStock");
+    }
+
+    f.view().reports.clear();
+    const host::ReadReport table = host::tableReadReport("SysGone", "sli_LoadBranch");
+    ReadStatus read = host::readQueryReported(f.S(), table, q, f.S().gData.Vorlane.get(), "SELECT * FROM SysGone");
+    EXPECT_FALSE(read);
+    ASSERT_EQ(f.view().reports.size(), 1u);
+    EXPECT_EQ(f.view().reports[0].xErrorNo, "999999");
+    EXPECT_EQ(f.view().reports[0].xMessage, "\rSQL Error on Table: SysGone :-\r" + read.message);
+    EXPECT_EQ(f.view().reports[0].xPrgName, "Data.Win.ADODB");
+    EXPECT_EQ(f.view().reports[0].xRoutine, "sli_LoadBranch");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ReadQuery, ::testing::Values(Backend::Native, Backend::Odbc),
+                         [](const auto& info) { return testsupport::backendName(info.param); });

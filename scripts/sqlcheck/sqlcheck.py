@@ -584,10 +584,14 @@ def parse_all(shapes, jobs, cache):
             for s, problems in zip(todo, pool.map(grammar, todo)):
                 known[key[s]] = problems
         if cache_file:
-            os.makedirs(cache, exist_ok=True)
-            with tempfile.NamedTemporaryFile("w", dir=cache, delete=False, encoding="utf-8") as f:
-                json.dump(known, f)
-            os.replace(f.name, cache_file)
+            # The cache only saves time: a folder that cannot take it costs the next run's parse.
+            try:
+                os.makedirs(cache, exist_ok=True)
+                with tempfile.NamedTemporaryFile("w", dir=cache, delete=False, encoding="utf-8") as f:
+                    json.dump(known, f)
+                os.replace(f.name, cache_file)
+            except OSError as e:
+                print("sqlcheck: sqlfluff's verdicts are not kept for the next run: %s" % e, file=sys.stderr)
     return {s: known[key[s]] for s in shapes}, len(todo)
 
 

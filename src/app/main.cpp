@@ -173,8 +173,8 @@ int main(int argc, char** argv) {
     setup.registerHandlers = app::registerAllHandlers;
     setup.http.caFile = o.httpCaFile;
     setup.statementLog = db::statementLogFromEnvironment();
-    if (!o.httpConnectTimeout.empty()) setup.http.connectTimeoutSecs = std::stol(o.httpConnectTimeout);
-    if (!o.httpTimeout.empty()) setup.http.totalTimeoutSecs = std::stol(o.httpTimeout);
+    if (!o.httpConnectTimeout.empty()) setup.http.connectTimeout = std::chrono::seconds(std::stol(o.httpConnectTimeout));
+    if (!o.httpTimeout.empty()) setup.http.totalTimeout = std::chrono::seconds(std::stol(o.httpTimeout));
 
     if (o.headless) return console::runHeadless(setup, o.arguments);
 #ifdef TOLM_HAVE_GUI

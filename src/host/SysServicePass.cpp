@@ -4,7 +4,6 @@
 #include <chrono>
 #include <limits>
 #include <optional>
-#include <thread>
 
 #include "host/Grid.h"
 #include "host/LoginCompany.h"
@@ -197,7 +196,7 @@ void Process_AllServices(TfrmMAIN000& form) {
         W.setStatusPanel(1, "Interval : " + std::to_string(S.sInterval) + " Secs");
         S.view().processMessages();
         Process_Service(form);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        S.clock().pause(std::chrono::milliseconds(50));
         if (S.lStopProcesses) return;
     }
     if (S.sInterval <= 0) {

@@ -262,14 +262,7 @@ TEST(BeesPromotions, PromotionsAndDealsOfBothKinds) {
 }
 
 TEST(BeesPushFaults, EachUnitFailsTheRowWithItsTextAndTheClientMessage) {
-    struct Case {
-        const char* txTp;
-        BeesEndpoint endpoint;
-        testsupport::BeesFault fault;
-        std::string message;  // the whole message; with a time-out, its beginning
-        bool timeout = false;
-    };
-    const Case cases[] = {
+    const testsupport::PushFault cases[] = {
         {"BEEDWA", BeesEndpoint::Token, {.status = 401},
          "Failed to Create/Delete Delivery Windows: HTTP Error generating bearer token: 401 - Unauthorized"},
         {"BEECRD", BeesEndpoint::Relay, {.status = 500}, "Credits Creation Failed: HTTP/1.1 500 Internal Server Error"},
@@ -294,11 +287,7 @@ TEST(BeesPushFaults, EachUnitFailsTheRowWithItsTextAndTheClientMessage) {
         {"BEEODD", BeesEndpoint::Relay, {.status = 201}, "Orders Delete Failed: HTTP Error: 201 - Created"},
         {"BEEODU", BeesEndpoint::Relay, {.delay = std::chrono::milliseconds(4000)}, "Update Order Failed: ", true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
-        // The time-out case: a client that waits 2 s for a reply held back 4 s.
-        BeesFixture b(http::HttpOptions{.caFile = "", .connectTimeoutSecs = c.timeout ? 2 : 5,
-                                        .totalTimeoutSecs = c.timeout ? 2 : 5});
+    auto prepare = [](BeesFixture& b) {
         seed(b, R"SQL(
             INSERT INTO DEBMaster (CO, Branch, Account, Status, BEESInd) VALUES ('01', '001', 'D1', 'O', 'Y');
             INSERT INTO STKCPRHdr (CO, Branch, CPRNo, Description, FromDate, ToDate)
@@ -311,26 +300,9 @@ TEST(BeesPushFaults, EachUnitFailsTheRowWithItsTextAndTheClientMessage) {
             INSERT INTO ORDDetails (CO, Branch, SourceBranch, TxTp, DocNo, Account, StockCode, Quantity)
             VALUES ('01', '001', '001', 'DEBSOR', 'P1', 'D1', 'S1', 1);
         )SQL");
-        b.fake.setFault(c.endpoint, c.fault);
         seedInvoice(b);
-        long long id = testsupport::addTrigger(b.storeDb(), trigFor(c.txTp, "P1"));
-        testsupport::exec(b.storeDb(), "UPDATE SVRTrig SET APIRequest = 'earlier request', "
-                                       "APIResponse = 'earlier reply' WHERE RecID = " + std::to_string(id));
-        long long next = testsupport::addTrigger(b.storeDb(), {.TxTp = "NOSUCH"});
-        host::Process_Local_Triggers(b.S());
-        TrigOutcome out = testsupport::triggerOutcome(b.storeDb(), id);
-        EXPECT_EQ(out.Status, "2");
-        if (c.timeout) {
-            EXPECT_EQ(out.ReturnMsg.rfind(c.message, 0), 0u) << out.ReturnMsg;
-            EXPECT_NE(out.ReturnMsg.find("timed out after 2"), std::string::npos) << out.ReturnMsg;
-        } else {
-            EXPECT_EQ(out.ReturnMsg, c.message);
-        }
-        EXPECT_EQ(out.APIRequest, "earlier request");
-        EXPECT_EQ(out.APIResponse, "earlier reply");
-        EXPECT_EQ(testsupport::triggerOutcome(b.storeDb(), next).Status, "5");
-        EXPECT_TRUE(b.secretsLeaked().empty()) << b.secretsLeaked().front();
-    }
+    };
+    testsupport::expectPushFaults(cases, prepare, [](const testsupport::PushFault& c) { return trigFor(c.txTp, "P1"); });
 }
 
 TEST(BeesPushCodes, EveryCodeSendsOnceWithItsOperation) {

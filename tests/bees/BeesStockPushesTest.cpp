@@ -275,51 +275,22 @@ TEST(BeesAccountStockPushes, EveryCodeSendsOnceWithItsOperation) {
 }
 
 TEST(BeesAccountStockPushes, AFailedRequestFailsTheRowWithTheUnitsTextAndThePassGoesOn) {
-    struct Case {
-        const char* txTp;
-        BeesEndpoint endpoint;
-        testsupport::BeesFault fault;
-        std::string message;  // the whole message; with a time-out, its beginning
-        bool timeout = false;
-    };
-    const Case cases[] = {
+    // The price pushes start their record of sends afresh; the others leave what the row held.
+    const testsupport::PushFault cases[] = {
         {"BEEACA", BeesEndpoint::Token, {.status = 401},
          "Failed to Create Accounts: HTTP Error generating bearer token: 401 - Unauthorized"},
         {"BEEINA", BeesEndpoint::Relay, {.status = 500}, "Inventory Create/Update Failed: HTTP/1.1 500 Internal Server Error"},
-        {"BEEPRD", BeesEndpoint::Relay, {.status = 500}, "Price Delete Failed: Error: HTTP/1.1 500 Internal Server Error"},
+        {"BEEPRD", BeesEndpoint::Relay, {.status = 500}, "Price Delete Failed: Error: HTTP/1.1 500 Internal Server Error",
+         false, true},
         {"BEEIND", BeesEndpoint::Relay, {.delay = std::chrono::milliseconds(4000)}, "Inventory Deletion Failed: Error: ",
          true},
-        {"BEEPRA", BeesEndpoint::Relay, {.delay = std::chrono::milliseconds(4000)}, "Price PUT Failed: ", true},
+        {"BEEPRA", BeesEndpoint::Relay, {.delay = std::chrono::milliseconds(4000)}, "Price PUT Failed: ", true, true},
         {"BEEPRA", BeesEndpoint::Token, {.replaceBody = true, .body = "[]"},
-         "Failed to Generate Access Token for Prices: Error generating bearer token: Invalid JSON response"},
+         "Failed to Generate Access Token for Prices: Error generating bearer token: Invalid JSON response", false, true},
         {"BEEACD", BeesEndpoint::Relay, {.status = 201}, "Failed to Delete Accounts: HTTP Error: 201 - Created"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
-        auto b = c.timeout ? std::make_unique<BeesFixture>(http::HttpOptions{.caFile = "", .connectTimeoutSecs = 2,
-                                                                             .totalTimeoutSecs = 2})
-                           : std::make_unique<BeesFixture>();
-        seedAccountStockPushes(*b);
-        b->fake.setFault(c.endpoint, c.fault);
+    testsupport::expectPushFaults(cases, seedAccountStockPushes, [](const testsupport::PushFault& c) {
         const bool price = std::string(c.txTp).rfind("BEEPR", 0) == 0;
-        long long id = testsupport::addTrigger(
-            b->storeDb(), {.TxTp = c.txTp, .Text1 = price ? "LIST" : "", .PriceCode = price ? "L2" : ""});
-        testsupport::exec(b->storeDb(), "UPDATE SVRTrig SET APIRequest = 'earlier request', "
-                                        "APIResponse = 'earlier reply' WHERE RecID = " + std::to_string(id));
-        long long next = testsupport::addTrigger(b->storeDb(), {.TxTp = "NOSUCH"});
-        host::Process_Local_Triggers(b->S());
-        TrigOutcome out = testsupport::triggerOutcome(b->storeDb(), id);
-        EXPECT_EQ(out.Status, "2");
-        if (c.timeout) {
-            EXPECT_EQ(out.ReturnMsg.rfind(c.message, 0), 0u) << out.ReturnMsg;
-            EXPECT_NE(out.ReturnMsg.find("timed out after 2"), std::string::npos) << out.ReturnMsg;
-        } else {
-            EXPECT_EQ(out.ReturnMsg, c.message);
-        }
-        // The price push starts its record of sends afresh; the others leave what the row held.
-        EXPECT_EQ(out.APIRequest, price ? "" : "earlier request");
-        EXPECT_EQ(out.APIResponse, "earlier reply");
-        EXPECT_EQ(testsupport::triggerOutcome(b->storeDb(), next).Status, "5");
-        EXPECT_TRUE(b->secretsLeaked().empty()) << b->secretsLeaked().front();
-    }
+        return testsupport::Trig{.TxTp = c.txTp, .Text1 = price ? "LIST" : "", .PriceCode = price ? "L2" : ""};
+    });
 }

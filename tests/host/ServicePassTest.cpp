@@ -95,6 +95,8 @@ TEST(ServicePass, ReArmsWithTheLastRowsIntervalAndStopsBetweenRows) {
     EXPECT_EQ(shop.linesWith("Connecting to Head Office DB:.....CONNECTEDe"), 3u);
     EXPECT_FALSE(shop.S().gData.Vorlane.connected());
     EXPECT_FALSE(shop.S().gData.RemoteDB.connected());
+    // A pause of 50 ms after each row, taken through the clock.
+    EXPECT_EQ(shop.machine.clock->paused(), std::chrono::milliseconds(150));
 
     // Stop is pressed while the second row's store pass runs a row.
     shop.queueLocal("store-2.db", "002", "STKBAL");

@@ -70,9 +70,40 @@ std::string expectSentAs(const BeesRequest& request, bees::RelayOp op, const Tri
     return trace;
 }
 
+http::HttpOptions shortTimeouts(const std::string& caFile) {
+    return {.caFile = caFile, .connectTimeout = std::chrono::milliseconds(200), .totalTimeout = std::chrono::milliseconds(200)};
+}
+
+void expectPushFaults(std::span<const PushFault> cases, const std::function<void(BeesFixture&)>& prepare,
+                      const std::function<Trig(const PushFault&)>& row) {
+    for (const PushFault& c : cases) {
+        SCOPED_TRACE(c.message);
+        BeesFixture b = c.timeout ? BeesFixture(shortTimeouts()) : BeesFixture();
+        prepare(b);
+        b.fake.setFault(c.endpoint, c.fault);
+        long long id = addTrigger(b.storeDb(), row(c));
+        exec(b.storeDb(), "UPDATE SVRTrig SET APIRequest = 'earlier request', "
+                          "APIResponse = 'earlier reply' WHERE RecID = " + std::to_string(id));
+        long long next = addTrigger(b.storeDb(), {.TxTp = "NOSUCH"});
+        host::Process_Local_Triggers(b.S());
+        TrigOutcome out = triggerOutcome(b.storeDb(), id);
+        EXPECT_EQ(out.Status, "2");
+        if (c.timeout) {
+            EXPECT_EQ(out.ReturnMsg.rfind(c.message, 0), 0u) << out.ReturnMsg;
+            EXPECT_NE(out.ReturnMsg.find("timed out after"), std::string::npos) << out.ReturnMsg;
+        } else {
+            EXPECT_EQ(out.ReturnMsg, c.message);
+        }
+        EXPECT_EQ(out.APIRequest, c.clearsRequest ? "" : "earlier request");
+        EXPECT_EQ(out.APIResponse, "earlier reply");
+        EXPECT_EQ(triggerOutcome(b.storeDb(), next).Status, "5");
+        EXPECT_TRUE(b.secretsLeaked().empty()) << b.secretsLeaked().front();
+    }
+}
+
 const std::vector<TransportFailure>& transportFailures() {
     static const std::vector<TransportFailure> all = {
-        {"time-out", {.delay = std::chrono::milliseconds(4000)}, false, "timed out after 2"},
+        {"time-out", {.delay = std::chrono::milliseconds(4000)}, false, "timed out after"},
         {"reply cut after its headers", {.cut = true}, false, "transfer closed"},
         {"untrusted certificate", {}, true, "certificate"},
     };
@@ -85,7 +116,7 @@ std::unique_ptr<BeesFixture> transportFixture(const TransportFailure& failure, c
         ca = (folder.path() / "stranger.pem").string();
         writeSelfSignedCertificate(ca, "");
     }
-    auto b = std::make_unique<BeesFixture>(http::HttpOptions{.caFile = ca, .connectTimeoutSecs = 2, .totalTimeoutSecs = 2});
+    auto b = std::make_unique<BeesFixture>(shortTimeouts(ca));
     b->fake.setFault(BeesEndpoint::Relay, failure.fault);
     return b;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // A store of company "01", branch "001" whose BEES settings point at a fake BEES server on
 // loopback, ready for the store pass: the frame every BEES unit's tests start from.
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,7 +19,9 @@ namespace testsupport {
 class BeesFixture {
 public:
     // Time-outs of 5 s unless told otherwise; the CA file is the fake's.
-    explicit BeesFixture(http::HttpOptions http = {.caFile = "", .connectTimeoutSecs = 5, .totalTimeoutSecs = 5});
+    explicit BeesFixture(http::HttpOptions http = {.caFile = "",
+                                                   .connectTimeout = std::chrono::seconds(5),
+                                                   .totalTimeout = std::chrono::seconds(5)});
 
     host::Server& S() { return f.S(); }
     std::filesystem::path storeDb() const { return f.storeDb(); }
@@ -38,9 +43,32 @@ public:
 // the trace id.
 std::string expectSentAs(const BeesRequest& request, bees::RelayOp op, const TrigOutcome& out);
 
+// A client that gives up on a reply after 0.2 s, for the time-out cases: the fake holds its
+// reply back far longer.
+http::HttpOptions shortTimeouts(const std::string& caFile = "");
+
+// A push unit's failure: the row's type, the endpoint the fake fails and how, and the message
+// the row fails with (with a time-out, its beginning: the transport's text follows).
+struct PushFault {
+    const char* txTp;
+    BeesEndpoint endpoint;
+    BeesFault fault;
+    std::string message;
+    bool timeout = false;
+    // A unit that starts its record of sends afresh leaves the row no earlier request.
+    bool clearsRequest = false;
+};
+
+// Runs each case on a fixture of its own, set up by `prepare`, with the case's row (made by
+// `row`, holding an earlier request and reply) queued before one of an unknown type: the row
+// fails "2" with the case's message and keeps the earlier reply, the pass goes on to the next
+// row, and no secret leaks. A time-out case's client has short time-outs.
+void expectPushFaults(std::span<const PushFault> cases, const std::function<void(BeesFixture&)>& prepare,
+                      const std::function<Trig(const PushFault&)>& row);
+
 // The ways a request can fail before a reply is judged: the relay held back past the
-// client's 2 s time-out, the reply cut after its headers, a certificate the client does not
-// trust. text is part of the transport's own message.
+// client's short time-out, the reply cut after its headers, a certificate the client does
+// not trust. text is part of the transport's own message.
 struct TransportFailure {
     const char* name;
     BeesFault fault;
@@ -49,7 +77,7 @@ struct TransportFailure {
 };
 const std::vector<TransportFailure>& transportFailures();
 
-// A fixture whose client has time-outs of 2 s and, for a stranger CA, trusts a certificate
+// A fixture whose client has short time-outs and, for a stranger CA, trusts a certificate
 // of its own made in `folder` instead of the fake's.
 std::unique_ptr<BeesFixture> transportFixture(const TransportFailure& failure, const TempDir& folder);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -7,11 +8,11 @@
 namespace http {
 
 // How the server reaches HTTPS peers. The CA file names the certificates a peer must chain
-// to; empty means the system's store. Time-outs are whole seconds, 0 meaning none.
+// to; empty means the system's store. A time-out of 0 means none.
 struct HttpOptions {
     std::string caFile;
-    long connectTimeoutSecs = 15;
-    long totalTimeoutSecs = 120;
+    std::chrono::milliseconds connectTimeout{15'000};
+    std::chrono::milliseconds totalTimeout{120'000};
 };
 
 using Headers = std::vector<std::pair<std::string, std::string>>;

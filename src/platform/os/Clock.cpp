@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 
 namespace os {
 
@@ -14,6 +15,8 @@ LocalDateTime SystemClock::now() const {
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(tp.time_since_epoch()).count() % 1000;
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms)};
 }
+
+void SystemClock::pause(std::chrono::milliseconds length) const { std::this_thread::sleep_for(length); }
 
 void FixedClock::advanceSeconds(long long seconds) {
     std::tm tm{};

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "host/Layouts.h"
 #include "host/Log.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
@@ -14,6 +13,7 @@
 #include "host/TSysAudit.h"
 #include "host/Upsert.h"
 #include "host/Utilities.h"
+#include "icdocs/RangingLayouts.h"
 #include "platform/os/Format.h"
 
 namespace icdocs {
@@ -23,50 +23,10 @@ using host::Server;
 
 namespace {
 
-using namespace host::lay;
-
-// The stock master row a ranged item gets, in the order of its INSERT.
-constexpr host::LayoutColumn RangedMasterColumns[] = {
-    T("CO"), T("Branch"), T("StockType"), T("StockCode"), T("LinkCode"), T("Description1"),
-    T("Description2"), T("VATCode"), T("DeptCode"), T("SubDept"), T("Category1"), T("Category2"),
-    T("Category3"), T("Category4"), T("Supplier"), T("SuppCode"), T("BarCode"), T("Variant"),
-    I("Units"), I("Singles"), I("PackCase"), I("CasePall"), F("Weight"), T("Binlocation"),
-    F("ItemLength"), F("ItemBreadth"), F("ItemHeight"), T("SerialTrack"), T("LinkedSerial"), T("KitFunction"),
-    T("NegativeQty"), T("PurchaseItem"), T("SaleItem"), T("InventoryItem"), T("PrintLabel"), F("MiscGP"),
-    I("QtyDecimal"), I("CostDecimal"), I("SellDecimal"), F("SqmBox"), T("TileSize"), T("TileGrade"),
-    T("SCTemplate"), I("LengthColor"), I("LengthSize"), T("Descriptions"), T("Food"), T("KVI"),
-    T("DivertCode"), T("ScaleType"), T("Status"), I("WTCaseStart"), I("WTCaseLength"), I("WTCaseFactor"),
-    F("LastCostExcl"), F("LastCostIncl"), F("AvgCostExcl"), F("AvgCostIncl"), F("BuyCostExcl"), F("BuyCostIncl"),
-    F("RebateAvgExcl"), F("RebateLastExcl"), T("CostCode"), T("Property01"), T("Property02"), T("Property03"),
-    T("Property04"), T("Property05"), T("Property06"), T("Property07"), T("Property08"), T("Property09"),
-    T("Property10"), T("PromFDate"), T("PromTDate"), T("PromFTime"), T("PromTTime"), F("PromMaxQty"),
-    F("PromQtySold"), F("PromMCust"), T("PromPerm"), F("SugSell"), F("MinQty"), F("MaxQty"),
-    T("ReOrderType"), T("DTODate"), T("DTOTime"), T("DTOUser"), T("DTOMacID"), T("CreateDate"),
-    T("CreateTime"), T("CreateUser"), T("CreateMacID"), T("CustomsGroup"), F("CustomsRate"), T("DefaultWH"),
-    F("ForeignBuyCost"), T("ForeignCCY"), T("Manufacturer"), T("LastCountedDate"), T("LastSaleDate"), I("LeadTimeDays"),
-    T("GLSalesAcc"), T("GLExpenseAcc"), T("PackSize"), I("PurCardPrty"), I("AverageSTK"), F("CostPlusExcl"),
-    F("CostPlusIncl"), T("DCItem"), T("TDSS"), T("SeasonCode"), T("ChangeSelling"), T("PurCardRule"),
-    T("KitPrint"), I("KitBuildPer"), I("ItemID"), T("Frequency"), T("StockTakeDate"), T("OrdCase"),
-    T("Express"), T("IgnorePallet"), T("Template"), T("SellBelowCost"), T("ExclGRVDisc"), T("Version"),
-    T("ExpressItem"), T("ScaleItem"), F("BCAdjFactor"), T("BCAdjFrom"), T("BCAdjTo"), T("BCPriceIncr"),
-    F("BaseCostExcl"), F("BaseCostIncl"), F("BCAdjFactorPerc"), F("BCAdjFactorVal"), T("Description3"), T("OutSesnOrd"),
-    F("DefaultGP"), T("AllowReturns"), T("VirtualCard"), T("KitCostDesc1"), T("KitCostDesc2"), T("KitCostDesc3"),
-    F("KitCost1"), F("KitCost2"), F("KitCost3"), F("KitWastePerc"), F("BinlocMax"), F("BinlocRate"),
-    T("ReportingItem"), T("SaleGroup"), T("LastRecvSupp"), F("AvgSalesQty"), T("ScalePrice"), F("KitWeightTol"),
-    T("GLPostGroup"), T("OnlineRange"), T("FabricItem"), T("TileItem"), T("WeightedItem"), T("BestBeforeCode"),
-    T("PalletItem"), T("SplitCodeItem"), F("TareWeight"), I("LoyaltyPnts"), F("KitCostFactor"), I("SellByDays"),
-    T("UNIPin"), T("DispatchItem"), T("DispatchWH"), I("ShelfLifeDays"), F("ListCostExcl"), F("ListCostIncl"),
-    F("CustomVATRate"), T("Notes"), T("TileBatchTrack"), T("SizeItem"), T("OEMNumber"), I("WooID"),
-    T("OnlineURL"), T("AutoPurOrder"), T("BOMItem"), T("BeverageItem"), F("AlcoholVolume"), T("BrandID"),
-    T("CasingTemplate"), T("ContainerID"), T("CountryOfOrigin"), T("DefaultLanguage"), T("BriefDescription"), T("IsEnabled"),
-    T("IsHidden"), T("IsAlcoholic"), T("IsNarcotic"), T("FriendlyName"), T("PackageID"), I("PalletQuantity"),
-    T("SubBrandID"), T("VariableWeight"), T("IsVariant")};
-constexpr host::Layout RangedMaster{"STKMaster", RangedMasterColumns};
-
 // The branch keeps these through a range update: its costs, bin locations, notes and the
 // columns only the branch maintains.
 host::Upsert masterUpsert(const std::string& co, const std::string& branch) {
-    host::Upsert u(RangedMaster, {"CO", "Branch", "StockCode", "LinkCode"});
+    host::Upsert u(ranging::STKMaster, {"CO", "Branch", "StockCode", "LinkCode"});
     u.fix("CO", co).fix("Branch", branch);
     u.keepLocal({"StockType", "Binlocation", "LastCostExcl", "LastCostIncl", "AvgCostExcl", "AvgCostIncl",
                  "BuyCostExcl", "BuyCostIncl", "RebateAvgExcl", "RebateLastExcl", "ExpressItem", "BinlocMax",
@@ -78,55 +38,28 @@ host::Upsert masterUpsert(const std::string& co, const std::string& branch) {
 }
 
 host::Upsert priceUpsert(Server& S, const std::string& co, const std::string& branch) {
-    host::Upsert u("STKPrice",
-                   {host::col::text("CO"), host::col::text("Branch"), host::col::text("StockCode"),
-                    host::col::text("LinkCode"), host::col::text("PriceCode"), host::col::text("Description"),
-                    host::col::text("FromDate"), host::col::text("ToDate"), host::col::number("Excl"),
-                    host::col::number("Incl"), host::col::number("Mup"), host::col::number("Gp"),
-                    host::col::number("Discp"), host::col::number("Discv"), host::col::number("Maxdiscp"),
-                    host::col::number("Maxdiscv"), host::col::number("Mingp"), host::col::text("Pricerule"),
-                    host::col::text("Rounding"), host::col::number("Defaultmup"), host::col::number("Defaultgp"),
-                    host::col::text("DTODate"), host::col::text("DTOTime"), host::col::text("DTOUser"),
-                    host::col::text("DTOMacID"), host::col::fixed("Version", S.ProgramVersion)},
-                   {"CO", "Branch", "StockCode", "LinkCode", "PriceCode"});
+    host::Upsert u(ranging::STKPrice, {"CO", "Branch", "StockCode", "LinkCode", "PriceCode"});
+    // The version is the program's that wrote the price, not head office's.
+    u.fix("CO", co).fix("Branch", branch).fix("Version", S.ProgramVersion);
     // A branch's own prices and margins stay; only what describes the price follows.
-    u.fix("CO", co).fix("Branch", branch);
     u.updateJust({"Description", "FromDate", "ToDate", "DTODate", "DTOTime", "DTOUser", "DTOMacID"});
     return u;
 }
 
 host::Upsert barcodeUpsert(const std::string& co, const std::string& branch) {
-    host::Upsert u("STKAltBarcodes",
-                   {host::col::text("CO"), host::col::text("Branch"), host::col::text("StockCode"),
-                    host::col::text("LinkCode"), host::col::text("BarCode"), host::col::text("Description1"),
-                    host::col::text("DTODate"), host::col::text("DTOTime"), host::col::text("DTOUser"),
-                    host::col::text("DTOMacID")},
-                   {"CO", "Branch", "StockCode", "LinkCode", "BarCode"});
+    host::Upsert u(ranging::STKAltBarcodes, {"CO", "Branch", "StockCode", "LinkCode", "Barcode"});
     u.fix("CO", co).fix("Branch", branch);
     return u;
 }
 
 host::Upsert kitUpsert(const std::string& co, const std::string& branch, const std::string& stockCode) {
-    host::Upsert u("STKKitMaster",
-                   {host::col::text("CO"), host::col::text("Branch"), host::col::text("StockCode"),
-                    host::col::text("KitStockCode"), host::col::text("KitLinkCode"), host::col::number("KitQty"),
-                    host::col::number("KitlinkQty"), host::col::integer("KitUnits"), host::col::text("DTODate"),
-                    host::col::text("DTOTime"), host::col::text("DTOUser"), host::col::text("DTOMacID")},
-                   {"CO", "Branch", "StockCode", "KitStockCode", "KitLinkCode"});
+    host::Upsert u(ranging::STKKitMaster, {"CO", "Branch", "StockCode", "KitStockCode", "KitLinkCode"});
     u.fix("CO", co).fix("Branch", branch).fix("StockCode", stockCode);
     return u;
 }
 
 host::Upsert splitUpsert(const std::string& co, const std::string& branch, const std::string& stockCode) {
-    host::Upsert u("STKMstSplitCodes",
-                   {host::col::text("CO"), host::col::text("Branch"), host::col::text("StockCode"),
-                    host::col::integer("SplitCode"), host::col::text("Description1"), host::col::integer("Units"),
-                    host::col::number("PriceExcl"), host::col::number("PriceIncl"), host::col::text("PromfDate"),
-                    host::col::text("PromtDate"), host::col::text("Promftime"), host::col::text("Promttime"),
-                    host::col::number("PrommaxQty"), host::col::number("PromQtysold"), host::col::number("Prommcust"),
-                    host::col::text("DTODate"), host::col::text("DTOTime"), host::col::text("DTOUser"),
-                    host::col::text("DTOMacID")},
-                   {"CO", "Branch", "StockCode", "SplitCode"});
+    host::Upsert u(ranging::STKMstSplitCodes, {"CO", "Branch", "StockCode", "SplitCode"});
     u.fix("CO", co).fix("Branch", branch).fix("StockCode", stockCode);
     return u;
 }
@@ -134,25 +67,9 @@ host::Upsert splitUpsert(const std::string& co, const std::string& branch, const
 // A new item's balance in the ranging warehouse starts empty; a balance the branch already
 // holds keeps its quantities.
 host::Upsert balanceUpsert(Server& S, const std::string& co, const std::string& branch, const std::string& stockCode) {
-    using host::col::fixed;
-    std::vector<host::ReplaceColumn> c = {fixed("CO", co), fixed("Branch", branch), fixed("StockCode", stockCode),
-                                          fixed("LinkCode", ""), fixed("AP", "0"), fixed("Wh", S.gicrg_WH)};
-    for (const char* n : {"OnHand", "SalesOrder", "PurOrder", "Laybye", "Dispatch", "Consignment", "Unpacked",
-                          "Intransit"})
-        c.push_back(fixed(n, "0"));
-    c.push_back(fixed("Lastsupplier", " "));
-    c.push_back(fixed("LastQuantity", "0"));
-    c.push_back(fixed("LastCostExcl", "0"));
-    c.push_back(fixed("Lastinvoiceno", " "));
-    c.push_back(fixed("LastGRVNo", "0"));
-    for (int i = 1; i <= 5; ++i) c.push_back(fixed("Binloc" + std::to_string(i), " "));
-    c.push_back(fixed("DTODate", host::sfg_GetToday(S, 0)));
-    c.push_back(fixed("DTOTime", host::sfg_GetTimeNow(S)));
-    c.push_back(fixed("DTOUser", S.ProgramUser));
-    c.push_back(fixed("DTOMacID", S.MachineID));
-    for (int i = 1; i <= 31; ++i) c.push_back(fixed((i < 10 ? "OnHand0" : "OnHand") + std::to_string(i), "0"));
-    for (const char* n : {"Damaged", "Cases", "Weight"}) c.push_back(fixed(n, "0"));
-    host::Upsert u("STKBalance", std::move(c), {"CO", "Branch", "StockCode", "Wh"});
+    const std::string today = host::sfg_GetToday(S, 0), now = host::sfg_GetTimeNow(S);
+    host::Upsert u = host::tables::newBalance(S, ranging::STKBalance, co, branch, stockCode, today, now);
+    u.fix("Wh", S.gicrg_WH);
     u.updateJust({"AP"});
     return u;
 }

@@ -32,20 +32,19 @@ constexpr host::LayoutColumn PointTxanColumns[] = {
     T("CO"),      I("VIPNo"),   T("TranDate"), T("TxTp"),     T("Details"),  T("DocNo"),   T("Reference"),
     T("DrCr"),    I("Points"),  T("DTODate"),  T("DTOTime"),  T("DTOUser"),  T("DTOMacID"), T("SourceBranch")};
 
-#define VOUCHER_COLUMNS                                                                                          \
-    T("CO"), T("VoucherBranch"), T("VoucherNo"), T("VoucherType"), T("DateCreated"), T("VoucherExpDate"),         \
-        F("Amount"), F("VAT"), T("VoucherTxTp"), T("Status"), T("DocTxTp"), T("DocNo"), T("TillNo"),             \
-        T("Account"), T("Name"), T("Address1"), T("Address2"), T("Address3"), T("Address4"), T("Phone"),         \
-        T("IDNo"), T("Description"), T("PaidDate"), T("PaidTillNo"), T("PaidTxTp"), T("PaidDocNo"), T("Cashed"), \
-        T("BaseBranch"), T("BaseVoucherNo"), F("BaseVoucherAmnt"), T("TargetBranch"), T("TargetVoucherNo"),      \
-        F("TargetVoucherAmnt"), T("DTODate"), T("DTOTime"), T("DTOUser"), T("DTOMacID"), T("VoucherKey"),        \
-        T("PensionNo"), T("ExternalNo"), F("HandlingFee"), T("RetnCounterNo"), T("OrigInvoiceNo"),               \
-        T("PickUpDate"), T("PickUpTime"), I("CashupNo"), T("PickupTill"), T("EmptiesVerified"), T("ReferenceNo"), \
-        T("EMail"), I("OrderNo")
+constexpr auto VoucherColumns = std::to_array<host::LayoutColumn>({
+    T("CO"), T("VoucherBranch"), T("VoucherNo"), T("VoucherType"), T("DateCreated"), T("VoucherExpDate"),
+    F("Amount"), F("VAT"), T("VoucherTxTp"), T("Status"), T("DocTxTp"), T("DocNo"), T("TillNo"), T("Account"),
+    T("Name"), T("Address1"), T("Address2"), T("Address3"), T("Address4"), T("Phone"), T("IDNo"), T("Description"),
+    T("PaidDate"), T("PaidTillNo"), T("PaidTxTp"), T("PaidDocNo"), T("Cashed"), T("BaseBranch"), T("BaseVoucherNo"),
+    F("BaseVoucherAmnt"), T("TargetBranch"), T("TargetVoucherNo"), F("TargetVoucherAmnt"), T("DTODate"),
+    T("DTOTime"), T("DTOUser"), T("DTOMacID"), T("VoucherKey"), T("PensionNo"), T("ExternalNo"), F("HandlingFee"),
+    T("RetnCounterNo"), T("OrigInvoiceNo"), T("PickUpDate"), T("PickUpTime"), I("CashupNo"), T("PickupTill"),
+    T("EmptiesVerified"), T("ReferenceNo"), T("EMail"), I("OrderNo"), I("BufferPeriod")});
 
-constexpr host::LayoutColumn VoucherColumns[] = {VOUCHER_COLUMNS, I("BufferPeriod")};
-constexpr host::LayoutColumn VoucherUploadColumns[] = {VOUCHER_COLUMNS};
-#undef VOUCHER_COLUMNS
+// The buffer period is the store's own: a voucher new at head office takes the table's default.
+constexpr std::string_view VoucherUploadLeftOut[] = {"BufferPeriod"};
+constexpr auto VoucherUploadColumns = without(VoucherColumns, VoucherUploadLeftOut);
 
 }  // namespace
 
@@ -55,7 +54,7 @@ const host::Layout MemberCard{"POSVIPMemCards", MemberCardColumns};
 const host::Layout Document{"POSVIPDocs", DocumentColumns};
 const host::Layout PointTxan{"POSVIPTxan", PointTxanColumns};
 const host::Layout Voucher{"POSVouchers", VoucherColumns};
-const host::Layout VoucherUpload{"POSVouchers", VoucherUploadColumns};
+const host::Layout VoucherUpload{"POSVouchers", VoucherUploadColumns, VoucherUploadLeftOut};
 
 std::vector<const host::Layout*> all() {
     return {&Member, &MemberCategory, &MemberCard, &Document, &PointTxan, &Voucher, &VoucherUpload};

@@ -11,6 +11,9 @@ constexpr host::LayoutColumn STKCprHdrColumns[] = {
     T("PriceRule"), T("VIPProgressLevel"), T("DTODate"), T("DTOTime"), T("DTOUser"), T("DTOMacID"),
     T("Source"), T("OnlineRange"), T("Status"), T("PromoColour")
 };
+// The header's file goes to head office beside the header, in a statement of its own, never
+// inside the header's INSERT; the download does not carry it.
+constexpr std::string_view STKCprHdrLeftOut[] = {"PromoImage"};
 
 constexpr host::LayoutColumn STKCprDetColumns[] = {
     T("CO"), T("Branch"), T("CprNo"), T("StockCode"), T("LinkCode"), T("Description1"), F("FromQty"),
@@ -68,7 +71,7 @@ constexpr const host::Layout* All[] = {&STKCprHdr,   &STKCprDet,     &STKCprDeb,
 
 }  // namespace
 
-const host::Layout STKCprHdr{"STKCprHdr", STKCprHdrColumns};
+const host::Layout STKCprHdr{"STKCprHdr", STKCprHdrColumns, STKCprHdrLeftOut};
 const host::Layout STKCprDet{"STKCprDet", STKCprDetColumns};
 const host::Layout STKCprDeb{"STKCprDeb", STKCprDebColumns};
 const host::Layout STKCprVIPCats{"STKCprVIPCats", STKCprVIPCatsColumns};

@@ -2,105 +2,27 @@
 
 namespace stock::layouts {
 
-using namespace host::lay;
-
 namespace {
 
-// Item master: one row per company, branch, stock code and link code.
-constexpr host::LayoutColumn STKMasterColumns[] = {
-    T("CO"), T("Branch"), T("StockType"), T("StockCode"), T("LinkCode"), T("Description1"), T("Description2"),
-    T("VATCode"), T("DeptCode"), T("SubDept"), T("Category1"), T("Category2"), T("Category3"), T("Category4"),
-    T("Supplier"), T("SuppCode"), T("BarCode"), T("Variant"), I("Units"), I("Singles"), I("PackCase"),
-    I("CasePall"), F("Weight"), T("Binlocation"), F("ItemLength"), F("ItemBreadth"), F("ItemHeight"),
-    T("SerialTrack"), T("LinkedSerial"), T("KitFunction"), T("NegativeQty"), T("PurchaseItem"), T("SaleItem"),
-    T("InventoryItem"), T("PrintLabel"), F("MiscGP"), I("QtyDecimal"), I("CostDecimal"), I("SellDecimal"),
-    F("SqmBox"), T("TileSize"), T("TileGrade"), T("SCTemplate"), I("LengthColor"), I("LengthSize"),
-    T("Descriptions"), T("Food"), T("KVI"), T("DivertCode"), T("ScaleType"), T("Status"), I("WTCaseStart"),
-    I("WTCaseLength"), I("WTCaseFactor"), F("LastCostExcl"), F("LastCostIncl"), F("AvgCostExcl"),
-    F("AvgCostIncl"), F("BuyCostExcl"), F("BuyCostIncl"), F("RebateAvgExcl"), F("RebateLastExcl"),
-    T("CostCode"), T("Property01"), T("Property02"), T("Property03"), T("Property04"), T("Property05"),
-    T("Property06"), T("Property07"), T("Property08"), T("Property09"), T("Property10"), T("PromFDate"),
-    T("PromTDate"), T("PromFTime"), T("PromTTime"), F("PromMaxQty"), F("PromQtySold"), F("PromMCust"),
-    T("PromPerm"), F("SugSell"), F("MinQty"), F("MaxQty"), T("ReOrderType"), T("DTODate"), T("DTOTime"),
-    T("DTOUser"), T("DTOMacID"), T("CreateDate"), T("CreateTime"), T("CreateUser"), T("CreateMacID"),
-    T("CustomsGroup"), F("CustomsRate"), T("DefaultWH"), F("ForeignBuyCost"), T("ForeignCCY"),
-    T("Manufacturer"), T("LastCountedDate"), T("LastSaleDate"), I("LeadTimeDays"), T("GLSalesAcc"),
-    T("GLExpenseAcc"), T("PackSize"), I("PurCardPrty"), I("AverageSTK"), F("CostPlusExcl"), F("CostPlusIncl"),
-    T("DCItem"), T("TDSS"), T("SeasonCode"), T("ChangeSelling"), T("PurCardRule"), T("KitPrint"),
-    I("KitBuildPer"), I("ItemID"), T("Frequency"), T("StockTakeDate"), T("OrdCase"), T("Express"),
-    T("IgnorePallet"), T("Template"), T("SellBelowCost"), T("ExclGRVDisc"), T("Version"), T("ExpressItem"),
-    T("ScaleItem"), F("BCAdjFactor"), T("BCAdjFrom"), T("BCAdjTo"), T("BCPriceIncr"), F("BaseCostExcl"),
-    F("BaseCostIncl"), F("BCAdjFactorPerc"), F("BCAdjFactorVal"), T("Description3"), T("OutSesnOrd"),
-    F("DefaultGP"), T("AllowReturns"), T("VirtualCard"), T("KitCostDesc1"), T("KitCostDesc2"),
-    T("KitCostDesc3"), F("KitCost1"), F("KitCost2"), F("KitCost3"), F("KitWastePerc"), F("BinlocMax"),
-    F("BinlocRate"), T("ReportingItem"), T("SaleGroup"), T("LastRecvSupp"), F("AvgSalesQty"), T("ScalePrice"),
-    F("KitWeightTol"), T("GLPostGroup"), T("OnlineRange"), T("FabricItem"), T("TileItem"), T("TileBatchTrack"),
-    T("WeightedItem"), T("BestBeforeCode"), T("PalletItem"), T("SplitCodeItem"), F("TareWeight"),
-    I("LoyaltyPnts"), F("KitCostFactor"), I("SellByDays"), T("UNIPin"), T("DispatchItem"), T("AutoPurOrder"),
-    T("DispatchWH"), I("ShelfLifeDays"), F("ListCostExcl"), F("ListCostIncl"), F("CustomVATRate"), T("Notes"),
-    T("SizeItem"), T("OEMNumber"), T("BeverageItem"), F("AlcoholVolume"), T("BrandID"), T("CasingTemplate"),
-    T("ContainerID"), T("CountryOfOrigin"), T("DefaultLanguage"), T("BriefDescription"), T("IsEnabled"),
-    T("IsHidden"), T("IsAlcoholic"), T("IsNarcotic"), T("FriendlyName"), T("PackageID"), I("PalletQuantity"),
-    T("SubBrandID"), T("VariableWeight"), T("IsVariant")
-};
+namespace columns = host::tables::columns;
 
-// Balances: one row per item and warehouse. The download writes constants only; the kinds
-// are those the uploads read the store's rows as.
-constexpr host::LayoutColumn STKBalanceColumns[] = {
-    T("CO"), T("Branch"), T("StockCode"), T("LinkCode"), I("AP"), T("Wh"), F("OnHand"), F("SalesOrder"),
-    F("PurOrder"), F("Laybye"), F("Dispatch"), F("Consignment"), F("Unpacked"), F("Intransit"),
-    T("Lastsupplier"), F("LastQuantity"), F("LastCostExcl"), T("Lastinvoiceno"), I("LastGRVNo"), T("Binloc1"),
-    T("Binloc2"), T("Binloc3"), T("Binloc4"), T("Binloc5"), T("DTODate"), T("DTOTime"), T("DTOUser"),
-    T("DTOMacID"), F("OnHand01"), F("OnHand02"), F("OnHand03"), F("OnHand04"), F("OnHand05"), F("OnHand06"),
-    F("OnHand07"), F("OnHand08"), F("OnHand09"), F("OnHand10"), F("OnHand11"), F("OnHand12"), F("OnHand13"),
-    F("OnHand14"), F("OnHand15"), F("OnHand16"), F("OnHand17"), F("OnHand18"), F("OnHand19"), F("OnHand20"),
-    F("OnHand21"), F("OnHand22"), F("OnHand23"), F("OnHand24"), F("OnHand25"), F("OnHand26"), F("OnHand27"),
-    F("OnHand28"), F("OnHand29"), F("OnHand30"), F("OnHand31"), F("Damaged")
-};
+// Not part of the item as the download sends it: a row the store holds keeps its own values,
+// a new row takes the table's defaults.
+constexpr std::string_view MasterLeftOut[] = {"WooID", "OnlineURL", "BOMItem"};
+constexpr auto MasterColumns = host::lay::without(columns::STKMaster, MasterLeftOut);
 
-// The balance row the uploads carry to head office: the download's 60 columns and three more.
-constexpr host::LayoutColumn UploadExtra[] = {I("Cases"), F("Weight"), I("SplitQty")};
-constexpr auto STKBalanceUploadColumns = joined(STKBalanceColumns, UploadExtra);
-
-// Kit components: one row per component (KitStockCode, KitLinkCode) of the kit StockCode.
-// The fixed cost and the waste travel as texts.
-constexpr host::LayoutColumn STKKitMasterColumns[] = {
-    T("CO"), T("Branch"), T("StockCode"), T("KitStockCode"), T("KitLinkCode"), F("KitQty"), F("KitLinkQty"),
-    I("KitUnits"), T("DTODate"), T("DTOTime"), T("DTOUser"), T("DTOMacID"), T("KitFixedCost"), T("KitWaste"),
-    T("KitProdItem")
-};
-
-constexpr host::LayoutColumn STKMstSplitCodesColumns[] = {
-    T("CO"), T("Branch"), T("StockCode"), T("LinkCode"), I("SplitCode"), T("Description1"), I("Units"),
-    F("PriceExcl"), F("PriceIncl"), T("PromfDate"), T("PromtDate"), T("Promftime"), T("Promttime"),
-    F("PrommaxQty"), F("PromQtysold"), F("Prommcust"), T("DTODate"), T("DTOTime"), T("DTOUser"), T("DTOMacID")
-};
-
-constexpr host::LayoutColumn STKMstSizesColumns[] = {
-    T("CO"), T("Branch"), T("StockCode"), T("LinkCode"), I("Seq"), T("SizeCode"), F("Quantity"), F("CostExcl"),
-    F("CostIncl"), F("SellExcl"), F("SellIncl")
-};
-
-// Selling prices: one row per company, branch, stock code, link code and price code.
-constexpr host::LayoutColumn STKPriceColumns[] = {
-    T("CO"), T("Branch"), T("StockCode"), T("LinkCode"), T("PriceCode"), T("Description"), T("FromDate"),
-    T("ToDate"), F("Excl"), F("Incl"), F("Mup"), F("Gp"), F("Discp"), F("Discv"), F("Maxdiscp"), F("Maxdiscv"),
-    F("Mingp"), T("Pricerule"), T("Rounding"), F("Defaultmup"), F("Defaultgp"), T("DTODate"), T("DTOTime"),
-    T("DTOUser"), T("DTOMacID"), T("Version")
-};
+// The download writes a new warehouse's empty row and leaves these to the table's default.
+constexpr std::string_view BalanceLeftOut[] = {"Cases", "Weight", "SplitQty"};
+constexpr auto BalanceColumns = host::lay::without(columns::STKBalance, BalanceLeftOut);
 
 constexpr const host::Layout* All[] = {&STKMaster,        &STKBalance,  &STKBalanceUpload, &STKKitMaster,
-                                       &STKMstSplitCodes, &STKMstSizes, &STKPrice};
+                                       &STKMstSplitCodes, &STKMstSizes, &STKPrice,         &STKAltBarcodes};
 
 }  // namespace
 
-const host::Layout STKMaster{"STKMaster", STKMasterColumns};
-const host::Layout STKBalance{"STKBalance", STKBalanceColumns};
-const host::Layout STKBalanceUpload{"STKBalance", STKBalanceUploadColumns};
-const host::Layout STKKitMaster{"STKKitMaster", STKKitMasterColumns};
-const host::Layout STKMstSplitCodes{"STKMstSplitCodes", STKMstSplitCodesColumns};
-const host::Layout STKMstSizes{"STKMstSizes", STKMstSizesColumns};
-const host::Layout STKPrice{"STKPrice", STKPriceColumns};
+const host::Layout STKMaster{host::tables::STKMaster.table, MasterColumns, MasterLeftOut};
+const host::Layout STKBalance{host::tables::STKBalance.table, BalanceColumns, BalanceLeftOut};
+const host::Layout STKBalanceUpload = host::tables::STKBalance;
 
 std::span<const host::Layout* const> all() { return All; }
 

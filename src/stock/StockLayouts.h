@@ -1,22 +1,24 @@
 #pragma once
-// The stock tables' columns in the order the server writes them, each with the kind it is
-// read as: text, whole number, floating-point number. Every stock handler and upload that
-// reads or writes these tables builds its statements from here.
+// The stock tables as the stock handlers and uploads write them: chosen from the company
+// tables' layouts (host/CompanyTables.h), each naming the columns it leaves out.
 #include <span>
 
-#include "host/Layouts.h"
+#include "host/CompanyTables.h"
 
 namespace stock::layouts {
 
-extern const host::Layout STKMaster;         // 198 columns
-extern const host::Layout STKBalance;        // 60 columns, as the download writes them
-extern const host::Layout STKBalanceUpload;  // 63: the same and Cases, Weight, SplitQty
-extern const host::Layout STKKitMaster;      // 15
-extern const host::Layout STKMstSplitCodes;  // 20
-extern const host::Layout STKMstSizes;       // 11
-extern const host::Layout STKPrice;          // 26
+// The download writes every column of these.
+using host::tables::STKAltBarcodes;
+using host::tables::STKKitMaster;
+using host::tables::STKMstSizes;
+using host::tables::STKMstSplitCodes;
+using host::tables::STKPrice;
 
-// Every layout above, for the check against the schema.
+extern const host::Layout STKMaster;         // all but the columns head office's item does not send
+extern const host::Layout STKBalance;        // as the download writes it: all but Cases, Weight, SplitQty
+extern const host::Layout STKBalanceUpload;  // every column: the uploads carry the store's whole row
+
+// Every layout the stock handlers write, for the check against the schema.
 std::span<const host::Layout* const> all();
 
 }  // namespace stock::layouts

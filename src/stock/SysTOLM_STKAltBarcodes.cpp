@@ -1,18 +1,14 @@
 #include "host/Server.h"
 #include "stock/StockItemLists.h"
+#include "stock/StockLayouts.h"
 
 namespace stock {
-
-using namespace host::col;
 
 // Head office without barcodes of the item means the item has none: the store's go too, and the
 // trigger still fails so that someone looks at an item that lost every barcode.
 bool stkab_Process(host::Server& S) {
     host::ReplaceTable barcodes =
-        itemTable(S, "STKAltBarcodes",
-                  {text("CO"), text("Branch"), text("StockCode"), text("LinkCode"), text("Barcode"),
-                   text("Description1"), text("DTODate"), text("DTOTime"), text("DTOUser"), text("DTOMacID")},
-                  "STKALTBARCODES");
+        itemTable(S, "STKAltBarcodes", host::replaceColumns(layouts::STKAltBarcodes), "STKALTBARCODES");
     if (!host::replaceRows(S, itemJob(S, {std::move(barcodes)}, host::WhenSourceEmpty::ClearTargetRows)))
         return false;
     return notifyOfflineTills(S, "STKABA", [&](host::OTLTriggerFields& t) { t.LinkCode = S.RemoteTrigger.LinkCode; });

@@ -252,14 +252,9 @@ bool StockMaster::stkms_UpsertStockItem() {
     // An item the store archived stays archived until head office archives it as well.
     item.updateWhen("Status", [](const std::string& status) { return status == "D"; });
 
-    const std::string today = S.AuditRow.DTODate, now = S.AuditRow.DTOTime;
-    host::Upsert balance(layouts::STKBalance, {"CO", "Branch", "StockCode", "Wh"});
+    host::Upsert balance = host::tables::newBalance(S, layouts::STKBalance, T.CO, T.Branch, T.StockCode,
+                                                   S.AuditRow.DTODate, S.AuditRow.DTOTime);
     balance.updateJust({"DTODate", "DTOTime", "DTOUser", "DTOMacID"});
-    for (const host::UpsertColumn& c : balance.columns()) balance.fix(c.column.name, "0");
-    balance.fix("CO", T.CO).fix("Branch", T.Branch).fix("StockCode", T.StockCode).fix("LinkCode", "");
-    for (const char* blank : {"Lastsupplier", "Lastinvoiceno", "Binloc1", "Binloc2", "Binloc3", "Binloc4", "Binloc5"})
-        balance.fix(blank, " ");
-    balance.fix("DTODate", today).fix("DTOTime", now).fix("DTOUser", S.ProgramUser).fix("DTOMacID", S.MachineID);
 
     // One item, one transaction: its link codes, kit rows, split codes, balances, sizes and
     // audit row commit together or not at all.

@@ -2,7 +2,9 @@
 
 #include "host/Server.h"
 #include "icdocs/IcDocsKit.h"
+#include "icdocs/RangingLayouts.h"
 #include "icdocs/SysTOLM_GSMICRanging.h"
+#include "support/LayoutSchema.h"
 
 using namespace icdocstest;
 using testsupport::exec;
@@ -97,6 +99,37 @@ TEST(Ranging, ARangeUpdateFollowsTheGlobalMasterAndQueuesNoTriggers) {
     globalItem(b.head(), "N2", "", "N", 1);
     EXPECT_TRUE(b.range(2, "N2"));
     EXPECT_EQ(scalar(b.store(), "SELECT COUNT(*) FROM STKMaster WHERE StockCode = 'N2'"), "0");
+}
+
+// What the ranging writes of each stock table is in the schema with its kind, and every
+// column it does not write is left out by name.
+TEST(Ranging, EveryStockColumnIsWrittenOrLeftOutByName) { testsupport::expectLayoutsInSchema(icdocs::ranging::all()); }
+
+// A kit brings its components and a split-code item its split codes, to head office and the
+// store alike, with the global values; how the branch costs a component it already has stays
+// its own, and a new component takes the table's defaults for it.
+TEST(Ranging, AKitBringsItsComponentsAndSplitCodes) {
+    Branch b;
+    globalItem(b.head(), "K1", "", "K", 1);
+    exec(b.head(), "UPDATE GSMMaster SET SplitCodeItem = 'Y'");
+    exec(b.head(), "INSERT INTO GSMKitMaster (StockCode, KitStockCode, KitLinkCode, KitQty, KitlinkQty, KitUnits, "
+                   "KitfixedCost) VALUES ('K1', 'C1', '', 2.5, 1, 3, 'Y'), ('K1', 'C2', 'L1', 1, 0.5, 1, 'Y')");
+    exec(b.head(), "INSERT INTO GSMMstSplitCodes (StockCode, SplitCode, Description1, Units, PriceExcl) VALUES "
+                   "('K1', 1, 'Half', 2, 4.5), ('K1', 2, 'Quarter', 4, 2.25)");
+    exec(b.store(), "INSERT INTO STKKitMaster (CO, Branch, StockCode, KitStockCode, KitLinkCode, KitQty, KitFixedCost, "
+                    "KitWaste) VALUES ('02', '02', 'K1', 'C1', '', 1, 'N', '5')");
+
+    ASSERT_TRUE(b.range(1, "K1")) << b.site.S().gicrg_ErrorText;
+
+    for (const auto& db : {b.head(), b.store()}) {
+        EXPECT_EQ(rows(db, "STKKitMaster",
+                       "CO, Branch, StockCode, KitStockCode, KitLinkCode, KitQty, KitLinkQty, KitUnits"),
+                  "02|02|K1|C1||2.5|1|3|\n02|02|K1|C2|L1|1|0.5|1|\n");
+        EXPECT_EQ(rows(db, "STKMstSplitCodes",
+                       "CO, Branch, StockCode, LinkCode, SplitCode, Description1, Units, PriceExcl"),
+                  "02|02|K1||1|Half|2|4.5|\n02|02|K1||2|Quarter|4|2.25|\n");
+    }
+    EXPECT_EQ(rows(b.store(), "STKKitMaster", "KitStockCode, KitFixedCost, KitWaste"), "C1|N|5|\nC2|||\n");
 }
 
 // A read that breaks stops the ranging with its text before anything is written.

@@ -111,9 +111,7 @@ TEST_P(CreditorRebatesPaths, AnAgreementReplacesItsSixTablesAndClosesTheAccounts
     EXPECT_EQ(agreementRows(f.storeDb(), "A2", 12).find("head"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, CreditorRebatesPaths,
-                         ::testing::Values(testsupport::Backend::Native, testsupport::Backend::Odbc),
-                         [](const auto& info) { return testsupport::backendName(info.param); });
+TOLM_ON_BOTH_BACKENDS(CreditorRebatesPaths);
 
 TEST_F(CreditorRebates, AnAgreementWithoutDepartmentsBranchesProductsOrScalesDownloads) {
     seedAgreement(f.headDb(), "A1", 7, "head", 0, 1);

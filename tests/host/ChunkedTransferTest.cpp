@@ -115,8 +115,7 @@ TEST_P(ChunkedTransferPaths, AFailureInTheLastChunkLeavesNothingOfTheTransfer) {
     EXPECT_EQ(rowsOf(f.headDb(), "SELECT Item FROM Bal WHERE Branch = '003'"), "NEXT|\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, ChunkedTransferPaths, ::testing::Values(Backend::Native, Backend::Odbc),
-                         [](const auto& info) { return testsupport::backendName(info.param); });
+TOLM_ON_BOTH_BACKENDS(ChunkedTransferPaths);
 
 class ChunkedTransfer_ : public ::testing::Test {
 protected:

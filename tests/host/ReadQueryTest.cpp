@@ -116,5 +116,4 @@ TEST_P(ReadQuery, TheReportingReadReportsOnlyAFailure) {
     EXPECT_EQ(f.view().reports[0].xRoutine, "sli_LoadBranch");
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, ReadQuery, ::testing::Values(Backend::Native, Backend::Odbc),
-                         [](const auto& info) { return testsupport::backendName(info.param); });
+TOLM_ON_BOTH_BACKENDS(ReadQuery);

@@ -12,7 +12,8 @@ namespace icdocstest {
 
 using testsupport::exec;
 
-Site::Site(const std::string& co_, const std::string& branch_) : co(co_), branch(branch_) {
+Site::Site(const std::string& co_, const std::string& branch_, testsupport::Backend backend)
+    : co(co_), branch(branch_), f(backend) {
     testsupport::seedCompany(f.storeDb(), co, branch);
 }
 

@@ -11,9 +11,10 @@
 namespace icdocstest {
 
 // A store of company `co`, branch `branch`, whose server works against `headOffice`'s
-// head-office database (itself when it is the head office's own site).
+// head-office database (itself when it is the head office's own site) through `backend`.
 struct Site {
-    Site(const std::string& co, const std::string& branch);
+    Site(const std::string& co, const std::string& branch,
+         testsupport::Backend backend = testsupport::Backend::Native);
     // Connects the three databases and logs in as the service pass does.
     void start(Site& headOffice);
     host::Server& S() { return f.S(); }

@@ -30,10 +30,11 @@ std::string document(const std::filesystem::path& db, const std::string& txTp) {
 
 // A store (company 01, branch 001) and its head office; the trigger of one direction.
 struct Copy {
-    Site site{"01", "001"};
+    Site site;
     bool upload;
     std::string txTp;  // the trigger's type; the target's for a download is the store's own
-    Copy(bool up, std::string type) : upload(up), txTp(std::move(type)) {}
+    Copy(bool up, std::string type, testsupport::Backend backend)
+        : site("01", "001", backend), upload(up), txTp(std::move(type)) {}
     std::filesystem::path source() { return upload ? site.f.storeDb() : site.f.headDb(); }
     std::filesystem::path target() { return upload ? site.f.headDb() : site.f.storeDb(); }
     std::string targetTxTp() const { return upload ? txTp : txTp == "GSMMCR" ? "DEBMCR" : "DEBMIN"; }
@@ -46,14 +47,17 @@ struct Copy {
     }
 };
 
+// Every case on both SQLite paths.
+class ManualDoc : public ::testing::TestWithParam<testsupport::Backend> {};
+
 }  // namespace
 
 // The store's invoice arrives at head office exactly as the store holds it: status, stamps and
 // authorisation included. A second trigger for it finds it there and writes nothing.
-TEST(ManualDoc, AnUploadCopiesTheDocumentUnchangedAndOnce) {
+TEST_P(ManualDoc, AnUploadCopiesTheDocumentUnchangedAndOnce) {
     for (const char* txTp : {"DEBMIN", "DEBMCR"}) {
         SCOPED_TRACE(txTp);
-        Copy copy(true, txTp);
+        Copy copy(true, txTp, GetParam());
         seedDocument(copy.source(), txTp, 2, "store");
 
         testsupport::TrigOutcome first = copy.run();
@@ -69,10 +73,10 @@ TEST(ManualDoc, AnUploadCopiesTheDocumentUnchangedAndOnce) {
 
 // Head office's credit note reaches the store as the store's own type, open, stamped now and
 // unauthorised, whatever head office's copy says; the splits change type only.
-TEST(ManualDoc, ADownloadBecomesAnOpenDocumentOfTheStoresType) {
+TEST_P(ManualDoc, ADownloadBecomesAnOpenDocumentOfTheStoresType) {
     for (const char* txTp : {"GSMMCR", "GSMMIN"}) {
         SCOPED_TRACE(txTp);
-        Copy copy(false, txTp);
+        Copy copy(false, txTp, GetParam());
         seedDocument(copy.source(), txTp, 3, "head");
         testsupport::exec(copy.source(), "UPDATE DEBDocHdr SET Status = 'A', DTODate = '2025/01/02'");
 
@@ -104,7 +108,7 @@ TEST(ManualDoc, ADownloadBecomesAnOpenDocumentOfTheStoresType) {
 
 // Every failure fails the row with a text that says what went wrong, and the target keeps
 // what it had.
-TEST(ManualDoc, AFailedCopyWritesNothingAndSaysWhy) {
+TEST_P(ManualDoc, AFailedCopyWritesNothingAndSaysWhy) {
     struct Case {
         const char* name;
         bool upload;
@@ -128,7 +132,7 @@ TEST(ManualDoc, AFailedCopyWritesNothingAndSaysWhy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Copy copy(c.upload, c.upload ? "DEBMIN" : "GSMMIN");
+        Copy copy(c.upload, c.upload ? "DEBMIN" : "GSMMIN", GetParam());
         seedDocument(copy.source(), copy.txTp, c.splits, "src");
         if (*c.sourceFault) testsupport::script(copy.source(), c.sourceFault);
         if (*c.targetFault) testsupport::script(copy.target(), c.targetFault);
@@ -141,3 +145,5 @@ TEST(ManualDoc, AFailedCopyWritesNothingAndSaysWhy) {
             EXPECT_EQ(scalar(copy.target(), "SELECT COUNT(*) FROM DEBDocHdr"), "0");
     }
 }
+
+TOLM_ON_BOTH_BACKENDS(ManualDoc);

@@ -44,9 +44,9 @@ struct Way {
 const Way Ways[] = {{"store to head office", true}, {"head office to store", false}};
 
 struct Transfer {
-    Site site{"01", "001"};
+    Site site;
     bool upload;
-    explicit Transfer(bool up) : upload(up) {}
+    Transfer(bool up, testsupport::Backend backend) : site("01", "001", backend), upload(up) {}
     std::filesystem::path source() { return upload ? site.f.storeDb() : site.f.headDb(); }
     std::filesystem::path target() { return upload ? site.f.headDb() : site.f.storeDb(); }
     testsupport::TrigOutcome transfer(int no) {
@@ -58,12 +58,15 @@ struct Transfer {
     }
 };
 
+// Every case on both SQLite paths.
+class PurchaseOrder : public ::testing::TestWithParam<testsupport::Backend> {};
+
 }  // namespace
 
-TEST(PurchaseOrder, ANewOrderLandsWholeInTheNineTables) {
+TEST_P(PurchaseOrder, ANewOrderLandsWholeInTheNineTables) {
     for (const Way& way : Ways) {
         SCOPED_TRACE(way.name);
-        Transfer run(way.upload);
+        Transfer run(way.upload, GetParam());
         seedOrder(run.source(), 7, 3, "src");
 
         EXPECT_EQ(run.transfer(7).Status, "9");
@@ -75,10 +78,10 @@ TEST(PurchaseOrder, ANewOrderLandsWholeInTheNineTables) {
 
 // The target's copy is replaced whole: both of its headers and its old lines go, its diary and
 // its other orders stay; only the first of two source headers is copied.
-TEST(PurchaseOrder, AnExistingOrderIsReplacedAndTheTargetsDiaryKept) {
+TEST_P(PurchaseOrder, AnExistingOrderIsReplacedAndTheTargetsDiaryKept) {
     for (const Way& way : Ways) {
         SCOPED_TRACE(way.name);
-        Transfer run(way.upload);
+        Transfer run(way.upload, GetParam());
         seedOrder(run.source(), 7, 2, "src", 2);
         seedOrder(run.target(), 7, 5, "old", 2);
         seedOrder(run.target(), 8, 1, "other");
@@ -100,7 +103,7 @@ TEST(PurchaseOrder, AnExistingOrderIsReplacedAndTheTargetsDiaryKept) {
 // A refused insert leaves the target's previous order whole and the row says why; an order the
 // source cannot give whole touches nothing. A read that breaks is also shown in the system
 // error report, except the download's header read, which is only logged.
-TEST(PurchaseOrder, AFailedTransferLeavesTheTargetsOrder) {
+TEST_P(PurchaseOrder, AFailedTransferLeavesTheTargetsOrder) {
     struct Case {
         const char* name;
         int lines, headers;
@@ -124,7 +127,7 @@ TEST(PurchaseOrder, AFailedTransferLeavesTheTargetsOrder) {
     for (const Way& way : Ways) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(way.name) + ": " + c.name);
-            Transfer run(way.upload);
+            Transfer run(way.upload, GetParam());
             seedOrder(run.source(), 7, c.lines, "src", c.headers);
             seedOrder(run.target(), 7, 3, "old");
             if (c.refuse)
@@ -150,3 +153,5 @@ TEST(PurchaseOrder, AFailedTransferLeavesTheTargetsOrder) {
         }
     }
 }
+
+TOLM_ON_BOTH_BACKENDS(PurchaseOrder);

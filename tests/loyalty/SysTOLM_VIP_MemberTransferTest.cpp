@@ -102,8 +102,7 @@ TEST_P(VipMemberTransfer, ARefusedFanOutRowLeavesHeadOfficeAsItWas) {
     EXPECT_EQ(count(f.headDb(), "SVRTrig"), "0");
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, VipMemberTransfer, ::testing::Values(Backend::Native, Backend::Odbc),
-                         [](const auto& info) { return testsupport::backendName(info.param); });
+TOLM_ON_BOTH_BACKENDS(VipMemberTransfer);
 
 TEST(VipMemberSource, AMemberMissingAtTheSourceFailsWithoutWriting) {
     ServerFixture f;

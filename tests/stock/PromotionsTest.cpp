@@ -565,6 +565,4 @@ TEST_P(PromotionFileUpload, AFailureLeavesHeadOfficesHeaderAndFile) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, PromotionFileUpload,
-                         ::testing::Values(testsupport::Backend::Native, testsupport::Backend::Odbc),
-                         [](const auto& info) { return testsupport::backendName(info.param); });
+TOLM_ON_BOTH_BACKENDS(PromotionFileUpload);

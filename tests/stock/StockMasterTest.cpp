@@ -306,9 +306,7 @@ TEST_P(StockMasterPaths, AnItemAndItsPriceArriveOnEitherPath) {
                              "STKPRC|SELLPRICE|Add/Update SELLING PRICE : |\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, StockMasterPaths,
-                         ::testing::Values(testsupport::Backend::Native, testsupport::Backend::Odbc),
-                         [](const auto& info) { return testsupport::backendName(info.param); });
+TOLM_ON_BOTH_BACKENDS(StockMasterPaths);
 
 // A branch that keeps its stock under a shared stock branch: the removal finds and removes the
 // item there, but its balances, transactions and kit rows are written under the trigger's

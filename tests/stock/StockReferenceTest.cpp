@@ -187,9 +187,7 @@ TEST_P(StockReferencePaths, ABrandTriggerBringsTheHeadOfficeBrandsToTheStore) {
     EXPECT_EQ(rowsOf(f.storeDb(), "SELECT BrandName FROM STKBrands WHERE CO = '02'"), "Kept|\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, StockReferencePaths,
-                         ::testing::Values(testsupport::Backend::Native, testsupport::Backend::Odbc),
-                         [](const auto& info) { return testsupport::backendName(info.param); });
+TOLM_ON_BOTH_BACKENDS(StockReferencePaths);
 
 TEST(StockReference, AFailedHeadOfficeReadFailsTheTriggerAndKeepsTheStoreRows) {
     for (const Member& m : members()) {

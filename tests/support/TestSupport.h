@@ -82,6 +82,13 @@ enum class Backend { Native, Odbc };
 std::string connectorOf(Backend backend);
 std::string backendName(Backend backend);
 
+// Runs every TEST_P of a suite parameterised by Backend on both paths, as "Paths/<suite>.<test>/Native"
+// and ".../Odbc".
+#define TOLM_ON_BOTH_BACKENDS(suite)                                                                     \
+    INSTANTIATE_TEST_SUITE_P(Paths, suite,                                                               \
+                             ::testing::Values(testsupport::Backend::Native, testsupport::Backend::Odbc), \
+                             [](const auto& info) { return testsupport::backendName(info.param); })
+
 // A Server with a recording view and a fixed clock, its program folder (with SQL/) and drive
 // root inside a temporary folder, and three SQLite databases built from schema/:
 // common.db, head.db (head office) and store.db. connect() opens them as the service pass

@@ -281,27 +281,73 @@ TEST(Controller, OutcomeMessagesOfBothPasses) {
     }
 }
 
-TEST(Controller, EveryCodeOfTheTablesSelectsItsLine) {
-    // Spot checks of the match kinds over the tables as built.
-    auto remoteLineOf = [](const std::string& txtp) {
-        int n = 0;
-        for (const auto& line : remoteDispatchTable()) {
-            ++n;
-            if (txtpMatches(line.match, line.codes, txtp)) return n;
-        }
-        return 0;
+// Which routine a row reaches, whatever the tables' order: a code matched by its first five
+// characters, a blank-trimmed one, exact codes (letter case counts), a prefix too short, and
+// the store table's codes of any letter case. Every routine and object of both tables records
+// the rows that reach it.
+TEST(Controller, EachTransactionTypeReachesItsRoutine) {
+    struct Case {
+        Queue queue;
+        std::string txtp;
+        std::string reaches;  // "" when nothing may run
     };
-    EXPECT_EQ(remoteDispatchTable().size(), 56u);  // 57 codes, two of them on one line
-    EXPECT_EQ(localDispatchTable().size(), 32u);
-    EXPECT_EQ(remoteLineOf("STKMSX"), 1);
-    EXPECT_EQ(remoteLineOf(" STKASA "), 4);
-    EXPECT_EQ(remoteLineOf("STKC0X"), 10);
-    EXPECT_EQ(remoteLineOf("STKC"), 0);
-    EXPECT_EQ(remoteLineOf("STKQSB"), 20);
-    EXPECT_EQ(remoteLineOf("GLGCBT"), 39);
-    EXPECT_EQ(remoteLineOf("VIPVDD"), 45);
-    EXPECT_EQ(remoteLineOf("GSMMCR"), 56);
-    EXPECT_EQ(remoteLineOf("gsmmcr"), 0);
+    const Case cases[] = {
+        {Head, "STKMSX", "stkms_Process"},
+        {Head, " STKASA ", "stkasa_Process"},
+        {Head, "STKC0X", "stkc0_Process"},
+        {Head, "STKC", ""},
+        {Head, "STKQSB", "stkqs_Process"},
+        {Head, "GLGCBT", "glgcbt_Process"},
+        {Head, "VIPVDD", "vipdocdn_Download_Documents"},
+        {Head, "GSMMIN", "debdoc_Create_ManualDoc"},
+        {Head, "GSMMCR", "debdoc_Create_ManualDoc"},
+        {Head, "gsmmcr", ""},
+        {Store, "POSAIN", "stolm_possale_Upload_SalesDoc"},
+        {Store, "beeita", "TBEESItem"},
+        {Store, "BEECRD", "TCredits"},
+        {Store, "beecrd", ""},
+    };
+    Controller c;
+    Queue passOf = Head;
+    std::map<std::pair<Queue, long long>, std::vector<std::string>> reached;
+    auto record = [&](const std::string& name) {
+        c.S.Handlers.set(name, [&, name](Server&) {
+            reached[{passOf, c.current(passOf).RecID}].push_back(name);
+            return true;
+        });
+    };
+    int destroyed = 0;
+    for (const auto& line : remoteDispatchTable()) {
+        record(line.stockHandler);
+        if (!line.globalHandler.empty()) record(line.globalHandler);
+    }
+    for (const auto& line : localDispatchTable()) {
+        if (line.kind == LocalDispatchLine::Routine) record(line.handler);
+        if (line.kind != LocalDispatchLine::Object) continue;
+        c.S.Handlers.setObject(line.handler, [&, name = line.handler](Server& S) {
+            return std::make_unique<TestObject>(
+                S,
+                [&, name](Server& s) {
+                    reached[{Store, s.LocalTrigger.RecID}].push_back(name);
+                    s.LocalTrigger.Status = "9";
+                    return true;
+                },
+                destroyed);
+        });
+    }
+    std::vector<long long> ids;
+    for (const Case& k : cases) ids.push_back(addTrigger(c.db(k.queue), {.TxTp = k.txtp, .StockCode = "S1"}));
+
+    Process_Remote_Triggers(c.S);
+    passOf = Store;
+    Process_Local_Triggers(c.S);
+
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE((cases[i].queue == Head ? "head office [" : "store [") + cases[i].txtp + "]");
+        const std::pair<Queue, long long> row{cases[i].queue, ids[i]};
+        EXPECT_EQ(reached[row],
+                  cases[i].reaches.empty() ? std::vector<std::string>{} : std::vector<std::string>{cases[i].reaches});
+    }
 }
 
 // --- scheduling ----------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "host/DataModules.h"
 #include "host/Log.h"
 #include "host/PagedRead.h"
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 
@@ -15,8 +16,8 @@ ChunkedTransfer::ChunkedTransfer(Server& server, TransferJob job) : S(server), j
     if (job_.pageRows == 0) job_.pageRows = 1;
 }
 
-db::Connection& ChunkedTransfer::source() {
-    return job_.direction == Direction::Download ? S.gData.RemoteDB.get() : S.gData.Vorlane.get();
+DbLink& ChunkedTransfer::source() {
+    return job_.direction == Direction::Download ? S.gData.RemoteDB : S.gData.Vorlane;
 }
 
 std::string ChunkedTransfer::keyPageSql(const ReplaceTable& table, std::size_t rows, std::optional<long long> after) {
@@ -31,16 +32,14 @@ bool ChunkedTransfer::count() {
     const ReplaceTable& t = job_.table;
     message_.clear();
     total_ = 0;
-    try {
-        db::Query q;
-        q.open(source(), "SELECT COUNT(*) AS RowCnt FROM " + t.sourceName() + " WITH (NOLOCK) " + t.where);
-        total_ = static_cast<std::size_t>(q.field("RowCnt").asInteger());
-        return true;
-    } catch (const std::exception& e) {
-        message_ = t.readError + e.what();
-        svr_WriteLog(S, (t.readErrorLog.empty() ? t.readError : t.readErrorLog) + e.what());
-        return false;
-    }
+    db::Query q;
+    const ReadStatus read =
+        readQuery(q, source(), "SELECT COUNT(*) AS RowCnt FROM " + t.sourceName() + " WITH (NOLOCK) " + t.where,
+                  [&](db::Query& counted) { total_ = static_cast<std::size_t>(counted.field("RowCnt").asInteger()); });
+    if (read) return true;
+    message_ = t.readError + read.message;
+    svr_WriteLog(S, (t.readErrorLog.empty() ? t.readError : t.readErrorLog) + read.message);
+    return false;
 }
 
 bool ChunkedTransfer::run() {
@@ -97,7 +96,7 @@ bool ChunkedTransfer::run() {
         return fail(job_.table.readError + e.what());
     };
 
-    PagedRead pages(source(), job_.table.sourceName(), job_.table.where, "*", job_.pageRows);
+    PagedRead pages(source().get(), job_.table.sourceName(), job_.table.where, "*", job_.pageRows);
     db::Query page;
     for (;;) {
         try {

@@ -33,6 +33,7 @@
 
 namespace host {
 
+struct DbLink;
 struct Server;
 
 // How the chunks commit.
@@ -97,7 +98,7 @@ public:
 
 private:
     bool send(std::vector<std::string>& chunk, bool last);
-    db::Connection& source();
+    DbLink& source();
 
     Server& S;
     TransferJob job_;

@@ -8,6 +8,7 @@
 #include "host/Config.h"
 #include "host/DispatchTables.h"
 #include "host/Log.h"
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "host/SystemError.h"
@@ -110,17 +111,16 @@ std::string slc_GetEXETitle(Server& S, const std::string& fileName) {
     const std::string name = dot == std::string::npos ? "" : fileName.substr(0, dot);
     db::Query& q = S.cData.vcQuery1;
     std::string title;
-    try {
-        q.open(S.cData.VorlaneCommon.get(),
-               "SELECT * FROM vcMainMenu WITH (NOLOCK)\r\n WHERE [PgmName] = " + host::quoted(name));
-        if (!q.eof()) title = q.text("DisplayName");
-    } catch (const std::exception&) {
-        q.close();
-        sfg_SystemError(S, "SLC-004", "SQL Error on : vcMainMenu", QueryLibraryUnit, "slc_GetEXETitle");
-        return "";
-    }
+    const ReadStatus read = readQuery(
+        q, S.cData.VorlaneCommon, "SELECT * FROM vcMainMenu WITH (NOLOCK)\r\n WHERE [PgmName] = " + host::quoted(name),
+        [&](db::Query& menu) {
+            if (!menu.eof()) title = menu.text("DisplayName");
+        });
     q.close();
-    return title;
+    if (read) return title;
+    // The report of the title names the table only, not the database's words.
+    sfg_SystemError(S, "SLC-004", "SQL Error on : vcMainMenu", QueryLibraryUnit, "slc_GetEXETitle");
+    return "";
 }
 
 TfrmMAIN000::TfrmMAIN000(Server& server, MainWindowView& view, std::vector<std::string> arguments)
@@ -238,11 +238,8 @@ bool TfrmMAIN000::Read_Services() {
         W.setCategoryPanelVisible(true);
     }
     db::Query& q = S.cData.qryServices;
-    try {
-        q.open(S.cData.VorlaneCommon.get(), sql);
-    } catch (const std::exception& e) {
-        q.close();
-        S.view().showMessage(std::string("[MAIN000-Read_Services] SQL Error on Table: vcServicesIC :-") + "\r" + e.what());
+    if (const ReadStatus read = readQuery(q, S.cData.VorlaneCommon, sql); !read) {
+        S.view().showMessage("[MAIN000-Read_Services] SQL Error on Table: vcServicesIC :-\r" + read.message);
         return false;
     }
     if (q.eof()) {
@@ -260,15 +257,11 @@ bool TfrmMAIN000::Check_EXE_Version() {
     std::string systemVersion = "0.0.0";
     const std::string name = programKey(S.ProgramName);
     db::Query& q = S.cData.vcQuery1;
-    try {
-        q.open(S.cData.VorlaneCommon.get(),
-               "SELECT Version, Description \r\n FROM vcVersions \r\n WHERE PgmName = " + host::quoted(name));
-    } catch (const std::exception& e) {
-        q.close();
-        sfg_SystemError(S, "900004", std::string("SQL Error on Table: vcVersions :-") + "\r" + e.what(),
-                        QueryLibraryUnit, "Check_EXE_Version");
+    if (!readQueryReported(
+            S, {"900004", "SQL Error on Table: vcVersions :-\r", QueryLibraryUnit, "Check_EXE_Version"}, q,
+            S.cData.VorlaneCommon,
+            "SELECT Version, Description \r\n FROM vcVersions \r\n WHERE PgmName = " + host::quoted(name)))
         return false;
-    }
     if (q.eof()) {
         q.close();
         S.LastErrorText = "No VERSION Data Found for Program : " + name;

@@ -53,6 +53,9 @@ bool PagedRead::next(db::Query& page) {
         // read should not carry ten pages' worth of them along.
         keys_.close();
         if (lastKeys_) return false;
+        // The page reads open their queries themselves and let a failure throw, outside the one
+        // read path: next() already answers "a page" or "the end", and every reader's loop turns
+        // the throw into its own row failure, in the middle of what it has sent.
         keys_.open(source_, keySql(table_, condition_, keysPerRead, after_));
         lastKeys_ = keys_.recordCount() < keysPerRead;
         keys_.first();
@@ -64,7 +67,7 @@ bool PagedRead::next(db::Query& page) {
     recIDs_.clear();
     for (; !keys_.eof() && recIDs_.size() < pageRows_; keys_.next()) recIDs_.push_back(keys_.fieldAt(0).asInteger());
     after_ = recIDs_.back();
-    page.open(source_, rowSql(table_, columns_, recIDs_));
+    page.open(source_, rowSql(table_, columns_, recIDs_));  // throws, as the key read above
     return true;
 }
 

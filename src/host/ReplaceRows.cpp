@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "host/Log.h"
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
-#include "host/SystemError.h"
 #include "platform/db/Error.h"
 #include "platform/os/Format.h"
 
@@ -193,8 +193,8 @@ TriggerRecord& RowReplacement::trigger() {
     return job_.direction == Direction::Download ? S.RemoteTrigger : S.LocalTrigger;
 }
 
-db::Connection& RowReplacement::source() {
-    return job_.direction == Direction::Download ? S.gData.RemoteDB.get() : S.gData.Vorlane.get();
+DbLink& RowReplacement::source() {
+    return job_.direction == Direction::Download ? S.gData.RemoteDB : S.gData.Vorlane;
 }
 
 bool RowReplacement::runTarget() {
@@ -225,17 +225,16 @@ bool RowReplacement::read() {
     if (job_.placeOutcome) trigger().ReturnMsg.clear();
     for (std::size_t i = 0; i < job_.tables.size(); ++i) {
         const ReplaceTable& t = job_.tables[i];
-        try {
-            source_[i].open(source(), replaceReadSql(t));
-        } catch (const std::exception& e) {
+        const ReadStatus read = t.readReportRoutine.empty()
+                                    ? readQuery(source_[i], source(), replaceReadSql(t))
+                                    : readQueryReported(S, tableReadReport(t.sourceName(), t.readReportRoutine),
+                                                        source_[i], source(), replaceReadSql(t));
+        if (!read) {
             // A read that fails says nothing about what the source holds: the target keeps
             // its rows and the trigger fails with the database's own words.
-            if (!t.readReportRoutine.empty())
-                sfg_SystemError(S, "999999", "SQL Error on Table: " + t.sourceName() + " :-\r" + e.what(),
-                                QueryLibraryUnit, t.readReportRoutine);
             const std::string& logText = t.readErrorLog.empty() ? t.readError : t.readErrorLog;
-            outcome_.databaseMessage = e.what();
-            return fail(ReplaceResult::ReadFailed, i, t.readError + e.what(), logText + e.what());
+            outcome_.databaseMessage = read.message;
+            return fail(ReplaceResult::ReadFailed, i, t.readError + read.message, logText + read.message);
         }
     }
     for (std::size_t i = 0; i < job_.tables.size(); ++i) {

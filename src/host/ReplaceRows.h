@@ -25,6 +25,7 @@
 
 namespace host {
 
+struct DbLink;
 struct Server;
 struct TriggerRecord;
 
@@ -182,7 +183,7 @@ public:
 private:
     bool fail(ReplaceResult result, std::size_t table, const std::string& message, const std::string& logLine);
     TriggerRecord& trigger();
-    db::Connection& source();
+    DbLink& source();
     // Whether the target's rows of a table are deleted and replaced.
     bool writes(std::size_t table) const;
     bool runTarget();

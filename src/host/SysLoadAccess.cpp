@@ -1,8 +1,8 @@
 #include "host/SysLoadAccess.h"
 
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
-#include "host/SystemError.h"
 
 namespace host {
 
@@ -27,6 +27,16 @@ void setReportAccess(Server& S, long long level, const std::string& allowed) {
         if (grid.integer(row, repcol::AccessLevel) == level) grid.setCell(row, repcol::Allowed, allowed);
 }
 
+// A module's rights of one access table, each kept where the grid defines it.
+void loadAccess(Server& S, const ReadReport& report, const std::string& modCode, const std::string& sql) {
+    auto& q = S.gData.vLoadQuery1;
+    readQueryReported(S, report, q, S.gData.Vorlane, sql, [&](db::Query& rights) {
+        for (rights.first(); !rights.eof(); rights.next())
+            setAccess(S, modCode, rights.field("AccessNo").asInteger(), rights.text("Options"));
+    });
+    q.close();
+}
+
 }  // namespace
 
 void acc_LoadAllAccess(Server& S, const std::string& co, const std::string& branch, const std::string& user) {
@@ -43,111 +53,87 @@ void acc_LoadAllAccess(Server& S, const std::string& co, const std::string& bran
 bool acc_LoadAccessGrid(Server& S) {
     S.AccessGrid.reset();
     auto& q = S.cData.vcLoadQuery1;
-    try {
-        q.close();
-        q.open(S.cData.VorlaneCommon.get(),
-               batchText({"SELECT * FROM vcSysAccess WITH (NOLOCK) ", " WHERE [Suite] = " + quoted(S.SuiteCode),
-                          " ORDER BY [ModCode], [AccessNo]"}));
-        bool found = !q.eof();
-        // The server's own user codes hold the utilities unless a group or user row says otherwise.
-        const bool supportUser = S.ProgramUser == "KORDAN" || S.ProgramUser == "ZODERO";
-        for (q.first(); !q.eof(); q.next()) {
-            std::string modCode = q.text("ModCode");
-            S.AccessGrid.append({modCode, std::to_string(q.field("AccessNo").asInteger()),
-                                 modCode == "UTL" && supportUser ? "Y" : "N", q.text("AccessName")});
-        }
-        q.close();
-        return found;
-    } catch (const std::exception& e) {
-        q.close();
-        sfg_SystemError(S, "999999", std::string("SQL Error on Table: vcSysAccess :-\r") + e.what(), QueryLibraryUnit,
-                        "acc_LoadAccessGrid");
-        return false;
-    }
+    bool found = false;
+    const ReadStatus read = readQueryReported(
+        S, tableReadReport("vcSysAccess", "acc_LoadAccessGrid"), q, S.cData.VorlaneCommon,
+        batchText({"SELECT * FROM vcSysAccess WITH (NOLOCK) ", " WHERE [Suite] = " + quoted(S.SuiteCode),
+                   " ORDER BY [ModCode], [AccessNo]"}),
+        [&](db::Query& rights) {
+            found = !rights.eof();
+            // The server's own user codes hold the utilities unless a group or user row says otherwise.
+            const bool supportUser = S.ProgramUser == "KORDAN" || S.ProgramUser == "ZODERO";
+            for (rights.first(); !rights.eof(); rights.next()) {
+                std::string modCode = rights.text("ModCode");
+                S.AccessGrid.append({modCode, std::to_string(rights.field("AccessNo").asInteger()),
+                                     modCode == "UTL" && supportUser ? "Y" : "N", rights.text("AccessName")});
+            }
+        });
+    q.close();
+    return read && found;
 }
 
 void acc_LoadAccess(Server& S, const std::string& modCode) {
     acc_LoadGroupAccess(S, modCode);
-    auto& q = S.gData.vLoadQuery1;
-    try {
-        q.close();
-        q.open(S.gData.Vorlane.get(),
+    loadAccess(S, {"800003", "SQL Error on Table: SYSUserAccess\r", Unit, "acc_LoadAccess"}, modCode,
                batchText({"SELECT [AccessNo], [Options] ", " FROM SYSUserAccess WITH (NOLOCK) ",
                           " WHERE [CO] = " + quoted(S.AccessCO), " AND [Branch] = " + quoted(S.AccessBranch),
                           " AND [UserCode] = " + quoted(S.AccessUser), " AND [ModCode] = " + quoted(modCode),
                           " ORDER BY [AccessNo] "}));
-        for (q.first(); !q.eof(); q.next())
-            setAccess(S, modCode, q.field("AccessNo").asInteger(), q.text("Options"));
-        q.close();
-    } catch (const std::exception& e) {
-        q.close();
-        sfg_SystemError(S, "800003", std::string("SQL Error on Table: SYSUserAccess\r") + e.what(), Unit,
-                        "acc_LoadAccess");
-    }
 }
 
 bool acc_LoadGroupAccess(Server& S, const std::string& modCode) {
-    auto& q = S.gData.vLoadQuery1;
-    try {
-        q.close();
-        q.open(S.gData.Vorlane.get(),
+    loadAccess(S, {"800004", "SQL Error on Table: SYSGrpAccess\r", Unit, "acc_LoadGroupAccess"}, modCode,
                batchText({"SELECT [AccessNo], [Options] ", " FROM SYSGrpAccess WITH (NOLOCK) ",
                           " WHERE [CO] = " + quoted(S.AccessCO), " AND [UserGroup] = " + quoted(S.LoginUserGroup),
                           " AND [ModCode] = " + quoted(modCode), " ORDER BY [AccessNo] "}));
-        for (q.first(); !q.eof(); q.next())
-            setAccess(S, modCode, q.field("AccessNo").asInteger(), q.text("Options"));
-        q.close();
-    } catch (const std::exception& e) {
-        q.close();
-        sfg_SystemError(S, "800004", std::string("SQL Error on Table: SYSGrpAccess\r") + e.what(), Unit,
-                        "acc_LoadGroupAccess");
-    }
     return true;
 }
 
 bool acc_Load_RepAccess(Server& S) {
     S.ReportAccessGrid.reset();
     auto& q = S.gData.vLoadQuery1;
-    const char* table = "SysRepAccessLevel";
-    try {
+    // Each read's failure is reported naming its table, and ends the loading.
+    auto load = [&](const std::string& table, const std::string& sql, const TakeRows& take) {
+        const ReadStatus read =
+            readQueryReported(S, {"800004", "SQL Error on Table: " + table + "\r", Unit, "acc_Load_RepAccess"}, q,
+                              S.gData.Vorlane, sql, take);
         q.close();
-        q.open(S.gData.Vorlane.get(),
-               batchText({"SELECT * FROM SysRepAccessLevel WITH (NOLOCK) ", " ORDER BY [AccessLevel] "}));
-        if (q.eof()) {
-            q.close();
-            return true;
-        }
-        for (q.first(); !q.eof(); q.next())
-            S.ReportAccessGrid.append(
-                {std::to_string(q.field("AccessLevel").asInteger()), q.text("Description"), "N"});
-        q.close();
+        return read.ok;
+    };
+    bool levels = false;
+    if (!load("SysRepAccessLevel",
+              batchText({"SELECT * FROM SysRepAccessLevel WITH (NOLOCK) ", " ORDER BY [AccessLevel] "}),
+              [&](db::Query& rows) {
+                  levels = !rows.eof();
+                  for (rows.first(); !rows.eof(); rows.next())
+                      S.ReportAccessGrid.append(
+                          {std::to_string(rows.field("AccessLevel").asInteger()), rows.text("Description"), "N"});
+              }) ||
+        !levels)
+        return true;
 
-        table = "SYSGrpRepAccess";
-        q.open(S.gData.Vorlane.get(),
-               batchText({"SELECT * FROM SYSGrpRepAccess WITH (NOLOCK) ",
-                          " WHERE [UserGroup] = " + quoted(S.LoginUserGroup), " ORDER BY [AccessLevel] "}));
-        // Without a group grant the user's own rows are not consulted: every level stays "N".
-        if (q.eof()) {
-            q.close();
-            return true;
-        }
-        for (q.first(); !q.eof(); q.next()) setReportAccess(S, q.field("AccessLevel").asInteger(), "Y");
-        q.close();
+    // Without a group grant the user's own rows are not consulted: every level stays "N".
+    bool granted = false;
+    if (!load("SYSGrpRepAccess",
+              batchText({"SELECT * FROM SYSGrpRepAccess WITH (NOLOCK) ",
+                         " WHERE [UserGroup] = " + quoted(S.LoginUserGroup), " ORDER BY [AccessLevel] "}),
+              [&](db::Query& rows) {
+                  granted = !rows.eof();
+                  for (rows.first(); !rows.eof(); rows.next())
+                      setReportAccess(S, rows.field("AccessLevel").asInteger(), "Y");
+              }) ||
+        !granted)
+        return true;
 
-        table = "SYSUserRepAccess";
-        q.open(S.gData.Vorlane.get(),
-               batchText({"SELECT * FROM SYSUserRepAccess WITH (NOLOCK) ", " WHERE [CO] = " + quoted(S.LoginCO),
-                          " AND [Branch] = " + quoted(S.LoginBranch), " AND [UserCode] = " + quoted(S.ProgramUser),
-                          " ORDER BY [AccessLevel] "}));
-        for (q.first(); !q.eof(); q.next())
-            setReportAccess(S, q.field("AccessLevel").asInteger(),
-                            q.field("AllowAccess").asInteger() != 0 ? "Y" : "N");
-        q.close();
-    } catch (const std::exception& e) {
-        q.close();
-        sfg_SystemError(S, "800004", std::string("SQL Error on Table: ") + table + "\r" + e.what(), Unit,
-                        "acc_Load_RepAccess");
-    }
+    load("SYSUserRepAccess",
+         batchText({"SELECT * FROM SYSUserRepAccess WITH (NOLOCK) ", " WHERE [CO] = " + quoted(S.LoginCO),
+                    " AND [Branch] = " + quoted(S.LoginBranch), " AND [UserCode] = " + quoted(S.ProgramUser),
+                    " ORDER BY [AccessLevel] "}),
+         [&](db::Query& rows) {
+             for (rows.first(); !rows.eof(); rows.next())
+                 setReportAccess(S, rows.field("AccessLevel").asInteger(),
+                                 rows.field("AllowAccess").asInteger() != 0 ? "Y" : "N");
+         });
     return true;
 }
 

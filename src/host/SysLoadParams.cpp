@@ -1,11 +1,12 @@
 #include "host/SysLoadParams.h"
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
-#include "host/SystemError.h"
 #include "platform/os/Format.h"
 
 namespace host {
@@ -46,30 +47,27 @@ void storeParam(Server& S, const std::string& level, long long number, const std
     mergeIntoGrid(S, level, number, name, value);
 }
 
-struct Report {
-    const char* errorNo;
-    const char* message;
-    const char* routine;
-};
+// Every row of a parameter read, each handed to `store`, on the load query of its database. A
+// read that fails is reported; what was stored before stands.
+void loadRows(Server& S, db::Query& q, DbLink& database, const ReadReport& report, const std::string& sql,
+              const std::function<void(const db::Query&)>& store) {
+    readQueryReported(S, report, q, database, sql, [&](db::Query& rows) {
+        for (rows.first(); !rows.eof(); rows.next()) store(rows);
+    });
+    q.close();
+}
 
 // The company, branch and module loaders share one statement and one way of storing rows.
 void loadParamRows(Server& S, const std::string& level, const std::string& branch, const std::string& modCode,
-                   const Report& report) {
-    auto& q = S.gData.vLoadQuery1;
-    try {
-        q.close();
-        q.open(S.gData.Vorlane.get(),
-               batchText({"SELECT [ParamNo], [ParamName], [ParamValue] ", " FROM SYSParameter WITH (NOLOCK) ",
-                          " WHERE [CO] = " + quoted(S.LoadCO), " AND [Branch] = " + quoted(branch),
-                          " AND [ModCode] = " + quoted(modCode), " AND [UserCode] = " + quoted(""),
-                          " ORDER BY [ParamNo] "}));
-        for (q.first(); !q.eof(); q.next())
-            storeParam(S, level, q.field("ParamNo").asInteger(), q.text("ParamName"), q.text("ParamValue"));
-        q.close();
-    } catch (const std::exception& e) {
-        q.close();
-        sfg_SystemError(S, report.errorNo, std::string(report.message) + e.what(), Unit, report.routine);
-    }
+                   const char* errorNo, const char* text, const char* routine) {
+    loadRows(
+        S, S.gData.vLoadQuery1, S.gData.Vorlane, {errorNo, text, Unit, routine},
+        batchText({"SELECT [ParamNo], [ParamName], [ParamValue] ", " FROM SYSParameter WITH (NOLOCK) ",
+                   " WHERE [CO] = " + quoted(S.LoadCO), " AND [Branch] = " + quoted(branch),
+                   " AND [ModCode] = " + quoted(modCode), " AND [UserCode] = " + quoted(""), " ORDER BY [ParamNo] "}),
+        [&](const db::Query& row) {
+            storeParam(S, level, row.field("ParamNo").asInteger(), row.text("ParamName"), row.text("ParamValue"));
+        });
 }
 
 }  // namespace
@@ -95,76 +93,54 @@ void par_LoadAllParams(Server& S, const std::string& co, const std::string& bran
 
 bool par_Load_ParamControl(Server& S) {
     S.ParameterGrid.reset();
-    auto& q = S.cData.vcLoadQuery1;
-    try {
-        q.close();
-        q.open(S.cData.VorlaneCommon.get(),
-               batchText({"SELECT * FROM vcSysParmControl WITH (NOLOCK)", " WHERE [Suite] = " + quoted(S.SuiteCode),
-                          " ORDER BY [ParmType], [ModCode], [ParmNo] "}));
-        for (q.first(); !q.eof(); q.next()) {
-            std::string type = q.text("ParmType");
-            std::string level = os::trim(q.text("ModCode"));
-            if (type == "C") level = "CO";
-            else if (type == "B") level = "BRANCH";
-            else if (type == "U") level = "USER";
-            S.ParameterGrid.append({level, std::to_string(q.field("ParmNo").asInteger()), q.text("ParmName"),
-                                    q.text("DefaultValue")});
-        }
-        q.close();
-    } catch (const std::exception& e) {
-        q.close();
-        sfg_SystemError(S, "999999", std::string("SQL Error on Table: vcSysParmControl :-\r") + e.what(),
-                        QueryLibraryUnit, "par_Load_ParamControl");
-    }
+    loadRows(S, S.cData.vcLoadQuery1, S.cData.VorlaneCommon,
+             tableReadReport("vcSysParmControl", "par_Load_ParamControl"),
+             batchText({"SELECT * FROM vcSysParmControl WITH (NOLOCK)", " WHERE [Suite] = " + quoted(S.SuiteCode),
+                        " ORDER BY [ParmType], [ModCode], [ParmNo] "}),
+             [&](const db::Query& row) {
+                 std::string type = row.text("ParmType");
+                 std::string level = os::trim(row.text("ModCode"));
+                 if (type == "C") level = "CO";
+                 else if (type == "B") level = "BRANCH";
+                 else if (type == "U") level = "USER";
+                 S.ParameterGrid.append({level, std::to_string(row.field("ParmNo").asInteger()), row.text("ParmName"),
+                                         row.text("DefaultValue")});
+             });
     return true;
 }
 
 void par_LoadParam_CO(Server& S) {
-    loadParamRows(S, "CO", "", "", {"800001", "SQL Error on Table: SYSParameter\r", "par_LoadParam_CO"});
+    loadParamRows(S, "CO", "", "", "800001", "SQL Error on Table: SYSParameter\r", "par_LoadParam_CO");
 }
 
 void par_LoadParam_Branch(Server& S) {
-    loadParamRows(S, "BRANCH", S.LoadBranch, "",
-                  {"800002", "SQL Error on Table: SYSPARAMETER\r", "par_LoadParam_Branch"});
+    loadParamRows(S, "BRANCH", S.LoadBranch, "", "800002", "SQL Error on Table: SYSPARAMETER\r",
+                  "par_LoadParam_Branch");
 }
 
 void par_LoadParam_UserGroup(Server& S) {
-    auto& q = S.gData.vLoadQuery1;
-    try {
-        q.close();
-        q.open(S.gData.Vorlane.get(),
-               batchText({"SELECT * FROM SYSGrpParam WITH (NOLOCK) ", " WHERE [CO] = " + quoted(S.LoadCO),
-                          " AND [UserGroup] = " + quoted(S.LoginUserGroup), " ORDER BY [ParamNo] "}));
-        for (q.first(); !q.eof(); q.next())
-            mergeIntoGrid(S, "USER", q.field("ParamNo").asInteger(), "", q.text("ParamValue"));
-        q.close();
-    } catch (const std::exception& e) {
-        q.close();
-        sfg_SystemError(S, "800003", std::string("SQL Error on Table: SYSGrpParam\r") + e.what(), Unit,
-                        "par_LoadParam_UserGroup");
-    }
+    loadRows(S, S.gData.vLoadQuery1, S.gData.Vorlane,
+             {"800003", "SQL Error on Table: SYSGrpParam\r", Unit, "par_LoadParam_UserGroup"},
+             batchText({"SELECT * FROM SYSGrpParam WITH (NOLOCK) ", " WHERE [CO] = " + quoted(S.LoadCO),
+                        " AND [UserGroup] = " + quoted(S.LoginUserGroup), " ORDER BY [ParamNo] "}),
+             [&](const db::Query& row) {
+                 mergeIntoGrid(S, "USER", row.field("ParamNo").asInteger(), "", row.text("ParamValue"));
+             });
 }
 
 void par_LoadParam_Module(Server& S, const std::string& modCode, const std::string& branch) {
-    loadParamRows(S, modCode, branch, modCode,
-                  {"800003", "SQL Error on Table: SYSParameter\r", "par_LoadParam_Module"});
+    loadParamRows(S, modCode, branch, modCode, "800003", "SQL Error on Table: SYSParameter\r", "par_LoadParam_Module");
 }
 
 void par_LoadVATRates(Server& S) {
     S.VATGrid.reset();
-    auto& q = S.gData.vLoadQuery1;
-    try {
-        q.close();
-        q.open(S.gData.Vorlane.get(), batchText({"SELECT * FROM SysTax WITH (NOLOCK)", " ORDER BY [SeqNo] "}));
-        for (q.first(); !q.eof(); q.next())
-            S.VATGrid.append({q.text("TaxCode"), q.text("TaxDesc"), os::formatNumber(q.field("TaxRate").asFloat()),
-                              q.text("FromDate"), q.text("ToDate")});
-        q.close();
-    } catch (const std::exception& e) {
-        q.close();
-        sfg_SystemError(S, "800003", std::string("SQL Error on Table: SysTax\r") + e.what(), Unit,
-                        "par_LoadVATRates");
-    }
+    loadRows(S, S.gData.vLoadQuery1, S.gData.Vorlane,
+             {"800003", "SQL Error on Table: SysTax\r", Unit, "par_LoadVATRates"},
+             batchText({"SELECT * FROM SysTax WITH (NOLOCK)", " ORDER BY [SeqNo] "}), [&](const db::Query& row) {
+                 S.VATGrid.append({row.text("TaxCode"), row.text("TaxDesc"),
+                                   os::formatNumber(row.field("TaxRate").asFloat()), row.text("FromDate"),
+                                   row.text("ToDate")});
+             });
 }
 
 }  // namespace host

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "host/SysLoadAccess.h"
@@ -88,86 +89,72 @@ void readDetails(Server& S, const db::Query& q, const Detail (&details)[N]) {
     for (const auto& [member, column] : details) S.*member = q.text(column);
 }
 
+// The first row of a login table on the load query, its fields taken by `take`; `found` says
+// whether there was one. A read that fails is reported.
+ReadStatus loadFirstRow(Server& S, const ReadReport& report, const std::string& sql, bool& found,
+                        const TakeRows& take) {
+    auto& q = S.gData.vLoadQuery1;
+    found = false;
+    const ReadStatus read = readQueryReported(S, report, q, S.gData.Vorlane, sql, [&](db::Query& row) {
+        found = !row.eof();
+        if (found) take(row);
+    });
+    q.close();
+    return read;
+}
+
 }  // namespace
 
 bool sli_LoadCompany(Server& S) {
-    auto& q = S.gData.vLoadQuery1;
-    try {
-        q.close();
-        q.open(S.gData.Vorlane.get(),
-               batchText({"SELECT * FROM SysCompany WITH (NOLOCK) ", " WHERE [CO] = " + quoted(S.LoginCO)}));
-        if (q.eof()) {
-            q.close();
-            S.LastErrorText = "Company Data NOT FOUND for Company: " + S.LoginCO;
-            return false;
-        }
-        // The service row may spell the code otherwise; every later statement uses the
-        // company's own spelling.
-        S.LoginCO = q.text("CO");
-        readDetails(S, q, CompanyDetails);
-        q.close();
-        return true;
-    } catch (const std::exception& e) {
-        q.close();
-        sfg_SystemError(S, "999999", std::string("SQL Error on Table: SysCompany:\r") + e.what(), QueryLibraryUnit,
-                        "sli_LoadCompany");
-        return false;
-    }
+    bool found = false;
+    const ReadStatus read =
+        loadFirstRow(S, {"999999", "SQL Error on Table: SysCompany:\r", QueryLibraryUnit, "sli_LoadCompany"},
+                     batchText({"SELECT * FROM SysCompany WITH (NOLOCK) ", " WHERE [CO] = " + quoted(S.LoginCO)}),
+                     found, [&](db::Query& company) {
+                         // The service row may spell the code otherwise; every later statement uses the
+                         // company's own spelling.
+                         S.LoginCO = company.text("CO");
+                         readDetails(S, company, CompanyDetails);
+                     });
+    if (read && !found) S.LastErrorText = "Company Data NOT FOUND for Company: " + S.LoginCO;
+    return read && found;
 }
 
 bool sli_LoadBranch(Server& S) {
-    auto& q = S.gData.vLoadQuery1;
-    try {
-        q.close();
-        q.open(S.gData.Vorlane.get(),
-               batchText({"SELECT * FROM SysBranch WITH (NOLOCK) ", " WHERE [CO] = " + quoted(S.LoginCO),
-                          " AND [Branch] = " + quoted(S.LoginBranch)}));
-        if (q.eof()) {
-            q.close();
-            S.LastErrorText = "Branch Data NOT FOUND for Branch : [" + S.LoginCO + "] - " + S.LoginBranch;
-            return false;
-        }
-        S.LoginBranch = q.text("Branch");
-        readDetails(S, q, BranchDetails);
-        q.close();
-        return true;
-    } catch (const std::exception& e) {
-        q.close();
-        sfg_SystemError(S, "999999", std::string("SQL Error on Table: SysBranch:\r") + e.what(), QueryLibraryUnit,
-                        "sli_LoadBranch");
-        return false;
-    }
+    bool found = false;
+    const ReadStatus read =
+        loadFirstRow(S, {"999999", "SQL Error on Table: SysBranch:\r", QueryLibraryUnit, "sli_LoadBranch"},
+                     batchText({"SELECT * FROM SysBranch WITH (NOLOCK) ", " WHERE [CO] = " + quoted(S.LoginCO),
+                                " AND [Branch] = " + quoted(S.LoginBranch)}),
+                     found, [&](db::Query& branch) {
+                         S.LoginBranch = branch.text("Branch");
+                         readDetails(S, branch, BranchDetails);
+                     });
+    if (read && !found) S.LastErrorText = "Branch Data NOT FOUND for Branch : [" + S.LoginCO + "] - " + S.LoginBranch;
+    return read && found;
 }
 
 bool sli_SharedBranches(Server& S) {
     for (std::string* code : {&S.SHSTK, &S.SHCRD, &S.SHDEB, &S.SHGLG, &S.SHPUR, &S.SHVIP}) *code = S.LoginBranch;
     for (std::string* co : {&S.SHSTKCO, &S.SHCRDCO, &S.SHDEBCO, &S.SHGLGCO, &S.SHPURCO, &S.SHVIPCO}) *co = S.LoginCO;
-    auto& q = S.gData.vLoadQuery1;
-    try {
-        q.close();
-        q.open(S.gData.Vorlane.get(),
-               batchText({"SELECT * FROM SysBRShare WITH (NOLOCK) ", " WHERE [CO] = " + quoted(S.LoginCO),
-                          " AND [Branch] = " + quoted(S.LoginBranch)}));
-        if (!q.eof()) {
-            // Read all six before taking any, so a failed read leaves every code at the login
-            // branch rather than a mixture.
-            std::string stk = q.text("SHSTK"), crd = q.text("SHCRD"), deb = q.text("SHDEB"), glg = q.text("SHGLG"),
-                        pur = q.text("SHPUR"), vip = q.text("SHVIP");
-            S.SHSTK = stk;
-            S.SHCRD = crd;
-            S.SHDEB = deb;
-            S.SHGLG = glg;
-            S.SHPUR = pur;
-            S.SHVIP = vip;
-        }
-        q.close();
-        return true;
-    } catch (const std::exception& e) {
-        q.close();
-        sfg_SystemError(S, "500007", std::string("SQL Error on Table: SysBRShare\r") + e.what(), "SysLogIn",
-                        "sli_SharedBranches");
-        return false;
-    }
+    bool found = false;
+    const ReadStatus read =
+        loadFirstRow(S, {"500007", "SQL Error on Table: SysBRShare\r", "SysLogIn", "sli_SharedBranches"},
+                     batchText({"SELECT * FROM SysBRShare WITH (NOLOCK) ", " WHERE [CO] = " + quoted(S.LoginCO),
+                                " AND [Branch] = " + quoted(S.LoginBranch)}),
+                     found, [&](db::Query& share) {
+                         // Read all six before taking any, so a failed read leaves every code at the login
+                         // branch rather than a mixture.
+                         std::string stk = share.text("SHSTK"), crd = share.text("SHCRD"), deb = share.text("SHDEB"),
+                                     glg = share.text("SHGLG"), pur = share.text("SHPUR"), vip = share.text("SHVIP");
+                         S.SHSTK = stk;
+                         S.SHCRD = crd;
+                         S.SHDEB = deb;
+                         S.SHGLG = glg;
+                         S.SHPUR = pur;
+                         S.SHVIP = vip;
+                     });
+    return read.ok;
 }
 
 bool sli_LoadParameters(Server& S) {
@@ -204,49 +191,32 @@ bool sli_LoadParameters(Server& S) {
 }
 
 void sli_LoadDefaultBank(Server& S) {
-    auto& q = S.gData.vLoadQuery1;
-    try {
-        q.close();
-        q.open(S.gData.Vorlane.get(),
-               batchText({"SELECT * FROM GLGBankMaster WITH (NOLOCK) ", " WHERE [CO] = " + quoted(S.LoginCO),
-                          " AND [BankCode] = " + quoted(sld_GetParam(S, "CO", 69))}));
-        if (!q.eof()) {
-            std::string name = q.text("BankName"), branchCode = q.text("BranchCode"), accNo = q.text("BankAccNo");
-            S.COBankName = name;
-            S.COBranchCode = branchCode;
-            S.COAccNo = accNo;
-        }
-        q.close();
-    } catch (const std::exception& e) {
-        q.close();
-        sfg_SystemError(S, "999999", std::string("SQL Error on Table: GLGBankMaster :-\r") + e.what(),
-                        QueryLibraryUnit, "sli_LoadDefaultBank");
-    }
+    bool found = false;
+    loadFirstRow(S, tableReadReport("GLGBankMaster", "sli_LoadDefaultBank"),
+                 batchText({"SELECT * FROM GLGBankMaster WITH (NOLOCK) ", " WHERE [CO] = " + quoted(S.LoginCO),
+                            " AND [BankCode] = " + quoted(sld_GetParam(S, "CO", 69))}),
+                 found, [&](db::Query& bank) {
+                     std::string name = bank.text("BankName"), branchCode = bank.text("BranchCode"),
+                                 accNo = bank.text("BankAccNo");
+                     S.COBankName = name;
+                     S.COBranchCode = branchCode;
+                     S.COAccNo = accNo;
+                 });
 }
 
 bool sli_LoadCCYDetails(Server& S) {
-    auto& q = S.gData.vLoadQuery1;
-    try {
-        q.close();
-        q.open(S.gData.Vorlane.get(), batchText({"SELECT * FROM SysCurrencyMst WITH (NOLOCK) ",
-                                                 " WHERE [CCYCode] = " + quoted(S.CCYCode)}));
-        if (q.eof()) {
-            q.close();
-            return false;
-        }
-        std::string name = q.text("CCYName"), symbol = q.text("CCYSymbol");
-        long long numCode = q.field("CCYNumCode").asInteger();
-        S.CCYName = name;
-        S.CCYSymbol = symbol;
-        S.CCYNumCode = numCode;
-        q.close();
-        return true;
-    } catch (const std::exception& e) {
-        q.close();
-        sfg_SystemError(S, "999999", std::string("SQL Error on Table: SysCurrencyMst :-\r") + e.what(),
-                        QueryLibraryUnit, "sli_LoadCCYDetails");
-        return false;
-    }
+    bool found = false;
+    const ReadStatus read = loadFirstRow(
+        S, tableReadReport("SysCurrencyMst", "sli_LoadCCYDetails"),
+        batchText({"SELECT * FROM SysCurrencyMst WITH (NOLOCK) ", " WHERE [CCYCode] = " + quoted(S.CCYCode)}), found,
+        [&](db::Query& currency) {
+            std::string name = currency.text("CCYName"), symbol = currency.text("CCYSymbol");
+            long long numCode = currency.field("CCYNumCode").asInteger();
+            S.CCYName = name;
+            S.CCYSymbol = symbol;
+            S.CCYNumCode = numCode;
+        });
+    return read && found;
 }
 
 }  // namespace host

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
-#include "host/SystemError.h"
 #include "host/TriggerColumns.h"
 #include "host/Utilities.h"
 #include "platform/os/Format.h"
@@ -20,15 +20,14 @@ namespace {
 bool readList(Server& S, const std::string& select, const char* column, const char* table, const char* routine,
               const char* noneFound, std::vector<std::string>& list) {
     list.clear();
-    try {
-        db::Query q;
-        q.open(S.gData.Vorlane.get(), select);
-        for (; !q.eof(); q.next()) list.push_back(q.text(column));
-    } catch (const std::exception& e) {
+    db::Query q;
+    const ReadStatus read =
+        readQueryReported(S, tableReadReport(table, routine), q, S.gData.Vorlane, select, [&](db::Query& rows) {
+            for (; !rows.eof(); rows.next()) list.push_back(rows.text(column));
+        });
+    if (!read) {
         list.clear();
-        std::string message = std::string("SQL Error on Table: ") + table + " :-";
-        sfg_SystemError(S, "999999", message + "\r" + e.what(), QueryLibraryUnit, routine);
-        S.OTLTrigger.ErrorText = message + e.what();
+        S.OTLTrigger.ErrorText = std::string("SQL Error on Table: ") + table + " :-" + read.message;
         return false;
     }
     if (list.empty()) {

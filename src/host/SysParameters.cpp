@@ -1,5 +1,6 @@
 #include "host/SysParameters.h"
 
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "host/SystemError.h"
@@ -42,23 +43,19 @@ std::string LoadParameters(Server& S, const std::string& co, const std::string& 
                            const std::string& userCode, long long number, std::string* error) {
     auto& q = S.gData.vLoadQuery1;
     if (error) error->clear();
-    try {
-        q.close();
-        q.open(S.gData.Vorlane.get(),
-               batchText({"SELECT * FROM SYSParameter WITH (NOLOCK) ", " WHERE [CO] = " + quoted(co),
-                          " AND [Branch] = " + quoted(branch), " AND [ModCode] = " + quoted(modCode),
-                          " AND [UserCode] = " + quoted(userCode), " AND [ParamNo] = " + quotedInteger(number),
-                          " ORDER BY [ParamNo] "}));
-        std::string value = q.eof() ? "" : q.text("PARAMVALUE");
-        q.close();
-        return value;
-    } catch (const std::exception& e) {
-        q.close();
-        if (error) *error = e.what();
-        sfg_SystemError(S, "100036", std::string("SQL Error on Table: SYSPARAMETER :-\r") + e.what(), "GSM940",
-                        "LoadParameters");
-        return "";
-    }
+    std::string value;
+    const ReadStatus read =
+        readQuery(q, S.gData.Vorlane,
+                  batchText({"SELECT * FROM SYSParameter WITH (NOLOCK) ", " WHERE [CO] = " + quoted(co),
+                             " AND [Branch] = " + quoted(branch), " AND [ModCode] = " + quoted(modCode),
+                             " AND [UserCode] = " + quoted(userCode), " AND [ParamNo] = " + quotedInteger(number),
+                             " ORDER BY [ParamNo] "}),
+                  [&](db::Query& row) { value = row.eof() ? "" : row.text("PARAMVALUE"); });
+    q.close();
+    if (read) return value;
+    if (error) *error = read.message;
+    sfg_SystemError(S, "100036", "SQL Error on Table: SYSPARAMETER :-\r" + read.message, "GSM940", "LoadParameters");
+    return "";
 }
 
 void sld_CreateGrids(Server& S) {

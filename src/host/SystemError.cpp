@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "host/Utilities.h"
@@ -39,20 +40,18 @@ void sfg_SystemError(Server& S, const std::string& errorNo, const std::string& m
 bool sfg_GetErrorMessage(Server& S, int errorNo) {
     S.LastErrorText.clear();
     S.ErrorComment.clear();
-    try {
-        auto& q = S.cData.vcQuery1;
-        q.open(S.cData.VorlaneCommon.get(),
-               "SELECT [ErrorNo], [Message], [Comment] \r\n FROM vcErrorMessages WITH (NOLOCK) \r\n WHERE [Suite] = " +
-                   quoted(S.SuiteCode) + "\r\n AND [ErrorNo] = " + quoted(std::to_string(errorNo)));
-        if (q.eof()) return false;
-        S.LastErrorText = q.text("Message");
-        S.ErrorComment = q.text("Comment");
-        return true;
-    } catch (const std::exception& e) {
-        sfg_SystemError(S, "999999", std::string("SQL Error on Table: vcErrorMessages :-") + "\r" + e.what(),
-                        QueryLibraryUnit, "");
-        return false;
-    }
+    bool found = false;
+    const ReadStatus read = readQueryReported(
+        S, tableReadReport("vcErrorMessages", ""), S.cData.vcQuery1, S.cData.VorlaneCommon,
+        "SELECT [ErrorNo], [Message], [Comment] \r\n FROM vcErrorMessages WITH (NOLOCK) \r\n WHERE [Suite] = " +
+            quoted(S.SuiteCode) + "\r\n AND [ErrorNo] = " + quoted(std::to_string(errorNo)),
+        [&](db::Query& text) {
+            found = !text.eof();
+            if (!found) return;
+            S.LastErrorText = text.text("Message");
+            S.ErrorComment = text.text("Comment");
+        });
+    return read && found;
 }
 
 }  // namespace host

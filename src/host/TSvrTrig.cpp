@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "host/TriggerColumns.h"
@@ -93,22 +94,20 @@ std::string TSvrTrig::GenerateSQL() {
     }
 
     std::string statements;
-    try {
-        zQryBranch.close();
-        zQryBranch.open(zDatabase, "SELECT [Branch] FROM SYSBranch WITH (NOLOCK) \r\n WHERE [CO] = " + quoted(zCO) +
-                                       "\r\n   AND [TradingBranch] = " + quoted("Y") +
-                                       "\r\n   AND [BranchCategory] <> " + quoted("H") + "\r\n ORDER BY [Branch]");
-        std::string exclude = os::trim(zExcludeBranch);
-        for (zQryBranch.first(); !zQryBranch.eof(); zQryBranch.next()) {
-            std::string branch = zQryBranch.text("Branch");
-            if (!exclude.empty() && branch == exclude) continue;
-            statements += insertFor(branch) + " ;";
-        }
-        zQryBranch.close();
-    } catch (const std::exception& e) {
-        zQryBranch.close();
-        return fail("9", std::string("SQL Error on Table: SYSBranch:-\r") + e.what());
-    }
+    const ReadStatus read = readQuery(zQryBranch, zDatabase,
+                                      "SELECT [Branch] FROM SYSBranch WITH (NOLOCK) \r\n WHERE [CO] = " + quoted(zCO) +
+                                          "\r\n   AND [TradingBranch] = " + quoted("Y") +
+                                          "\r\n   AND [BranchCategory] <> " + quoted("H") + "\r\n ORDER BY [Branch]",
+                                      [&](db::Query& branches) {
+                                          std::string exclude = os::trim(zExcludeBranch);
+                                          for (branches.first(); !branches.eof(); branches.next()) {
+                                              std::string branch = branches.text("Branch");
+                                              if (!exclude.empty() && branch == exclude) continue;
+                                              statements += insertFor(branch) + " ;";
+                                          }
+                                      });
+    zQryBranch.close();
+    if (!read) return fail("9", "SQL Error on Table: SYSBranch:-\r" + read.message);
     zReturnSQL = std::move(statements);
     return "0";
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "host/SystemError.h"
@@ -56,23 +57,20 @@ bool parseDate(const std::string& text, int& y, int& m, int& d) {
 
 std::string sfg_GetServerDate(Server& S) {
     std::string result = "Not Found";
-    try {
-        auto& q = S.cData.vcLoadQuery1;
-        q.open(S.cData.VorlaneCommon.get(), "SELECT current_timestamp as SDate");
-        if (!q.eof()) {
-            // SQL Server answers "2026-03-14 10:30:00.123" over ODBC; the embedded backend
-            // answers in the program's own "2026/03/14 10:30:00". Both become "yyyy/mm/dd".
-            std::string date = sfg_FirstWord(q.text("SDate"));
-            for (char& c : date)
-                if (c == '-') c = '/';
-            result = date;
-        }
-        q.close();
-    } catch (const std::exception& e) {
-        sfg_SystemError(S, "100027", std::string("Error reading GetServerDate\r\r") + e.what(), QueryLibraryUnit,
-                        "sfg_GetServerDate");
-        return "Not Found";
-    }
+    auto& q = S.cData.vcLoadQuery1;
+    const ReadStatus read =
+        readQueryReported(S, {"100027", "Error reading GetServerDate\r\r", QueryLibraryUnit, "sfg_GetServerDate"}, q,
+                          S.cData.VorlaneCommon, "SELECT current_timestamp as SDate", [&](db::Query& now) {
+                              if (now.eof()) return;
+                              // SQL Server answers "2026-03-14 10:30:00.123" over ODBC; the embedded backend
+                              // answers in the program's own "2026/03/14 10:30:00". Both become "yyyy/mm/dd".
+                              std::string date = sfg_FirstWord(now.text("SDate"));
+                              for (char& c : date)
+                                  if (c == '-') c = '/';
+                              result = date;
+                          });
+    if (!read) return "Not Found";
+    q.close();
     return result;
 }
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "host/Log.h"
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "host/SysParameters.h"
-#include "host/SystemError.h"
 #include "host/TSvrTrig.h"
 #include "host/TSysAudit.h"
 #include "host/Upsert.h"
@@ -89,15 +89,9 @@ std::string lines(const std::vector<std::string>& parts) { return host::batchTex
 
 // A head-office read of the ranging; a failure leaves the routine's text in gicrg_ErrorText.
 bool readHeadOffice(Server& S, db::Query& q, const std::string& sql, const std::string& failure) {
-    try {
-        q.close();
-        q.open(S.gData.RemoteDB.get(), sql);
-        return true;
-    } catch (const std::exception& e) {
-        q.close();
-        S.gicrg_ErrorText = failure + "\r" + e.what();
-        return false;
-    }
+    const host::ReadStatus read = host::readQuery(q, S.gData.RemoteDB, sql);
+    if (!read) S.gicrg_ErrorText = failure + "\r" + read.message;
+    return read.ok;
 }
 
 // The record writers of one add or range update.
@@ -202,17 +196,10 @@ bool gicrg_AddAltBarcodes(Server& S, Writers& w, const std::string& co, const st
 // the call with the routine's text in gicrg_ErrorText.
 bool readReported(Server& S, db::Query& q, const std::string& sql, const char* table, const char* program,
                   const char* routine) {
-    try {
-        q.close();
-        q.open(S.gData.RemoteDB.get(), sql);
-        return true;
-    } catch (const std::exception& e) {
-        q.close();
-        std::string message = std::string("SQL Error on Table: ") + table + " :-\r" + e.what();
-        host::sfg_SystemError(S, "999999", message, program, routine);
-        S.gicrg_ErrorText = "[" + std::string(routine) + "] " + message;
-        return false;
-    }
+    const host::ReadReport report{"999999", std::string("SQL Error on Table: ") + table + " :-\r", program, routine};
+    const host::ReadStatus read = host::readQueryReported(S, report, q, S.gData.RemoteDB, sql);
+    if (!read) S.gicrg_ErrorText = "[" + std::string(routine) + "] " + report.text + read.message;
+    return read.ok;
 }
 
 // Kit and split-code rows: a read that fails stops the ranging rather than leave the branch

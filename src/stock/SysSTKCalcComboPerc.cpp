@@ -7,7 +7,6 @@
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "host/SysParameters.h"
-#include "host/SystemError.h"
 #include "host/Utilities.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Format.h"
@@ -30,10 +29,9 @@ bool ComboPerc::fail(const std::string& message) {
     return false;
 }
 
-bool ComboPerc::readFailed(const std::string& errorNo, const std::string& text, const std::string& program,
-                           const std::string& routine) {
-    host::sfg_SystemError(S, errorNo, text, program, routine);
-    return fail(text);
+bool ComboPerc::read(db::Query& q, const std::string& sql, const host::ReadReport& report) {
+    const host::ReadStatus read = host::readQueryReported(S, report, q, S.gData.Vorlane, sql);
+    return read || fail(report.text + read.message);
 }
 
 std::string ComboPerc::key() const {
@@ -62,21 +60,14 @@ bool ComboPerc::scmb_CalcComboPerc(long long comboNo) {
 bool ComboPerc::scmb_Read_ComboData() {
     db::Query& header = S.gData.vQuery1;
     db::Query& lines = S.gData.vQuery2;
-    try {
-        header.open(S.gData.Vorlane.get(), "SELECT * FROM STKComboHdr" + key());
-    } catch (const std::exception& e) {
-        return readFailed("999999", "SQL Error on Table: STKComboHdr :-\r" + std::string(e.what()),
-                          host::QueryLibraryUnit, "scmb_Read_ComboData");
-    }
+    if (!read(header, "SELECT * FROM STKComboHdr" + key(), host::tableReadReport("STKComboHdr", "scmb_Read_ComboData")))
+        return false;
     if (header.eof()) return fail("System Error : Combo Header NOT FOUND : " + comboNo_);
     sellExcl_ = header.field("SellExcl").asFloat();
     sellIncl_ = header.field("SellIncl").asFloat();
-    try {
-        lines.open(S.gData.Vorlane.get(), "SELECT * FROM STKComboDet " + key() + " ORDER BY StockCode ");
-    } catch (const std::exception& e) {
-        return readFailed("999999", "SQL Error on Table: STKComboDet :-\r" + std::string(e.what()),
-                          host::QueryLibraryUnit, "scmb_Read_ComboData");
-    }
+    if (!read(lines, "SELECT * FROM STKComboDet " + key() + " ORDER BY StockCode ",
+              host::tableReadReport("STKComboDet", "scmb_Read_ComboData")))
+        return false;
     if (lines.eof()) return fail("System Error : Combo DETAILS NOT FOUND : " + comboNo_);
     for (lines.first(); !lines.eof(); lines.next()) {
         Line line;
@@ -166,15 +157,11 @@ bool ComboPerc::CalculateSTKComboHdr() {
 bool ComboPerc::scmb_GetCosts(const std::string& stockCode, const std::string& linkCode) {
     host::sfg_ClearWorkVars(S, "");
     db::Query& q = S.gData.vLoadQuery2;
-    try {
-        q.open(S.gData.Vorlane.get(), "SELECT AvgCostExcl, AvgCostIncl  FROM STKMaster  WHERE CO = " +
-                                          quoted(S.LoginCO) + " AND Branch = " + quoted(S.SHSTK) +
-                                          " AND StockCode = " + quoted(stockCode) + " AND LinkCode = " +
-                                          quoted(linkCode));
-    } catch (const std::exception& e) {
-        return readFailed("999999", "SQL Error on Table: STKMaster :-\r" + std::string(e.what()), Unit,
-                          "scmb_GetCosts");
-    }
+    if (!read(q,
+              "SELECT AvgCostExcl, AvgCostIncl  FROM STKMaster  WHERE CO = " + quoted(S.LoginCO) + " AND Branch = " +
+                  quoted(S.SHSTK) + " AND StockCode = " + quoted(stockCode) + " AND LinkCode = " + quoted(linkCode),
+              {"999999", "SQL Error on Table: STKMaster :-\r", Unit, "scmb_GetCosts"}))
+        return false;
     if (q.eof()) {
         S.LastErrorText = "Stock Item NOT FOUND : " + stockCode + " [" + linkCode + "]";
         return fail(S.LastErrorText);
@@ -187,16 +174,13 @@ bool ComboPerc::scmb_GetCosts(const std::string& stockCode, const std::string& l
 ComboPerc::Price ComboPerc::scmb_GetSellPrice(const std::string& stockCode, const std::string& linkCode) {
     host::sfg_ClearWorkVars(S, "");
     db::Query& q = S.gData.vLoadQuery2;
-    try {
-        q.open(S.gData.Vorlane.get(), "SELECT StockCode, LinkCode, FromDate, ToDate, Excl, Incl  FROM STKPrice  WHERE CO = " +
-                                          quoted(S.LoginCO) + " AND Branch = " + quoted(S.SHSTK) +
-                                          " AND StockCode = " + quoted(stockCode) + " AND LinkCode = " +
-                                          quoted(linkCode) + " AND PriceCode = " + quoted(priceCode_));
-    } catch (const std::exception& e) {
-        // A price that could not be read is no price of 0: the recalculation stops here.
-        readFailed("200011", "SQL Error Reading : STKPRICE \r" + std::string(e.what()), Unit, "scmb_GetSellPrice");
+    // A price that could not be read is no price of 0: the recalculation stops here.
+    if (!read(q,
+              "SELECT StockCode, LinkCode, FromDate, ToDate, Excl, Incl  FROM STKPrice  WHERE CO = " +
+                  quoted(S.LoginCO) + " AND Branch = " + quoted(S.SHSTK) + " AND StockCode = " + quoted(stockCode) +
+                  " AND LinkCode = " + quoted(linkCode) + " AND PriceCode = " + quoted(priceCode_),
+              {"200011", "SQL Error Reading : STKPRICE \r", Unit, "scmb_GetSellPrice"}))
         return Price::Failed;
-    }
     if (q.eof()) return Price::NoRows;
     // The first price whose dates hold today; an open end always does. None: the item sells
     // at 0 today, which is a price all the same.
@@ -214,15 +198,12 @@ ComboPerc::Price ComboPerc::scmb_GetSellPrice(const std::string& stockCode, cons
 // when none has, the cheapest item's cost stands with the price the line had.
 bool ComboPerc::scmb_Get_VariantCosts(Line& line) {
     db::Query& items = S.gData.vLoadQuery1;
-    try {
-        items.open(S.gData.Vorlane.get(), "SELECT StockCode, LinkCode, AvgCostExcl, AvgCostIncl  FROM STKMaster  WHERE CO = " +
-                                              quoted(S.LoginCO) + " AND Branch = " + quoted(S.SHSTK) +
-                                              " AND Variant = " + quoted(line.variantCode) +
-                                              " ORDER BY AvgCostIncl DESC ");
-    } catch (const std::exception& e) {
-        return readFailed("999999", "SQL Error on Table: STKMaster :-\r" + std::string(e.what()),
-                          host::QueryLibraryUnit, "scmb_Get_VariantCosts");
-    }
+    if (!read(items,
+              "SELECT StockCode, LinkCode, AvgCostExcl, AvgCostIncl  FROM STKMaster  WHERE CO = " + quoted(S.LoginCO) +
+                  " AND Branch = " + quoted(S.SHSTK) + " AND Variant = " + quoted(line.variantCode) +
+                  " ORDER BY AvgCostIncl DESC ",
+              host::tableReadReport("STKMaster", "scmb_Get_VariantCosts")))
+        return false;
     if (items.eof()) return fail("NO Items FOUND for Variant : " + line.variantCode);
     for (; !items.eof(); items.next()) {
         line.costExcl = items.field("AvgCostExcl").asFloat();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/ReadQuery.h"
+
 namespace host {
 struct Server;
 }  // namespace host
@@ -42,9 +44,8 @@ private:
     bool scmb_Get_VariantCosts(Line& line);
 
     bool fail(const std::string& message);
-    // A read that raised: the system error report, and the same words as the message.
-    bool readFailed(const std::string& errorNo, const std::string& text, const std::string& program,
-                    const std::string& routine);
+    // A store read. One that fails raises `report`, and its words are the message.
+    bool read(db::Query& q, const std::string& sql, const host::ReadReport& report);
     std::string key() const;
 
     host::Server& S;

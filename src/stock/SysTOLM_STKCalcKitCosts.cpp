@@ -6,6 +6,7 @@
 #include <exception>
 #include <optional>
 
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "host/SysParameters.h"
@@ -104,46 +105,45 @@ bool KitCosts::sckc_CalcKitCosts(const std::string& stockCode, const std::string
 
 bool KitCosts::sckc_GetStockMaster() {
     db::Query& q = S.gData.vQuery1;
-    try {
-        q.open(S.gData.Vorlane.get(),
-               host::batchText({"SELECT RecID, Description1, LastCostExcl, VATCode, KitCostDesc1, KitCostDesc2, "
-                                "KitCostDesc3, ",
-                                " KitCost1, KitCost2, KitCost3, KitCostFactor, KitWastePerc, KitFunction ",
-                                " FROM STKMaster WITH (NOLOCK) ", " WHERE CO = " + quoted(S.LoginCO),
-                                " AND Branch = " + quoted(S.SHSTK), " AND StockCode = " + quoted(stockCode_),
-                                " AND StockType = " + quoted("K")}));
-        if (q.eof()) return fail("Stock Code is NOT A Kit Item");
-        recID_ = q.field("RecID").asInteger();
-        description_ = q.text("Description1");
-        lastCostExcl_ = q.field("LastCostExcl").asFloat();
-        kitFunction_ = q.text("KitFunction");
-        kitCostFactor_ = q.field("KitCostFactor").asFloat();
-        kitCost1_ = q.field("KitCost1").asFloat();
-        kitCost2_ = q.field("KitCost2").asFloat();
-        kitCost3_ = q.field("KitCost3").asFloat();
-        kitWastePerc_ = q.field("KitWastePerc").asFloat();
-    } catch (const std::exception& e) {
-        std::string message = std::string("SQL Error on Table: STKMaster :-\r") + e.what();
-        host::sfg_SystemError(S, "999999", message, host::QueryLibraryUnit, "sckc_GetStockMaster");
-        return fail(message);
-    }
+    const host::ReadReport report = host::tableReadReport("STKMaster", "sckc_GetStockMaster");
+    bool kit = false;
+    const host::ReadStatus read = host::readQueryReported(
+        S, report, q, S.gData.Vorlane,
+        host::batchText({"SELECT RecID, Description1, LastCostExcl, VATCode, KitCostDesc1, KitCostDesc2, "
+                         "KitCostDesc3, ",
+                         " KitCost1, KitCost2, KitCost3, KitCostFactor, KitWastePerc, KitFunction ",
+                         " FROM STKMaster WITH (NOLOCK) ", " WHERE CO = " + quoted(S.LoginCO),
+                         " AND Branch = " + quoted(S.SHSTK), " AND StockCode = " + quoted(stockCode_),
+                         " AND StockType = " + quoted("K")}),
+        [&](db::Query& item) {
+            kit = !item.eof();
+            if (!kit) return;
+            recID_ = item.field("RecID").asInteger();
+            description_ = item.text("Description1");
+            lastCostExcl_ = item.field("LastCostExcl").asFloat();
+            kitFunction_ = item.text("KitFunction");
+            kitCostFactor_ = item.field("KitCostFactor").asFloat();
+            kitCost1_ = item.field("KitCost1").asFloat();
+            kitCost2_ = item.field("KitCost2").asFloat();
+            kitCost3_ = item.field("KitCost3").asFloat();
+            kitWastePerc_ = item.field("KitWastePerc").asFloat();
+        });
+    if (!read) return fail(report.text + read.message);
+    if (!kit) return fail("Stock Code is NOT A Kit Item");
     return true;
 }
 
 bool KitCosts::sckc_GetKitMaster() {
     db::Query& q = S.gData.vQuery2;
-    try {
-        // In the order the rows were made: a cost factor applies to the sums as they stand at
-        // each production row, so the order decides the result and must not change between runs.
-        q.open(S.gData.Vorlane.get(),
-               host::batchText({"SELECT * FROM STKKitMaster WITH (NOLOCK)", " WHERE CO = " + quoted(S.LoginCO),
-                                " AND Branch = " + quoted(S.SHSTK), " AND StockCode = " + quoted(stockCode_),
-                                " ORDER BY RecID"}));
-    } catch (const std::exception& e) {
-        std::string message = std::string("SQL Error on Table: STKKitMaster :-\r") + e.what();
-        host::sfg_SystemError(S, "999999", message, host::QueryLibraryUnit, "sckc_GetKitMaster");
-        return fail(message);
-    }
+    const host::ReadReport report = host::tableReadReport("STKKitMaster", "sckc_GetKitMaster");
+    // In the order the rows were made: a cost factor applies to the sums as they stand at
+    // each production row, so the order decides the result and must not change between runs.
+    const host::ReadStatus read =
+        host::readQueryReported(S, report, q, S.gData.Vorlane,
+                                host::batchText({"SELECT * FROM STKKitMaster WITH (NOLOCK)",
+                                                 " WHERE CO = " + quoted(S.LoginCO), " AND Branch = " + quoted(S.SHSTK),
+                                                 " AND StockCode = " + quoted(stockCode_), " ORDER BY RecID"}));
+    if (!read) return fail(report.text + read.message);
     if (q.eof()) return fail("NO KIT Details Found for : " + stockCode_);
     return true;
 }
@@ -152,28 +152,27 @@ bool KitCosts::gsm_GetBuyCost(const std::string& co, const std::string& branch, 
                               const std::string& linkCode) {
     host::sfg_ClearWorkVars(S, "");
     db::Query& q = S.gData.vLoadQuery1;
-    try {
-        q.open(S.gData.Vorlane.get(),
-               host::batchText({"SELECT Units, LastCostExcl, LastCostIncl, AvgCostExcl, AvgCostIncl, ",
-                                " BuyCostExcl, BuyCostIncl, RebateLastExcl, RebateAvgExcl, VATCode ",
-                                " FROM STKMaster WITH (NOLOCK) ", " WHERE CO = " + quoted(co),
-                                " AND Branch = " + quoted(branch), " AND StockCode = " + quoted(stockCode),
-                                " AND LinkCode = " + quoted(linkCode)}));
-        if (q.eof()) return true;  // a component the store lacks counts with nothing
-        auto& w = S.Work;
-        w.WorkStr[1] = q.text("VATCode");
-        w.WorkInt[1] = q.field("Units").asInteger();
-        const char* costs[] = {"LastCostExcl", "LastCostIncl", "AvgCostExcl",    "AvgCostIncl",
-                               "BuyCostExcl",  "BuyCostIncl",  "RebateLastExcl", "RebateAvgExcl"};
-        for (int i = 0; i < 8; ++i) w.WorkDbl[i + 1] = q.field(costs[i]).asFloat();
-    } catch (const std::exception& e) {
-        std::string message = std::string("SQL Error on Table: STKMaster :-\r") + e.what();
-        host::sfg_SystemError(S, "999999", message, "SysSTK", "gsm_GetBuyCost");
-        host::sfg_ClearWorkVars(S, "");
-        message_ = message;
-        return false;
-    }
-    return true;
+    const host::ReadReport report{"999999", "SQL Error on Table: STKMaster :-\r", "SysSTK", "gsm_GetBuyCost"};
+    const host::ReadStatus read = host::readQueryReported(
+        S, report, q, S.gData.Vorlane,
+        host::batchText({"SELECT Units, LastCostExcl, LastCostIncl, AvgCostExcl, AvgCostIncl, ",
+                         " BuyCostExcl, BuyCostIncl, RebateLastExcl, RebateAvgExcl, VATCode ",
+                         " FROM STKMaster WITH (NOLOCK) ", " WHERE CO = " + quoted(co),
+                         " AND Branch = " + quoted(branch), " AND StockCode = " + quoted(stockCode),
+                         " AND LinkCode = " + quoted(linkCode)}),
+        [&](db::Query& item) {
+            if (item.eof()) return;  // a component the store lacks counts with nothing
+            auto& w = S.Work;
+            w.WorkStr[1] = item.text("VATCode");
+            w.WorkInt[1] = item.field("Units").asInteger();
+            const char* costs[] = {"LastCostExcl", "LastCostIncl", "AvgCostExcl",    "AvgCostIncl",
+                                   "BuyCostExcl",  "BuyCostIncl",  "RebateLastExcl", "RebateAvgExcl"};
+            for (int i = 0; i < 8; ++i) w.WorkDbl[i + 1] = item.field(costs[i]).asFloat();
+        });
+    if (read) return true;
+    host::sfg_ClearWorkVars(S, "");
+    message_ = report.text + read.message;
+    return false;
 }
 
 void KitCosts::sckc_CalcKitExtras() {
@@ -299,11 +298,15 @@ bool KitCosts::sckc_KIT_Selling_Prices(double rate) {
     // Every price of the kit and its audit rows in batch 2, one transaction: the kit's prices
     // all follow its rate or all stay as they were.
     host::sfg_ClearSQL2(S);
+    // A price row that cannot be read is as bad as a list that cannot: no price moves.
+    const std::string readError = "SQL Error on Table: STKPrice :-\r";
+    const host::ReadStatus read =
+        host::readQuery(q, S.gData.Vorlane,
+                        host::batchText({"SELECT * FROM STKPrice WITH (NOLOCK)", " WHERE CO = " + quoted(S.LoginCO),
+                                         " AND Branch = " + quoted(S.SHSTK), " AND StockCode = " + quoted(stockCode_),
+                                         " ORDER BY RecID"}));
+    if (!read) return repricingFailed(readError + read.message);
     try {
-        q.open(S.gData.Vorlane.get(),
-               host::batchText({"SELECT * FROM STKPrice WITH (NOLOCK)", " WHERE CO = " + quoted(S.LoginCO),
-                                " AND Branch = " + quoted(S.SHSTK), " AND StockCode = " + quoted(stockCode_),
-                                " ORDER BY RecID"}));
         for (q.first(); !q.eof(); q.next()) {
             double incl = q.field("Incl").asFloat();
             double oldExcl = q.field("Excl").asFloat();
@@ -338,8 +341,7 @@ bool KitCosts::sckc_KIT_Selling_Prices(double rate) {
         host::sfg_ClearSQL2(S);
         throw;
     } catch (const std::exception& e) {
-        // A price row that cannot be read is as bad as a list that cannot: no price moves.
-        return repricingFailed(std::string("SQL Error on Table: STKPrice :-\r") + e.what());
+        return repricingFailed(readError + e.what());
     }
     return true;
 }

@@ -7,11 +7,11 @@
 
 #include "host/AuditRow.h"
 #include "host/Log.h"
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "host/SysOTLTriggers.h"
 #include "host/SysParameters.h"
-#include "host/SystemError.h"
 #include "host/Upsert.h"
 #include "host/Utilities.h"
 #include "stock/StockLayouts.h"
@@ -56,6 +56,9 @@ private:
     std::string itemTag() const { return "[" + T.StockCode + "] Link[" + T.LinkCode + "]"; }
     // A failure leaves a fresh message: the log line's text and the database's message.
     bool failWith(const std::string& logText, const std::string& error, int kind, int dir);
+    // A read whose failure fails the item with `logText` and the database's words.
+    bool readOrFail(host::DbLink& database, db::Query& q, const std::string& sql, const std::string& logText, int kind,
+                    int dir, const host::TakeRows& take = {});
     // Keys of the store statements and reads.
     std::string whereItem(const std::string& co, const std::string& branch) const;
     // Where the removal's tests look: the stock branch, whose rows it removes, and the
@@ -82,6 +85,12 @@ bool StockMaster::failWith(const std::string& logText, const std::string& error,
     host::svr_WriteLog(S, logText + (error.empty() ? "" : "\r" + error), kind, dir);
     T.ReturnMsg = error.empty() ? logText : logText + "\r" + error;
     return false;
+}
+
+bool StockMaster::readOrFail(host::DbLink& database, db::Query& q, const std::string& sql, const std::string& logText,
+                             int kind, int dir, const host::TakeRows& take) {
+    const host::ReadStatus read = host::readQuery(q, database, sql, take);
+    return read || failWith(logText, read.message, kind, dir);
 }
 
 std::string StockMaster::whereItem(const std::string& co, const std::string& branch) const {
@@ -137,29 +146,24 @@ bool StockMaster::stkms_Process() {
 bool StockMaster::stkms_Read_Warehouses() {
     warehouses_.clear();
     db::Query& q = S.gData.vQuery12;
-    try {
-        q.open(S.gData.Vorlane.get(), host::batchText({"SELECT [WH] FROM SysWH WITH (NOLOCK)", " WHERE [CO] = " + quoted(T.CO),
-                                             "   AND [Branch] = " + quoted(T.Branch), " ORDER BY [WH] "}));
-        for (q.first(); !q.eof(); q.next()) warehouses_.push_back(q.text("WH"));
-    } catch (const std::exception& e) {
-        // Without the list the item would miss balance rows in warehouses it belongs to.
-        return failWith("SQL Error reading SysWH ", e.what(), host::LogInfo, host::DirNone);
-    }
-    return true;
+    // Without the list the item would miss balance rows in warehouses it belongs to.
+    return readOrFail(S.gData.Vorlane, q,
+                      host::batchText({"SELECT [WH] FROM SysWH WITH (NOLOCK)", " WHERE [CO] = " + quoted(T.CO),
+                                       "   AND [Branch] = " + quoted(T.Branch), " ORDER BY [WH] "}),
+                      "SQL Error reading SysWH ", host::LogInfo, host::DirNone, [&](db::Query& rows) {
+                          for (rows.first(); !rows.eof(); rows.next()) warehouses_.push_back(rows.text("WH"));
+                      });
 }
 
 bool StockMaster::stkms_GetSourceData() {
     db::Query& q = S.gData.remQuery1;
-    try {
-        q.open(S.gData.RemoteDB.get(),
-               host::batchText({"SELECT * FROM STKMaster WITH (NOLOCK)", " WHERE [CO] = " + quoted(T.CO),
-                      "   AND [Branch] = " + quoted(T.Branch), "   AND [StockCode] = " + quoted(T.StockCode),
-                      " ORDER BY [StockType] DESC"}));
-    } catch (const std::exception& e) {
-        // A read that failed says nothing about whether head office has the item.
-        return failWith("[stkms_GetSourceData] - ERROR Reading STKMaster - " + itemTag(), e.what(), host::LogError,
-                        host::DirIn);
-    }
+    // A read that failed says nothing about whether head office has the item.
+    if (!readOrFail(S.gData.RemoteDB, q,
+                    host::batchText({"SELECT * FROM STKMaster WITH (NOLOCK)", " WHERE [CO] = " + quoted(T.CO),
+                                     "   AND [Branch] = " + quoted(T.Branch),
+                                     "   AND [StockCode] = " + quoted(T.StockCode), " ORDER BY [StockType] DESC"}),
+                    "[stkms_GetSourceData] - ERROR Reading STKMaster - " + itemTag(), host::LogError, host::DirIn))
+        return false;
     if (q.recordCount() == 0) {
         host::svr_WriteLog(S, "[" + T.TxTp + "] - Source Data not Found : " + T.StockCode + "/" + T.LinkCode,
                            host::LogError, host::DirIn);
@@ -172,13 +176,12 @@ bool StockMaster::stkms_GetSourceData() {
 bool StockMaster::stkms_Write_KitMaster() {
     kitRows_.clear();
     db::Query& q = S.gData.remQuery2;
-    try {
-        q.open(S.gData.RemoteDB.get(),
-               host::batchText({"SELECT * FROM STKKitMaster WITH (NOLOCK) ", " WHERE [CO] = " + quoted(T.CO),
-                      "   AND [Branch] = " + quoted(T.Branch), "   AND [StockCode] = " + quoted(T.StockCode)}));
-    } catch (const std::exception& e) {
-        return failWith("ERROR Reading STKKitMaster - " + itemTag(), e.what(), host::LogInfo, host::DirNone);
-    }
+    if (!readOrFail(
+            S.gData.RemoteDB, q,
+            host::batchText({"SELECT * FROM STKKitMaster WITH (NOLOCK) ", " WHERE [CO] = " + quoted(T.CO),
+                             "   AND [Branch] = " + quoted(T.Branch), "   AND [StockCode] = " + quoted(T.StockCode)}),
+            "ERROR Reading STKKitMaster - " + itemTag(), host::LogInfo, host::DirNone))
+        return false;
     // Head office without kit rows: the store keeps the ones it has.
     if (q.recordCount() == 0) return true;
     kitRows_.push_back("DELETE FROM STKKitMaster " + whereItem(T.CO, T.Branch));
@@ -191,15 +194,13 @@ bool StockMaster::stkms_Write_KitMaster() {
 bool StockMaster::stkms_Write_SplitCodes() {
     splitCodes_.clear();
     db::Query& q = S.gData.remQuery2;
-    try {
-        q.open(S.gData.RemoteDB.get(),
-               host::batchText({"SELECT * FROM STKMstSplitCodes WITH (NOLOCK) ", " WHERE [CO] = " + quoted(T.CO),
-                      "   AND [Branch] = " + quoted(T.Branch), "   AND [StockCode] = " + quoted(T.StockCode),
-                      "   AND [LinkCode] = " + quoted(T.LinkCode)}));
-    } catch (const std::exception& e) {
-        return failWith("[stkms_Write_SplitCodes] - ERROR Reading STKMstSplitCodes - " + itemTag(), e.what(),
-                        host::LogError, host::DirIn);
-    }
+    if (!readOrFail(
+            S.gData.RemoteDB, q,
+            host::batchText({"SELECT * FROM STKMstSplitCodes WITH (NOLOCK) ", " WHERE [CO] = " + quoted(T.CO),
+                             "   AND [Branch] = " + quoted(T.Branch), "   AND [StockCode] = " + quoted(T.StockCode),
+                             "   AND [LinkCode] = " + quoted(T.LinkCode)}),
+            "[stkms_Write_SplitCodes] - ERROR Reading STKMstSplitCodes - " + itemTag(), host::LogError, host::DirIn))
+        return false;
     // The split codes belong to the trigger's link code and are keyed by it.
     host::Upsert split(layouts::STKMstSplitCodes, {"CO", "Branch", "StockCode", "LinkCode", "SplitCode"});
     split.fix("CO", T.CO).fix("Branch", T.Branch).fix("StockCode", T.StockCode).fix("LinkCode", T.LinkCode);
@@ -210,14 +211,12 @@ bool StockMaster::stkms_Write_SplitCodes() {
 bool StockMaster::STKMS_RangeKitItems() {
     sizeRows_.clear();
     db::Query& q = S.gData.remQuery4;
-    try {
-        q.open(S.gData.RemoteDB.get(),
-               host::batchText({"SELECT * FROM STKMstSizes WITH (NOLOCK)", " WHERE [CO] = " + quoted(T.CO),
-                      "   AND [Branch] = " + quoted(T.Branch), "   AND [StockCode] = " + quoted(T.StockCode)}));
-    } catch (const std::exception& e) {
-        return failWith("[STKMS_RangeKitItems] - ERROR Reading STKMstSizes - " + itemTag(), e.what(),
-                        host::LogError, host::DirIn);
-    }
+    if (!readOrFail(
+            S.gData.RemoteDB, q,
+            host::batchText({"SELECT * FROM STKMstSizes WITH (NOLOCK)", " WHERE [CO] = " + quoted(T.CO),
+                             "   AND [Branch] = " + quoted(T.Branch), "   AND [StockCode] = " + quoted(T.StockCode)}),
+            "[STKMS_RangeKitItems] - ERROR Reading STKMstSizes - " + itemTag(), host::LogError, host::DirIn))
+        return false;
     if (q.recordCount() == 0) return true;
     // Sizes the store has counted stock in stay, whatever head office still lists.
     sizeRows_.push_back("DELETE FROM STKMstSizes " + whereItem(T.CO, T.Branch) + "\r\n   AND [Quantity] <> 0");
@@ -306,12 +305,11 @@ bool StockMaster::stkms_UpsertStockItem() {
 
 bool StockMaster::stolm_stkms_Find_TargetData() {
     db::Query& q = S.gData.vLoadQuery1;
-    try {
-        // The removal works on the login's company and stock branch: so does the look-up,
-        // so that it sees the rows the deletes would hit.
-        q.open(S.gData.Vorlane.get(), host::batchText({"SELECT [RecID], [StockCode] FROM STKMaster WITH (NOLOCK)",
-                                             whereItem(S.LoginCO, S.SHSTK), " ORDER BY [StockType] DESC"}));
-    } catch (const std::exception&) {
+    // The removal works on the login's company and stock branch: so does the look-up,
+    // so that it sees the rows the deletes would hit.
+    if (!host::readQuery(q, S.gData.Vorlane,
+                         host::batchText({"SELECT [RecID], [StockCode] FROM STKMaster WITH (NOLOCK)",
+                                          whereItem(S.LoginCO, S.SHSTK), " ORDER BY [StockType] DESC"}))) {
         host::svr_WriteLog(S, "[stolm_stkms_Find_TargetData] - ERROR Reading STKMaster - " + itemTag(),
                            host::LogError, host::DirIn);
         return false;
@@ -326,54 +324,49 @@ bool StockMaster::stolm_stkms_Find_TargetData() {
 
 bool StockMaster::stkms_CountTxan() {
     db::Query& q = S.gData.vLoadQuery1;
-    try {
-        for (const auto& [co, branch] : testedBranches()) {
-            q.open(S.gData.Vorlane.get(),
-                   host::batchText({"SELECT COUNT(*) AS TxanCnt FROM STKTxan WITH (NOLOCK)", whereItem(co, branch)}));
-            hasTxans_ = hasTxans_ || q.field("TxanCnt").asInteger() != 0;
+    for (const auto& [co, branch] : testedBranches()) {
+        const host::ReadStatus read = host::readQuery(
+            q, S.gData.Vorlane,
+            host::batchText({"SELECT COUNT(*) AS TxanCnt FROM STKTxan WITH (NOLOCK)", whereItem(co, branch)}),
+            [&](db::Query& count) { hasTxans_ = hasTxans_ || count.field("TxanCnt").asInteger() != 0; });
+        if (!read) {
+            host::svr_WriteLog(S, "SQL Error reading STKTXan \r" + read.message);
+            return false;
         }
-    } catch (const std::exception& e) {
-        host::svr_WriteLog(S, std::string("SQL Error reading STKTXan \r") + e.what());
-        return false;
     }
     return true;
 }
 
 bool StockMaster::stkms_GetOnhand() {
     db::Query& q = S.gData.vLoadQuery1;
-    try {
-        // The first branch that holds stock decides: totals of two branches could cancel out.
-        for (const auto& [co, branch] : testedBranches()) {
-            if (onHand_ != 0) break;
-            q.open(S.gData.Vorlane.get(), host::batchText({"SELECT SUM(Onhand) AS Onhand ",
-                                                           "  FROM STKBalance WITH (NOLOCK)", whereItem(co, branch)}));
-            onHand_ = q.field("Onhand").asFloat();
+    // The first branch that holds stock decides: totals of two branches could cancel out.
+    for (const auto& [co, branch] : testedBranches()) {
+        if (onHand_ != 0) break;
+        const host::ReadStatus read =
+            host::readQuery(q, S.gData.Vorlane,
+                            host::batchText({"SELECT SUM(Onhand) AS Onhand ", "  FROM STKBalance WITH (NOLOCK)",
+                                             whereItem(co, branch)}),
+                            [&](db::Query& sum) { onHand_ = sum.field("Onhand").asFloat(); });
+        if (!read) {
+            host::svr_WriteLog(S, "SQL Error reading STKBalance \r" + read.message);
+            return false;
         }
-    } catch (const std::exception& e) {
-        host::svr_WriteLog(S, std::string("SQL Error reading STKBalance \r") + e.what());
-        return false;
     }
     return true;
 }
 
 bool StockMaster::stolm_stkms_FindActiveKits() {
     db::Query& q = S.gData.vLoadQuery1;
-    try {
-        for (const auto& [co, branch] : testedBranches()) {
-            q.open(S.gData.Vorlane.get(),
-                   host::batchText({"SELECT COUNT(T0.StockCode) AS ActiveKitCnt",
-                                    "  FROM STKKITMaster T0 WITH (NOLOCK) ", " INNER JOIN STKMaster T1 WITH (NOLOCK) ",
-                                    "    ON T1.CO = T0.CO ", "   AND T1.Branch = T0.Branch ",
-                                    "   AND T1.StockCode = T0.KitStockCode ", " WHERE T0.CO = " + quoted(co),
-                                    "   AND T0.Branch = " + quoted(branch),
-                                    "   AND T0.KitStockCode = " + quoted(T.StockCode),
-                                    "   AND T1.Status = " + quoted("A")}));
-            activeKit_ = activeKit_ || q.field("ActiveKitCnt").asInteger() != 0;
-        }
-    } catch (const std::exception& e) {
-        host::sfg_SystemError(S, "999999", std::string("SQL Error on Table: STKKITMaster :-\r") + e.what(),
-                              host::QueryLibraryUnit, "stolm_stkms_FindActiveKits");
-        return false;
+    for (const auto& [co, branch] : testedBranches()) {
+        const host::ReadStatus read = host::readQueryReported(
+            S, host::tableReadReport("STKKITMaster", "stolm_stkms_FindActiveKits"), q, S.gData.Vorlane,
+            host::batchText({"SELECT COUNT(T0.StockCode) AS ActiveKitCnt", "  FROM STKKITMaster T0 WITH (NOLOCK) ",
+                             " INNER JOIN STKMaster T1 WITH (NOLOCK) ", "    ON T1.CO = T0.CO ",
+                             "   AND T1.Branch = T0.Branch ", "   AND T1.StockCode = T0.KitStockCode ",
+                             " WHERE T0.CO = " + quoted(co), "   AND T0.Branch = " + quoted(branch),
+                             "   AND T0.KitStockCode = " + quoted(T.StockCode), "   AND T1.Status = " + quoted("A")}),
+            [&](db::Query& count) { activeKit_ = activeKit_ || count.field("ActiveKitCnt").asInteger() != 0; });
+        if (!read) return false;
     }
     return true;
 }

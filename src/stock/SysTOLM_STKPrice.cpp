@@ -1,9 +1,8 @@
 #include "stock/SysTOLM_STKPrice.h"
 
-#include <exception>
-
 #include "host/AuditRow.h"
 #include "host/Log.h"
+#include "host/ReadQuery.h"
 #include "host/ReplaceRows.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
@@ -97,19 +96,17 @@ bool SellingPrice::stksp_GetSourceData() {
 
 bool SellingPrice::stksp_Find_TargetData() {
     db::Query& q = S.gData.vLoadQuery1;
-    try {
-        q.open(S.gData.Vorlane.get(), "SELECT [RecID], [Incl] FROM STKPrice WITH (NOLOCK) " +
-                                          replacement_.job().tables[0].where);
-        if (!q.eof()) {
-            oldPrice_ = q.field("Incl").asFloat();
+    const host::ReadStatus read = host::readQuery(
+        q, S.gData.Vorlane, "SELECT [RecID], [Incl] FROM STKPrice WITH (NOLOCK) " + replacement_.job().tables[0].where,
+        [&](db::Query& price) {
+            if (price.eof()) return;
+            oldPrice_ = price.field("Incl").asFloat();
             found_ = true;
-        }
-    } catch (const std::exception& e) {
-        host::svr_WriteLog(S, ReadError + std::string(e.what()));
-        T.ReturnMsg = ReadError + std::string(e.what());
-        return false;
-    }
-    return true;
+        });
+    if (read) return true;
+    host::svr_WriteLog(S, ReadError + read.message);
+    T.ReturnMsg = ReadError + read.message;
+    return false;
 }
 
 void SellingPrice::stksp_DeleteTargetData() {

@@ -4,6 +4,7 @@
 
 #include "host/DataModules.h"
 #include "host/Log.h"
+#include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "stock/Promotions.h"
@@ -58,10 +59,10 @@ bool PromoFileUpload::stkpdf_Process() {
 
 bool PromoFileUpload::stkpdf_GetSourceData() {
     db::Query& q = S.gData.vQuery1;
-    try {
-        q.open(S.gData.Vorlane.get(), "SELECT * FROM STKCprHdr WITH (NOLOCK)" + where_);
-    } catch (const std::exception& e) {
-        host::svr_WriteLog(S, "SQL ERROR - Reading remote STKCprHdr : " + cprNo_ + "\r" + e.what());
+    if (const host::ReadStatus read =
+            host::readQuery(q, S.gData.Vorlane, "SELECT * FROM STKCprHdr WITH (NOLOCK)" + where_);
+        !read) {
+        host::svr_WriteLog(S, "SQL ERROR - Reading remote STKCprHdr : " + cprNo_ + "\r" + read.message);
         return false;
     }
     if (q.eof()) {

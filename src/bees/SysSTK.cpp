@@ -8,7 +8,6 @@
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "host/Utilities.h"
-#include "platform/db/Error.h"
 #include "platform/os/Format.h"
 
 namespace bees {
@@ -29,7 +28,7 @@ std::string companyOf(host::Server& S, const std::string& xCO) { return os::trim
 void readReported(host::Server& S, const host::ReadReport& report, db::Query& q, const std::string& sql,
                   const host::TakeRows& take = {}) {
     const host::ReadStatus read = host::readQueryReported(S, report, q, S.gData.Vorlane, sql, take);
-    if (!read) throw db::Error(read.message);
+    if (!read) read.rethrow();
 }
 
 // The sums of the item's balance rows, on the query given.

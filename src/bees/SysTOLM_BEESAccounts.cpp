@@ -8,7 +8,6 @@
 #include "host/SqlBatch.h"
 #include "host/SysLoadData.h"
 #include "host/Utilities.h"
-#include "platform/db/Error.h"
 #include "platform/os/Format.h"
 
 namespace bees::accounts {
@@ -193,7 +192,7 @@ Json TAccounts::addressObj(db::Query& q, const std::string& account, const char*
                       host::quoted(account) + "\r\n   AND [" + flag + "] = " + host::quoted("Y");
     // The address's own failure path (its caller) names the address around the database's words.
     const host::ReadStatus read = host::readQuery(q, S.gData.Vorlane, sql);
-    if (!read) throw db::Error(read.message);
+    if (!read) read.rethrow();
     Json a = Json::object();
     if (q.eof()) return a;
     const std::string city = q.text("CityCode");

@@ -17,7 +17,7 @@ ReadStatus read(db::Query& q, const TakeRows& take, const Open& open) {
         return {};
     } catch (const std::exception& e) {
         q.close();
-        return {false, e.what()};
+        return {false, e.what(), std::current_exception()};
     }
 }
 

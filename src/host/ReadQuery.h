@@ -10,6 +10,7 @@
 // - What a caller reads from the rows while the read is still "its read" goes in `take`: a
 //   field that cannot be read there (a column the database lacks, a text that is no number)
 //   fails the read with the same status instead of leaving the routine as an exception.
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -23,8 +24,14 @@ struct DbLink;
 
 struct ReadStatus {
     bool ok = true;
-    std::string message;  // the database's words when the read failed
+    std::string message;       // the database's words when the read failed
+    std::exception_ptr error;  // the failure itself
     explicit operator bool() const { return ok; }
+    // Throws the failure as it was raised, its kind kept: for a caller whose own failure path
+    // is the exception (what its catcher learns of the database must not change on the way).
+    [[noreturn]] void rethrow() const {
+        std::rethrow_exception(error);
+    }
 };
 
 // Reads what the caller needs from the rows just opened.

@@ -8,7 +8,6 @@
 #include "host/SqlBatch.h"
 #include "host/SystemError.h"
 #include "host/Utilities.h"
-#include "platform/db/Error.h"
 #include "platform/os/Format.h"
 
 namespace host {
@@ -75,7 +74,7 @@ std::string debtorDescription(Server& S, const std::string& table, const std::st
                  [&](db::Query& q) { result = q.eof() ? std::string() : q.text("Description"); });
     if (read) return result;
     S.LastErrorText = "SQL Error on Table: " + table + ": \r" + read.message;
-    throw db::Error(read.message);
+    read.rethrow();
 }
 
 // A container or package of the login company into the work variables by `take`. None found

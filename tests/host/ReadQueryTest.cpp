@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "host/ReadQuery.h"
 #include "host/Server.h"
+#include "platform/db/Error.h"
 #include "support/TestSupport.h"
 
 using host::ReadStatus;
@@ -34,6 +36,7 @@ struct Case {
     std::function<void(db::Query&)> take;
     bool ok;
     std::string message;  // a part of the database's words; the whole of them when it starts with '='
+    bool fromDatabase = true;  // false: the failure is the caller's own exception
 };
 
 std::vector<Case> cases() {
@@ -45,6 +48,8 @@ std::vector<Case> cases() {
         {"a column the table lacks", "SELECT [Gone] FROM SysBranch", {}, false, "no such column: Gone"},
         {"a column the rows lack", "SELECT [Branch] FROM SysBranch", [](db::Query& rows) { rows.text("Gone"); }, false,
          "=Field 'Gone' not found"},
+        {"a failure of the caller's own", "SELECT [Branch] FROM SysBranch",
+         [](db::Query&) { throw std::out_of_range("branch list full"); }, false, "=branch list full", false},
         {"a text read as a number", "SELECT [Branch], 'abc' AS [Amount] FROM SysBranch",
          [](db::Query& rows) { rows.field("Amount").asFloat(); }, false, "='abc' is not a valid floating point value"},
     };
@@ -60,6 +65,15 @@ void expectStatus(const ReadStatus& read, const Case& c, const db::Query& q) {
         EXPECT_EQ(read.message, c.message.substr(1));
     } else {
         EXPECT_NE(read.message.find(c.message), std::string::npos) << read.message;
+    }
+    if (c.ok) return;
+    // A caller whose failure path is the exception gets the very one the read caught.
+    try {
+        read.rethrow();
+    } catch (const std::exception& e) {
+        EXPECT_EQ(e.what(), read.message);
+        EXPECT_EQ(dynamic_cast<const db::Error*>(&e) != nullptr, c.fromDatabase);
+        EXPECT_EQ(dynamic_cast<const std::out_of_range*>(&e) != nullptr, !c.fromDatabase);
     }
 }
 
@@ -81,6 +95,7 @@ TEST_P(ReadQuery, AFailureIsAStatusWithTheDatabasesWordsAndAClosedQuery) {
     EXPECT_FALSE(closed);
     EXPECT_EQ(closed.message, "Connection is closed");
     EXPECT_FALSE(q.active());
+    EXPECT_THROW(closed.rethrow(), db::Error);
 }
 
 // The reporting read raises the caller's report, the database's words after its text, only

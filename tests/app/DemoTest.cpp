@@ -221,7 +221,7 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
 
     // The BEES order of the known retailer became sales order 5001 with its delivery line; the
     // order of the unknown account was denied and left nothing.
-    EXPECT_EQ(testsupport::rowsOf(store, "SELECT DocNo, Account FROM ORDHeader WHERE DocOriginRef LIKE 'BEES-%'"),
+    EXPECT_EQ(testsupport::queryRows(store, "SELECT DocNo, Account FROM ORDHeader WHERE DocOriginRef LIKE 'BEES-%'"),
               "5001|TAVERN1|\n");
     EXPECT_EQ(testsupport::scalar(store, "SELECT COUNT(*) FROM ORDDetails WHERE DocNo = '5001'"), "2");
     EXPECT_EQ(testsupport::scalar(store, "SELECT SalesOrder FROM STKBalance WHERE StockCode = 'LAGER6'"), "24");
@@ -254,7 +254,7 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     EXPECT_EQ(invoice.at("orderId"), "BO-77120");
     EXPECT_EQ(invoice.at("channel"), "B2B_APP");
     EXPECT_EQ(invoice.at("vendor").at("orderNumber"), "4990");
-    EXPECT_EQ(testsupport::rowsOf(store, "SELECT Status, Text1 FROM SVRTrig WHERE TxTp = 'BEEODU' AND DocNo = '4990' "
+    EXPECT_EQ(testsupport::queryRows(store, "SELECT Status, Text1 FROM SVRTrig WHERE TxTp = 'BEEODU' AND DocNo = '4990' "
                                          "AND Account = 'BOTTLE3' AND CreateUser <> 'DEMO'"),
               "9|DEBSOR|\n");
     bees::Json update = bees::Json::parse(testsupport::scalar(
@@ -266,7 +266,7 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     // each warehouse; the hamper's coffee on a rate of its own gave it a custom rate and a
     // re-priced retail price; the size the store counted stock in stayed; tea with stock was
     // archived, jam without was deleted with its price.
-    auto storeRows = [&](const std::string& sql) { return testsupport::rowsOf(store, sql); };
+    auto storeRows = [&](const std::string& sql) { return testsupport::queryRows(store, sql); };
     EXPECT_EQ(storeRows("SELECT LinkCode, BeverageItem FROM STKMaster WHERE StockCode = 'MILK1L' ORDER BY LinkCode"),
               "|N|\nX6|N|\n");
     EXPECT_EQ(testsupport::scalar(store, "SELECT COUNT(*) FROM STKBalance WHERE StockCode = 'MILK1L'"), "3");
@@ -311,24 +311,24 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     // The global-mode store took head office's group-wide rows: the kit's components are
     // exactly head office's, its own price stayed, the pack size head office removed is gone.
     const std::filesystem::path globalStore = dir.path() / "demo" / "db" / "store-0202.db";
-    EXPECT_EQ(testsupport::rowsOf(globalStore, "SELECT KitStockCode FROM GSMKitMaster WHERE StockCode = 'KIT100' "
+    EXPECT_EQ(testsupport::queryRows(globalStore, "SELECT KitStockCode FROM GSMKitMaster WHERE StockCode = 'KIT100' "
                                                "ORDER BY KitStockCode"),
               "BOER01|\nROLL06|\nSAUC01|\n");
     EXPECT_EQ(testsupport::scalar(globalStore, "SELECT COUNT(*) FROM GSMMaster WHERE StockCode = 'KIT100'"), "2");
     EXPECT_EQ(testsupport::scalar(globalStore, "SELECT Excl FROM GSMPrice WHERE StockCode = 'KIT100' AND PriceCode = '02'"),
               "12.5");
-    EXPECT_EQ(testsupport::rowsOf(globalStore, "SELECT PackSize FROM GSMPack"), "P6|\n");
+    EXPECT_EQ(testsupport::queryRows(globalStore, "SELECT PackSize FROM GSMPack"), "P6|\n");
     // (the price download of the item ranged at the branch audits its own row)
     EXPECT_EQ(testsupport::scalar(globalStore, "SELECT COUNT(*) FROM SysAudit WHERE StockCode <> 'ICB200'"), "3");
 
     // Store 001's sale to branch 02 of company 02 became a goods-received voucher there, the
     // item branch 02 lacked ranged first (its stock row, price, barcode and balance).
-    EXPECT_EQ(testsupport::rowsOf(globalStore, "SELECT TxTp, GRVNo, Account, DocNo FROM STKGRVHead"),
+    EXPECT_EQ(testsupport::queryRows(globalStore, "SELECT TxTp, GRVNo, Account, DocNo FROM STKGRVHead"),
               "STKGRV|4101|01|IC-9001|\n");
-    EXPECT_EQ(testsupport::rowsOf(globalStore, "SELECT StockCode, Description1, RecvQty, RecvPrice FROM STKGRVDetl "
+    EXPECT_EQ(testsupport::queryRows(globalStore, "SELECT StockCode, Description1, RecvQty, RecvPrice FROM STKGRVDetl "
                                                "ORDER BY LineNo"),
               "ICA100|Rooibos Tea 100|6|23.33|\nICB200|Coffee Beans 1kg|2|60|\n");
-    EXPECT_EQ(testsupport::rowsOf(globalStore, "SELECT Serialno FROM STKGRVDSer"), "CB-0001|\n");
+    EXPECT_EQ(testsupport::queryRows(globalStore, "SELECT Serialno FROM STKGRVDSer"), "CB-0001|\n");
     for (const char* table : {"STKMaster", "STKPrice", "STKAltBarcodes", "STKBalance"})
         EXPECT_EQ(testsupport::scalar(globalStore, std::string("SELECT COUNT(*) FROM ") + table +
                                                        " WHERE StockCode = 'ICB200'"),
@@ -339,25 +339,25 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     // return to company 02 became a credit note parked at branch 02; the return to an unknown
     // supplier stayed at the store.
     const std::filesystem::path office = dir.path() / "demo" / "db" / "headoffice.db";
-    EXPECT_EQ(testsupport::rowsOf(office, "SELECT TxTp, GRVNo, Account, DetailLines FROM STKGRVHead WHERE Branch = '001' "
+    EXPECT_EQ(testsupport::queryRows(office, "SELECT TxTp, GRVNo, Account, DetailLines FROM STKGRVHead WHERE Branch = '001' "
                                           "ORDER BY TxTp"),
               "STKGRV|5001|HVD001|1|\nSTKRTD|5001|02|2|\n");
     EXPECT_EQ(testsupport::scalar(office, "SELECT COUNT(*) FROM STKGRVDetl WHERE Branch = '001'"), "3");
     EXPECT_EQ(testsupport::scalar(office, "SELECT COUNT(*) FROM STKGRVHChg WHERE Branch = '001'"), "1");
-    EXPECT_EQ(testsupport::rowsOf(office, "SELECT CO, Branch, Account, DocNo, Text1, Text2, StockCode, Status FROM SVRTrig "
+    EXPECT_EQ(testsupport::queryRows(office, "SELECT CO, Branch, Account, DocNo, Text1, Text2, StockCode, Status FROM SVRTrig "
                                           "WHERE TxTp = 'GSMCRN'"),
               "02|02|02|5001|01|001|STKRTD|9|\n");
-    EXPECT_EQ(testsupport::rowsOf(globalStore, "SELECT TxTp, DocNo, Account, Name, DrCr, DetailLines, TotalIncl, Profit "
+    EXPECT_EQ(testsupport::queryRows(globalStore, "SELECT TxTp, DocNo, Account, Name, DrCr, DetailLines, TotalIncl, Profit "
                                                "FROM POSParkHeader"),
               "ICOCRN|5001|01|Demo Retail Group|C|2|42|12.12|\n");
-    EXPECT_EQ(testsupport::rowsOf(globalStore, "SELECT StockCode, PriceExcl, LineTotalExcl, TotalCostExcl, Profit "
+    EXPECT_EQ(testsupport::queryRows(globalStore, "SELECT StockCode, PriceExcl, LineTotalExcl, TotalCostExcl, Profit "
                                                "FROM POSParkDetails ORDER BY LineNo"),
               "ICR300|8.6|34.4|24|10.4|\nICZ900|1.72|1.72|0|1.72|\n");
 
     // Store 001's balances, costs and statistics reached head office: sugar's two warehouses
     // changed today, the current period's daily costs and statistics.
     const std::filesystem::path hq = dir.path() / "demo" / "db" / "headoffice.db";
-    EXPECT_EQ(testsupport::rowsOf(hq, "SELECT Wh, OnHand FROM STKBalance WHERE Branch = '001' AND StockCode = 'SUGAR1' "
+    EXPECT_EQ(testsupport::queryRows(hq, "SELECT Wh, OnHand FROM STKBalance WHERE Branch = '001' AND StockCode = 'SUGAR1' "
                                       "ORDER BY Wh"),
               "BACK|6|\nMAIN|24|\n");
     EXPECT_EQ(testsupport::scalar(hq, "SELECT COUNT(*) FROM STKDailyCosts WHERE Branch = '001' AND Period = 1"), "2");
@@ -376,26 +376,26 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     // store's order and invoice at head office as the store holds them, head office's at the
     // store, the invoice open and unauthorised there.
     const auto orderLines = [](const std::filesystem::path& db, const char* no) {
-        return testsupport::rowsOf(db, std::string("SELECT COUNT(*), SUM(TotalExcl) FROM PUROrdDet WHERE OrderNo = ") + no);
+        return testsupport::queryRows(db, std::string("SELECT COUNT(*), SUM(TotalExcl) FROM PUROrdDet WHERE OrderNo = ") + no);
     };
     EXPECT_EQ(orderLines(hq, "3001"), "2|180|\n");
     EXPECT_EQ(testsupport::scalar(hq, "SELECT Notes FROM PUROrdHdr WHERE OrderNo = 3001"),
               "Deliver before 10:00, it's the back door");
     EXPECT_EQ(orderLines(store, "3002"), "3|300|\n");
     EXPECT_EQ(testsupport::scalar(store, "SELECT COUNT(*) FROM PUROrdHdr WHERE OrderNo = 3003"), "0");
-    EXPECT_EQ(testsupport::rowsOf(hq, "SELECT TxTp, Status, AuthUser, AmountIncl FROM DEBDocHdr WHERE DocNo = 'MI-501'"),
+    EXPECT_EQ(testsupport::queryRows(hq, "SELECT TxTp, Status, AuthUser, AmountIncl FROM DEBDocHdr WHERE DocNo = 'MI-501'"),
               "DEBMIN|A|MANAGER|575|\n");
     EXPECT_EQ(testsupport::scalar(hq, "SELECT COUNT(*) FROM DEBDocSplitGL WHERE DocNo = 'MI-501'"), "2");
     EXPECT_EQ(testsupport::scalar(hq, "SELECT COUNT(*) FROM DEBDocHdr WHERE DocNo = 'MC-502'"), "0");
-    EXPECT_EQ(testsupport::rowsOf(store, "SELECT TxTp, Status, AuthUser, AmountIncl FROM DEBDocHdr WHERE DocNo = 'MI-601'"),
+    EXPECT_EQ(testsupport::queryRows(store, "SELECT TxTp, Status, AuthUser, AmountIncl FROM DEBDocHdr WHERE DocNo = 'MI-601'"),
               "DEBMIN|O||230|\n");
     EXPECT_EQ(testsupport::scalar(store, "SELECT TxTp FROM DEBDocSplitGL WHERE DocNo = 'MI-601'"), "DEBMIN");
     // The manual credit notes each way: the store's as it holds it, head office's as the store's
     // own credit note, open and unauthorised.
-    EXPECT_EQ(testsupport::rowsOf(hq, "SELECT TxTp, Status, AuthUser, AmountIncl FROM DEBDocHdr WHERE DocNo = 'MC-503'"),
+    EXPECT_EQ(testsupport::queryRows(hq, "SELECT TxTp, Status, AuthUser, AmountIncl FROM DEBDocHdr WHERE DocNo = 'MC-503'"),
               "DEBMCR|A|MANAGER|92|\n");
     EXPECT_EQ(testsupport::scalar(hq, "SELECT COUNT(*) FROM DEBDocSplitGL WHERE DocNo = 'MC-503'"), "2");
-    EXPECT_EQ(testsupport::rowsOf(store, "SELECT TxTp, Status, AuthUser, AmountIncl FROM DEBDocHdr WHERE DocNo = 'MC-602'"),
+    EXPECT_EQ(testsupport::queryRows(store, "SELECT TxTp, Status, AuthUser, AmountIncl FROM DEBDocHdr WHERE DocNo = 'MC-602'"),
               "DEBMCR|O||57.5|\n");
     EXPECT_EQ(testsupport::scalar(store, "SELECT TxTp FROM DEBDocSplitGL WHERE DocNo = 'MC-602'"), "DEBMCR");
     const auto done = [&](const std::string& queue, const std::string& txtp) {

@@ -49,7 +49,7 @@ const Trig Create{.TxTp = "BEEIVA", .DocNo = "INV1", .Account = "D1", .Text1 = "
 const Trig Update{.TxTp = "BEEIVU", .DocNo = "INV1", .Account = "D1", .Text1 = "DEBINV"};
 
 std::string orderUpdates(BeesFixture& b) {
-    return testsupport::rowsOf(b.storeDb(), "SELECT Status, CO, Branch, Account, DocNo, Text1 FROM SVRTrig "
+    return testsupport::queryRows(b.storeDb(), "SELECT Status, CO, Branch, Account, DocNo, Text1 FROM SVRTrig "
                                             "WHERE TxTp = 'BEEODU' ORDER BY RecID");
 }
 

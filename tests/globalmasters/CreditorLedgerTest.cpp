@@ -7,7 +7,7 @@
 #include "support/TestSupport.h"
 #include "support/TriggerQueue.h"
 
-using testsupport::rowsOf;
+using testsupport::queryRows;
 using testsupport::rowsWhere;
 using testsupport::seed;
 using testsupport::ServerFixture;
@@ -189,10 +189,10 @@ TEST(CreditorLedger, NullsAtHeadOfficeArriveAsEmptyTextAndZero) {
     std::vector<TrigOutcome> out = runPass(f, {members[5], members[7]});
 
     EXPECT_EQ(out[0].Status, "9");
-    EXPECT_EQ(rowsOf(f.storeDb(), "SELECT Name, CRLimit, Exterm07, Telephone FROM CRDMaster"),
+    EXPECT_EQ(queryRows(f.storeDb(), "SELECT Name, CRLimit, Exterm07, Telephone FROM CRDMaster"),
               "|0|0|head's Telephone 1|\n");
     EXPECT_EQ(out[1].Status, "9");
-    EXPECT_EQ(rowsOf(f.storeDb(), "SELECT GLAccNo, Description, AllowJnls FROM GLGAccMaster"),
+    EXPECT_EQ(queryRows(f.storeDb(), "SELECT GLAccNo, Description, AllowJnls FROM GLGAccMaster"),
               "0||head's AllowJnls 1|\n");
 }
 

@@ -11,7 +11,7 @@
 #include "support/TriggerQueue.h"
 
 using namespace host;
-using testsupport::rowsOf;
+using testsupport::queryRows;
 using testsupport::rowsWhere;
 using testsupport::script;
 using testsupport::seed;
@@ -377,11 +377,11 @@ TEST(GlobalReference, CategoryRowsCarryEmptyAndZeroStatistics) {
         EXPECT_TRUE(handlers[level - 1](f.S()));
 
         const std::string stats = "ExtDate, Exttime, Itemcount, TotCostExcl, TotSalesExcl, TotRebates";
-        EXPECT_EQ(rowsOf(f.storeDb(), "SELECT " + stats + " FROM " + table), "||0|0|0|0|\n||0|0|0|0|\n||0|0|0|0|\n");
+        EXPECT_EQ(queryRows(f.storeDb(), "SELECT " + stats + " FROM " + table), "||0|0|0|0|\n||0|0|0|0|\n||0|0|0|0|\n");
         // Every other column is head office's.
         std::string own = "Category" + std::to_string(level) + ", Description, DTODate, DTOTime, DTOUser, DTOMacID";
-        EXPECT_EQ(rowsOf(f.storeDb(), "SELECT " + own + " FROM " + table + " ORDER BY RecID"),
-                  rowsOf(f.headDb(), "SELECT " + own + " FROM " + table + " ORDER BY RecID"));
+        EXPECT_EQ(queryRows(f.storeDb(), "SELECT " + own + " FROM " + table + " ORDER BY RecID"),
+                  queryRows(f.headDb(), "SELECT " + own + " FROM " + table + " ORDER BY RecID"));
     }
 }
 
@@ -461,7 +461,7 @@ TEST(GlobalReference, PackSizesAreReplacedOrRemovedOnePackSizeAtATime) {
         Process_Remote_Triggers(f.S());
 
         EXPECT_EQ(testsupport::triggerOutcome(f.headDb(), row).Status, c.status);
-        std::string p1 = rowsOf(f.storeDb(),
+        std::string p1 = queryRows(f.storeDb(),
                                 "SELECT Description, Units, DescPrefix, DescSuffix FROM GSMPack "
                                 "WHERE PackSize = 'P1' ORDER BY RecID");
         if (c.storeP1 == "head") {
@@ -471,7 +471,7 @@ TEST(GlobalReference, PackSizesAreReplacedOrRemovedOnePackSizeAtATime) {
         } else {
             EXPECT_EQ(p1, "");
         }
-        EXPECT_EQ(rowsOf(f.storeDb(), "SELECT PackSize FROM GSMPack WHERE PackSize <> 'P1'"), "P3|\n");
+        EXPECT_EQ(queryRows(f.storeDb(), "SELECT PackSize FROM GSMPack WHERE PackSize <> 'P1'"), "P3|\n");
     }
 }
 
@@ -489,7 +489,7 @@ TEST(GlobalReference, SuppliersAreReplacedForEveryLinkCodeOfTheStockCode) {
     setTrigger(f.S(), "STKASA");
 
     EXPECT_TRUE(globalmasters::gsmasa_Process(f.S()));
-    EXPECT_EQ(rowsOf(f.storeDb(), "SELECT StockCode, LinkCode, Account, Units FROM GSMAltSuppliers ORDER BY Account"),
+    EXPECT_EQ(queryRows(f.storeDb(), "SELECT StockCode, LinkCode, Account, Units FROM GSMAltSuppliers ORDER BY Account"),
               "SC1|LC1|HEAD-A|1.5|\nSC1|LC3|HEAD-B|2|\nSC2|LC1|OTHER|0|\n");
 }
 
@@ -503,17 +503,17 @@ TEST(GlobalReference, AlternateStockCodesReplaceOnlyTheSidesHeadOfficeHas) {
            "VALUES ('SC1', 'LC1', 'X1', 'L', 'old side 1'), ('Y1', 'L', 'SC1', 'LC1', 'old side 2')");
     f.connect();
     setTrigger(f.S(), "STKAST");
-    std::string before = rowsOf(f.storeDb(), sides);
+    std::string before = queryRows(f.storeDb(), sides);
 
     // Neither side at head office: nothing changes, and that is no failure.
     EXPECT_TRUE(globalmasters::gsmast_Process(f.S()));
-    EXPECT_EQ(rowsOf(f.storeDb(), sides), before);
+    EXPECT_EQ(queryRows(f.storeDb(), sides), before);
 
     script(f.headDb(),
            "INSERT INTO GSMAltStockCodes (StockCode, LinkCode, AltStockCode, AltLinkCode, Description1) "
            "VALUES ('Z1', 'L', 'SC1', 'LC1', 'head side 2')");
     EXPECT_TRUE(globalmasters::gsmast_Process(f.S()));
-    EXPECT_EQ(rowsOf(f.storeDb(), sides), "Z1|L|SC1|LC1|head side 2|\nSC1|LC1|X1|L|old side 1|\n");
+    EXPECT_EQ(queryRows(f.storeDb(), sides), "Z1|L|SC1|LC1|head side 2|\nSC1|LC1|X1|L|old side 1|\n");
 }
 
 TEST(GlobalReference, AnItemListHeadOfficeLacksOrTheStoreRefusesKeepsTheOldRows) {
@@ -522,7 +522,7 @@ TEST(GlobalReference, AnItemListHeadOfficeLacksOrTheStoreRefusesKeepsTheOldRows)
     script(f.storeDb(),
            "INSERT INTO GSMAltBarcodes (StockCode, LinkCode, BarCode) VALUES ('SC1', 'LC1', 'OLD-1'), "
            "('SC1', 'LC1', 'OLD-2'), ('SC1', 'LC2', 'OTHER')");
-    std::string before = rowsOf(f.storeDb(), barcodes);
+    std::string before = queryRows(f.storeDb(), barcodes);
     testsupport::prepareController(f);
     f.S().CompanyParams[65] = "G";
 
@@ -532,7 +532,7 @@ TEST(GlobalReference, AnItemListHeadOfficeLacksOrTheStoreRefusesKeepsTheOldRows)
     EXPECT_EQ(out.Status, "2");
     EXPECT_EQ(out.ReturnMsg, "[STKAB] - Source Data not FoundStockCode : SC1 - LinkCode : LC1");
     EXPECT_TRUE(f.view().logged("[STKAB] - Source Data not Found : SC1/LC1"));
-    EXPECT_EQ(rowsOf(f.storeDb(), barcodes), before);
+    EXPECT_EQ(queryRows(f.storeDb(), barcodes), before);
 
     script(f.headDb(),
            "INSERT INTO GSMAltBarcodes (StockCode, LinkCode, BarCode) VALUES ('SC1', 'LC1', 'NEW-1'), "
@@ -545,13 +545,13 @@ TEST(GlobalReference, AnItemListHeadOfficeLacksOrTheStoreRefusesKeepsTheOldRows)
     out = testsupport::triggerOutcome(f.headDb(), refused);
     EXPECT_EQ(out.Status, "2");
     EXPECT_EQ(out.ReturnMsg.rfind("barcode refused", 0), 0u) << out.ReturnMsg;
-    EXPECT_EQ(rowsOf(f.storeDb(), barcodes), before);
+    EXPECT_EQ(queryRows(f.storeDb(), barcodes), before);
 
     script(f.storeDb(), "DROP TRIGGER Refuse");
     long long replaced = testsupport::addTrigger(f.headDb(), itemTrigger("STKAB"));
     Process_Remote_Triggers(f.S());
     EXPECT_EQ(testsupport::triggerOutcome(f.headDb(), replaced).Status, "9");
-    EXPECT_EQ(rowsOf(f.storeDb(), barcodes), "SC1|LC1|NEW-1|\nSC1|LC1|NEW-2|\nSC1|LC2|OTHER|\n");
+    EXPECT_EQ(queryRows(f.storeDb(), barcodes), "SC1|LC1|NEW-1|\nSC1|LC1|NEW-2|\nSC1|LC2|OTHER|\n");
 }
 
 // The brands' failure text begins with the handler's message: a refused row puts the

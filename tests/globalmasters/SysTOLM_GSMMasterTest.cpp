@@ -13,7 +13,7 @@
 #include "support/TriggerQueue.h"
 
 using namespace host;
-using testsupport::rowsOf;
+using testsupport::queryRows;
 using testsupport::rowsWhere;
 using testsupport::script;
 using testsupport::seed;
@@ -34,7 +34,7 @@ const std::set<std::string> KeptLocal = {
 std::string itemTables(const fs::path& db) {
     std::string out;
     for (const char* t : {"GSMMaster", "GSMKitMaster", "GSMMstSplitCodes", "SysAudit"})
-        out += std::string(t) + ":\n" + rowsOf(db, std::string("SELECT * FROM ") + t + " ORDER BY RecID");
+        out += std::string(t) + ":\n" + queryRows(db, std::string("SELECT * FROM ") + t + " ORDER BY RecID");
     return out;
 }
 
@@ -143,8 +143,8 @@ TEST(GSMMaster, AnExistingItemKeepsItsLocalColumnsAndLosesDroppedComponents) {
     EXPECT_EQ(testsupport::cell(store, "RecID"), testsupport::cell(before, "RecID"));
     EXPECT_EQ(rowsWhere(f.storeDb(), "GSMKitMaster", " WHERE StockCode = 'KIT1'"),
               rowsWhere(f.headDb(), "GSMKitMaster", ""));
-    EXPECT_EQ(rowsOf(f.storeDb(), "SELECT KitStockCode FROM GSMKitMaster WHERE StockCode = 'KIT9'"), "KEPT|\n");
-    EXPECT_EQ(rowsOf(f.storeDb(), "SELECT Description1 FROM GSMMstSplitCodes WHERE SplitCode = 9"), "store only|\n");
+    EXPECT_EQ(queryRows(f.storeDb(), "SELECT KitStockCode FROM GSMKitMaster WHERE StockCode = 'KIT9'"), "KEPT|\n");
+    EXPECT_EQ(queryRows(f.storeDb(), "SELECT Description1 FROM GSMMstSplitCodes WHERE SplitCode = 9"), "store only|\n");
 }
 
 // Whatever part of the item cannot be read or written, nothing of it is: not the master

@@ -8,7 +8,7 @@
 #include "support/TriggerQueue.h"
 
 using namespace host;
-using testsupport::rowsOf;
+using testsupport::queryRows;
 using testsupport::script;
 using testsupport::ServerFixture;
 

@@ -14,7 +14,7 @@
 using namespace host;
 using testsupport::Backend;
 using testsupport::fileText;
-using testsupport::rowsOf;
+using testsupport::queryRows;
 using testsupport::script;
 using testsupport::ServerFixture;
 
@@ -63,7 +63,7 @@ protected:
         balances(f, 2500);
         f.connect();
     }
-    std::string head() { return rowsOf(f.headDb(), std::string(Cols) + "ORDER BY RecID"); }
+    std::string head() { return queryRows(f.headDb(), std::string(Cols) + "ORDER BY RecID"); }
     ServerFixture f;
 };
 
@@ -76,9 +76,9 @@ TEST_P(ChunkedTransferPaths, SendsEveryRowInChunksAndLogsEachFullChunk) {
     ASSERT_TRUE(transfer.run()) << f.S().LastErrorText;
     EXPECT_EQ(transfer.sent(), 2500u);
 
-    EXPECT_EQ(rowsOf(f.headDb(), std::string(Cols) + "WHERE Branch = '001' ORDER BY Qty"),
-              rowsOf(f.storeDb(), std::string(Cols) + "WHERE Branch = '001' ORDER BY Qty"));
-    EXPECT_EQ(rowsOf(f.headDb(), "SELECT Item FROM Bal WHERE Branch = '002'"), "KEPT|\n");
+    EXPECT_EQ(queryRows(f.headDb(), std::string(Cols) + "WHERE Branch = '001' ORDER BY Qty"),
+              queryRows(f.storeDb(), std::string(Cols) + "WHERE Branch = '001' ORDER BY Qty"));
+    EXPECT_EQ(queryRows(f.headDb(), "SELECT Item FROM Bal WHERE Branch = '002'"), "KEPT|\n");
     std::vector<std::string> progress;
     for (const std::string& line : f.view().log)
         if (line.find("Records Uploaded") != std::string::npos) progress.push_back(line);
@@ -112,7 +112,7 @@ TEST_P(ChunkedTransferPaths, AFailureInTheLastChunkLeavesNothingOfTheTransfer) {
     // The connection is usable and holds no transaction.
     f.S().SQLBatch = {"INSERT INTO Bal (CO, Branch, Item) VALUES ('01','003','NEXT') ;"};
     EXPECT_TRUE(f.S().gData.rem_ExecSQL(1));
-    EXPECT_EQ(rowsOf(f.headDb(), "SELECT Item FROM Bal WHERE Branch = '003'"), "NEXT|\n");
+    EXPECT_EQ(queryRows(f.headDb(), "SELECT Item FROM Bal WHERE Branch = '003'"), "NEXT|\n");
 }
 
 TOLM_ON_BOTH_BACKENDS(ChunkedTransferPaths);
@@ -123,7 +123,7 @@ protected:
         balances(f, 250);
         f.connect();
     }
-    std::string head() { return rowsOf(f.headDb(), std::string(Cols) + "ORDER BY RecID"); }
+    std::string head() { return queryRows(f.headDb(), std::string(Cols) + "ORDER BY RecID"); }
     ServerFixture f;
 };
 

@@ -13,7 +13,7 @@
 
 using namespace host;
 using testsupport::fileText;
-using testsupport::rowsOf;
+using testsupport::queryRows;
 using testsupport::script;
 using testsupport::ServerFixture;
 
@@ -217,7 +217,7 @@ protected:
         row = testsupport::addTrigger(f.storeDb(), trigger);
     }
 
-    std::string headRows() { return rowsOf(f.headDb(), "SELECT CO, Branch, Item, Qty FROM Balances ORDER BY RecID"); }
+    std::string headRows() { return queryRows(f.headDb(), "SELECT CO, Branch, Item, Qty FROM Balances ORDER BY RecID"); }
 
     ServerFixture f;
     long long row = 0;
@@ -315,7 +315,7 @@ protected:
         return j;
     }
 
-    std::string store(const std::string& sql) { return rowsOf(f.storeDb(), sql); }
+    std::string store(const std::string& sql) { return queryRows(f.storeDb(), sql); }
 
     ServerFixture f;
 };

@@ -49,7 +49,7 @@ struct Supplier {
     }
     std::string notes() { return scalar(store(), "SELECT COUNT(*) FROM POSParkHeader"); }
     std::string lines() {
-        return rows(store(), "POSParkDetails",
+        return writtenRows(store(), "POSParkDetails",
                     "LineNo, StockCode, Quantity, Price, PriceExcl, PriceIncl, LineTotal, LineTotalExcl, LineTotalIncl, "
                     "LineVAT, CostExcl, CostIncl, TotalCostExcl, TotalCostIncl, Profit");
     }
@@ -140,11 +140,11 @@ TEST(CreditNote, AReturnParksOnceAsACreditNoteWithTheLinesTaxOnTheLineTotal) {
     add("DocDiscVAT, DropSafe", "0");
     add("DispatchBranch", "");
     add("OnlineAccount", "N");
-    EXPECT_EQ(rows(s.store(), "POSParkHeader", columns, "Account = '01'"), expected + "\n");
+    EXPECT_EQ(writtenRows(s.store(), "POSParkHeader", columns, "Account = '01'"), expected + "\n");
     EXPECT_EQ(s.lines(),
               "1|A|4|10|8.6|10|40|34.4|40|5.6|5|5.75|20|23|14.4|\n"
               "2|B|1|2|1.72|2|2|1.72|2|0.28|0|0|0|0|1.72|\n");
-    EXPECT_EQ(rows(s.store(), "POSParkDetails", "CO, Branch, TxTp, DocNo, Account, VATCode, VATRate, VATIndicator, Wh, DrCr"),
+    EXPECT_EQ(writtenRows(s.store(), "POSParkDetails", "CO, Branch, TxTp, DocNo, Account, VATCode, VATRate, VATIndicator, Wh, DrCr"),
               "02|02|ICOCRN|7|01|S|15|I|WS|C|\n02|02|ICOCRN|7|01|S|15|I|WS|C|\n");
 
     out = s.receive();
@@ -218,6 +218,6 @@ TEST(CreditNote, AReturnUploadedByTheStoreParksAtTheSupplier) {
     s.supplier.start(s.headOffice);
     host::Process_Remote_Triggers(s.supplier.S());
 
-    EXPECT_EQ(rows(s.head(), "SVRTrig", "Status, ReturnMsg", "TxTp = 'GSMCRN'"), "9||\n");
-    EXPECT_EQ(rows(s.store(), "POSParkHeader", "CO, Branch, DocNo, Account, DetailLines, TotalIncl"), "02|02|7|01|2|42|\n");
+    EXPECT_EQ(writtenRows(s.head(), "SVRTrig", "Status, ReturnMsg", "TxTp = 'GSMCRN'"), "9||\n");
+    EXPECT_EQ(writtenRows(s.store(), "POSParkHeader", "CO, Branch, DocNo, Account, DetailLines, TotalIncl"), "02|02|7|01|2|42|\n");
 }

@@ -57,7 +57,7 @@ struct Store {
         return all;
     }
     std::string count(const char* table) { return scalar(head(), std::string("SELECT COUNT(*) FROM ") + table); }
-    std::string creditNotes() { return rows(head(), "SVRTrig", "CO, Branch, Account, DocNo, Text1, Text2, StockCode", "TxTp = 'GSMCRN'"); }
+    std::string creditNotes() { return writtenRows(head(), "SVRTrig", "CO, Branch, Account, DocNo, Text1, Text2, StockCode", "TxTp = 'GSMCRN'"); }
 };
 
 }  // namespace
@@ -128,7 +128,7 @@ TEST(GrvUpload, AReturnToTheGroupHandsTheSupplierACreditNoteTrigger) {
         EXPECT_EQ(s.voucher(s.head(), "STKRTD", "21"), s.voucher(s.store(), "STKRTD", "21"));
         EXPECT_EQ(s.creditNotes(), c.creditNotes);
         if (*c.creditNotes)
-            EXPECT_EQ(rows(s.head(), "SVRTrig", "Status, CreateDate, CreateUser", "TxTp = 'GSMCRN'"),
+            EXPECT_EQ(writtenRows(s.head(), "SVRTrig", "Status, CreateDate, CreateUser", "TxTp = 'GSMCRN'"),
                       "0|2026/03/14|ZODERO|\n");
     }
 }

@@ -1,14 +1,14 @@
 #include "icdocs/IcDocsKit.h"
 
-#include <stdexcept>
+#include <sstream>
 
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "host/TDocDetails.h"
 #include "host/TDocHeader.h"
+#include "platform/os/Format.h"
 
 namespace icdocstest {
-
 
 using testsupport::exec;
 
@@ -18,21 +18,9 @@ Site::Site(const std::string& co_, const std::string& branch_, testsupport::Back
 }
 
 void Site::start(Site& headOffice) {
-    host::Server& s = f.S();
-    if (!s.cData.ConnectDB_Common()) throw std::runtime_error("common: " + s.LastErrorText);
-    if (!s.gData.ConnectDB_VLX(f.connector(), f.dbFolder(), "store.db", "", ""))
-        throw std::runtime_error("store: " + s.LastErrorText);
-    if (!s.gData.ConnectDB_Remote(f.connector(), headOffice.f.dbFolder(), "head.db", "", ""))
-        throw std::runtime_error("head office: " + s.LastErrorText);
-    s.ServiceCO = co;
-    s.ServiceBranch = branch;
-    s.HQHost = "hqhost";
-    s.HQDBase = "hqdb";
-    s.VlxHost = "storehost" + branch;
-    s.VlxDBase = "storedb" + branch;
+    f.connectAsStoreOf(headOffice.f, co, branch);
     f.login(co, branch);
-    s.ProgramUser = "ZODERO";
-    s.VolumeSerialNo = "5A1B-77C2";
+    f.S().VolumeSerialNo = "5A1B-77C2";
 }
 
 void setParam(Site& site, const std::string& branch, int number, const std::string& value) {
@@ -97,9 +85,12 @@ void seedDebtor(Site& site, const std::string& account, const std::optional<std:
                                (interCompany ? ", " + host::quoted(*interCompany) : "") + ")");
 }
 
-std::string rows(const std::filesystem::path& db, const std::string& table, const std::string& columns,
-                 const std::string& where) {
-    return testsupport::rowsOf(db, "SELECT " + columns + " FROM " + table + " WHERE " + where + " ORDER BY RecID");
+std::string writtenRows(const std::filesystem::path& db, const std::string& table, const std::string& columns,
+                        const std::string& where) {
+    std::vector<std::string> names;
+    std::stringstream list(columns);
+    for (std::string name; std::getline(list, name, ',');) names.push_back(os::trim(name));
+    return testsupport::tableRows(db, table, where, names, testsupport::RowOrder::Written);
 }
 
 }  // namespace icdocstest

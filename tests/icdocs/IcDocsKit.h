@@ -43,8 +43,9 @@ void seedSale(Site& site, const SaleDoc& doc);
 void seedDebtor(Site& site, const std::string& account, const std::optional<std::string>& interCompany,
                 const std::string& group, const std::string& icCO = "", const std::string& icBranch = "");
 
-// The rows of a table a condition selects, the named columns only.
-std::string rows(const std::filesystem::path& db, const std::string& table, const std::string& columns,
-                 const std::string& where = "1 = 1");
+// The rows of a table a condition selects, the named columns only ("CO, Branch"), in the
+// order they were written.
+std::string writtenRows(const std::filesystem::path& db, const std::string& table, const std::string& columns,
+                        const std::string& where = "");
 
 }  // namespace icdocstest

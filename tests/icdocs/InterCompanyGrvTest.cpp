@@ -81,32 +81,32 @@ TEST(InterCompanyGrv, ASaleBecomesAVoucherAtTheBuyerWithTheMissingItemRanged) {
 
     ASSERT_EQ(out.Status, "9") << out.ReturnMsg;
     const auto head = g.seller.f.headDb(), store = g.buyer.f.storeDb();
-    EXPECT_EQ(rows(head, "SVRTrig", "CO, Branch, Account, DocNo, Text1, Text2, StockCode", "TxTp = 'GSMGRV'"),
+    EXPECT_EQ(writtenRows(head, "SVRTrig", "CO, Branch, Account, DocNo, Text1, Text2, StockCode", "TxTp = 'GSMGRV'"),
               "02|02|02|D1|01|001|POSASL|\n");
-    EXPECT_EQ(rows(store, "STKGRVHead", "CO, Branch, Account, TxTp, GRVNo, DocNo, DocType, TaxIndicator, WH, "
+    EXPECT_EQ(writtenRows(store, "STKGRVHead", "CO, Branch, Account, TxTp, GRVNo, DocNo, DocType, TaxIndicator, WH, "
                                         "Creditorpost, GRVStatus, DetailLines"),
               "02|02|01|STKGRV|101|D1|T|I|WG|N|O|4|\n");
     // A: 2 + 3 + 5 at 11.51 inclusive each line unit; B: the ranged row's description.
-    EXPECT_EQ(rows(store, "STKGRVDetl", "LineNo, StockCode, Description1, RecvQty, RecvPrice, RecvTotal, InvPrice, "
+    EXPECT_EQ(writtenRows(store, "STKGRVDetl", "LineNo, StockCode, Description1, RecvQty, RecvPrice, RecvTotal, InvPrice, "
                                         "InvTotal, Recvnnet, LinkQty, Wh, TaxRate"),
               "1|A|Own A|10|11.51|115.1|11.51|115.1|115.1|10|WG|15|\n"
               "2|B|Global B|1|11.51|11.51|11.51|11.51|11.51|1|WG|15|\n");
-    EXPECT_EQ(rows(store, "STKGRVDSer", "TxTp, GRVNo, LineNo, StockCode, Serialno"),
+    EXPECT_EQ(writtenRows(store, "STKGRVDSer", "TxTp, GRVNo, LineNo, StockCode, Serialno"),
               "STKGRV|101|1|A|SN1|\nSTKGRV|101|1|A|SN2|\n");
-    EXPECT_EQ(rows(store, "STKGRVHSupp", "TxTp, GRVNo, Supplier, Name, DocNo"), "STKGRV|101|01|Company 01|D1|\n");
-    EXPECT_EQ(rows(store, "STKGLog", "GRVNo, DocType, RecvUser, RecvMacID, GRVType, TxTp"),
+    EXPECT_EQ(writtenRows(store, "STKGRVHSupp", "TxTp, GRVNo, Supplier, Name, DocNo"), "STKGRV|101|01|Company 01|D1|\n");
+    EXPECT_EQ(writtenRows(store, "STKGLog", "GRVNo, DocType, RecvUser, RecvMacID, GRVType, TxTp"),
               "101|T|ZODERO|5A1B-77C2|G|STKGRV|\n");
 
     // B is ranged at the buyer in both databases, with its price, barcodes and balance.
     for (const auto& db : {head, store}) {
-        EXPECT_EQ(rows(db, "STKMaster", "CO, Branch, Description1, Status", "StockCode = 'B'"), "02|02|Global B|A|\n");
-        EXPECT_EQ(rows(db, "STKPrice", "CO, Branch, PriceCode, Excl, Pricerule", "StockCode = 'B'"), "02|02|R1|10|R1|\n");
-        EXPECT_EQ(rows(db, "STKAltBarcodes", "BarCode", "StockCode = 'B'"), "BC1|\nBC2|\n");
-        EXPECT_EQ(rows(db, "STKBalance", "CO, Branch, Wh, OnHand", "StockCode = 'B'"), "02|02|W9|0|\n");
+        EXPECT_EQ(writtenRows(db, "STKMaster", "CO, Branch, Description1, Status", "StockCode = 'B'"), "02|02|Global B|A|\n");
+        EXPECT_EQ(writtenRows(db, "STKPrice", "CO, Branch, PriceCode, Excl, Pricerule", "StockCode = 'B'"), "02|02|R1|10|R1|\n");
+        EXPECT_EQ(writtenRows(db, "STKAltBarcodes", "BarCode", "StockCode = 'B'"), "BC1|\nBC2|\n");
+        EXPECT_EQ(writtenRows(db, "STKBalance", "CO, Branch, Wh, OnHand", "StockCode = 'B'"), "02|02|W9|0|\n");
     }
-    EXPECT_EQ(rows(head, "SVRTrig", "CO, Branch, TxTp, StockCode, PriceCode, Text1", "TxTp LIKE 'STK%'"),
+    EXPECT_EQ(writtenRows(head, "SVRTrig", "CO, Branch, TxTp, StockCode, PriceCode, Text1", "TxTp LIKE 'STK%'"),
               "02|02|STKABC|B||BC1|\n02|02|STKABC|B||BC2|\n02|02|STKSPA|B|R1||\n");
-    EXPECT_EQ(rows(head, "SysAudit", "CO, Branch, FormCode, StockCode, NewText"),
+    EXPECT_EQ(writtenRows(head, "SysAudit", "CO, Branch, FormCode, StockCode, NewText"),
               "02|02|GSMSPA|B|Range Price to Branch : 02|\n02|02|GSMABC|B|Range Alt. Barcodes to Branch : 02|\n"
               "02|02|GSMRGA|B|Range to Branch : 02|\n");
 
@@ -130,10 +130,10 @@ TEST(InterCompanyGrv, RangingKeepsWhatTheBranchAlreadyHolds) {
 
     ASSERT_EQ(out.Status, "9") << out.ReturnMsg;
     const auto store = g.buyer.f.storeDb();
-    EXPECT_EQ(rows(store, "STKPrice", "Excl", "StockCode = 'B'"), "99|\n");
-    EXPECT_EQ(rows(store, "STKBalance", "OnHand, AP", "StockCode = 'B'"), "7|0|\n");
-    EXPECT_EQ(rows(store, "STKGRVHead", "TxTp, GRVNo"), "STKRTD|501|\n");
-    EXPECT_EQ(rows(store, "STKGLog", "GRVType"), "R|\n");
+    EXPECT_EQ(writtenRows(store, "STKPrice", "Excl", "StockCode = 'B'"), "99|\n");
+    EXPECT_EQ(writtenRows(store, "STKBalance", "OnHand, AP", "StockCode = 'B'"), "7|0|\n");
+    EXPECT_EQ(writtenRows(store, "STKGRVHead", "TxTp, GRVNo"), "STKRTD|501|\n");
+    EXPECT_EQ(writtenRows(store, "STKGLog", "GRVType"), "R|\n");
 }
 
 TEST(InterCompanyGrv, WhatStopsAVoucher) {

@@ -84,24 +84,24 @@ TEST_P(ManualDoc, ADownloadBecomesAnOpenDocumentOfTheStoresType) {
         EXPECT_EQ(out.Status, "9") << out.ReturnMsg;
 
         const std::string store = copy.targetTxTp();
-        EXPECT_EQ(testsupport::rowsOf(copy.target(), "SELECT TxTp, Status, DTODate, DTOTime, AuthDate, AuthTime, "
+        EXPECT_EQ(testsupport::queryRows(copy.target(), "SELECT TxTp, Status, DTODate, DTOTime, AuthDate, AuthTime, "
                                                      "AuthUser, AuthMacID FROM DEBDocHdr"),
                   store + "|O|2026/03/14|10:30:00|||||\n");
         const char* kept = "DocNo, Account, MainAccount, SourceBranch, TranDate, DocumentRef, DocumentDate, PayDueDate, "
                            "Reference, Details, VATIndicator, VATCode, VATRate, AmountExcl, AmountIncl, AmountVAT, "
                            "Discount, DiscountVAT, DiscountVATRate, Allocated, Notes, DTOUser, DTOMacID, GLSplitNo";
-        EXPECT_EQ(testsupport::rowsOf(copy.target(), std::string("SELECT ") + kept + " FROM DEBDocHdr"),
-                  testsupport::rowsOf(copy.source(), std::string("SELECT ") + kept + " FROM DEBDocHdr"));
+        EXPECT_EQ(testsupport::queryRows(copy.target(), std::string("SELECT ") + kept + " FROM DEBDocHdr"),
+                  testsupport::queryRows(copy.source(), std::string("SELECT ") + kept + " FROM DEBDocHdr"));
         const char* split = "CO, Branch, DocNo, Account, GLSplitNo, GLAccNo, GLSubAccNo, GLAccDesc, VATAmount, "
                             "SourceBranch, Details, AmountExcl, AmountIncl, VATCode";
-        EXPECT_EQ(testsupport::rowsOf(copy.target(), std::string("SELECT ") + split + " FROM DEBDocSplitGL ORDER BY GLSplitNo"),
-                  testsupport::rowsOf(copy.source(), std::string("SELECT ") + split + " FROM DEBDocSplitGL ORDER BY GLSplitNo"));
+        EXPECT_EQ(testsupport::queryRows(copy.target(), std::string("SELECT ") + split + " FROM DEBDocSplitGL ORDER BY GLSplitNo"),
+                  testsupport::queryRows(copy.source(), std::string("SELECT ") + split + " FROM DEBDocSplitGL ORDER BY GLSplitNo"));
         EXPECT_EQ(scalar(copy.target(), "SELECT COUNT(*) FROM DEBDocSplitGL WHERE TxTp = '" + store + "'"), "3");
 
         // A repeat finds the store's copy and leaves it alone.
         testsupport::exec(copy.target(), "UPDATE DEBDocHdr SET Status = 'P'");
         EXPECT_EQ(copy.run().Status, "9");
-        EXPECT_EQ(testsupport::rowsOf(copy.target(), "SELECT COUNT(*), Status FROM DEBDocHdr"), "1|P|\n");
+        EXPECT_EQ(testsupport::queryRows(copy.target(), "SELECT COUNT(*), Status FROM DEBDocHdr"), "1|P|\n");
         EXPECT_EQ(scalar(copy.target(), "SELECT COUNT(*) FROM DEBDocSplitGL"), "3");
     }
 }

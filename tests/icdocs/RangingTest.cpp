@@ -57,14 +57,14 @@ TEST(Ranging, AParentCodeRangesEveryRowOfItsCodeByUnits) {
     ASSERT_TRUE(b.range(1, "P1")) << b.site.S().gicrg_ErrorText;
 
     for (const auto& db : {b.head(), b.store()}) {
-        EXPECT_EQ(rows(db, "STKMaster", "LinkCode, StockType, Description1"),
+        EXPECT_EQ(writtenRows(db, "STKMaster", "LinkCode, StockType, Description1"),
                   "|P|Global P1|\nL2|N|Global P1L2|\nL6|N|Global P1L6|\n");
         // A price rule is text in the price table: head office's blank stays blank, not 0.
-        EXPECT_EQ(rows(db, "STKPrice", "LinkCode, Excl, Pricerule"), "L2|20||\nL6|60||\n");
-        EXPECT_EQ(rows(db, "STKAltBarcodes", "BarCode"), "BCL2|\nBCL6|\n");
-        EXPECT_EQ(rows(db, "STKBalance", "StockCode, Wh"), "P1|W9|\n");
+        EXPECT_EQ(writtenRows(db, "STKPrice", "LinkCode, Excl, Pricerule"), "L2|20||\nL6|60||\n");
+        EXPECT_EQ(writtenRows(db, "STKAltBarcodes", "BarCode"), "BCL2|\nBCL6|\n");
+        EXPECT_EQ(writtenRows(db, "STKBalance", "StockCode, Wh"), "P1|W9|\n");
     }
-    EXPECT_EQ(rows(b.head(), "SVRTrig", "TxTp, LinkCode", "TxTp = 'STKSPA'"), "STKSPA|L2|\nSTKSPA|L6|\n");
+    EXPECT_EQ(writtenRows(b.head(), "SVRTrig", "TxTp, LinkCode", "TxTp = 'STKSPA'"), "STKSPA|L2|\nSTKSPA|L6|\n");
     EXPECT_EQ(scalar(b.head(), "SELECT COUNT(*) FROM SysAudit WHERE FormCode = 'GSMRGA' AND StockCode = 'P1' AND "
                                "LinkCode = '' AND Description1 = 'Global P1'"),
               "3");
@@ -82,8 +82,8 @@ TEST(Ranging, ARangeUpdateFollowsTheGlobalMasterAndQueuesNoTriggers) {
     ASSERT_TRUE(b.range(2, "N1")) << b.site.S().gicrg_ErrorText;
 
     for (const auto& db : {b.head(), b.store()})
-        EXPECT_EQ(rows(db, "STKMaster", "Description1, Status"), "Renamed|X|\n");
-    EXPECT_EQ(rows(b.store(), "STKMaster", "AvgCostExcl"), "3|\n");  // the branch keeps its costs
+        EXPECT_EQ(writtenRows(db, "STKMaster", "Description1, Status"), "Renamed|X|\n");
+    EXPECT_EQ(writtenRows(b.store(), "STKMaster", "AvgCostExcl"), "3|\n");  // the branch keeps its costs
     EXPECT_EQ(scalar(b.head(), "SELECT COUNT(*) FROM SVRTrig"), "0");
     EXPECT_EQ(scalar(b.head(), "SELECT COUNT(*) FROM SysAudit WHERE FormCode = 'GSMRGU'"), "1");
 
@@ -93,7 +93,7 @@ TEST(Ranging, ARangeUpdateFollowsTheGlobalMasterAndQueuesNoTriggers) {
                    "('02', '02', 'N1', 'L1', 'Old')");
     exec(b.head(), "UPDATE GSMMaster SET Description1 = 'Again'");
     ASSERT_TRUE(b.range(2, "N1", "L1")) << b.site.S().gicrg_ErrorText;
-    EXPECT_EQ(rows(b.head(), "STKMaster", "LinkCode, Description1"), "|Renamed|\nL1|Again|\n");
+    EXPECT_EQ(writtenRows(b.head(), "STKMaster", "LinkCode, Description1"), "|Renamed|\nL1|Again|\n");
 
     // An item head office does not hold at the branch: nothing to update.
     globalItem(b.head(), "N2", "", "N", 1);
@@ -122,14 +122,14 @@ TEST(Ranging, AKitBringsItsComponentsAndSplitCodes) {
     ASSERT_TRUE(b.range(1, "K1")) << b.site.S().gicrg_ErrorText;
 
     for (const auto& db : {b.head(), b.store()}) {
-        EXPECT_EQ(rows(db, "STKKitMaster",
+        EXPECT_EQ(writtenRows(db, "STKKitMaster",
                        "CO, Branch, StockCode, KitStockCode, KitLinkCode, KitQty, KitLinkQty, KitUnits"),
                   "02|02|K1|C1||2.5|1|3|\n02|02|K1|C2|L1|1|0.5|1|\n");
-        EXPECT_EQ(rows(db, "STKMstSplitCodes",
+        EXPECT_EQ(writtenRows(db, "STKMstSplitCodes",
                        "CO, Branch, StockCode, LinkCode, SplitCode, Description1, Units, PriceExcl"),
                   "02|02|K1||1|Half|2|4.5|\n02|02|K1||2|Quarter|4|2.25|\n");
     }
-    EXPECT_EQ(rows(b.store(), "STKKitMaster", "KitStockCode, KitFixedCost, KitWaste"), "C1|N|5|\nC2|||\n");
+    EXPECT_EQ(writtenRows(b.store(), "STKKitMaster", "KitStockCode, KitFixedCost, KitWaste"), "C1|N|5|\nC2|||\n");
 }
 
 // A read that breaks stops the ranging with its text before anything is written.
@@ -247,11 +247,11 @@ TEST(DeRanging, MarksOrDeletesByStockAndHistory) {
 
         ASSERT_TRUE(r.deRange()) << r.b.site.S().gicrg_ErrorText;
 
-        EXPECT_EQ(rows(r.b.head(), "STKMaster", "LinkCode, Status", "Branch = '02'"), c.statuses);
+        EXPECT_EQ(writtenRows(r.b.head(), "STKMaster", "LinkCode, Status", "Branch = '02'"), c.statuses);
         EXPECT_EQ(r.atBranch(), c.counts);
-        EXPECT_EQ(rows(r.b.head(), "SVRTrig", "Status, CO, Branch, TxTp, StockCode, LinkCode, Description1, PriceCode, Text1"),
+        EXPECT_EQ(writtenRows(r.b.head(), "SVRTrig", "Status, CO, Branch, TxTp, StockCode, LinkCode, Description1, PriceCode, Text1"),
                   "0|02|02|STKMSD|N1|||||\n");
-        EXPECT_EQ(rows(r.b.head(), "SysAudit", "CO, Branch, ModCode, FormCode, StockCode, FieldName, NewText"),
+        EXPECT_EQ(writtenRows(r.b.head(), "SysAudit", "CO, Branch, ModCode, FormCode, StockCode, FieldName, NewText"),
                   "02|02|GSM|GSMRGD|N1|RANGE|De-Range from Branch : 02|\n");
         EXPECT_EQ(testsupport::rowsWhere(r.b.head(), "STKMaster", " WHERE Branch = '03'"), other);
         EXPECT_EQ(r.everything(r.b.store()), store);

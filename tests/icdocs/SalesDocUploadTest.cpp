@@ -46,10 +46,10 @@ TEST(SalesDocUpload, TheWholeDocumentReachesHeadOfficeAsStored) {
     EXPECT_EQ(out.Status, "9");
     EXPECT_EQ(out.ReturnMsg, "Processed Successfully.");
     for (const auto& [table, columns] : DocParts)
-        EXPECT_EQ(rows(store.f.headDb(), table, columns), rows(store.f.storeDb(), table, columns)) << table;
+        EXPECT_EQ(writtenRows(store.f.headDb(), table, columns), writtenRows(store.f.storeDb(), table, columns)) << table;
     EXPECT_EQ(scalar(store.f.headDb(), "SELECT COUNT(*) FROM DOCDetails"), "3");
     EXPECT_EQ(scalar(store.f.headDb(), "SELECT COUNT(*) FROM DOCSerials"), "2");
-    EXPECT_EQ(rows(store.f.headDb(), "DOCHeader", "ServerStatus, ServerDate, ServerTime"), "|||\n");
+    EXPECT_EQ(writtenRows(store.f.headDb(), "DOCHeader", "ServerStatus, ServerDate, ServerTime"), "|||\n");
     EXPECT_EQ(scalar(store.f.headDb(), "SELECT COUNT(*) FROM SVRTrig"), "0");
 }
 
@@ -93,7 +93,7 @@ TEST(SalesDocUpload, RoutingFollowsTheDebtor) {
 
         EXPECT_EQ(out.Status, c.status);
         EXPECT_EQ(out.ReturnMsg, c.message);
-        EXPECT_EQ(rows(store.f.headDb(), "SVRTrig", RouteColumns), c.routed);
+        EXPECT_EQ(writtenRows(store.f.headDb(), "SVRTrig", RouteColumns), c.routed);
         // The document reached head office either way: a later run only routes it.
         EXPECT_EQ(scalar(store.f.headDb(), "SELECT COUNT(*) FROM DOCDetails"), "3");
     }
@@ -122,7 +122,7 @@ TEST(SalesDocUpload, ARefusedLineLeavesNothingAndARerunWritesAllOfIt) {
     EXPECT_EQ(out.Status, "9");
     EXPECT_EQ(scalar(store.f.headDb(), "SELECT COUNT(*) FROM DOCDetails"), "3");
     EXPECT_EQ(scalar(store.f.headDb(), "SELECT COUNT(*) FROM DOCSerials"), "2");
-    EXPECT_EQ(rows(store.f.headDb(), "SVRTrig", "CO, Branch, TxTp"), "02|003|GSMGRV|\n");
+    EXPECT_EQ(writtenRows(store.f.headDb(), "SVRTrig", "CO, Branch, TxTp"), "02|003|GSMGRV|\n");
 
     // A document already at head office is routed again, not written again.
     long long again = queueSale(store, doc);

@@ -126,7 +126,7 @@ TEST(LoyaltyMasters, EachMasterRefreshesTheStoreFromHeadOffice) {
         for (const auto& [store, head] : m.tables) {
             std::string mine = "NOT (" + m.storeOther + ")";
             auto columns = copied(f.storeDb(), store, m);
-            EXPECT_EQ(rowsOf(f.storeDb(), store, mine, columns), rowsOf(f.headDb(), head, "", columns)) << store;
+            EXPECT_EQ(tableRows(f.storeDb(), store, mine, columns), tableRows(f.headDb(), head, "", columns)) << store;
             std::string n = std::to_string(headRows(head));
             EXPECT_EQ(count(f.storeDb(), store, mine), n) << store;
             EXPECT_EQ(count(f.storeDb(), store, "CO = '" + m.companyWritten + "' AND " + mine), n) << store;
@@ -141,7 +141,7 @@ TEST(LoyaltyMasters, NoHeadOfficeRowsFailsAndKeepsTheStoreRowsButEmptyProgressLe
     for (const Master& m : masters()) seedStore(f, m);
     testsupport::prepareController(f);
     std::map<std::string, std::string> before;
-    for (const Master& m : masters()) before[m.txTp] = rowsOf(f.storeDb(), m.tables[0].first);
+    for (const Master& m : masters()) before[m.txTp] = tableRows(f.storeDb(), m.tables[0].first);
     std::vector<long long> rows = queue(f);
 
     host::Process_Remote_Triggers(f.S());
@@ -156,7 +156,7 @@ TEST(LoyaltyMasters, NoHeadOfficeRowsFailsAndKeepsTheStoreRowsButEmptyProgressLe
         } else {
             EXPECT_EQ(out.Status, "2");
             EXPECT_EQ(out.ReturnMsg, m.emptyMessage);
-            EXPECT_EQ(rowsOf(f.storeDb(), m.tables[0].first), before[m.txTp]);
+            EXPECT_EQ(tableRows(f.storeDb(), m.tables[0].first), before[m.txTp]);
         }
     }
 }
@@ -171,7 +171,7 @@ TEST(LoyaltyMasters, ARefusedRowKeepsTheStoresOldRows) {
     testsupport::prepareController(f);
     std::map<std::string, std::string> before;
     for (const Master& m : masters())
-        for (const auto& [store, head] : m.tables) before[store] = rowsOf(f.storeDb(), store);
+        for (const auto& [store, head] : m.tables) before[store] = tableRows(f.storeDb(), store);
     std::vector<long long> rows = queue(f);
 
     host::Process_Remote_Triggers(f.S());
@@ -182,7 +182,7 @@ TEST(LoyaltyMasters, ARefusedRowKeepsTheStoresOldRows) {
         testsupport::TrigOutcome out = testsupport::triggerOutcome(f.headDb(), rows[i]);
         EXPECT_EQ(out.Status, "2");
         EXPECT_EQ(out.ReturnMsg, m.failurePrefix + "[" + m.txTp + "] - Failed to add data");
-        for (const auto& [store, head] : m.tables) EXPECT_EQ(rowsOf(f.storeDb(), store), before[store]) << store;
+        for (const auto& [store, head] : m.tables) EXPECT_EQ(tableRows(f.storeDb(), store), before[store]) << store;
     }
     EXPECT_EQ(f.view().reports.size(), masters().size());
 }
@@ -193,7 +193,7 @@ TEST(LoyaltyMasters, AFailedHeadOfficeReadSaysSoAndKeepsTheStoreRows) {
     seedStore(f, m);
     script(f.headDb(), "DROP TABLE GSMVIPCardTypes");
     testsupport::prepareController(f);
-    std::string before = rowsOf(f.storeDb(), "POSVIPCardTypes");
+    std::string before = tableRows(f.storeDb(), "POSVIPCardTypes");
     long long row = testsupport::addTrigger(f.headDb(), {.TxTp = "GSMVCT", .StockCode = "SC1"});
 
     host::Process_Remote_Triggers(f.S());
@@ -202,7 +202,7 @@ TEST(LoyaltyMasters, AFailedHeadOfficeReadSaysSoAndKeepsTheStoreRows) {
     EXPECT_EQ(out.Status, "2");
     EXPECT_EQ(out.ReturnMsg.rfind("VIP CardType Download FAILED: SQL Error Reading : GSMVIPCardTypes\r", 0), 0u);
     EXPECT_NE(out.ReturnMsg.find("no such table"), std::string::npos);
-    EXPECT_EQ(rowsOf(f.storeDb(), "POSVIPCardTypes"), before);
+    EXPECT_EQ(tableRows(f.storeDb(), "POSVIPCardTypes"), before);
 }
 
 TEST(LoyaltyMasters, ProgressLevelsAreCutToTheStoreWidthsAndStampedHere) {
@@ -218,11 +218,11 @@ TEST(LoyaltyMasters, ProgressLevelsAreCutToTheStoreWidthsAndStampedHere) {
 
     EXPECT_TRUE(loyalty::gsmvpl_Process_ProgressLevels(f.S()));
     for (const char* table : {"POSVIPProgress", "POSVIPProgressSub"}) {
-        EXPECT_EQ(rowsOf(f.storeDb(), table, "", {"CO", "Description", "DTODate", "DTOTime", "DTOUser", "DTOMacID"}),
+        EXPECT_EQ(tableRows(f.storeDb(), table, "", {"CO", "Description", "DTODate", "DTOTime", "DTOUser", "DTOMacID"}),
                   "01|" + std::string(50, 'd') + "|2026/03/14|10:30:00|ZODERO|TESTPC|\n")
             << table;
     }
-    EXPECT_EQ(rowsOf(f.storeDb(), "POSVIPProgress", "", {"Code"}), "L1|\n");
+    EXPECT_EQ(tableRows(f.storeDb(), "POSVIPProgress", "", {"Code"}), "L1|\n");
 }
 
 TEST(LoyaltyMasters, ARewardWithoutDetailsKeepsTheStoresPromotion) {
@@ -232,7 +232,7 @@ TEST(LoyaltyMasters, ARewardWithoutDetailsKeepsTheStoresPromotion) {
     seed(f.headDb(), "POSVIPRewardCats", key, 1, "head");
     for (const char* table : {"POSVIPRewardHdr", "POSVIPRewardDet", "POSVIPRewardCats"})
         seed(f.storeDb(), table, key, 1, "old");
-    std::string before = rowsOf(f.storeDb(), "POSVIPRewardDet") + rowsOf(f.storeDb(), "POSVIPRewardHdr");
+    std::string before = tableRows(f.storeDb(), "POSVIPRewardDet") + tableRows(f.storeDb(), "POSVIPRewardHdr");
     testsupport::prepareController(f);
     long long row = testsupport::addTrigger(f.headDb(), {.TxTp = "VIPPR", .StockCode = "R1"});
 
@@ -242,5 +242,5 @@ TEST(LoyaltyMasters, ARewardWithoutDetailsKeepsTheStoresPromotion) {
     EXPECT_EQ(out.Status, "2");
     EXPECT_EQ(out.ReturnMsg, "VIP Reward Promotions FAILED: POSVIPReward Det Data NOT FOUND: R1");
     EXPECT_TRUE(f.view().logged("[VIPPR] - Source Data not Found"));
-    EXPECT_EQ(rowsOf(f.storeDb(), "POSVIPRewardDet") + rowsOf(f.storeDb(), "POSVIPRewardHdr"), before);
+    EXPECT_EQ(tableRows(f.storeDb(), "POSVIPRewardDet") + tableRows(f.storeDb(), "POSVIPRewardHdr"), before);
 }

@@ -18,12 +18,9 @@ namespace fs = std::filesystem;
 using testsupport::columnsOf;
 using testsupport::script;
 using testsupport::seed;
+using testsupport::tableRows;
 using Values = std::map<std::string, std::string>;
 
-// The listed columns (all but RecID when empty) of the rows matching `where`, one line per
-// row, in a stable order.
-std::string rowsOf(const fs::path& db, const std::string& table, const std::string& where = "",
-                   std::vector<std::string> columns = {});
 std::string count(const fs::path& db, const std::string& table, const std::string& where = "");
 
 // A refusal: inserts into the table whose condition holds fail with the message.

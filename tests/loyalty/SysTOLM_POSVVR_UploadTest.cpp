@@ -58,26 +58,26 @@ TEST(VoucherRedemption, ARedemptionReachesHeadOfficeAndEveryOtherTradingBranch) 
     testsupport::TrigOutcome out = testsupport::triggerOutcome(store1.storeDb(), upload);
     EXPECT_EQ(out.Status, "9");
     auto columns = uploadColumns(store1.storeDb());
-    EXPECT_EQ(rowsOf(store1.headDb(), "POSVouchers", "", columns), rowsOf(store1.storeDb(), "POSVouchers", "", columns));
-    EXPECT_EQ(rowsOf(store1.headDb(), "POSVouchers", "", {"VoucherNo", "BufferPeriod"}), "V'1|0|\n");
-    EXPECT_EQ(rowsOf(store1.headDb(), "SVRTrig", "TxTp = 'POSVVR'",
+    EXPECT_EQ(tableRows(store1.headDb(), "POSVouchers", "", columns), tableRows(store1.storeDb(), "POSVouchers", "", columns));
+    EXPECT_EQ(tableRows(store1.headDb(), "POSVouchers", "", {"VoucherNo", "BufferPeriod"}), "V'1|0|\n");
+    EXPECT_EQ(tableRows(store1.headDb(), "SVRTrig", "TxTp = 'POSVVR'",
                      {"CO", "Branch", "Status", "StockCode", "Account", "DocNo", "CreateUser", "CreateMacID"}),
               "01|002|0|V'1|ACC|77|ZODERO|TESTPC|\n02|001|0|V'1|ACC|77|ZODERO|TESTPC|\n"
               "02|009|0|V'1|ACC|77|ZODERO|TESTPC|\n");
 
     // Store 002 holds the voucher: only its paid state and stamp change.
     prepareStore(store2, store1, "01", "002");
-    std::string untouchedBefore = rowsOf(store2.storeDb(), "POSVouchers", "", {"Name", "Amount", "BufferPeriod"});
+    std::string untouchedBefore = tableRows(store2.storeDb(), "POSVouchers", "", {"Name", "Amount", "BufferPeriod"});
     host::Process_Remote_Triggers(store2.S());
-    EXPECT_EQ(rowsOf(store2.storeDb(), "POSVouchers", "", split(PaidState)),
-              rowsOf(store1.storeDb(), "POSVouchers", "", split(PaidState)));
-    EXPECT_EQ(rowsOf(store2.storeDb(), "POSVouchers", "", {"Name", "Amount", "BufferPeriod"}), untouchedBefore);
+    EXPECT_EQ(tableRows(store2.storeDb(), "POSVouchers", "", split(PaidState)),
+              tableRows(store1.storeDb(), "POSVouchers", "", split(PaidState)));
+    EXPECT_EQ(tableRows(store2.storeDb(), "POSVouchers", "", {"Name", "Amount", "BufferPeriod"}), untouchedBefore);
     EXPECT_EQ(count(store2.storeDb(), "POSVouchers"), "1");
 
     // Company 02's store 001 never had it: it gets head office's row whole.
     prepareStore(store3, store1, "02", "001");
     host::Process_Remote_Triggers(store3.S());
-    EXPECT_EQ(rowsOf(store3.storeDb(), "POSVouchers"), rowsOf(store1.headDb(), "POSVouchers"));
+    EXPECT_EQ(tableRows(store3.storeDb(), "POSVouchers"), tableRows(store1.headDb(), "POSVouchers"));
     EXPECT_EQ(count(store1.headDb(), "SVRTrig", "TxTp = 'POSVVR' AND Status = '9'"), "2");
 }
 

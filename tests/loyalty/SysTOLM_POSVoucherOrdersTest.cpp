@@ -29,7 +29,7 @@ TEST(VoucherOrder, AnOrderOf450VouchersArrivesInChunksOf200) {
 
     testsupport::TrigOutcome out = testsupport::triggerOutcome(f.headDb(), row);
     EXPECT_EQ(out.Status, "9");
-    EXPECT_EQ(rowsOf(f.storeDb(), "POSVouchers", "OrderNo = 501"), rowsOf(f.headDb(), "POSVouchers"));
+    EXPECT_EQ(tableRows(f.storeDb(), "POSVouchers", "OrderNo = 501"), tableRows(f.headDb(), "POSVouchers"));
     EXPECT_EQ(count(f.storeDb(), "POSVouchers", "OrderNo = 502"), "2");
     for (const char* line : {"Voucher Order: Downloading Vouchers: 200/450", "Voucher Order: Downloading Vouchers: 400/450",
                              "Voucher Order: Downloading Vouchers: 450/450", "[POSVON] - VOucher Order Processing...DONE"})
@@ -41,7 +41,7 @@ TEST(VoucherOrder, ARefusedVoucherKeepsTheStoresOrderWhole) {
     seed(f.headDb(), "POSVouchers", Order501, 450, "head");
     seed(f.storeDb(), "POSVouchers", Order501, 3, "old");
     refuseInsert(f.storeDb(), "POSVouchers", "NEW.VoucherNo = 'V-301'", "voucher refused");
-    std::string before = rowsOf(f.storeDb(), "POSVouchers");
+    std::string before = tableRows(f.storeDb(), "POSVouchers");
     prepareStore(f, f, "01", "001");
     long long row = queueOrder(f);
 
@@ -50,13 +50,13 @@ TEST(VoucherOrder, ARefusedVoucherKeepsTheStoresOrderWhole) {
     testsupport::TrigOutcome out = testsupport::triggerOutcome(f.headDb(), row);
     EXPECT_EQ(out.Status, "2");
     EXPECT_EQ(out.ReturnMsg, "ERROR - POS Voucher Orders : Generated Vouchers Ranging NOT processed");
-    EXPECT_EQ(rowsOf(f.storeDb(), "POSVouchers"), before);
+    EXPECT_EQ(tableRows(f.storeDb(), "POSVouchers"), before);
 }
 
 TEST(VoucherOrder, AnOrderHeadOfficeDoesNotHaveLeavesTheStoresVouchers) {
     ServerFixture f;
     seed(f.storeDb(), "POSVouchers", Order501, 3, "old");
-    std::string before = rowsOf(f.storeDb(), "POSVouchers");
+    std::string before = tableRows(f.storeDb(), "POSVouchers");
     prepareStore(f, f, "01", "001");
     long long row = queueOrder(f);
 
@@ -64,5 +64,5 @@ TEST(VoucherOrder, AnOrderHeadOfficeDoesNotHaveLeavesTheStoresVouchers) {
 
     EXPECT_EQ(testsupport::triggerOutcome(f.headDb(), row).Status, "2");
     EXPECT_TRUE(f.view().logged("Voucher Order: VCHACC[501] - NO Vouchers Found"));
-    EXPECT_EQ(rowsOf(f.storeDb(), "POSVouchers"), before);
+    EXPECT_EQ(tableRows(f.storeDb(), "POSVouchers"), before);
 }

@@ -51,7 +51,7 @@ TEST(VipAllMembers, TheUploadGoesOnPastARefusedMemberAndSaysHowManyWereLeftOut) 
     host::Process_Local_Triggers(f.S());
     EXPECT_EQ(testsupport::triggerOutcome(f.storeDb(), again).Status, "9");
     for (const char* table : {"Members", "MemCats", "MemCards", "Docs", "Txan"})
-        EXPECT_EQ(rowsOf(f.headDb(), std::string("GSMVIP") + table), rowsOf(f.storeDb(), std::string("POSVIP") + table))
+        EXPECT_EQ(tableRows(f.headDb(), std::string("GSMVIP") + table), tableRows(f.storeDb(), std::string("POSVIP") + table))
             << table;
 }
 
@@ -75,7 +75,7 @@ TEST(VipAllMembers, TheDownloadStopsAtARefusedMemberAndARerunCompletes) {
     host::Process_Remote_Triggers(f.S());
     EXPECT_EQ(testsupport::triggerOutcome(f.headDb(), again).Status, "9");
     for (const char* table : {"Members", "MemCats", "MemCards", "Docs", "Txan"})
-        EXPECT_EQ(rowsOf(f.storeDb(), std::string("POSVIP") + table), rowsOf(f.headDb(), std::string("GSMVIP") + table))
+        EXPECT_EQ(tableRows(f.storeDb(), std::string("POSVIP") + table), tableRows(f.headDb(), std::string("GSMVIP") + table))
             << table;
     for (const char* line : {"Global Member Download : 100/250", "Global Member Download : 200/250",
                              "Global Member Download : 250/250"})
@@ -112,8 +112,8 @@ TEST(VipAllMembers, AMemberWhoseChildRowsCannotBeReadIsWrittenWithoutThem) {
         EXPECT_EQ(out.Status, "2");
         EXPECT_EQ(out.ReturnMsg.rfind(c.returnMsg, 0), 0u) << out.ReturnMsg;
         for (const char* table : {"Members", "MemCats", "MemCards", "Docs", "Txan"}) {
-            std::string expected = table == c.child ? "" : rowsOf(source, from + table);
-            EXPECT_EQ(rowsOf(target, to + table), expected) << table;
+            std::string expected = table == c.child ? "" : tableRows(source, from + table);
+            EXPECT_EQ(tableRows(target, to + table), expected) << table;
         }
         ASSERT_EQ(f.view().reports.size(), c.upload ? 3u : 0u);
         if (c.upload) EXPECT_EQ(f.view().reports[0].xRoutine, c.routine);

@@ -62,11 +62,11 @@ TEST_P(VipMemberTransfer, AChangedMemberReachesHeadOfficeAndEveryOtherActiveStor
     EXPECT_EQ(out.Status, "9");
     EXPECT_EQ(out.ReturnMsg, "Processed Successfully.");
     // Head office keeps where the member joined; the rest is the store's.
-    EXPECT_EQ(rowsOf(store1.headDb(), "GSMVIPMembers", "", {"CO", "SourceBranch", "Name", "DTOMacID"}),
+    EXPECT_EQ(tableRows(store1.headDb(), "GSMVIPMembers", "", {"CO", "SourceBranch", "Name", "DTOMacID"}),
               "07|070|changed's Name 1|changed's DTOMacID 1|\n");
-    EXPECT_EQ(rowsOf(store1.headDb(), "GSMVIPMemCats", "", {"VIPCatCode", "DTODate"}), "C1|changed's DTODate 1|\n");
-    EXPECT_EQ(rowsOf(store1.headDb(), "GSMVIPMemCards"), rowsOf(store1.storeDb(), "POSVIPMemCards"));
-    EXPECT_EQ(rowsOf(store1.headDb(), "SVRTrig", "", {"Status", "CO", "Branch", "TxTp", "Account", "StockCode", "DocNo"}),
+    EXPECT_EQ(tableRows(store1.headDb(), "GSMVIPMemCats", "", {"VIPCatCode", "DTODate"}), "C1|changed's DTODate 1|\n");
+    EXPECT_EQ(tableRows(store1.headDb(), "GSMVIPMemCards"), tableRows(store1.storeDb(), "POSVIPMemCards"));
+    EXPECT_EQ(tableRows(store1.headDb(), "SVRTrig", "", {"Status", "CO", "Branch", "TxTp", "Account", "StockCode", "DocNo"}),
               "0|01|002|VIPVMX|1001|||\n0|02|005|VIPVMX|1001|||\n");
 
     // The store of company 02 installs the member as head office has it, with its own company
@@ -74,12 +74,12 @@ TEST_P(VipMemberTransfer, AChangedMemberReachesHeadOfficeAndEveryOtherActiveStor
     prepareStore(store2, store1, "02", "005");
     host::Process_Remote_Triggers(store2.S());
     EXPECT_EQ(count(store1.headDb(), "SVRTrig", "Branch = '005' AND Status = '9' AND ReturnMsg = ''"), "1");
-    EXPECT_EQ(rowsOf(store2.storeDb(), "POSVIPMembers"), rowsOf(store1.headDb(), "GSMVIPMembers"));
-    EXPECT_EQ(rowsOf(store2.storeDb(), "POSVIPMemCats", "", {"CO", "VIPCatCode"}), "02|C1|\n");
-    EXPECT_EQ(rowsOf(store2.storeDb(), "POSVIPMemCards", "", {"CO", "OldCardNo"}), "02|K1|\n");
-    EXPECT_EQ(rowsOf(store2.storeDb(), "POSVIPDocs"), rowsOf(store1.headDb(), "GSMVIPDocs"));
-    EXPECT_EQ(rowsOf(store2.storeDb(), "POSVIPTxan"), rowsOf(store1.headDb(), "GSMVIPTxan"));
-    EXPECT_EQ(rowsOf(store2.storeDb(), "POSVIPTxan", "", {"Points"}), "-3|\n5|\n10|\n");
+    EXPECT_EQ(tableRows(store2.storeDb(), "POSVIPMembers"), tableRows(store1.headDb(), "GSMVIPMembers"));
+    EXPECT_EQ(tableRows(store2.storeDb(), "POSVIPMemCats", "", {"CO", "VIPCatCode"}), "02|C1|\n");
+    EXPECT_EQ(tableRows(store2.storeDb(), "POSVIPMemCards", "", {"CO", "OldCardNo"}), "02|K1|\n");
+    EXPECT_EQ(tableRows(store2.storeDb(), "POSVIPDocs"), tableRows(store1.headDb(), "GSMVIPDocs"));
+    EXPECT_EQ(tableRows(store2.storeDb(), "POSVIPTxan"), tableRows(store1.headDb(), "GSMVIPTxan"));
+    EXPECT_EQ(tableRows(store2.storeDb(), "POSVIPTxan", "", {"Points"}), "-3|\n5|\n10|\n");
 }
 
 TEST_P(VipMemberTransfer, ARefusedFanOutRowLeavesHeadOfficeAsItWas) {
@@ -88,7 +88,7 @@ TEST_P(VipMemberTransfer, ARefusedFanOutRowLeavesHeadOfficeAsItWas) {
     seedHeadOffice(f.headDb());
     seedChangedMember(f.storeDb());
     refuseInsert(f.headDb(), "SVRTrig", "NEW.Branch = '005'", "queue refused");
-    std::string before = rowsOf(f.headDb(), "GSMVIPMembers") + rowsOf(f.headDb(), "GSMVIPMemCats");
+    std::string before = tableRows(f.headDb(), "GSMVIPMembers") + tableRows(f.headDb(), "GSMVIPMemCats");
     prepareStore(f, f, "01", "001");
     long long upload = queueMember(f);
 
@@ -98,7 +98,7 @@ TEST_P(VipMemberTransfer, ARefusedFanOutRowLeavesHeadOfficeAsItWas) {
     EXPECT_EQ(out.Status, "2");
     EXPECT_EQ(out.ReturnMsg.rfind("[VIPVM1] - Failed to write VIPVMX triggers: ", 0), 0u) << out.ReturnMsg;
     EXPECT_NE(out.ReturnMsg.find("queue refused"), std::string::npos) << out.ReturnMsg;
-    EXPECT_EQ(rowsOf(f.headDb(), "GSMVIPMembers") + rowsOf(f.headDb(), "GSMVIPMemCats"), before);
+    EXPECT_EQ(tableRows(f.headDb(), "GSMVIPMembers") + tableRows(f.headDb(), "GSMVIPMemCats"), before);
     EXPECT_EQ(count(f.headDb(), "SVRTrig"), "0");
 }
 
@@ -137,8 +137,8 @@ TEST(VipDocumentTransfer, ADocumentArrivesWithEveryTransactionAtHeadOfficeAndThe
         long long row = testsupport::addTrigger(store1.storeDb(), upload);
         host::Process_Local_Triggers(store1.S());
         EXPECT_EQ(testsupport::triggerOutcome(store1.storeDb(), row).Status, "9");
-        EXPECT_EQ(rowsOf(store1.headDb(), "GSMVIPDocs"), rowsOf(store1.storeDb(), "POSVIPDocs"));
-        EXPECT_EQ(rowsOf(store1.headDb(), "GSMVIPTxan"), rowsOf(store1.storeDb(), "POSVIPTxan"));
+        EXPECT_EQ(tableRows(store1.headDb(), "GSMVIPDocs"), tableRows(store1.storeDb(), "POSVIPDocs"));
+        EXPECT_EQ(tableRows(store1.headDb(), "GSMVIPTxan"), tableRows(store1.storeDb(), "POSVIPTxan"));
         EXPECT_EQ(count(store1.headDb(), "GSMVIPTxan"), "3");
     }
     // Head office's rows are written before the store list is read and the stores are told.
@@ -151,7 +151,7 @@ TEST(VipDocumentTransfer, ADocumentArrivesWithEveryTransactionAtHeadOfficeAndThe
     const std::string once = "Writing Target Data\nWriting Target Data - DONE\nReading POSVIPStores\n"
                              "Reading POSVIPStores - DONE\nWriting VIPVDD to Branches\nWriting VIPVDD to Branches - DONE\n";
     EXPECT_EQ(steps, once + once);
-    EXPECT_EQ(rowsOf(store1.headDb(), "SVRTrig", "Branch = '002'",
+    EXPECT_EQ(tableRows(store1.headDb(), "SVRTrig", "Branch = '002'",
                      {"TxTp", "StockCode", "LinkCode", "Account", "SubAccount", "DocNo"}),
               "VIPVDD|01|001|1001|POSINV|D1|\nVIPVDD|01|001|1001|POSINV|D1|\n");
     // A blank branch is no store for the member forms, but the document row names it anyway.
@@ -160,8 +160,8 @@ TEST(VipDocumentTransfer, ADocumentArrivesWithEveryTransactionAtHeadOfficeAndThe
     prepareStore(store2, store1, "01", "002");
     host::Process_Remote_Triggers(store2.S());
     EXPECT_EQ(count(store1.headDb(), "SVRTrig", "Branch = '002' AND Status = '9'"), "2");
-    EXPECT_EQ(rowsOf(store2.storeDb(), "POSVIPDocs"), rowsOf(store1.storeDb(), "POSVIPDocs"));
-    EXPECT_EQ(rowsOf(store2.storeDb(), "POSVIPTxan"), rowsOf(store1.storeDb(), "POSVIPTxan"));
+    EXPECT_EQ(tableRows(store2.storeDb(), "POSVIPDocs"), tableRows(store1.storeDb(), "POSVIPDocs"));
+    EXPECT_EQ(tableRows(store2.storeDb(), "POSVIPTxan"), tableRows(store1.storeDb(), "POSVIPTxan"));
 }
 
 TEST(VipDocumentTransfer, ADocumentMissingAtTheStoreOrWithoutTransactionsIsNotUploaded) {
@@ -215,15 +215,15 @@ TEST(VipPointsRedemption, ARedemptionTravelsToTheOtherStoreBesideThatStoresOwnOf
     host::Process_Local_Triggers(store1.S());
 
     EXPECT_EQ(testsupport::triggerOutcome(store1.storeDb(), upload).Status, "9");
-    EXPECT_EQ(rowsOf(store1.headDb(), "GSMVIPTxan", "SourceBranch = '001'"), rowsOf(store1.storeDb(), "POSVIPTxan"));
-    EXPECT_EQ(rowsOf(store1.headDb(), "GSMVIPTxan", "", {"SourceBranch", "Points"}), "001|-100|\n001|-50|\n002|-70|\n");
-    EXPECT_EQ(rowsOf(store1.headDb(), "SVRTrig", "Branch = '002'", {"TxTp", "StockCode", "Account", "DocNo"}),
+    EXPECT_EQ(tableRows(store1.headDb(), "GSMVIPTxan", "SourceBranch = '001'"), tableRows(store1.storeDb(), "POSVIPTxan"));
+    EXPECT_EQ(tableRows(store1.headDb(), "GSMVIPTxan", "", {"SourceBranch", "Points"}), "001|-100|\n001|-50|\n002|-70|\n");
+    EXPECT_EQ(tableRows(store1.headDb(), "SVRTrig", "Branch = '002'", {"TxTp", "StockCode", "Account", "DocNo"}),
               "VIPVRX|POSVRR|1001|R9|\n");
 
     prepareStore(store2, store1, "01", "002");
     host::Process_Remote_Triggers(store2.S());
-    EXPECT_EQ(rowsOf(store2.storeDb(), "POSVIPTxan"), rowsOf(store1.headDb(), "GSMVIPTxan"));
-    EXPECT_EQ(rowsOf(store2.storeDb(), "POSVIPTxan", "", {"SourceBranch", "Points"}), "001|-100|\n001|-50|\n002|-70|\n");
+    EXPECT_EQ(tableRows(store2.storeDb(), "POSVIPTxan"), tableRows(store1.headDb(), "GSMVIPTxan"));
+    EXPECT_EQ(tableRows(store2.storeDb(), "POSVIPTxan", "", {"SourceBranch", "Points"}), "001|-100|\n001|-50|\n002|-70|\n");
 }
 
 TEST(VipMemberSource, AStoreListThatCannotBeReadTellsNoStoreAndWritesNothing) {

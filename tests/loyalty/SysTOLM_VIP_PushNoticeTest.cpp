@@ -36,9 +36,9 @@ TEST(VipPushNotice, TheMembersPendingNoticesReachHeadOfficeAndAreMarkedSent) {
     testsupport::TrigOutcome out = testsupport::triggerOutcome(f.storeDb(), row);
     EXPECT_EQ(out.Status, "9");
     EXPECT_EQ(out.ReturnMsg, "Processed Successfully.");
-    EXPECT_EQ(rowsOf(f.headDb(), "POSVIPDeviceTriggers", "", {"VIPNo", "Status", "Description"}),
+    EXPECT_EQ(tableRows(f.headDb(), "POSVIPDeviceTriggers", "", {"VIPNo", "Status", "Description"}),
               "1001|0|notice 2|\n1001|0|notice 3|\n1001|0|" + std::string(150, 'x') + "|\n");
-    EXPECT_EQ(rowsOf(f.storeDb(), "POSVIPDeviceTriggers", "", {"CO", "VIPNo", "Status", "Title"}),
+    EXPECT_EQ(tableRows(f.storeDb(), "POSVIPDeviceTriggers", "", {"CO", "VIPNo", "Status", "Title"}),
               "01|1001|9|pos's Title 1|\n01|1001|9|pos's Title 2|\n01|1001|9|pos's Title 3|\n"
               "01|1001|9|sent's Title 1|\n01|1002|0|other's Title 1|\n02|1001|0|otherco's Title 1|\n");
 }
@@ -97,7 +97,7 @@ TEST(VipPushNotice, NoticesDifferingOnlyInTheirTextAllArrive) {
     host::Process_Local_Triggers(f.S());
 
     EXPECT_EQ(testsupport::triggerOutcome(f.storeDb(), row).Status, "9");
-    EXPECT_EQ(rowsOf(f.headDb(), "POSVIPDeviceTriggers", "", {"Status", "Description"}),
+    EXPECT_EQ(tableRows(f.headDb(), "POSVIPDeviceTriggers", "", {"Status", "Description"}),
               "0|50 points|\n0|80 points|\n9|earlier|\n");
     EXPECT_EQ(count(f.storeDb(), "POSVIPDeviceTriggers", "Status = '9'"), "2");
 }

@@ -519,7 +519,7 @@ TEST_P(PromotionFileUpload, HeadOfficeHoldsTheHeaderAndAByteExactFile) {
         EXPECT_EQ(out.Status, "9") << out.ReturnMsg;
         EXPECT_EQ(testsupport::layoutRows(up.f.headDb(), layouts::STKCprHdr, "Branch = '001'", "Source"),
                   testsupport::layoutRows(up.f.storeDb(), layouts::STKCprHdr, "1 = 1", "Source"));
-        EXPECT_EQ(testsupport::rowsOf(up.f.headDb(), "SELECT Source, OnlineRange, PromoColour FROM STKCprHdr "
+        EXPECT_EQ(testsupport::queryRows(up.f.headDb(), "SELECT Source, OnlineRange, PromoColour FROM STKCprHdr "
                                                       "WHERE Branch = '001'"),
                   "G|N|BLUE|\n");
         db::Cell file = FileUpload::fileOf(up.f.headDb(), "Branch = '001'");

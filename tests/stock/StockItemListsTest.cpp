@@ -236,7 +236,7 @@ TEST(StockItemLists, ARefusedRowKeepsTheItemsRowsAndRaisesNoTillRows) {
     }
     EXPECT_EQ(offlineRows(f, "STKABA"), "2");
     EXPECT_EQ(offlineRows(f, "STKASA"), "2");
-    EXPECT_EQ(testsupport::rowsOf(f.storeDb(), "SELECT Branch, TillNo, StockCode, LinkCode FROM SVRTrig "
+    EXPECT_EQ(testsupport::queryRows(f.storeDb(), "SELECT Branch, TillNo, StockCode, LinkCode FROM SVRTrig "
                                                "WHERE SubAccount = 'STKABA' ORDER BY TillNo"),
               "001|T1|SC1|L1|\n001|T2|SC1|L1|\n");
     EXPECT_EQ(testsupport::scalar(f.storeDb(), "SELECT COUNT(*) FROM SVRTrig WHERE TxTp = 'OTLSVR'"), "4");

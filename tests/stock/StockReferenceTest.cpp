@@ -12,7 +12,7 @@
 
 using namespace host;
 using testsupport::companyRows;
-using testsupport::rowsOf;
+using testsupport::queryRows;
 using testsupport::script;
 using testsupport::seed;
 using testsupport::ServerFixture;
@@ -183,8 +183,8 @@ TEST_P(StockReferencePaths, ABrandTriggerBringsTheHeadOfficeBrandsToTheStore) {
     EXPECT_EQ(out.Status, "9");
     EXPECT_EQ(out.ReturnMsg, "Processed Successfully - Stock Code : SC1 [LC1]");
     const char* brands = "SELECT CO, BrandID, ParentID, BrandName FROM STKBrands WHERE CO = '01' ORDER BY ";
-    EXPECT_EQ(rowsOf(f.storeDb(), std::string(brands) + "RecID"), rowsOf(f.headDb(), std::string(brands) + "BrandID"));
-    EXPECT_EQ(rowsOf(f.storeDb(), "SELECT BrandName FROM STKBrands WHERE CO = '02'"), "Kept|\n");
+    EXPECT_EQ(queryRows(f.storeDb(), std::string(brands) + "RecID"), queryRows(f.headDb(), std::string(brands) + "BrandID"));
+    EXPECT_EQ(queryRows(f.storeDb(), "SELECT BrandName FROM STKBrands WHERE CO = '02'"), "Kept|\n");
 }
 
 TOLM_ON_BOTH_BACKENDS(StockReferencePaths);

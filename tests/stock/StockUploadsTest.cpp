@@ -12,7 +12,7 @@
 #include "support/TriggerQueue.h"
 
 using namespace host;
-using testsupport::rowsOf;
+using testsupport::queryRows;
 using testsupport::rowsWhere;
 using testsupport::scalar;
 using testsupport::script;
@@ -103,7 +103,7 @@ TEST(StockUploads, BalancesReplaceHeadOfficesRowsOfTheBranchInOneTransaction) {
             // The store's rows of the branch, every one with an empty link code.
             const std::string all = columns(f.storeDb(), "STKBalance", "LinkCode", "'' AS LinkCode");
             const std::string sql = "SELECT " + all + " FROM STKBalance WHERE Branch = '001' ORDER BY StockCode, Wh";
-            EXPECT_EQ(rowsOf(f.headDb(), sql), rowsOf(f.storeDb(), sql));
+            EXPECT_EQ(queryRows(f.headDb(), sql), queryRows(f.storeDb(), sql));
             const std::string rows = std::to_string(c.storeRows);
             EXPECT_EQ(scalar(f.headDb(), "SELECT COUNT(*) FROM STKBalance WHERE Branch = '001'"), rows);
             EXPECT_EQ(scalar(f.headDb(), "SELECT COUNT(*) FROM STKBalance WHERE Branch = '002' "
@@ -147,15 +147,15 @@ TEST(StockUploads, BalancesChangedOnTheDateUpdateTheirSixteenColumnsOrArriveWhol
                        "Binloc4, Binloc5, Cases, Weight, SplitQty";
     for (int d = 1; d <= 31; ++d) kept += std::string(", OnHand") + (d < 10 ? "0" : "") + std::to_string(d);
     const std::string first = " FROM STKBalance WHERE StockCode = 'MILK' AND Wh = '01'";
-    const std::string keptBefore = rowsOf(f.headDb(), "SELECT " + kept + first);
+    const std::string keptBefore = queryRows(f.headDb(), "SELECT " + kept + first);
     testsupport::prepareController(f);
 
     PassRun run = storePass(f, {{"STKBLD", "2026/03/14"}});
 
     EXPECT_EQ(run.out[0].Status, "9");
     EXPECT_EQ(run.out[0].ReturnMsg, "Processed Successfully.");
-    EXPECT_EQ(rowsOf(f.headDb(), "SELECT " + updated + first), rowsOf(f.storeDb(), "SELECT " + updated + first));
-    EXPECT_EQ(rowsOf(f.headDb(), "SELECT " + kept + first), keptBefore);
+    EXPECT_EQ(queryRows(f.headDb(), "SELECT " + updated + first), queryRows(f.storeDb(), "SELECT " + updated + first));
+    EXPECT_EQ(queryRows(f.headDb(), "SELECT " + kept + first), keptBefore);
     EXPECT_NE(keptBefore.find("A-01"), std::string::npos);
     const std::string second = " WHERE StockCode = 'MILK' AND Wh = '02'";
     EXPECT_EQ(rowsWhere(f.headDb(), "STKBalance", second), rowsWhere(f.storeDb(), "STKBalance", second));
@@ -226,8 +226,8 @@ TEST(StockUploads, CostsGoOntoHeadOfficesItemsAndThePeriodsDailyCostsAreReplaced
     EXPECT_TRUE(f.view().logged("[SysSTKCostPrices] Updating Daily Costs in Head Office...COMPLETE"));
     const std::string costs = std::string("SELECT StockCode, LinkCode, ") + CostColumns + " FROM STKMaster ";
     const std::string sent = " WHERE StockCode NOT IN ('shop''s StockCode 1', 'shop''s StockCode 2') ORDER BY StockCode";
-    EXPECT_EQ(rowsOf(f.headDb(), costs + sent),
-              rowsOf(f.storeDb(), costs + " WHERE StockCode <> 'shop''s StockCode 452' AND" + sent.substr(6)));
+    EXPECT_EQ(queryRows(f.headDb(), costs + sent),
+              queryRows(f.storeDb(), costs + " WHERE StockCode <> 'shop''s StockCode 452' AND" + sent.substr(6)));
     EXPECT_EQ(scalar(f.headDb(), "SELECT COUNT(*) FROM STKMaster WHERE DTODate = '2026/03/14' AND DTOUser = 'ZODERO'"),
               "449");
     EXPECT_EQ(scalar(f.headDb(), "SELECT COUNT(*) FROM STKMaster"), "451");  // the missing item is not created

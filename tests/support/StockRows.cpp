@@ -29,7 +29,7 @@ std::string layoutRows(const std::filesystem::path& db, const host::Layout& layo
     std::string names;
     for (const host::LayoutColumn& c : layout.columns)
         if (!os::equalsNoCase(c.name, except)) names += (names.empty() ? "" : ", ") + std::string(c.name);
-    return rowsOf(db, "SELECT " + names + " FROM " + std::string(layout.table) + " WHERE " + where + " ORDER BY " +
+    return queryRows(db, "SELECT " + names + " FROM " + std::string(layout.table) + " WHERE " + where + " ORDER BY " +
                           names);
 }
 

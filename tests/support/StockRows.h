@@ -36,7 +36,7 @@ public:
     // Runs the head-office pass over one trigger and gives its outcome.
     TrigOutcome run(const std::string& txTp, const std::string& stockCode, const std::string& linkCode = "");
 
-    std::string store(const std::string& sql) { return testsupport::rowsOf(f.storeDb(), sql); }
+    std::string store(const std::string& sql) { return testsupport::queryRows(f.storeDb(), sql); }
     std::string tillRows() {
         return store("SELECT Status, Branch, TillNo, StockCode, SubAccount FROM SVRTrig WHERE TxTp = 'OTLSVR' "
                      "ORDER BY TillNo");

@@ -57,7 +57,7 @@ void seed(const fs::path& db, const std::string& table, const std::map<std::stri
     script(db, "BEGIN;" + sql + "COMMIT;");
 }
 
-std::string rowsOf(const fs::path& db, const std::string& sql) {
+std::string queryRows(const fs::path& db, const std::string& sql) {
     std::string out;
     for (const auto& row : select(db, sql).rows) {
         for (const auto& cell : row) out += (cell ? *cell : "NULL") + "|";
@@ -66,14 +66,31 @@ std::string rowsOf(const fs::path& db, const std::string& sql) {
     return out;
 }
 
+namespace {
+
+std::string selectRows(const fs::path& db, const std::string& table, const std::string& clause,
+                       std::vector<std::string> columns, RowOrder order) {
+    if (columns.empty())
+        for (const auto& [name, type] : columnsOf(db, table)) columns.push_back(name);
+    std::string names;
+    for (const auto& c : columns) names += (names.empty() ? "" : ",") + c;
+    return queryRows(db, "SELECT " + names + " FROM " + table + clause + " ORDER BY " +
+                             (order == RowOrder::Sorted ? names : "RecID"));
+}
+
+}  // namespace
+
+std::string tableRows(const fs::path& db, const std::string& table, const std::string& where,
+                      std::vector<std::string> columns, RowOrder order) {
+    return selectRows(db, table, where.empty() ? "" : " WHERE " + where, std::move(columns), order);
+}
+
 std::string companyRows(const fs::path& db, const std::string& table, const std::string& co) {
-    return rowsWhere(db, table, " WHERE CO = '" + co + "'");
+    return tableRows(db, table, "CO = '" + co + "'");
 }
 
 std::string rowsWhere(const fs::path& db, const std::string& table, const std::string& where) {
-    std::string names;
-    for (const auto& [name, type] : columnsOf(db, table)) names += (names.empty() ? "" : ",") + name;
-    return rowsOf(db, "SELECT " + names + " FROM " + table + where + " ORDER BY " + names);
+    return selectRows(db, table, where, {}, RowOrder::Sorted);
 }
 
 std::string fileText(const fs::path& file) {

@@ -32,14 +32,21 @@ void seed(const std::filesystem::path& db, const std::string& table, const std::
 void seed(const std::filesystem::path& db, const std::string& table, const std::map<std::string, std::string>& fixed,
           int count, const std::string& origin);
 
-// A company's rows of a table as text ("a|b|\n" per row), in a stable order, without RecID.
-std::string companyRows(const std::filesystem::path& db, const std::string& table, const std::string& co);
-// The rows a condition selects (" WHERE CO = '01' AND Account = 'A1'"; empty: every row), the
-// same way.
-std::string rowsWhere(const std::filesystem::path& db, const std::string& table, const std::string& where);
+// The rows of any query as text ("a|b|\n" per row), NULL as "NULL".
+std::string queryRows(const std::filesystem::path& db, const std::string& sql);
 
-// The rows of any query as text, one line per row, NULL as "NULL".
-std::string rowsOf(const std::filesystem::path& db, const std::string& sql);
+// How tableRows lists rows: sorted by the columns read (a stable order whatever the writer's
+// order), or in the order they were written (RecID).
+enum class RowOrder { Sorted, Written };
+// The rows of a table that a condition selects ("CO = '01' AND Account = 'A1'"; empty: every
+// row), the listed columns only (every column but RecID when none are listed), as queryRows
+// writes them.
+std::string tableRows(const std::filesystem::path& db, const std::string& table, const std::string& where = "",
+                      std::vector<std::string> columns = {}, RowOrder order = RowOrder::Sorted);
+// Shorthands of tableRows, every column sorted: a company's rows; the rows of a clause
+// (" WHERE CO = '01'"; empty: every row).
+std::string companyRows(const std::filesystem::path& db, const std::string& table, const std::string& co);
+std::string rowsWhere(const std::filesystem::path& db, const std::string& table, const std::string& where);
 
 // The whole content of a file ("" when there is none): the batch a failure kept for the operator.
 std::string fileText(const std::filesystem::path& file);

@@ -207,11 +207,25 @@ ServerFixture::ServerFixture(Backend kind, os::LocalDateTime now, std::uint64_t 
     server->Config.CommonDBName = "common.db";
 }
 
-void ServerFixture::connect() {
+void ServerFixture::connect() { connectDatabases(dbFolder()); }
+
+void ServerFixture::connectAsStoreOf(const ServerFixture& headOffice, const std::string& co, const std::string& branch) {
+    connectDatabases(headOffice.dbFolder());
+    host::Server& s = *server;
+    s.ServiceCO = co;
+    s.ServiceBranch = branch;
+    s.HQHost = "hqhost";
+    s.HQDBase = "hqdb";
+    s.VlxHost = "storehost" + branch;
+    s.VlxDBase = "storedb" + branch;
+    s.ProgramUser = "ZODERO";
+}
+
+void ServerFixture::connectDatabases(const std::string& headOfficeFolder) {
     if (!server->cData.ConnectDB_Common()) throw std::runtime_error("common: " + server->LastErrorText);
     if (!server->gData.ConnectDB_VLX(connector(), dbFolder(), "store.db", "", ""))
         throw std::runtime_error("store: " + server->LastErrorText);
-    if (!server->gData.ConnectDB_Remote(connector(), dbFolder(), "head.db", "", ""))
+    if (!server->gData.ConnectDB_Remote(connector(), headOfficeFolder, "head.db", "", ""))
         throw std::runtime_error("head office: " + server->LastErrorText);
 }
 

@@ -102,8 +102,15 @@ public:
     explicit ServerFixture(Backend backend, os::LocalDateTime now = defaultTime(), std::uint64_t seed = 12345,
                            http::HttpOptions http = {});
 
-    // Opens the common, store and head-office connections; asserts they open.
+    // Opens the common, store and head-office connections; throws when one does not open.
     void connect();
+
+    // Connects as the server of a store of company co, branch `branch`, that shares
+    // `headOffice`'s head-office database (itself for its own): its own common and store
+    // databases, the head office's through this fixture's backend, and the service row's names
+    // the handlers read (company, branch, host and database names, program user). Logs in
+    // nothing; throws when a connection does not open.
+    void connectAsStoreOf(const ServerFixture& headOffice, const std::string& co, const std::string& branch);
 
     // Logs the Server into a company and branch of the store database as the service pass
     // does (seed them with seedCompany first); throws when the login fails.
@@ -124,6 +131,9 @@ public:
     std::shared_ptr<RecordingView> recording;
     std::shared_ptr<os::FixedClock> fixedClock;
     std::unique_ptr<host::Server> server;
+
+private:
+    void connectDatabases(const std::string& headOfficeFolder);
 };
 
 // A main window that keeps what the window logic sets, with the window's design values to

@@ -15,6 +15,7 @@
 #include "host/SysTOLMControl.h"
 #include "host/TriggerColumns.h"
 #include "host/Utilities.h"
+#include "platform/os/Calendar.h"
 #include "platform/os/Format.h"
 
 namespace host {
@@ -26,14 +27,6 @@ void closeRowConnections(Server& S) {
     S.gData.Close_Query_Remote();
     S.gData.CloseDB_VLX();
     S.gData.CloseDB_Remote();
-}
-
-// Local date and time as seconds on one running scale, so that an interval reaching past
-// midnight is measured as the time that really passed.
-long long localSeconds(const os::LocalDateTime& t) {
-    using namespace std::chrono;
-    const sys_days day{year{t.year} / month{static_cast<unsigned>(t.month)} / static_cast<unsigned>(t.day)};
-    return day.time_since_epoch().count() * 86400LL + t.hour * 3600LL + t.minute * 60LL + t.second;
 }
 
 // The stock-balance trigger is remembered per service row: the store database it goes to,
@@ -70,7 +63,7 @@ void queueStockBalanceWhenDue(Server& S) {
     const std::string key = serviceRowKey(S);
     warnUnreadableInterval(S, key);
     if (S.STKBLDInterval <= 0) return;
-    const long long now = localSeconds(S.clock().now());
+    const long long now = os::secondsOf(S.clock().now());
     auto last = S.STKBLDLastTime.find(key);
     // A held time in the future means the clock was set back: the interval counts afresh.
     if (last != S.STKBLDLastTime.end() && now >= last->second && now - last->second < S.STKBLDInterval) return;

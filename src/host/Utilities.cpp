@@ -1,16 +1,19 @@
 #include "host/Utilities.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 #include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "host/SystemError.h"
+#include "platform/os/Calendar.h"
 #include "platform/os/Format.h"
 #include "platform/os/MachineIdentity.h"
 
@@ -37,22 +40,6 @@ long long wholeNumber(const std::string& part, const std::string& whole) {
     return std::stoll(t);
 }
 
-// "yyyy/mm/dd" (or "yyyy-mm-dd") to a calendar date; false when it is not a real date.
-bool parseDate(const std::string& text, int& y, int& m, int& d) {
-    if (text.size() < 10) return false;
-    std::string ys = text.substr(0, 4), ms = text.substr(5, 2), ds = text.substr(8, 2);
-    if (!allDigits(ys) || !allDigits(ms) || !allDigits(ds)) return false;
-    if ((text[4] != '/' && text[4] != '-') || text[7] != text[4]) return false;
-    y = std::stoi(ys);
-    m = std::stoi(ms);
-    d = std::stoi(ds);
-    if (m < 1 || m > 12 || d < 1) return false;
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    int maxDay = days[m - 1] + (m == 2 && leap ? 1 : 0);
-    return d <= maxDay;
-}
-
 }  // namespace
 
 std::string sfg_GetServerDate(Server& S) {
@@ -76,19 +63,10 @@ std::string sfg_GetServerDate(Server& S) {
 
 std::string sfg_GetToday(Server& S, int dayOffset) {
     std::string serverDate = sfg_GetServerDate(S);
-    int y, m, d;
-    if (!parseDate(serverDate, y, m, d)) throw std::invalid_argument("'" + serverDate + "' is not a valid date");
-    std::tm tm{};
-    tm.tm_year = y - 1900;
-    tm.tm_mon = m - 1;
-    tm.tm_mday = d + dayOffset;
-    tm.tm_hour = 12;
-    std::time_t t = timegm(&tm);
-    std::tm out{};
-    gmtime_r(&t, &out);
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", out.tm_year + 1900, out.tm_mon + 1, out.tm_mday);
-    return buf;
+    // Whatever follows the first ten characters is not the date.
+    const std::optional<os::Day> today = os::parseDate(std::string_view(serverDate).substr(0, 10), "/-");
+    if (!today) throw std::invalid_argument("'" + serverDate + "' is not a valid date");
+    return os::formatDate(*today + std::chrono::days{dayOffset});
 }
 
 std::string sfg_GetTimeNow(Server& S) { return os::formatTime(S.clock().now()); }
@@ -119,9 +97,9 @@ std::string sfg_ISODateTimeUTC(const std::string& date, const std::string& time)
 }
 
 std::string sfg_ISODateTimeOffset(const std::string& date, const std::string& time) {
-    int y, m, d;
     const std::string invalid = "Invalid date or time format";
-    if (date.size() != 10 || !parseDate(date, y, m, d) || date[4] != '/') return invalid;
+    const std::optional<os::Day> day = os::parseDate(date);
+    if (!day) return invalid;
     std::string t = os::trim(time);
     std::size_t c1 = t.find(':');
     std::size_t c2 = c1 == std::string::npos ? std::string::npos : t.find(':', c1 + 1);
@@ -130,9 +108,8 @@ std::string sfg_ISODateTimeOffset(const std::string& date, const std::string& ti
     if (!allDigits(hs) || !allDigits(ns) || !allDigits(ss)) return invalid;
     int h = std::stoi(hs), n = std::stoi(ns), s = std::stoi(ss);
     if (h > 23 || n > 59 || s > 59) return invalid;
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d+02:00", y, m, d, h, n, s);
-    return buf;
+    using namespace std::chrono;
+    return os::formatIsoDateTime(*day, hours{h} + minutes{n} + seconds{s}, hours{2});
 }
 
 double sfg_RoundTo(double value, int decimals) {

@@ -1,14 +1,9 @@
 #pragma once
 #include <chrono>
-#include <string>
+
+#include "platform/os/Calendar.h"
 
 namespace os {
-
-// A local calendar date and time of day, as the machine's clock reads it.
-struct LocalDateTime {
-    int year = 2000, month = 1, day = 1;
-    int hour = 0, minute = 0, second = 0, millisecond = 0;
-};
 
 // The clock seam: the server reads local time and waits only through it, so tests can fix
 // the time and need not sleep.
@@ -41,9 +36,5 @@ private:
     LocalDateTime t_;
     mutable std::chrono::milliseconds paused_{0};
 };
-
-// "yyyy/mm/dd" and "hh:mm:ss".
-std::string formatDate(const LocalDateTime& t);
-std::string formatTime(const LocalDateTime& t);
 
 }  // namespace os

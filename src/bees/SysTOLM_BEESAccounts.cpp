@@ -1,6 +1,7 @@
 #include "bees/SysTOLM_BEESAccounts.h"
 
-#include <chrono>
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "host/ReadQuery.h"
@@ -8,6 +9,7 @@
 #include "host/SqlBatch.h"
 #include "host/SysLoadData.h"
 #include "host/Utilities.h"
+#include "platform/os/Calendar.h"
 #include "platform/os/Format.h"
 
 namespace bees::accounts {
@@ -38,17 +40,11 @@ std::string accountStatus(const std::string& status) {
     return status;
 }
 
-// "yyyy/mm/dd" as a day number; throws for anything else.
-std::chrono::sys_days shortDate(const std::string& text) {
-    using namespace std::chrono;
-    int y = 0, m = 0, d = 0;
-    char s1 = 0, s2 = 0;
-    if (text.size() != 10 || std::sscanf(text.c_str(), "%4d%c%2d%c%2d", &y, &s1, &m, &s2, &d) != 5 || s1 != '/' ||
-        s2 != '/')
-        throw std::invalid_argument("'" + text + "' is not a valid date");
-    year_month_day ymd{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}};
-    if (!ymd.ok()) throw std::invalid_argument("'" + text + "' is not a valid date");
-    return sys_days{ymd};
+// "yyyy/mm/dd" as a day; throws for anything else.
+os::Day shortDate(const std::string& text) {
+    const std::optional<os::Day> day = os::parseDate(text);
+    if (!day) throw std::invalid_argument("'" + text + "' is not a valid date");
+    return *day;
 }
 
 }  // namespace
@@ -125,20 +121,16 @@ Json TAccounts::accountObject(const db::Query& d) {
     o["isKeyAccount"] = false;
     const std::string expiry = d.text("LicenseExpDate");
     if (!expiry.empty()) {
-        std::chrono::sys_days until;
+        os::Day until;
         try {
             until = shortDate(expiry);
         } catch (const std::exception& e) {
             throw std::runtime_error(std::string("invalid LicenseExpDate - ") + e.what());
         }
-        os::LocalDateTime now = S.clock().now();
-        std::chrono::sys_days today{std::chrono::year_month_day{std::chrono::year{now.year},
-                                                                std::chrono::month{static_cast<unsigned>(now.month)},
-                                                                std::chrono::day{static_cast<unsigned>(now.day)}}};
-        const long long left = (until - today).count();
+        const long long left = (until - os::dayOf(S.clock().now())).count();
         Json licence;
         licence["description"] = d.text("LicenseDescription");
-        licence["expirationDate"] = expiry.substr(0, 4) + "-" + expiry.substr(5, 2) + "-" + expiry.substr(8, 2);
+        licence["expirationDate"] = os::formatDate(until, "-");
         licence["number"] = d.text("LicenseNo");
         licence["status"] = left < 0 ? "EXPIRED" : left <= 30 ? "ABOUT_TO_EXPIRE" : "VALID";
         licence["type"] = d.text("LicenseType");

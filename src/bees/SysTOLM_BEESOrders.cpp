@@ -1,14 +1,13 @@
 #include "bees/SysTOLM_BEESOrders.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <regex>
+#include <optional>
 #include <stdexcept>
 
 #include "host/ReadQuery.h"
 #include "host/Server.h"
 #include "host/SqlBatch.h"
 #include "host/SysLoadData.h"
+#include "platform/os/Calendar.h"
 #include "platform/os/Format.h"
 
 // The unit is one class over four files: this one holds what both kinds of trigger share (the
@@ -20,63 +19,12 @@ namespace bees::orders {
 
 std::string dq(const std::string& text) { return "\"" + text + "\""; }
 
-// --- calendar -----------------------------------------------------------------------------
-
-namespace {
-
-long long daysFromCivil(long long y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<long long>(doe) - 719468;
-}
-
-void civilFromDays(long long z, long long& y, unsigned& m, unsigned& d) {
-    z += 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    y = static_cast<long long>(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp + (mp < 10 ? 3 : -9);
-    y += m <= 2;
-}
-
-}  // namespace
-
 void SplitISODateTime(const std::string& xISO, std::string& date, std::string& time) {
-    static const std::regex iso(
-        R"(^(\d{4})-(\d{2})-(\d{2})[T ](\d{2}):(\d{2})(?::(\d{2})(?:\.\d+)?)?(Z|z|[+-]\d{2}:?\d{2})?$)");
-    std::smatch m;
-    if (!std::regex_match(xISO, m, iso)) throw std::invalid_argument("Invalid ISO date and time: " + dq(xISO));
-    long long y = std::stoll(m[1]);
-    unsigned mo = std::stoul(m[2]), d = std::stoul(m[3]);
-    int h = std::stoi(m[4]), mi = std::stoi(m[5]), s = m[6].matched ? std::stoi(m[6]) : 0;
-    static const unsigned monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (mo < 1 || mo > 12 || d < 1 || d > monthDays[mo - 1] || h > 23 || mi > 59 || s > 59 ||
-        (mo == 2 && d == 29 && !(y % 4 == 0 && (y % 100 != 0 || y % 400 == 0))))
-        throw std::invalid_argument("Invalid ISO date and time: " + dq(xISO));
-    long long offset = 0;
-    std::string zone = m[7].matched ? m[7].str() : "Z";
-    if (zone != "Z" && zone != "z") {
-        std::string digits = zone.substr(1);
-        digits.erase(std::remove(digits.begin(), digits.end(), ':'), digits.end());
-        offset = (std::stoll(digits.substr(0, 2)) * 60 + std::stoll(digits.substr(2, 2))) * 60;
-        if (zone[0] == '-') offset = -offset;
-    }
-    long long secs = daysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + s - offset;
-    long long days = secs >= 0 ? secs / 86400 : (secs - 86399) / 86400;
-    long long rest = secs - days * 86400;
-    civilFromDays(days, y, mo, d);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04lld/%02u/%02u", y, mo, d);
-    date = buf;
-    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", rest / 3600, rest / 60 % 60, rest % 60);
-    time = buf;
+    const std::optional<long long> utc = os::parseIsoDateTime(xISO);
+    if (!utc) throw std::invalid_argument("Invalid ISO date and time: " + dq(xISO));
+    const os::LocalDateTime t = os::dateTimeAt(*utc);
+    date = os::formatDate(t);
+    time = os::formatTime(t);
 }
 
 // --- dispatch and what both directions share ----------------------------------------------

@@ -154,6 +154,9 @@ TEST(BeesAccounts, AnAccountThatCannotBeBuiltFailsTheRowAndSendsNothing) {
         {"city unreadable", "DROP TABLE DEBCityMst", "[BillingAddressObj] - ERROR Building Billing Address JSON - "},
         {"bad licence date", "UPDATE DEBMaster SET LicenseExpDate = '2026/02/30' WHERE Account = 'D1'",
          "Failed to build account D1: "},
+        // Not "yyyy/mm/dd" although a lenient reading finds a date in it: no garbled expiry goes out.
+        {"misspelt licence date", "UPDATE DEBMaster SET LicenseExpDate = '2026/1/05x' WHERE Account = 'D1'",
+         "Failed to build account D1: invalid LicenseExpDate - '2026/1/05x' is not a valid date"},
         {"no debtor", "DELETE FROM DEBMaster", "No Debtor Accounts Found to Create Accounts Payload."},
         // A look-up that cannot be read fails the row rather than sending an empty text.
         {"region unreadable", "DROP TABLE DEBRegion", "Failed to build account D1: "},

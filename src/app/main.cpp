@@ -55,6 +55,8 @@ Options:
 Environment TOLM_STATEMENT_LOG: a file to which every batch the server sends to an SQLite
 database is appended as it was written, before translation (the README describes the
 records); unset or empty: none.
+Environment TOLM_SQLITE_EXTENSION: the module of SQLite functions the SQLite ODBC driver
+loads (Provider=SQLITEODBC); unset or empty: the one built with the program.
 
 Exit status: 0 when the server was closed or stopped, 1 when start-up failed, 2 for a
 wrong command line.
@@ -173,6 +175,7 @@ int main(int argc, char** argv) {
     setup.registerHandlers = app::registerAllHandlers;
     setup.http.caFile = o.httpCaFile;
     setup.statementLog = db::statementLogFromEnvironment();
+    setup.sqliteExtension = fromEnvironment("TOLM_SQLITE_EXTENSION");
     if (!o.httpConnectTimeout.empty()) setup.http.connectTimeout = std::chrono::seconds(std::stol(o.httpConnectTimeout));
     if (!o.httpTimeout.empty()) setup.http.totalTimeout = std::chrono::seconds(std::stol(o.httpTimeout));
 

@@ -28,6 +28,7 @@ db::ConnectOptions Server::connectOptions() const {
     options.sqlServerDriver = setup_.sqlServerDriver;
     options.clock = clock_.get();
     options.statementLog = setup_.statementLog;
+    options.sqliteExtension = setup_.sqliteExtension;
     return options;
 }
 

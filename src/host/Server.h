@@ -33,6 +33,7 @@ struct ServerSetup {
     HandlerRegistration registerHandlers;    // the server's handlers; none when empty
     http::HttpOptions http;                  // CA file and time-outs of the BEES requests
     std::string statementLog;                // the embedded backend's statement log; none when empty
+    std::string sqliteExtension;             // the SQLite ODBC driver's module; the program's own when empty
 };
 
 struct HostGlobals {

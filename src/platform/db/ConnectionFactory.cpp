@@ -1,6 +1,5 @@
 #include "platform/db/ConnectionFactory.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "platform/BuildInfo.h"
@@ -54,8 +53,6 @@ std::filesystem::path sqliteFile(const std::map<std::string, std::string>& items
 
 std::string sqliteExtension(const ConnectOptions& options) {
     std::string path = options.sqliteExtension;
-    if (path.empty())
-        if (const char* env = std::getenv("TOLM_SQLITE_EXTENSION")) path = env;
     if (path.empty()) path = build::SqliteExtension;
     if (path.empty() || !std::filesystem::exists(path))
         throw Error("The SQLite extension module \"" + path +

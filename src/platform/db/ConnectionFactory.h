@@ -20,7 +20,7 @@ struct ConnectOptions {
     int connectTimeoutSeconds = 0;  // 0: the connection string's, else the driver's default
     int commandTimeoutSeconds = 0;  // 0: the connection string's, else no limit
     // The SQLite extension module (collation and functions) loaded by the SQLite ODBC driver.
-    // Empty: $TOLM_SQLITE_EXTENSION, else the module built with the program.
+    // Empty: the module built with the program.
     std::string sqliteExtension;
     // A file to which the embedded backend appends every batch as the server wrote it
     // (StatementLog.h); empty: none. SQL Server connections keep no such log.

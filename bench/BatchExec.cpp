@@ -7,8 +7,8 @@
 
 #include "BenchSupport.h"
 #include "ServerFloor.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
+#include "host/server/Server.h"
+#include "host/writers/SqlBatch.h"
 #include "platform/db/TsqlTranslator.h"
 
 namespace bench {

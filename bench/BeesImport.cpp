@@ -13,8 +13,8 @@
 
 #include "app/RegisterHandlers.h"
 #include "bees/BeesAPI.h"
-#include "host/Server.h"
-#include "host/SysTOLMControl.h"
+#include "host/queue/SysTOLMControl.h"
+#include "host/server/Server.h"
 #include "platform/os/Clock.h"
 
 namespace bench {

@@ -16,8 +16,8 @@
 #include "ServerFloor.h"
 #include "StockDrain.h"
 #include "bees/BeesAPI.h"
-#include "host/Server.h"
-#include "host/SysTOLMControl.h"
+#include "host/queue/SysTOLMControl.h"
+#include "host/server/Server.h"
 
 namespace bench {
 

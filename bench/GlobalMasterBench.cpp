@@ -10,8 +10,8 @@
 #include "ServerFloor.h"
 #include "globalmasters/GSMLayouts.h"
 #include "globalmasters/GlobalStockMaster.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
+#include "host/server/Server.h"
+#include "host/writers/SqlBatch.h"
 #include "platform/os/Clock.h"
 
 namespace bench {

@@ -7,13 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "host/Layouts.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
+#include "ServerFloor.h"
+#include "host/copy/Layouts.h"
+#include "host/server/Server.h"
+#include "host/writers/SqlBatch.h"
 #include "loyalty/Loyalty.h"
 #include "loyalty/LoyaltyAllMembers.h"
 #include "loyalty/LoyaltyRecords.h"
-#include "ServerFloor.h"
 
 namespace bench {
 

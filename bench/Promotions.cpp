@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ServerFloor.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
+#include "host/server/Server.h"
+#include "host/writers/SqlBatch.h"
 #include "platform/db/Query.h"
 #include "platform/db/TsqlTranslator.h"
 #include "stock/PromotionLayouts.h"

@@ -10,8 +10,8 @@
 #include "BenchSupport.h"
 #include "ServerFloor.h"
 #include "StockDrain.h"
-#include "host/Server.h"
-#include "host/SysTOLMControl.h"
+#include "host/queue/SysTOLMControl.h"
+#include "host/server/Server.h"
 
 namespace bench {
 

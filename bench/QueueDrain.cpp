@@ -10,8 +10,8 @@
 #include "BenchSupport.h"
 #include "ServerFloor.h"
 #include "app/RegisterHandlers.h"
-#include "host/Server.h"
-#include "host/SysTOLMControl.h"
+#include "host/queue/SysTOLMControl.h"
+#include "host/server/Server.h"
 #include "platform/os/Clock.h"
 
 namespace bench {

@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "app/RegisterHandlers.h"
-#include "host/ChunkedTransfer.h"
-#include "host/LoginCompany.h"
-#include "host/SqlBatch.h"
+#include "host/copy/ChunkedTransfer.h"
+#include "host/login/LoginCompany.h"
+#include "host/writers/SqlBatch.h"
 #include "platform/os/Clock.h"
 
 namespace bench {

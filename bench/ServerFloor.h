@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "host/ReplaceRows.h"
-#include "host/Server.h"
+#include "host/copy/ReplaceRows.h"
+#include "host/server/Server.h"
 #include "platform/db/TsqlTranslator.h"
 
 namespace bench {
@@ -70,7 +70,7 @@ void runSteps(RawDb& db, const std::vector<db::tsql::Step>& steps);
 // Reads every row and every column, as the server's result sets do.
 void readAll(RawDb& db, const std::string& sql, const std::function<void(sqlite3_stmt*)>& onRow = nullptr);
 
-// The floor of a chunked replacement of `table` (host/ChunkedTransfer.h) from the source of
+// The floor of a chunked replacement of `table` (host/copy/ChunkedTransfer.h) from the source of
 // `direction` to the other file: its key and row page reads and the table's INSERTs are built
 // and translated before the clock starts; then the count, the page reads and, in one
 // transaction, the delete and every INSERT (a thousand after each page) run on the bare files.

@@ -9,9 +9,9 @@
 
 #include "ServerFloor.h"
 #include "app/RegisterHandlers.h"
-#include "host/LoginCompany.h"
-#include "host/Server.h"
-#include "host/SysTOLMControl.h"
+#include "host/login/LoginCompany.h"
+#include "host/queue/SysTOLMControl.h"
+#include "host/server/Server.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/os/Clock.h"
 #include "stock/StockLayouts.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "host/Layouts.h"
-#include "host/Server.h"
+#include "host/copy/Layouts.h"
+#include "host/server/Server.h"
 #include "stock/StockDailyLayouts.h"
 #include "stock/StockLayouts.h"
 #include "stock/StockUploads.h"

@@ -2,7 +2,7 @@
 
 #include "bees/RegisterBeesHandlers.h"
 #include "globalmasters/RegisterGlobalMastersHandlers.h"
-#include "host/HandlerRegistry.h"
+#include "host/queue/HandlerRegistry.h"
 #include "icdocs/RegisterIcDocsHandlers.h"
 #include "loyalty/RegisterLoyaltyHandlers.h"
 #include "stock/StockReference.h"

@@ -6,7 +6,7 @@
 
 #include "app/RegisterHandlers.h"
 #include "app/console/Headless.h"
-#include "host/Server.h"
+#include "host/server/Server.h"
 #include "platform/BuildInfo.h"
 #include "platform/db/StatementLog.h"
 

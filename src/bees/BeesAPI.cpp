@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "host/Server.h"
+#include "host/server/Server.h"
 #include "platform/os/Format.h"
 
 namespace bees {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/Utilities.h"
+#include "host/server/Server.h"
+#include "host/server/Utilities.h"
+#include "host/writers/SqlBatch.h"
 #include "platform/os/Format.h"
 
 namespace bees {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "host/ReadQuery.h"
-#include "host/Server.h"
-#include "host/Utilities.h"
+#include "host/server/ReadQuery.h"
+#include "host/server/Server.h"
+#include "host/server/Utilities.h"
 #include "platform/os/Format.h"
 
 namespace bees {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "bees/BeesAPI.h"
-#include "host/HandlerRegistry.h"
-#include "host/Log.h"
-#include "host/TriggerRecord.h"
+#include "host/queue/HandlerRegistry.h"
+#include "host/queue/TriggerRecord.h"
+#include "host/window/Log.h"
 #include "platform/db/Query.h"
 
 namespace host {

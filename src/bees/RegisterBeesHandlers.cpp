@@ -18,7 +18,7 @@
 #include "bees/SysTOLM_BEESStdPromotions.h"
 #include "bees/SysTOLM_BEESVarDeals.h"
 #include "bees/SysTOLM_BEESVarPromotions.h"
-#include "host/HandlerRegistry.h"
+#include "host/queue/HandlerRegistry.h"
 
 namespace bees {
 

@@ -1,9 +1,9 @@
 #include "bees/SysTOLM_BEESComboAccounts.h"
 
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/SysLoadData.h"
-#include "host/Utilities.h"
+#include "host/login/SysLoadData.h"
+#include "host/server/Server.h"
+#include "host/server/Utilities.h"
+#include "host/writers/SqlBatch.h"
 #include "platform/os/Format.h"
 
 namespace bees {

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "bees/BeesPush.h"
-#include "host/PagedRead.h"
+#include "host/copy/PagedRead.h"
 
 namespace bees {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "host/Server.h"
-#include "host/Utilities.h"
+#include "host/server/Server.h"
+#include "host/server/Utilities.h"
 #include "platform/os/Calendar.h"
 #include "platform/os/Format.h"
 

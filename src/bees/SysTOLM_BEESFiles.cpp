@@ -1,7 +1,7 @@
 #include "bees/SysTOLM_BEESFiles.h"
 
-#include "host/Server.h"
-#include "host/SqlBatch.h"
+#include "host/server/Server.h"
+#include "host/writers/SqlBatch.h"
 #include "platform/os/Format.h"
 
 namespace bees {

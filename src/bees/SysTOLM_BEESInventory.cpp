@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "bees/SysSTK.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
+#include "host/server/Server.h"
+#include "host/writers/SqlBatch.h"
 #include "platform/os/Format.h"
 
 namespace bees::inventory {

@@ -2,13 +2,13 @@
 
 #include <stdexcept>
 
-#include "host/DataModules.h"
-#include "host/ReadQuery.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/SysLoadData.h"
-#include "host/TSvrTrig.h"
-#include "host/Utilities.h"
+#include "host/login/SysLoadData.h"
+#include "host/server/DataModules.h"
+#include "host/server/ReadQuery.h"
+#include "host/server/Server.h"
+#include "host/server/Utilities.h"
+#include "host/writers/SqlBatch.h"
+#include "host/writers/TSvrTrig.h"
 #include "platform/os/Format.h"
 
 namespace bees::invoices {

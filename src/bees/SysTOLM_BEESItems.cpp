@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/SysLoadData.h"
+#include "host/login/SysLoadData.h"
+#include "host/server/Server.h"
+#include "host/writers/SqlBatch.h"
 #include "platform/http/HttpClient.h"
 #include "platform/os/Format.h"
 

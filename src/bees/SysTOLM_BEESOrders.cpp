@@ -3,10 +3,10 @@
 #include <optional>
 #include <stdexcept>
 
-#include "host/ReadQuery.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/SysLoadData.h"
+#include "host/login/SysLoadData.h"
+#include "host/server/ReadQuery.h"
+#include "host/server/Server.h"
+#include "host/writers/SqlBatch.h"
 #include "platform/os/Calendar.h"
 #include "platform/os/Format.h"
 

@@ -1,11 +1,11 @@
 #include <stdexcept>
 
 #include "bees/SysTOLM_BEESOrders.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/SysLoadData.h"
-#include "host/TDocHeader.h"
-#include "host/Utilities.h"
+#include "host/login/SysLoadData.h"
+#include "host/server/Server.h"
+#include "host/server/Utilities.h"
+#include "host/writers/SqlBatch.h"
+#include "host/writers/TDocHeader.h"
 #include "platform/os/Format.h"
 
 // The import of the pending BEES orders ("BEEODG"): the reply read order by order, the sales

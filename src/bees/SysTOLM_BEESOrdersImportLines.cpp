@@ -4,14 +4,14 @@
 
 #include "bees/SysSTK.h"
 #include "bees/SysTOLM_BEESOrders.h"
-#include "host/ReadQuery.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/SysLoadData.h"
-#include "host/SysParameters.h"
-#include "host/TDocDetails.h"
-#include "host/TSvrTrig.h"
-#include "host/Utilities.h"
+#include "host/config/SysParameters.h"
+#include "host/login/SysLoadData.h"
+#include "host/server/ReadQuery.h"
+#include "host/server/Server.h"
+#include "host/server/Utilities.h"
+#include "host/writers/SqlBatch.h"
+#include "host/writers/TDocDetails.h"
+#include "host/writers/TSvrTrig.h"
 #include "platform/os/Format.h"
 
 // The lines of a sales order imported from BEES, and what they do to stock: each item's open

@@ -2,11 +2,11 @@
 #include <vector>
 
 #include "bees/SysTOLM_BEESOrders.h"
-#include "host/ReadQuery.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/SysLoadData.h"
-#include "host/Utilities.h"
+#include "host/login/SysLoadData.h"
+#include "host/server/ReadQuery.h"
+#include "host/server/Server.h"
+#include "host/server/Utilities.h"
+#include "host/writers/SqlBatch.h"
 #include "platform/os/Format.h"
 
 // The updates of a local sales order carried to BEES: "BEEODU" patches the order, "BEEODA"

@@ -3,11 +3,11 @@
 #include <set>
 
 #include "bees/BeesJson.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/SysLoadData.h"
-#include "host/SysParameters.h"
-#include "host/Utilities.h"
+#include "host/config/SysParameters.h"
+#include "host/login/SysLoadData.h"
+#include "host/server/Server.h"
+#include "host/server/Utilities.h"
+#include "host/writers/SqlBatch.h"
 
 namespace bees::prices {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "host/Server.h"
-#include "host/SqlBatch.h"
+#include "host/server/Server.h"
+#include "host/writers/SqlBatch.h"
 #include "platform/os/Format.h"
 
 namespace bees {

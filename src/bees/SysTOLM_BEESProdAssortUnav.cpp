@@ -1,7 +1,7 @@
 #include "bees/SysTOLM_BEESProdAssortUnav.h"
 
-#include "host/Server.h"
-#include "host/SqlBatch.h"
+#include "host/server/Server.h"
+#include "host/writers/SqlBatch.h"
 
 namespace bees {
 

@@ -4,7 +4,7 @@
 // here; the inter-company documents read it.
 #include <span>
 
-#include "host/Layouts.h"
+#include "host/copy/Layouts.h"
 
 namespace globalmasters::layouts {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "host/HandlerRegistry.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
+#include "host/queue/HandlerRegistry.h"
+#include "host/server/Server.h"
+#include "host/writers/SqlBatch.h"
 
 namespace globalmasters {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/ReplaceRows.h"
+#include "host/copy/ReplaceRows.h"
 
 namespace host {
 struct Server;

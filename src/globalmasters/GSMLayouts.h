@@ -3,7 +3,7 @@
 // kind it is read as: text, whole number, floating-point number.
 #include <span>
 
-#include "host/Layouts.h"
+#include "host/copy/Layouts.h"
 
 namespace globalmasters::layouts {
 

@@ -1,6 +1,6 @@
 #include "globalmasters/GlobalStockMaster.h"
 
-#include "host/HandlerRegistry.h"
+#include "host/queue/HandlerRegistry.h"
 
 namespace globalmasters {
 

@@ -2,7 +2,7 @@
 
 #include "globalmasters/CreditorLedger.h"
 #include "globalmasters/GlobalStockMaster.h"
-#include "host/HandlerRegistry.h"
+#include "host/queue/HandlerRegistry.h"
 
 namespace globalmasters {
 

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "globalmasters/CreditorLedger.h"
-#include "host/Log.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
+#include "host/server/Server.h"
+#include "host/window/Log.h"
+#include "host/writers/SqlBatch.h"
 #include "platform/os/Format.h"
 
 namespace globalmasters {

@@ -1,6 +1,6 @@
 #include "globalmasters/GlobalStockMaster.h"
 #include "globalmasters/GroupReference.h"
-#include "host/Server.h"
+#include "host/server/Server.h"
 
 namespace globalmasters {
 

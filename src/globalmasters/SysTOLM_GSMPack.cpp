@@ -1,7 +1,7 @@
 #include "globalmasters/GlobalStockMaster.h"
 #include "globalmasters/GroupReference.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
+#include "host/server/Server.h"
+#include "host/writers/SqlBatch.h"
 
 namespace globalmasters {
 

@@ -1,13 +1,13 @@
 #include "globalmasters/GSMLayouts.h"
 #include "globalmasters/GlobalStockMaster.h"
-#include "host/AuditRow.h"
-#include "host/Layouts.h"
-#include "host/Log.h"
-#include "host/ReadQuery.h"
-#include "host/ReplaceRows.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/Utilities.h"
+#include "host/copy/Layouts.h"
+#include "host/copy/ReplaceRows.h"
+#include "host/server/ReadQuery.h"
+#include "host/server/Server.h"
+#include "host/server/Utilities.h"
+#include "host/window/Log.h"
+#include "host/writers/AuditRow.h"
+#include "host/writers/SqlBatch.h"
 
 namespace globalmasters {
 

@@ -1,6 +1,6 @@
 #include "globalmasters/GlobalStockMaster.h"
-#include "host/ReplaceRows.h"
-#include "host/Server.h"
+#include "host/copy/ReplaceRows.h"
+#include "host/server/Server.h"
 
 namespace globalmasters {
 

@@ -1,7 +1,7 @@
 #include "icdocs/InterCompanyPartner.h"
 
-#include "host/Server.h"
-#include "host/SysParameters.h"
+#include "host/config/SysParameters.h"
+#include "host/server/Server.h"
 #include "icdocs/RowFailure.h"
 #include "platform/os/Format.h"
 

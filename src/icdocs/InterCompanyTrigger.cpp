@@ -1,9 +1,9 @@
 #include "icdocs/InterCompanyTrigger.h"
 
-#include "host/Log.h"
-#include "host/Server.h"
-#include "host/TSvrTrig.h"
-#include "host/Utilities.h"
+#include "host/server/Server.h"
+#include "host/server/Utilities.h"
+#include "host/window/Log.h"
+#include "host/writers/TSvrTrig.h"
 
 namespace icdocs {
 

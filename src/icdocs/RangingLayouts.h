@@ -1,9 +1,9 @@
 #pragma once
 // The stock rows ranging writes at head office and at the branch, chosen from the company
-// tables' layouts (host/CompanyTables.h), each naming the columns it leaves out.
+// tables' layouts (host/copy/CompanyTables.h), each naming the columns it leaves out.
 #include <span>
 
-#include "host/CompanyTables.h"
+#include "host/copy/CompanyTables.h"
 
 namespace icdocs::ranging {
 

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "host/RecordColumns.h"
+#include "host/writers/RecordColumns.h"
 #include "platform/db/Query.h"
 
 namespace icdocs {

@@ -1,14 +1,14 @@
 #include "icdocs/RegisterIcDocsHandlers.h"
 
-#include "host/HandlerRegistry.h"
+#include "host/queue/HandlerRegistry.h"
 #include "icdocs/SysTOLM_DEBManualDoc.h"
 #include "icdocs/SysTOLM_DEB_CreateManualDoc.h"
 #include "icdocs/SysTOLM_POSSalesDoc.h"
+#include "icdocs/SysTOLM_PUR_Download_PurOrd.h"
+#include "icdocs/SysTOLM_PUR_Upload_PurOrd.h"
 #include "icdocs/SysTOLM_STKGRVCreate.h"
 #include "icdocs/SysTOLM_STKGRVUpload.h"
 #include "icdocs/SysTOLM_STKRTDCreditNote.h"
-#include "icdocs/SysTOLM_PUR_Download_PurOrd.h"
-#include "icdocs/SysTOLM_PUR_Upload_PurOrd.h"
 
 namespace icdocs {
 

@@ -1,9 +1,9 @@
 #include "icdocs/RowFailure.h"
 
-#include "host/Log.h"
-#include "host/ReadQuery.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
+#include "host/server/ReadQuery.h"
+#include "host/server/Server.h"
+#include "host/window/Log.h"
+#include "host/writers/SqlBatch.h"
 
 namespace icdocs {
 

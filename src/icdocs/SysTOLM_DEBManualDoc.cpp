@@ -1,8 +1,8 @@
 #include "icdocs/SysTOLM_DEBManualDoc.h"
 
-#include "host/Log.h"
-#include "host/ReadQuery.h"
-#include "host/Server.h"
+#include "host/server/ReadQuery.h"
+#include "host/server/Server.h"
+#include "host/window/Log.h"
 
 namespace icdocs {
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/ReplaceRows.h"
+#include "host/copy/ReplaceRows.h"
 
 namespace host {
 struct Server;

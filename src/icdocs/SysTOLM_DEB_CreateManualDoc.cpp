@@ -1,8 +1,8 @@
 #include "icdocs/SysTOLM_DEB_CreateManualDoc.h"
 
-#include "host/Server.h"
-#include "host/SystemError.h"
-#include "host/Utilities.h"
+#include "host/server/Server.h"
+#include "host/server/Utilities.h"
+#include "host/window/SystemError.h"
 #include "icdocs/SysTOLM_DEBManualDoc.h"
 
 namespace icdocs {

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "host/Log.h"
-#include "host/ReadQuery.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/SysParameters.h"
-#include "host/TSvrTrig.h"
-#include "host/TSysAudit.h"
-#include "host/Upsert.h"
-#include "host/Utilities.h"
+#include "host/config/SysParameters.h"
+#include "host/server/ReadQuery.h"
+#include "host/server/Server.h"
+#include "host/server/Utilities.h"
+#include "host/window/Log.h"
+#include "host/writers/SqlBatch.h"
+#include "host/writers/TSvrTrig.h"
+#include "host/writers/TSysAudit.h"
+#include "host/writers/Upsert.h"
 #include "icdocs/RangingLayouts.h"
 #include "platform/os/Format.h"
 

@@ -3,14 +3,14 @@
 #include <exception>
 #include <string>
 
-#include "host/Log.h"
-#include "host/ReadQuery.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/TDocDetails.h"
-#include "host/TDocHeader.h"
-#include "host/TDocSerials.h"
-#include "host/Utilities.h"
+#include "host/server/ReadQuery.h"
+#include "host/server/Server.h"
+#include "host/server/Utilities.h"
+#include "host/window/Log.h"
+#include "host/writers/SqlBatch.h"
+#include "host/writers/TDocDetails.h"
+#include "host/writers/TDocHeader.h"
+#include "host/writers/TDocSerials.h"
 #include "icdocs/InterCompanyPartner.h"
 #include "icdocs/InterCompanyTrigger.h"
 #include "icdocs/RecordFromRow.h"

@@ -1,6 +1,6 @@
 #include "icdocs/SysTOLM_PUR_Upload_PurOrd.h"
 
-#include "host/Server.h"
+#include "host/server/Server.h"
 
 namespace icdocs {
 namespace {

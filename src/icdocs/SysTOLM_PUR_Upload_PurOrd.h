@@ -5,7 +5,7 @@
 // and the source's rows inserted, in one transaction, so a refused insert leaves the target's
 // previous order in place. The target's diary of the order (PUROrdDiary) is its own and is
 // left alone: nothing copies the source's.
-#include "host/ReplaceRows.h"
+#include "host/copy/ReplaceRows.h"
 
 namespace host {
 struct Server;

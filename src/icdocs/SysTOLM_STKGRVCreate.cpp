@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "host/Log.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/SysLoadData.h"
-#include "host/SysParameters.h"
-#include "host/SystemError.h"
-#include "host/Utilities.h"
+#include "host/config/SysParameters.h"
+#include "host/login/SysLoadData.h"
+#include "host/server/Server.h"
+#include "host/server/Utilities.h"
+#include "host/window/Log.h"
+#include "host/window/SystemError.h"
+#include "host/writers/SqlBatch.h"
 #include "icdocs/InterCompanyPartner.h"
 #include "icdocs/RowFailure.h"
 #include "icdocs/SysTOLM_GSMICRanging.h"

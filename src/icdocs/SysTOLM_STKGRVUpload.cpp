@@ -3,10 +3,10 @@
 #include <exception>
 #include <string>
 
-#include "host/Log.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/SystemError.h"
+#include "host/server/Server.h"
+#include "host/window/Log.h"
+#include "host/window/SystemError.h"
+#include "host/writers/SqlBatch.h"
 #include "icdocs/InterCompanyPartner.h"
 #include "icdocs/InterCompanyTrigger.h"
 #include "icdocs/RowFailure.h"

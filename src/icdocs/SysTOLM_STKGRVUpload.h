@@ -4,7 +4,7 @@
 // supplier documents, once: a voucher head office holds is never written again. A return to a
 // supplier of the company's inter-company group also hands the supplier's server a "GSMCRN"
 // trigger, committed with the return, so the supplier parks a credit note for it.
-#include "host/ReplaceRows.h"
+#include "host/copy/ReplaceRows.h"
 
 namespace host {
 struct Server;

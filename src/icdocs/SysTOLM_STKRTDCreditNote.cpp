@@ -5,14 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "host/Log.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/SysParameters.h"
-#include "host/SystemError.h"
-#include "host/TDocDetails.h"
-#include "host/TDocHeader.h"
-#include "host/Utilities.h"
+#include "host/config/SysParameters.h"
+#include "host/server/Server.h"
+#include "host/server/Utilities.h"
+#include "host/window/Log.h"
+#include "host/window/SystemError.h"
+#include "host/writers/SqlBatch.h"
+#include "host/writers/TDocDetails.h"
+#include "host/writers/TDocHeader.h"
 #include "icdocs/InterCompanyPartner.h"
 #include "icdocs/RowFailure.h"
 

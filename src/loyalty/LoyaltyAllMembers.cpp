@@ -2,11 +2,11 @@
 
 #include <exception>
 
-#include "host/Log.h"
-#include "host/ReadQuery.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/SystemError.h"
+#include "host/server/ReadQuery.h"
+#include "host/server/Server.h"
+#include "host/window/Log.h"
+#include "host/window/SystemError.h"
+#include "host/writers/SqlBatch.h"
 #include "loyalty/LoyaltyTransfer.h"
 
 namespace loyalty {

@@ -1,7 +1,7 @@
 #include "loyalty/LoyaltyDocument.h"
 
-#include "host/Log.h"
-#include "host/SqlBatch.h"
+#include "host/window/Log.h"
+#include "host/writers/SqlBatch.h"
 
 namespace loyalty {
 

@@ -1,11 +1,11 @@
 #include "loyalty/LoyaltyFanOut.h"
 
-#include "host/ReadQuery.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/SysSvrTrig.h"
-#include "host/TriggerColumns.h"
-#include "host/Utilities.h"
+#include "host/server/ReadQuery.h"
+#include "host/server/Server.h"
+#include "host/server/Utilities.h"
+#include "host/writers/SqlBatch.h"
+#include "host/writers/SysSvrTrig.h"
+#include "host/writers/TriggerColumns.h"
 #include "platform/db/Query.h"
 
 namespace loyalty {

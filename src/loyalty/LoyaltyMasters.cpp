@@ -1,6 +1,6 @@
 #include "loyalty/LoyaltyMasters.h"
 
-#include "host/Server.h"
+#include "host/server/Server.h"
 
 namespace loyalty {
 

@@ -1,6 +1,6 @@
 #include "loyalty/LoyaltyRecords.h"
 
-#include "host/SqlBatch.h"
+#include "host/writers/SqlBatch.h"
 
 namespace loyalty::records {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/Layouts.h"
-#include "host/Upsert.h"
+#include "host/copy/Layouts.h"
+#include "host/writers/Upsert.h"
 
 namespace loyalty::records {
 

@@ -3,11 +3,11 @@
 #include <exception>
 #include <optional>
 
-#include "host/DataModules.h"
-#include "host/Log.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/SystemError.h"
+#include "host/server/DataModules.h"
+#include "host/server/Server.h"
+#include "host/window/Log.h"
+#include "host/window/SystemError.h"
+#include "host/writers/SqlBatch.h"
 #include "loyalty/LoyaltyTransfer.h"
 
 namespace loyalty {

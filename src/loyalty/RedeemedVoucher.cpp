@@ -3,10 +3,10 @@
 #include <charconv>
 #include <cstdint>
 
-#include "host/Log.h"
-#include "host/ReadQuery.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
+#include "host/server/ReadQuery.h"
+#include "host/server/Server.h"
+#include "host/window/Log.h"
+#include "host/writers/SqlBatch.h"
 #include "platform/os/Format.h"
 
 namespace loyalty {

@@ -3,7 +3,7 @@
 // its read, and the update-or-insert that carries its paid state.
 #include <string>
 
-#include "host/Upsert.h"
+#include "host/writers/Upsert.h"
 #include "platform/db/Query.h"
 
 namespace host {

@@ -1,6 +1,6 @@
 #include "loyalty/RegisterLoyaltyHandlers.h"
 
-#include "host/HandlerRegistry.h"
+#include "host/queue/HandlerRegistry.h"
 #include "loyalty/Loyalty.h"
 
 namespace loyalty {

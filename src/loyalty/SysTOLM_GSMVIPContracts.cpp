@@ -1,4 +1,4 @@
-#include "host/Server.h"
+#include "host/server/Server.h"
 #include "loyalty/Loyalty.h"
 #include "loyalty/LoyaltyMasters.h"
 

@@ -1,5 +1,5 @@
-#include "host/Server.h"
-#include "host/Utilities.h"
+#include "host/server/Server.h"
+#include "host/server/Utilities.h"
 #include "loyalty/Loyalty.h"
 #include "loyalty/LoyaltyMasters.h"
 

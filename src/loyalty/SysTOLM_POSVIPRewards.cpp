@@ -1,6 +1,6 @@
-#include "host/Log.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
+#include "host/server/Server.h"
+#include "host/window/Log.h"
+#include "host/writers/SqlBatch.h"
 #include "loyalty/Loyalty.h"
 #include "loyalty/LoyaltyMasters.h"
 

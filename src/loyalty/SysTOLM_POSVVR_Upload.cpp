@@ -1,11 +1,11 @@
 #include <exception>
 
-#include "host/Log.h"
-#include "host/ReadQuery.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/TSvrTrig.h"
-#include "host/Utilities.h"
+#include "host/server/ReadQuery.h"
+#include "host/server/Server.h"
+#include "host/server/Utilities.h"
+#include "host/window/Log.h"
+#include "host/writers/SqlBatch.h"
+#include "host/writers/TSvrTrig.h"
 #include "loyalty/Loyalty.h"
 #include "loyalty/LoyaltyRecords.h"
 #include "loyalty/RedeemedVoucher.h"

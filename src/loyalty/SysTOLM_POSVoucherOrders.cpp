@@ -1,9 +1,9 @@
 #include <string>
 
-#include "host/ChunkedTransfer.h"
-#include "host/Log.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
+#include "host/copy/ChunkedTransfer.h"
+#include "host/server/Server.h"
+#include "host/window/Log.h"
+#include "host/writers/SqlBatch.h"
 #include "loyalty/Loyalty.h"
 #include "loyalty/LoyaltyRecords.h"
 

@@ -1,5 +1,5 @@
-#include "host/Server.h"
-#include "host/SqlBatch.h"
+#include "host/server/Server.h"
+#include "host/writers/SqlBatch.h"
 #include "loyalty/Loyalty.h"
 #include "loyalty/LoyaltyMasters.h"
 

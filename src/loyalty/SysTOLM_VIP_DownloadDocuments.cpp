@@ -1,8 +1,8 @@
 #include <exception>
 
-#include "host/Log.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
+#include "host/server/Server.h"
+#include "host/window/Log.h"
+#include "host/writers/SqlBatch.h"
 #include "loyalty/Loyalty.h"
 #include "loyalty/LoyaltyDocument.h"
 #include "loyalty/LoyaltyTransfer.h"

@@ -1,10 +1,10 @@
 #include <exception>
 
-#include "host/Log.h"
-#include "host/ReadQuery.h"
-#include "host/ReplaceRows.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
+#include "host/copy/ReplaceRows.h"
+#include "host/server/ReadQuery.h"
+#include "host/server/Server.h"
+#include "host/window/Log.h"
+#include "host/writers/SqlBatch.h"
 #include "loyalty/Loyalty.h"
 #include "loyalty/LoyaltyMasters.h"
 #include "loyalty/LoyaltyTransfer.h"

@@ -4,7 +4,7 @@
 // column here: it travels as a binary parameter, never in an INSERT.
 #include <span>
 
-#include "host/Layouts.h"
+#include "host/copy/Layouts.h"
 
 namespace stock::layouts {
 

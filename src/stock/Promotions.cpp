@@ -1,11 +1,11 @@
 #include "stock/Promotions.h"
 
-#include "host/Grid.h"
-#include "host/Log.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/SysOTLTriggers.h"
-#include "host/SysParameters.h"
+#include "host/config/Grid.h"
+#include "host/config/SysParameters.h"
+#include "host/server/Server.h"
+#include "host/window/Log.h"
+#include "host/writers/SqlBatch.h"
+#include "host/writers/SysOTLTriggers.h"
 #include "stock/PromotionLayouts.h"
 
 namespace stock::promo {

@@ -6,7 +6,7 @@
 // store pass: a contract's header with its file, sent to head office.
 #include <string>
 
-#include "host/Layouts.h"
+#include "host/copy/Layouts.h"
 
 namespace host {
 struct Server;

@@ -1,4 +1,4 @@
-#include "host/HandlerRegistry.h"
+#include "host/queue/HandlerRegistry.h"
 #include "stock/Promotions.h"
 #include "stock/StockItemLists.h"
 #include "stock/StockReference.h"

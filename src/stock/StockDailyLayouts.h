@@ -3,7 +3,7 @@
 // with the kind it is read as.
 #include <span>
 
-#include "host/Layouts.h"
+#include "host/copy/Layouts.h"
 
 namespace stock::layouts {
 

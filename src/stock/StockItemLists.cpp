@@ -1,8 +1,8 @@
 #include "stock/StockItemLists.h"
 
-#include "host/Server.h"
-#include "host/SysOTLTriggers.h"
-#include "host/SysParameters.h"
+#include "host/config/SysParameters.h"
+#include "host/server/Server.h"
+#include "host/writers/SysOTLTriggers.h"
 
 namespace stock {
 

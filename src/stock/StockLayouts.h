@@ -1,9 +1,9 @@
 #pragma once
 // The stock tables as the stock handlers and uploads write them: chosen from the company
-// tables' layouts (host/CompanyTables.h), each naming the columns it leaves out.
+// tables' layouts (host/copy/CompanyTables.h), each naming the columns it leaves out.
 #include <span>
 
-#include "host/CompanyTables.h"
+#include "host/copy/CompanyTables.h"
 
 namespace stock::layouts {
 

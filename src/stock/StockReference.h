@@ -2,7 +2,7 @@
 // The company stock reference downloads: each replaces the store's rows of the trigger's
 // company in one reference table by the head-office rows. Called by the head-office pass;
 // each reads RemoteTrigger and leaves its failure text in RemoteTrigger.ReturnMsg.
-#include "host/ReplaceRows.h"
+#include "host/copy/ReplaceRows.h"
 
 namespace host {
 struct Server;

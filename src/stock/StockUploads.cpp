@@ -1,7 +1,7 @@
 #include "stock/StockUploads.h"
 
-#include "host/Log.h"
-#include "host/Server.h"
+#include "host/server/Server.h"
+#include "host/window/Log.h"
 
 namespace stock {
 

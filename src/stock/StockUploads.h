@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/ChunkedTransfer.h"
+#include "host/copy/ChunkedTransfer.h"
 
 namespace host {
 struct Server;

@@ -4,10 +4,10 @@
 #include <exception>
 #include <initializer_list>
 
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/SysParameters.h"
-#include "host/Utilities.h"
+#include "host/config/SysParameters.h"
+#include "host/server/Server.h"
+#include "host/server/Utilities.h"
+#include "host/writers/SqlBatch.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Format.h"
 

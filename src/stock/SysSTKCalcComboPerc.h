@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/ReadQuery.h"
+#include "host/server/ReadQuery.h"
 
 namespace host {
 struct Server;

@@ -1,4 +1,4 @@
-#include "host/Server.h"
+#include "host/server/Server.h"
 #include "stock/StockItemLists.h"
 #include "stock/StockLayouts.h"
 

@@ -1,5 +1,5 @@
-#include "host/Server.h"
-#include "host/Upsert.h"
+#include "host/server/Server.h"
+#include "host/writers/Upsert.h"
 #include "stock/StockLayouts.h"
 #include "stock/StockUploads.h"
 

@@ -6,13 +6,13 @@
 #include <exception>
 #include <optional>
 
-#include "host/ReadQuery.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/SysParameters.h"
-#include "host/SystemError.h"
-#include "host/TSysAudit.h"
-#include "host/Utilities.h"
+#include "host/config/SysParameters.h"
+#include "host/server/ReadQuery.h"
+#include "host/server/Server.h"
+#include "host/server/Utilities.h"
+#include "host/window/SystemError.h"
+#include "host/writers/SqlBatch.h"
+#include "host/writers/TSysAudit.h"
 #include "platform/os/Format.h"
 
 namespace stock {

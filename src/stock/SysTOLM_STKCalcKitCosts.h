@@ -4,7 +4,7 @@
 // Everything is read and written in the store under the login's company and stock branch.
 #include <string>
 
-#include "host/TSysAudit.h"
+#include "host/writers/TSysAudit.h"
 
 namespace host {
 struct Server;

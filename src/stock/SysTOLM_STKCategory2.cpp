@@ -1,4 +1,4 @@
-#include "host/Server.h"
+#include "host/server/Server.h"
 #include "stock/StockReference.h"
 
 namespace stock {

@@ -1,8 +1,8 @@
-#include "host/Log.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/SysLoadData.h"
-#include "host/Utilities.h"
+#include "host/login/SysLoadData.h"
+#include "host/server/Server.h"
+#include "host/server/Utilities.h"
+#include "host/window/Log.h"
+#include "host/writers/SqlBatch.h"
 #include "stock/StockDailyLayouts.h"
 #include "stock/StockUploads.h"
 

@@ -1,7 +1,7 @@
 #include <charconv>
 
-#include "host/Log.h"
-#include "host/Server.h"
+#include "host/server/Server.h"
+#include "host/window/Log.h"
 #include "platform/os/Format.h"
 #include "stock/StockDailyLayouts.h"
 #include "stock/StockUploads.h"

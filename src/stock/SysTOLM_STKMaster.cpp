@@ -5,15 +5,15 @@
 #include <utility>
 #include <vector>
 
-#include "host/AuditRow.h"
-#include "host/Log.h"
-#include "host/ReadQuery.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/SysOTLTriggers.h"
-#include "host/SysParameters.h"
-#include "host/Upsert.h"
-#include "host/Utilities.h"
+#include "host/config/SysParameters.h"
+#include "host/server/ReadQuery.h"
+#include "host/server/Server.h"
+#include "host/server/Utilities.h"
+#include "host/window/Log.h"
+#include "host/writers/AuditRow.h"
+#include "host/writers/SqlBatch.h"
+#include "host/writers/SysOTLTriggers.h"
+#include "host/writers/Upsert.h"
 #include "stock/StockLayouts.h"
 #include "stock/SysTOLM_STKCalcKitCosts.h"
 

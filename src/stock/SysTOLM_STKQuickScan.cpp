@@ -1,5 +1,5 @@
-#include "host/Log.h"
-#include "host/Server.h"
+#include "host/server/Server.h"
+#include "host/window/Log.h"
 #include "stock/PromotionLayouts.h"
 #include "stock/Promotions.h"
 

@@ -2,11 +2,11 @@
 #include <utility>
 #include <vector>
 
-#include "host/DataModules.h"
-#include "host/Log.h"
-#include "host/ReadQuery.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
+#include "host/server/DataModules.h"
+#include "host/server/ReadQuery.h"
+#include "host/server/Server.h"
+#include "host/window/Log.h"
+#include "host/writers/SqlBatch.h"
 #include "stock/Promotions.h"
 
 namespace stock {

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "bees/BeesAPI.h"
-#include "host/Server.h"
+#include "host/server/Server.h"
 #include "support/BeesFixture.h"
 
 using bees::Json;

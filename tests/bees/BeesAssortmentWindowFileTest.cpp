@@ -2,7 +2,7 @@
 
 #include "bees/BeesJson.h"
 #include "bees/SysTOLM_BEESProdAssortIncl.h"
-#include "host/SysTOLMControl.h"
+#include "host/queue/SysTOLMControl.h"
 #include "support/BeesFixture.h"
 
 using testsupport::BeesEndpoint;

@@ -5,7 +5,7 @@
 
 #include "bees/BeesAPI.h"
 #include "bees/BeesJson.h"
-#include "host/SysTOLMControl.h"
+#include "host/queue/SysTOLMControl.h"
 #include "support/BeesFixture.h"
 
 using bees::Json;

@@ -3,7 +3,7 @@
 #include <regex>
 
 #include "bees/BeesJson.h"
-#include "host/SysTOLMControl.h"
+#include "host/queue/SysTOLMControl.h"
 #include "support/BeesFixture.h"
 #include "support/TableRows.h"
 

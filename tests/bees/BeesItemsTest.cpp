@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "bees/BeesJson.h"
-#include "host/SysTOLMControl.h"
+#include "host/queue/SysTOLMControl.h"
 #include "support/BeesFixture.h"
 
 using testsupport::BeesEndpoint;

@@ -6,7 +6,7 @@
 
 #include "bees/BeesJson.h"
 #include "bees/SysTOLM_BEESOrders.h"
-#include "host/Server.h"
+#include "host/server/Server.h"
 #include "support/BeesFixture.h"
 #include "support/ReadBack.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "bees/SysSTK.h"
-#include "host/Server.h"
+#include "host/server/Server.h"
 #include "support/TestSupport.h"
 #include "support/TriggerQueue.h"
 

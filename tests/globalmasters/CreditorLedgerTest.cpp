@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "globalmasters/CreditorLedger.h"
-#include "host/Server.h"
-#include "host/SysTOLMControl.h"
+#include "host/queue/SysTOLMControl.h"
+#include "host/server/Server.h"
 #include "support/TableRows.h"
 #include "support/TestSupport.h"
 #include "support/TriggerQueue.h"

@@ -4,8 +4,8 @@
 #include <map>
 
 #include "globalmasters/GlobalStockMaster.h"
-#include "host/Server.h"
-#include "host/SysTOLMControl.h"
+#include "host/queue/SysTOLMControl.h"
+#include "host/server/Server.h"
 #include "support/TableRows.h"
 #include "support/TestSupport.h"
 #include "support/TriggerQueue.h"

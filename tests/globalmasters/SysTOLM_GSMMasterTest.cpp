@@ -3,8 +3,8 @@
 #include <set>
 
 #include "globalmasters/GSMLayouts.h"
-#include "host/Server.h"
-#include "host/SysTOLMControl.h"
+#include "host/queue/SysTOLMControl.h"
+#include "host/server/Server.h"
 #include "platform/os/Format.h"
 #include "support/LayoutSchema.h"
 #include "support/ReadBack.h"

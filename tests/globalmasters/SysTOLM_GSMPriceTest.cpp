@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "host/Server.h"
-#include "host/SysTOLMControl.h"
+#include "host/queue/SysTOLMControl.h"
+#include "host/server/Server.h"
 #include "support/ReadBack.h"
 #include "support/TableRows.h"
 #include "support/TestSupport.h"

@@ -18,8 +18,8 @@
 
 #include "app/gui/MainWindow.h"
 #include "app/gui/SystemErrorDialog.h"
-#include "host/MAIN000.h"
-#include "host/SystemError.h"
+#include "host/window/MAIN000.h"
+#include "host/window/SystemError.h"
 #include "platform/BuildInfo.h"
 #include "support/BuildPaths.h"
 #include "support/TestSupport.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "host/AuditRow.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/TSysAudit.h"
+#include "host/server/Server.h"
+#include "host/writers/AuditRow.h"
+#include "host/writers/SqlBatch.h"
+#include "host/writers/TSysAudit.h"
 #include "support/ReadBack.h"
 #include "support/TestSupport.h"
 #include "support/WriterChecks.h"

@@ -5,9 +5,9 @@
 #include <memory>
 #include <sstream>
 
-#include "host/ChunkedTransfer.h"
-#include "host/Log.h"
-#include "host/Server.h"
+#include "host/copy/ChunkedTransfer.h"
+#include "host/server/Server.h"
+#include "host/window/Log.h"
 #include "support/TableRows.h"
 #include "support/TestSupport.h"
 

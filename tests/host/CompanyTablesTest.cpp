@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/CompanyTables.h"
+#include "host/copy/CompanyTables.h"
 #include "support/LayoutSchema.h"
 
 // Each shared table's layout lists every column of the table, with its kind.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/Config.h"
+#include "host/config/Config.h"
 
 using host::sfg_ConnectionString;
 

@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <thread>
 
-#include "host/DispatchTables.h"
-#include "host/Log.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/SysTOLMControl.h"
+#include "host/queue/DispatchTables.h"
+#include "host/queue/SysTOLMControl.h"
+#include "host/server/Server.h"
+#include "host/window/Log.h"
+#include "host/writers/SqlBatch.h"
 #include "platform/os/Format.h"
 #include "support/TestSupport.h"
 #include "support/TriggerQueue.h"

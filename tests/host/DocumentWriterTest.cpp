@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/TDocDetails.h"
-#include "host/TDocHeader.h"
-#include "host/TDocSerials.h"
+#include "host/server/Server.h"
+#include "host/writers/SqlBatch.h"
+#include "host/writers/TDocDetails.h"
+#include "host/writers/TDocHeader.h"
+#include "host/writers/TDocSerials.h"
 #include "platform/os/Format.h"
 #include "support/ReadBack.h"
 #include "support/TestSupport.h"

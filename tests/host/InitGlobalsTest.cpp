@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/Utilities.h"
+#include "host/server/Server.h"
+#include "host/server/Utilities.h"
+#include "host/writers/SqlBatch.h"
 #include "platform/os/MachineIdentity.h"
 #include "support/TestSupport.h"
 

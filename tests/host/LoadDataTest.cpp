@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "host/Server.h"
-#include "host/SysLoadData.h"
-#include "host/SqlBatch.h"
-#include "host/SystemError.h"
+#include "host/login/SysLoadData.h"
+#include "host/server/Server.h"
+#include "host/window/SystemError.h"
+#include "host/writers/SqlBatch.h"
 #include "support/TestSupport.h"
 
 using namespace host;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "host/LoginCompany.h"
-#include "host/Server.h"
-#include "host/SysLoadData.h"
-#include "host/SysParameters.h"
+#include "host/config/SysParameters.h"
+#include "host/login/LoginCompany.h"
+#include "host/login/SysLoadData.h"
+#include "host/server/Server.h"
 #include "support/TestSupport.h"
 
 using namespace host;

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/Config.h"
-#include "host/Server.h"
+#include "host/config/Config.h"
+#include "host/server/Server.h"
 #include "support/TestSupport.h"
 
 using namespace host;

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/SysOTLTriggers.h"
+#include "host/server/Server.h"
+#include "host/writers/SqlBatch.h"
+#include "host/writers/SysOTLTriggers.h"
 #include "support/ReadBack.h"
 #include "support/TestSupport.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "host/PagedRead.h"
-#include "host/Server.h"
+#include "host/copy/PagedRead.h"
+#include "host/server/Server.h"
 #include "support/TableRows.h"
 #include "support/TestSupport.h"
 

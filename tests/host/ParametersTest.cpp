@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "host/LoginCompany.h"
-#include "host/Server.h"
-#include "host/SysParameters.h"
+#include "host/config/SysParameters.h"
+#include "host/login/LoginCompany.h"
+#include "host/server/Server.h"
 #include "support/TestSupport.h"
 
 using namespace host;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/ReadQuery.h"
-#include "host/Server.h"
+#include "host/server/ReadQuery.h"
+#include "host/server/Server.h"
 #include "platform/db/Error.h"
 #include "support/TestSupport.h"
 

@@ -3,9 +3,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/ReplaceRows.h"
-#include "host/Server.h"
-#include "host/SysTOLMControl.h"
+#include "host/copy/ReplaceRows.h"
+#include "host/queue/SysTOLMControl.h"
+#include "host/server/Server.h"
 #include "platform/db/Error.h"
 #include "support/TableRows.h"
 #include "support/TestSupport.h"

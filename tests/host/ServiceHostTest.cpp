@@ -4,10 +4,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "host/DispatchTables.h"
-#include "host/MAIN000.h"
-#include "host/Utilities.h"
-#include "host/WindowHelpers.h"
+#include "host/queue/DispatchTables.h"
+#include "host/server/Utilities.h"
+#include "host/window/MAIN000.h"
+#include "host/window/WindowHelpers.h"
 #include "platform/BuildInfo.h"
 #include "support/TestSupport.h"
 

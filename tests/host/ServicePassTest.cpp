@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "host/MAIN000.h"
-#include "host/Server.h"
-#include "host/SysServicePass.h"
+#include "host/queue/SysServicePass.h"
+#include "host/server/Server.h"
+#include "host/window/MAIN000.h"
 #include "support/TestSupport.h"
 
 using namespace host;

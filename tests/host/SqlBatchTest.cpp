@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/Log.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
+#include "host/server/Server.h"
+#include "host/window/Log.h"
+#include "host/writers/SqlBatch.h"
 #include "platform/db/SqliteConnection.h"
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "host/Server.h"
-#include "host/SystemError.h"
+#include "host/server/Server.h"
+#include "host/window/SystemError.h"
 #include "support/TestSupport.h"
 
 using namespace host;

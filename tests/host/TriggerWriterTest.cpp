@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/SysSvrTrig.h"
-#include "host/TSvrTrig.h"
+#include "host/server/Server.h"
+#include "host/writers/SqlBatch.h"
+#include "host/writers/SysSvrTrig.h"
+#include "host/writers/TSvrTrig.h"
 #include "support/ReadBack.h"
 #include "support/TestSupport.h"
 #include "support/WriterChecks.h"

@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "host/Layouts.h"
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/Upsert.h"
+#include "host/copy/Layouts.h"
+#include "host/server/Server.h"
+#include "host/writers/SqlBatch.h"
+#include "host/writers/Upsert.h"
 #include "platform/db/Error.h"
 #include "support/TestSupport.h"
 

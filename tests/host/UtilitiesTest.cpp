@@ -3,8 +3,8 @@
 #include <regex>
 #include <stdexcept>
 
-#include "host/Server.h"
-#include "host/Utilities.h"
+#include "host/server/Server.h"
+#include "host/server/Utilities.h"
 #include "support/TestSupport.h"
 
 using namespace host;

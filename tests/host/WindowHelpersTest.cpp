@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/WindowHelpers.h"
+#include "host/window/WindowHelpers.h"
 #include "support/TestSupport.h"
 
 using namespace testsupport;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "host/SqlBatch.h"
-#include "host/SysTOLMControl.h"
+#include "host/queue/SysTOLMControl.h"
+#include "host/writers/SqlBatch.h"
 #include "icdocs/IcDocsKit.h"
 
 using namespace icdocstest;

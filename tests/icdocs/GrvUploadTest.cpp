@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "host/SqlBatch.h"
-#include "host/SysTOLMControl.h"
+#include "host/queue/SysTOLMControl.h"
+#include "host/writers/SqlBatch.h"
 #include "icdocs/IcDocsKit.h"
 
 using namespace icdocstest;

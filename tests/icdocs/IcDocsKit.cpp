@@ -2,10 +2,10 @@
 
 #include <sstream>
 
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/TDocDetails.h"
-#include "host/TDocHeader.h"
+#include "host/server/Server.h"
+#include "host/writers/SqlBatch.h"
+#include "host/writers/TDocDetails.h"
+#include "host/writers/TDocHeader.h"
 #include "platform/os/Format.h"
 
 namespace icdocstest {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/SysTOLMControl.h"
+#include "host/queue/SysTOLMControl.h"
 #include "icdocs/IcDocsKit.h"
 
 using namespace icdocstest;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/Server.h"
+#include "host/server/Server.h"
 #include "icdocs/IcDocsKit.h"
 #include "icdocs/RangingLayouts.h"
 #include "icdocs/SysTOLM_GSMICRanging.h"

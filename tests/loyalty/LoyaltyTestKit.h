@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Server.h"
+#include "host/server/Server.h"
 #include "support/TableRows.h"
 #include "support/TestSupport.h"
 

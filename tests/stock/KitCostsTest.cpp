@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "host/Server.h"
+#include "host/server/Server.h"
 #include "platform/os/Format.h"
 #include "stock/StockLayouts.h"
 #include "stock/SysTOLM_STKCalcKitCosts.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/SysTOLMControl.h"
+#include "host/queue/SysTOLMControl.h"
 #include "stock/StockLayouts.h"
 #include "support/StockRows.h"
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <tuple>
 
-#include "host/Server.h"
-#include "host/SysTOLMControl.h"
+#include "host/queue/SysTOLMControl.h"
+#include "host/server/Server.h"
 #include "platform/os/Format.h"
 #include "stock/StockLayouts.h"
 #include "support/StockRows.h"

@@ -3,8 +3,8 @@
 #include <functional>
 #include <map>
 
-#include "host/Server.h"
-#include "host/SysTOLMControl.h"
+#include "host/queue/SysTOLMControl.h"
+#include "host/server/Server.h"
 #include "stock/StockReference.h"
 #include "support/TableRows.h"
 #include "support/TestSupport.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "host/Server.h"
-#include "host/SysTOLMControl.h"
+#include "host/queue/SysTOLMControl.h"
+#include "host/server/Server.h"
 #include "stock/StockUploads.h"
 #include "support/TableRows.h"
 #include "support/TestSupport.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/SysTOLMControl.h"
+#include "host/queue/SysTOLMControl.h"
 
 namespace testsupport {
 

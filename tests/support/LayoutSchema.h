@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <span>
 
-#include "host/Layouts.h"
+#include "host/copy/Layouts.h"
 
 namespace testsupport {
 

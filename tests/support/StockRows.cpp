@@ -1,8 +1,8 @@
 #include "support/StockRows.h"
 
-#include "host/Server.h"
-#include "host/SqlBatch.h"
-#include "host/SysTOLMControl.h"
+#include "host/queue/SysTOLMControl.h"
+#include "host/server/Server.h"
+#include "host/writers/SqlBatch.h"
 #include "platform/os/Format.h"
 
 namespace testsupport {

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "host/Layouts.h"
+#include "host/copy/Layouts.h"
 #include "support/TableRows.h"
 #include "support/TestSupport.h"
 #include "support/TriggerQueue.h"

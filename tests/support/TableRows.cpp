@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/TriggerRecord.h"
+#include "host/queue/TriggerRecord.h"
 #include "platform/db/SqliteConnection.h"
 #include "support/TestSupport.h"
 

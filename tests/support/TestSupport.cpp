@@ -1,9 +1,9 @@
 #include "support/TestSupport.h"
 
 #include "app/RegisterHandlers.h"
-#include "host/Log.h"
-#include "host/LoginCompany.h"
-#include "host/SqlBatch.h"
+#include "host/login/LoginCompany.h"
+#include "host/window/Log.h"
+#include "host/writers/SqlBatch.h"
 #include "platform/BuildInfo.h"
 #include "platform/db/SqliteJournal.h"
 #include "platform/db/StatementLog.h"

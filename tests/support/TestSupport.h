@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/MainWindowView.h"
-#include "host/Server.h"
+#include "host/server/Server.h"
+#include "host/window/MainWindowView.h"
 #include "platform/db/ResultSet.h"
 #include "platform/db/SqliteConnection.h"
 

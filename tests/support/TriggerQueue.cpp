@@ -1,6 +1,6 @@
 #include "support/TriggerQueue.h"
 
-#include "host/SqlBatch.h"
+#include "host/writers/SqlBatch.h"
 
 namespace testsupport {
 

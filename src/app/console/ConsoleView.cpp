@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "host/MAIN000.h"
+#include "host/window/MAIN000.h"
 
 namespace console {
 

@@ -5,8 +5,8 @@
 
 #include <signal.h>
 
-#include "host/MainWindowView.h"
-#include "host/View.h"
+#include "host/window/MainWindowView.h"
+#include "host/window/View.h"
 
 namespace host {
 class TfrmMAIN000;

@@ -16,8 +16,8 @@
 
 #include "app/gui/Images.h"
 #include "app/gui/SystemErrorDialog.h"
-#include "host/MAIN000.h"
-#include "host/WindowHelpers.h"
+#include "host/window/MAIN000.h"
+#include "host/window/WindowHelpers.h"
 
 namespace gui {
 

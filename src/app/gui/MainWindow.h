@@ -3,8 +3,8 @@
 #include <QMainWindow>
 #include <QTimer>
 
-#include "host/MainWindowView.h"
-#include "host/View.h"
+#include "host/window/MainWindowView.h"
+#include "host/window/View.h"
 
 class QFrame;
 class QPlainTextEdit;

@@ -6,8 +6,8 @@
 #include <QTimer>
 
 #include "app/gui/MainWindow.h"
-#include "host/MAIN000.h"
-#include "host/SysServicePass.h"
+#include "host/queue/SysServicePass.h"
+#include "host/window/MAIN000.h"
 
 namespace gui {
 

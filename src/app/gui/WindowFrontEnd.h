@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Server.h"
+#include "host/server/Server.h"
 
 namespace gui {
 

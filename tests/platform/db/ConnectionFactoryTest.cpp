@@ -5,9 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "host/Config.h"
-#include "host/DataModules.h"
-#include "host/Server.h"
+#include "host/config/Config.h"
+#include "host/server/DataModules.h"
+#include "host/server/Server.h"
 #include "platform/db/ConnectionFactory.h"
 #include "platform/db/Error.h"
 #include "support/TestSupport.h"

@@ -1,0 +1,532 @@
+#include "host/queue/SysTOLMControl.h"
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <unordered_set>
+#include <vector>
+
+#include "host/queue/DispatchTables.h"
+#include "host/server/Server.h"
+#include "host/server/Utilities.h"
+#include "host/window/Log.h"
+#include "host/writers/AuditRow.h"
+#include "host/writers/SqlBatch.h"
+#include "host/writers/SysOTLTriggers.h"
+#include "host/writers/SysSvrTrig.h"
+#include "platform/os/Format.h"
+
+namespace host {
+
+namespace {
+
+constexpr long long ClaimFloor = 1111111;
+constexpr long long ClaimCeiling = 9999543;  // excluded
+constexpr long long StaleClaimSecs = 900;
+// A live cycle stamps its claims afresh this often, well inside the 900 seconds.
+constexpr long long RenewClaimSecs = 300;
+constexpr long long DaySecs = 24 * 3600;
+constexpr std::size_t ReturnMsgChars = 200;
+const char* const ProcessUserName = "Kelvaro";
+
+// What differs between the head-office pass (remote) and the store pass.
+struct Side {
+    bool remote;
+    DbLink& link;
+    db::Query& query;
+    const std::string& host;
+    const std::string& dbase;
+};
+
+Side sideOf(Server& S, bool remote) {
+    if (remote) return {true, S.gData.RemoteDB, S.gData.remQryTrig, S.HQHost, S.HQDBase};
+    return {false, S.gData.Vorlane, S.gData.vQryTrig, S.VlxHost, S.VlxDBase};
+}
+
+std::string passErrorLine(const Side& side) {
+    return std::string(side.remote ? "SQL Error reading SVRTrig on [" : "SQL Error reading SVRTRIG on [") + side.host +
+           "] " + side.dbase + "\r";
+}
+
+// Each status change of the queue is one statement in a transaction of its own. A failure
+// has been reported by the executor already; the cycle goes on.
+void runAlone(Server& S, const Side& side, const std::string& sql) {
+    sfg_AddSQL(S, sql, "NEW");
+    if (side.remote)
+        S.gData.rem_ExecSQL(1);
+    else
+        S.gData.vlx_ExecSQL(1);
+}
+
+std::string ownRows(const std::string& co, const std::string& branch) {
+    return " WHERE [CO] = " + quoted(co) + " AND [Branch] = " + quoted(branch) + " AND [TxTp] <> 'OTLSVR'";
+}
+
+std::string processNumber(Server& S) { return std::to_string(S.ClaimProcessID); }
+
+// Claims older than 900 seconds are taken to be abandoned by a server that stopped or a
+// pass that ended early, and go back to pending.
+void releaseStaleClaims(Server& S, const Side& side, const std::string& co, const std::string& branch) {
+    long long nowSecs = sfg_TimeToSecs(sfg_GetTimeNow(S));
+    std::string today = sfg_GetToday(S, 0);
+    std::string head = "UPDATE SvrTrig SET [Status] = '0' WHERE [RecID] IN ( SELECT [RecID] FROM SvrTrig WITH (NOLOCK) " +
+                       ownRows(co, branch) + " AND [Status] = 'P'";
+    // The sub-select reads without locks; the outer condition keeps a release from reopening
+    // a row that its owner wrote back in the meantime.
+    const std::string tail = " ) AND [Status] = 'P'";
+
+    runAlone(S, side, head + " AND [ProcessDate] = " + quoted(today) + " AND [ProcessTime] <= " +
+                          quoted(sfg_SecsToTime(nowSecs - StaleClaimSecs)) + tail);
+
+    std::string older = " AND [ProcessDate] < " + quoted(today);
+    if (nowSecs < StaleClaimSecs) {
+        // Just after midnight a claim of yesterday evening may be only seconds old: its age
+        // counts across midnight, date and time together.
+        older += " AND ( [ProcessDate] < " + quoted(sfg_GetToday(S, -1)) + " OR [ProcessTime] <= " +
+                 quoted(sfg_SecsToTime(nowSecs + DaySecs - StaleClaimSecs)) + " )";
+    }
+    runAlone(S, side, head + older + tail);
+}
+
+void claimRows(Server& S, const Side& side, const std::string& co, const std::string& branch) {
+    std::string sql = "UPDATE SVRTrig SET [Status] = 'P', [ProcessDate] = " + quoted(sfg_GetToday(S, 0)) +
+                      ", [ProcessTime] = " + quoted(sfg_GetTimeNow(S)) + ", [ProcessMacID] = " +
+                      quoted(processNumber(S)) + " WHERE [RecID] IN ( SELECT TOP(200) [RecID] FROM SVRTrig " +
+                      ownRows(co, branch) + " AND [Status] = '0'";
+    // Store rows of the global stock master family belong to another program.
+    if (!side.remote) sql += " AND [TxTp] NOT LIKE ('GSM%')";
+    // Repeated outside the sub-select so that of two servers claiming at once only one
+    // takes a row.
+    sql += " ) AND [Status] = '0'";
+    runAlone(S, side, sql);
+}
+
+bool beesOrdersLast(Server& S) {
+    auto it = S.ModuleParams.find("SYS");
+    return it != S.ModuleParams.end() && it->second[198] == "Y";
+}
+
+std::string readStatement(Server& S, const Side& side) {
+    std::string sql = "SELECT * FROM SVRTrig WITH (NOLOCK)" + ownRows(S.ServiceCO, S.ServiceBranch) +
+                      " AND [Status] = 'P' AND [ProcessMacID] = " + quoted(processNumber(S));
+    if (!side.remote && beesOrdersLast(S))
+        sql += " ORDER BY CASE WHEN [TxTp] LIKE 'BEEOD%' THEN 1 ELSE 0 END, [RecID]";
+    else
+        sql += " ORDER BY [RecID] ";
+    return sql;
+}
+
+std::vector<TriggerRecord> readTriggers(db::Query& q) {
+    std::vector<TriggerRecord> rows;
+    rows.reserve(q.recordCount());
+    for (q.first(); !q.eof(); q.next()) {
+        TriggerRecord t;
+        t.RecID = q.field("RecID").asInteger();
+        t.Status = q.text("Status");
+        t.CO = q.text("CO");
+        t.Branch = q.text("Branch");
+        t.TxTp = q.text("TxTp");
+        t.StockCode = q.text("StockCode");
+        t.LinkCode = q.text("LinkCode");
+        t.Description1 = q.text("Description1");
+        t.PriceCode = q.text("PriceCode");
+        t.Account = q.text("Account");
+        t.SubAccount = q.text("SubAccount");
+        t.DocNo = q.text("DocNo");
+        t.Text1 = q.text("Text1");
+        t.Text2 = q.text("Text2");
+        t.Text3 = q.text("Text3");
+        t.APIRequest = q.text("APIRequest");
+        t.APIResponse = q.text("APIResponse");
+        t.ReturnMsg = q.text("ReturnMsg");
+        rows.push_back(std::move(t));
+    }
+    q.first();
+    return rows;
+}
+
+void runCycle(Server& S, bool remote, void (*dispatch)(Server&)) {
+    Side side = sideOf(S, remote);
+    try {
+        const std::string& co = remote ? S.ServiceCO : S.LoginCO;
+        releaseStaleClaims(S, side, co, S.ServiceBranch);
+
+        S.ClaimProcessID = S.random().between(ClaimFloor, ClaimCeiling);
+        if (remote)
+            svr_WriteLog(S, "Updating ProcessID on SVRTRIG on [" + side.host + "] " + side.dbase + "..." +
+                                processNumber(S), LogInfo, DirOut);
+        else
+            svr_WriteLog(S, "Updating ProcessID on SVRTRIG [" + side.host + "] " + side.dbase + "..." +
+                                processNumber(S), LogInfo, DirNone);
+        claimRows(S, side, co, S.ServiceBranch);
+
+        svr_WriteLog(S, "Reading SVRTRIG on [" + side.host + "] " + side.dbase + "...", LogInfo,
+                     remote ? DirOut : DirNone);
+        side.query.close();
+        side.query.open(side.link.get(), readStatement(S, side));
+        std::string count = std::to_string(side.query.recordCount());
+        if (side.query.recordCount() > 0) {
+            int dir = remote ? DirIn : DirOut;
+            svr_WriteLog(S, (remote ? "Records Found to Process : " : "Local Triggers to Process : ") + count, LogInfo,
+                         dir);
+            dispatch(S);
+            svr_WriteLog(S, count + " Records Processed...", LogInfo, dir);
+        } else {
+            svr_WriteLog(S, remote ? "NO Records to Process" : "NO Local Triggers to Process", LogWarn, DirIn);
+        }
+    } catch (const std::exception& e) {
+        svr_WriteLog(S, passErrorLine(side) + e.what(), LogError, DirIn);
+    }
+}
+
+// A failed row must say so in its ReturnMsg: a handler that failed without a message of
+// its own would otherwise leave the operator an empty text. The database's last error is
+// this row's own (it is emptied before each row), so it names the cause when there is one.
+std::string failureMessage(Server& S, const std::string& message, const std::string& txtp) {
+    if (!os::trim(message).empty()) return message;
+    if (!os::trim(S.LastErrorText).empty()) return S.LastErrorText;
+    return "[" + os::trim(txtp) + "] - failed without a message";
+}
+
+// A row whose work throws is written back failed with the exception's text, so that it
+// neither ends the pass nor comes back on every cycle to hold the queue up.
+void failRow(Server& S, const Side& side, const TriggerRecord& current, long long recID, const std::exception& e) {
+    svr_WriteLog(S, passErrorLine(side) + e.what(), LogError, DirIn);
+    std::string message = failureMessage(S, e.what(), current.TxTp);
+    if (side.remote)
+        Update_Remote_Trigger(S, TrigFailed, message, recID, current.APIRequest, current.APIResponse);
+    else
+        Update_Local_Trigger(S, TrigFailed, message, recID, current.APIRequest, current.APIResponse);
+}
+
+bool writeBack(Server& S, bool remote, const std::string& xStatus, const std::string& xMessage, long long xRecID,
+               const std::string& xAPIRequest, const std::string& xAPIResponse) {
+    Side side = sideOf(S, remote);
+    db::Connection* connection = nullptr;
+    try {
+        // A BEES row carries its whole payload and reply: the statement is sized once for them
+        // rather than grown by doubling, which would hold up to twice the payload at its peak.
+        std::string sql;
+        sql.reserve(xAPIRequest.size() + xAPIResponse.size() + 1024);
+        sql += "UPDATE SVRTrig SET [Status] = " + quoted(xStatus);
+        if (remote) sql += ", [SAPRetnCode] = " + quoted(S.ProgramVersion);
+        sql += ", [ReturnMsg] = " + quoted(os::leftChars(xMessage, ReturnMsgChars));
+        sql += ", [APIRequest] = ";
+        sql += quoted(xAPIRequest);
+        sql += ", [APIResponse] = ";
+        sql += quoted(xAPIResponse);
+        sql += ", [ProcessDate] = " + quoted(sfg_GetToday(S, 0)) + ", [ProcessTime] = " + quoted(sfg_GetTimeNow(S)) +
+               ", [ProcessUser] = " + quoted(ProcessUserName);
+        if (remote) sql += ", [ProcessMacID] = " + quoted(S.MachineID);
+        // Only while the row is still this cycle's claim: once released (and perhaps done by
+        // another server) a late outcome must not overwrite the newer one.
+        std::string stillOurs = " WHERE [RecID] = " + quoted(std::to_string(xRecID)) +
+                                " AND [Status] = 'P' AND [ProcessMacID] = " + quoted(processNumber(S));
+        sql += stillOurs;
+
+        connection = &side.link.get();
+        connection->begin();
+        // The guarded UPDATE's own count says whether the claim held: a separate read before it
+        // could be overtaken by a release in between, and the loss would go unreported.
+        if (connection->execute(sql) > 0) {
+            connection->commit();
+            return true;
+        }
+        connection->rollback();  // nothing was written; only the transaction is left to end
+        svr_WriteLog(S, std::string(remote ? "Claim lost on REMOTE SVRTRIG" : "Claim lost on LOCAL SVRTRIG") + " [" +
+                            std::to_string(xRecID) + "] - outcome NOT written: " + xStatus,
+                     LogError, DirIn);
+        return false;
+    } catch (const std::exception& e) {
+        if (connection) {
+            try {
+                connection->rollback();
+            } catch (const std::exception&) {
+                // The failure being reported is the write's own.
+            }
+        }
+        if (remote)
+            svr_WriteLog(S, std::string("SQL Error Writing to REMOTE SVRTRIG TABLE") + e.what(), LogError, DirIn);
+        else
+            svr_WriteLog(S, std::string("SQL Error Writing to LOCAL SVRTRIG") + e.what(), LogInfo, DirIn);
+        return false;
+    }
+}
+
+// --- head office ----------------------------------------------------------------------------
+
+struct RemoteLineInUse {
+    const RemoteDispatchLine* line;
+    const TriggerHandler* handler;
+    const std::string* failure;
+};
+
+// The lines whose handler exists, resolved once per pass for the company's stock mode.
+std::vector<RemoteLineInUse> remoteLinesInUse(Server& S) {
+    bool global = S.CompanyParams[65] == "G";
+    std::vector<RemoteLineInUse> lines;
+    for (const auto& line : remoteDispatchTable()) {
+        const std::string& name =
+            global && !line.globalHandler.empty() ? line.globalHandler : line.stockHandler;
+        const std::string& failure =
+            global && !line.globalFailure.empty() ? line.globalFailure : line.stockFailure;
+        if (const TriggerHandler* handler = S.Handlers.find(name)) lines.push_back({&line, handler, &failure});
+    }
+    return lines;
+}
+
+bool isScheduled(const std::string& text1) { return text1.compare(0, 10, "SCHEDULED:") == 0; }
+
+// A scheduled row waits, claimed and unwritten, until its date and time have come; a later
+// release returns it to the queue.
+bool deferredBySchedule(Server& S, const TriggerRecord& T) {
+    svr_WriteLog(S, "Schedule Trigger : " + T.Text1, LogInfo, DirOut);
+    std::string date = os::midChars(T.Text1, 11, 10);
+    std::string time = os::midChars(T.Text1, 22, 8);
+    // Date and time are one moment: a row of an earlier day is due whatever its time of day.
+    // A time that cannot be read fails the row whatever its date.
+    bool timeCounts = os::trim(time) != "00:00:00";
+    long long dueSecs = timeCounts ? sfg_TimeToSecs(time) : 0;
+    std::string today = sfg_GetToday(S, 0);
+    bool deferred = date > today || (date == today && timeCounts && sfg_TimeToSecs(sfg_GetTimeNow(S)) < dueSecs);
+    if (deferred)
+        svr_WriteLog(S, "[" + T.TxTp + "] - Scheduled to Download at: " + date + "-" + time, LogInfo, DirOut);
+    else
+        svr_WriteLog(S, "Schedule Trigger : " + T.Text1 + " - Processing", LogInfo, DirOut);
+    return deferred;
+}
+
+void dispatchRemoteRow(Server& S, const std::vector<RemoteLineInUse>& lines, const TriggerRecord& row) {
+    TriggerRecord& T = S.RemoteTrigger;
+    const std::string txtp = row.TxTp;
+    if (os::trim(txtp).empty()) {
+        Update_Remote_Trigger(S, TrigBlankTxTp, "ERROR - TxTp is Blank", row.RecID, "", "");
+        return;
+    }
+    if (isScheduled(row.Text1) && deferredBySchedule(S, row)) return;
+
+    T.Status.clear();
+    std::string message, detail;
+    for (const auto& use : lines) {
+        if (!txtpMatches(use.line->match, use.line->codes, txtp)) continue;
+        if (use.line->detail) {
+            detail = " - Stock Code : " + T.StockCode;
+            if (!os::trim(T.LinkCode).empty()) detail += " [" + T.LinkCode + "]";
+        }
+        if (!use.line->logBefore.empty())
+            svr_WriteLog(S, expandTriggerText(S, use.line->logBefore, T, detail), LogInfo, DirOut);
+        if (!(*use.handler)(S)) {
+            T.Status = TrigFailed;
+            message = expandTriggerText(S, *use.failure, T, detail);
+        }
+    }
+    if (T.Status.empty()) {
+        T.Status = TrigProcessed;
+        message = "Processed Successfully" + detail;
+    }
+    if (T.Status == TrigFailed) message = failureMessage(S, message, txtp);
+    svr_WriteLog(S, "[" + txtp + "] - " + message, LogInfo, DirIn);
+    Update_Remote_Trigger(S, T.Status, message, row.RecID, T.APIRequest, T.APIResponse);
+}
+
+// --- store ------------------------------------------------------------------------------------
+
+struct LocalLineInUse {
+    const LocalDispatchLine* line;
+    const TriggerHandler* handler;
+    const TriggerObjectFactory* factory;
+};
+
+std::vector<LocalLineInUse> localLinesInUse(Server& S) {
+    std::vector<LocalLineInUse> lines;
+    for (const auto& line : localDispatchTable()) {
+        switch (line.kind) {
+            case LocalDispatchLine::MarkProcessed:
+                lines.push_back({&line, nullptr, nullptr});
+                break;
+            case LocalDispatchLine::Routine:
+                if (const TriggerHandler* h = S.Handlers.find(line.handler)) lines.push_back({&line, h, nullptr});
+                break;
+            case LocalDispatchLine::Object:
+                if (const TriggerObjectFactory* f = S.Handlers.findObject(line.handler))
+                    lines.push_back({&line, nullptr, f});
+                break;
+        }
+    }
+    return lines;
+}
+
+bool processObject(Server& S, const LocalLineInUse& use) {
+    // The object is freed on the way out whether Process returns or throws.
+    std::unique_ptr<TriggerObject> object = (*use.factory)(S);
+    if (!object) throw std::runtime_error("No handler object created for " + use.line->handler);
+    return object->Process();
+}
+
+void dispatchLocalRow(Server& S, const std::vector<LocalLineInUse>& lines, const TriggerRecord& row) {
+    TriggerRecord& T = S.LocalTrigger;
+    const std::string txtp = row.TxTp;
+    T.Status = TrigNotCatered;
+    std::string message = "Transaction Type NOT catered for in Service";
+    std::string detail;
+    if (os::trim(txtp).empty()) {
+        message = "ERROR - TxTp is Blank";
+        T.Status = TrigBlankTxTp;
+    }
+    for (const auto& use : lines) {
+        if (!txtpMatches(use.line->match, use.line->codes, txtp)) continue;
+        if (!use.line->logBefore.empty())
+            svr_WriteLog(S, expandTriggerText(S, use.line->logBefore, T), LogInfo, DirOut);
+        bool ok = true;
+        switch (use.line->kind) {
+            case LocalDispatchLine::MarkProcessed: T.Status = TrigProcessed; break;
+            case LocalDispatchLine::Routine: ok = (*use.handler)(S); break;
+            case LocalDispatchLine::Object: ok = processObject(S, use); break;
+        }
+        if (!ok) {
+            message = use.line->failure.empty() ? T.ReturnMsg : expandTriggerText(S, use.line->failure, T);
+            T.Status = TrigFailed;
+        }
+        if (use.line->kind == LocalDispatchLine::Object) detail = T.ReturnMsg;
+    }
+    if (T.Status == TrigProcessed) message = os::trim("Processed Successfully. " + detail);
+    if (T.Status == TrigFailed) message = failureMessage(S, message, txtp);
+    svr_WriteLog(S, "[" + txtp + "] - " + message, LogInfo, DirIn);
+    if (!os::trim(T.Status).empty())
+        Update_Local_Trigger(S, T.Status, message, row.RecID, T.APIRequest, T.APIResponse);
+}
+
+// A row starts clean: nothing a failed or throwing handler left in the batches, the record
+// writers' globals or the last error may run, or be written, with the next row.
+void clearRowState(Server& S) {
+    sfg_ClearSQL(S);
+    sfg_ClearSQL2(S);
+    svr_ClearAudit(S);
+    svrtrig_Clear(S);
+    otltrig_Clear(S);
+    S.LastErrorText.clear();
+}
+
+// Seconds on the local clock counted across days, to tell how long a cycle has held its claims.
+long long clockSecs(const os::LocalDateTime& t) {
+    using namespace std::chrono;
+    const long long days =
+        sys_days(year_month_day(year(t.year), month(static_cast<unsigned>(t.month)), day(static_cast<unsigned>(t.day))))
+            .time_since_epoch()
+            .count();
+    return days * DaySecs + t.hour * 3600LL + t.minute * 60LL + t.second;
+}
+
+// A cycle's hold on the rows it claimed. Another server takes a claim older than 900 seconds
+// for abandoned and runs the row itself; so a long pass stamps its remaining claims afresh
+// well before that, and the same renewal tells it which rows it no longer holds (released
+// while one slow handler ran, perhaps claimed by another server since): those are skipped,
+// never run a second time. Between renewals every row read is still held, so a pass that
+// ends within the interval costs no statement at all.
+class ClaimLease {
+public:
+    ClaimLease(Server& S, const Side& side, const std::vector<TriggerRecord>& rows)
+        : S_(S), side_(side), confirmedAt_(clockSecs(S.clock().now())) {
+        for (const TriggerRecord& row : rows) held_.insert(row.RecID);
+    }
+
+    bool holds(long long recID) {
+        if (clockSecs(S_.clock().now()) - confirmedAt_ >= RenewClaimSecs) renew();
+        return held_.count(recID) > 0;
+    }
+
+private:
+    // One guarded statement for all the claims still this cycle's, then one read of them. A
+    // failure ends the pass: without the renewal no row is known to be still ours.
+    void renew() {
+        const long long startedAt = clockSecs(S_.clock().now());
+        const std::string ours = ownRows(S_.ServiceCO, S_.ServiceBranch) +
+                                 " AND [Status] = 'P' AND [ProcessMacID] = " + quoted(processNumber(S_));
+        const std::string sql = "UPDATE SVRTrig SET [ProcessDate] = " + quoted(sfg_GetToday(S_, 0)) +
+                                ", [ProcessTime] = " + quoted(sfg_GetTimeNow(S_)) + ours;
+        db::Connection& connection = side_.link.get();
+        connection.begin();
+        try {
+            connection.execute(sql);
+            connection.commit();
+        } catch (const std::exception&) {
+            try {
+                connection.rollback();
+            } catch (const std::exception&) {
+                // The failure being reported is the renewal's own.
+            }
+            throw;
+        }
+        db::Query q;
+        q.open(connection, "SELECT [RecID] FROM SVRTrig" + ours);
+        held_.clear();
+        for (q.first(); !q.eof(); q.next()) held_.insert(q.field("RecID").asInteger());
+        confirmedAt_ = startedAt;
+    }
+
+    Server& S_;
+    const Side& side_;
+    long long confirmedAt_;
+    std::unordered_set<long long> held_;
+};
+
+// Walks the rows the cycle read, each RecID once even if the read returned it twice.
+template <typename Lines, typename DispatchRow>
+void dispatchAll(Server& S, bool remote, const Lines& lines, DispatchRow dispatchRow) {
+    Side side = sideOf(S, remote);
+    std::vector<TriggerRecord> rows = readTriggers(side.query);
+    TriggerRecord& current = remote ? S.RemoteTrigger : S.LocalTrigger;
+    ClaimLease lease(S, side, rows);
+    std::unordered_set<long long> seen;
+    std::string total = std::to_string(rows.size());
+    std::size_t n = 0;
+    for (const TriggerRecord& row : rows) {
+        ++n;
+        if (!seen.insert(row.RecID).second) continue;
+        if (!lease.holds(row.RecID)) {
+            svr_WriteLog(S, std::string(remote ? "Claim lost on REMOTE SVRTRIG" : "Claim lost on LOCAL SVRTRIG") +
+                                " [" + std::to_string(row.RecID) + "] - [" + row.TxTp + "] NOT processed",
+                         LogError, DirIn);
+            continue;
+        }
+        clearRowState(S);
+        current = row;
+        // The row's text from an earlier run must not pass for this run's outcome.
+        current.ReturnMsg.clear();
+        if (remote) {
+            svr_WriteLog(S, "Processing : " + std::to_string(n) + "/" + total, LogInfo, DirOut);
+            svr_WriteLog(S, "Transaction Type : [" + row.TxTp + "]", LogInfo, DirOut);
+        } else {
+            svr_WriteLog(S, "LOCAL Triggers: " + std::to_string(n) + "/" + total + " - [" + row.TxTp + "]", LogInfo,
+                         DirIn);
+        }
+        try {
+            dispatchRow(S, lines, row);
+        } catch (const std::exception& e) {
+            failRow(S, side, current, row.RecID, e);
+        }
+    }
+    clearRowState(S);
+}
+
+}  // namespace
+
+void Process_Remote_Triggers(Server& S) { runCycle(S, true, &Dispatch_Remote_Triggers); }
+
+void Dispatch_Remote_Triggers(Server& S) { dispatchAll(S, true, remoteLinesInUse(S), dispatchRemoteRow); }
+
+bool Update_Remote_Trigger(Server& S, const std::string& xStatus, const std::string& xMessage, long long xRecID,
+                           const std::string& xAPIRequest, const std::string& xAPIResponse) {
+    return writeBack(S, true, xStatus, xMessage, xRecID, xAPIRequest, xAPIResponse);
+}
+
+void Process_Local_Triggers(Server& S) { runCycle(S, false, &Dispatch_Local_Triggers); }
+
+void Dispatch_Local_Triggers(Server& S) { dispatchAll(S, false, localLinesInUse(S), dispatchLocalRow); }
+
+bool Update_Local_Trigger(Server& S, const std::string& xStatus, const std::string& xMessage, long long xRecID,
+                          const std::string& xAPIRequest, const std::string& xAPIResponse) {
+    return writeBack(S, false, xStatus, xMessage, xRecID, xAPIRequest, xAPIResponse);
+}
+
+}  // namespace host

@@ -1,0 +1,295 @@
+#include "host/server/DataModules.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "host/config/Config.h"
+#include "host/server/Server.h"
+#include "host/window/SystemError.h"
+#include "host/writers/SqlBatch.h"
+#include "platform/db/Error.h"
+#include "platform/os/Format.h"
+
+namespace host {
+
+namespace {
+
+const char* const ConnectionHint = " Check that the SQL Driver or the Host address is correct";
+
+// Keeps the last failed batch of one connection for the operator. The file is replaced,
+// never appended to, so it always holds exactly one batch. Returns "" or what went wrong.
+std::string writeErrorFile(Server& S, const std::string& name, const std::string& text) {
+    std::filesystem::path file = std::filesystem::path(S.ProgramFolder) / "SQL" / name;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (out) out.close();
+    if (out) return "";
+    return "The failed batch could not be saved to " + file.string();
+}
+
+// Undoes whatever the failed batch left. When even the rollback fails the connection is
+// closed, so that the database discards the transaction instead of it staying open under
+// the next statements of the same row. Returns the rollback's own message, if any.
+std::string abandonTransaction(DbLink& link) {
+    if (!link.live) return "";
+    try {
+        if (link.live->connected() && link.live->inTransaction()) link.live->rollback();
+        return "";
+    } catch (const std::exception& e) {
+        std::string message = e.what();
+        try {
+            link.live->close();
+        } catch (const std::exception&) {
+            // Closing a connection that already failed twice has nothing more to tell.
+        }
+        link.live.reset();
+        return message;
+    }
+}
+
+struct BatchRun {
+    const char* errorFile;
+    const char* reportNo;
+    std::string messagePrefix;
+    const char* program;
+    const char* routine;
+};
+
+// The one failure path of a batch: no transaction is left open, the batch text is kept in the
+// connection's error file, the report is shown, and the database's message stays in
+// LastErrorText for the caller's own message. A batch that could not be saved still fails as
+// a batch: the report says the file is missing as well.
+void failBatch(Server& S, DbLink& link, const std::string& text, std::string failure, const BatchRun& run) {
+    std::string rollbackProblem = abandonTransaction(link);
+    if (!rollbackProblem.empty()) failure += "\r" + rollbackProblem;
+    std::string fileProblem = writeErrorFile(S, run.errorFile, text);
+    std::string message = run.messagePrefix + "\r" + failure;
+    if (!fileProblem.empty()) message += "\r\r" + fileProblem;
+    sfg_SystemError(S, run.reportNo, message, run.program, run.routine);
+    S.LastErrorText = failure;
+}
+
+// Runs one whole batch as one command inside one transaction. A failure anywhere (begin,
+// execution, commit) takes the failure path above.
+bool runBatch(Server& S, DbLink& link, std::vector<std::string>& batch, const BatchRun& run) {
+    if (batch.empty()) return true;
+    std::string text = batchText(batch);
+    batch.clear();
+    try {
+        db::Connection& connection = link.get();
+        connection.begin();
+        connection.execute(text);
+        connection.commit();
+        return true;
+    } catch (const std::exception& e) {
+        failBatch(S, link, text, e.what(), run);
+        return false;
+    }
+}
+
+BatchRun storeRun(int xMemoNo) {
+    return {"SQLError-Vorlane.TXT", "900001", "SQL Error on Command[" + std::to_string(xMemoNo) + "] : ", "DataVLX",
+            "vlx_ExecSQL"};
+}
+
+BatchRun headOfficeRun() {
+    return {"SQLError-RemoteDB.TXT", "900001", "SQL Error on Command : ", "DataVLX", "rem_ExecSQL"};
+}
+
+}  // namespace
+
+db::Connection& DbLink::get() {
+    if (!live || !live->connected()) throw db::Error("Connection is closed");
+    return *live;
+}
+
+void DbLink::close() {
+    if (live) live->close();
+    live.reset();
+}
+
+// --- common data module -------------------------------------------------------------------
+
+bool TcData::ConnectDB_Common() {
+    S.LastErrorText.clear();
+    const MachineConfig& c = S.Config;
+    VorlaneCommon.ConnectionString =
+        sfg_ConnectionString(c.CommonConnector, c.CommonHost, c.CommonDBName, c.CommonUser, c.CommonPswd);
+    auto report = [&] {
+        S.ErrorComment = ConnectionHint;
+        sfg_SystemError(S, "999992",
+                        "Connection to the Common Database FAILED\r\r Database Name : " + c.CommonDBName, "DataCMN",
+                        "ConnectDB_Common");
+    };
+    try {
+        VorlaneCommon.close();
+        VorlaneCommon.live = db::openConnection(VorlaneCommon.ConnectionString, S.connectOptions());
+    } catch (const std::exception& e) {
+        report();
+        S.LastErrorText = std::string("Vorlane Common DB Connection Error: ") + e.what();
+        return false;
+    }
+    if (!VorlaneCommon.connected()) {
+        report();
+        S.LastErrorText = "Vorlane Common DB Connection Failes";
+        return false;
+    }
+    return true;
+}
+
+void TcData::Close_Query_Common() {
+    for (db::Query* q : {&vcQuery1, &vcQuery2, &vcQuery3, &vcLoadQuery1, &qryServices}) q->close();
+}
+
+void TcData::CloseDB_Common() { VorlaneCommon.close(); }
+
+bool TcData::cmn_ExecSQL() {
+    return runBatch(S, VorlaneCommon, S.SQLBatch,
+                    {"SQLError-Common.TXT", "900002", "SQL Error on Command : ", "DataCMN", "CommonSQL"});
+}
+
+// --- store and head-office data module ----------------------------------------------------
+
+bool TgData::ConnectDB_VLX(const std::string& xDBConnector, const std::string& xHost, const std::string& xDBase,
+                           const std::string& xUser, const std::string& xPswd) {
+    S.LastErrorText.clear();
+    Vorlane.ConnectionString = sfg_ConnectionString(xDBConnector, xHost, xDBase, xUser, xPswd);
+    try {
+        Vorlane.close();
+        Vorlane.live = db::openConnection(Vorlane.ConnectionString, S.connectOptions());
+    } catch (const std::exception& e) {
+        S.ErrorComment = ConnectionHint;
+        sfg_SystemError(S, "999999", std::string("Database Connection Error:\r") + e.what(), "DataVLX",
+                        "ConnectDB_VLX");
+        S.LastErrorText = std::string("Vorlane Database Connection Error:\r") + e.what();
+        return false;
+    }
+    if (!Vorlane.connected()) {
+        S.ErrorComment = ConnectionHint;
+        sfg_SystemError(S, "999992", "Connection to the Vorlane Database FAILED\r\r Database Name : " + xDBase,
+                        "DataVLX", "ConnectDB_VLX");
+        S.LastErrorText = "Vorlane Connection Failed: " + xDBase;
+        return false;
+    }
+    return true;
+}
+
+bool TgData::ConnectDB_Remote(const std::string& xDBConnector, const std::string& xHost, const std::string& xDBase,
+                              const std::string& xUser, const std::string& xPswd) {
+    RemoteDB.ConnectionString = sfg_ConnectionString(xDBConnector, xHost, xDBase, xUser, xPswd);
+    try {
+        RemoteDB.close();
+        db::ConnectOptions options = S.connectOptions();
+        options.connectTimeoutSeconds = 5;
+        options.commandTimeoutSeconds = 120;
+        RemoteDB.live = db::openConnection(RemoteDB.ConnectionString, options);
+    } catch (const std::exception& e) {
+        S.LastErrorText = std::string("RemoteDB Database Connection Error:\r") + e.what();
+        return false;
+    }
+    if (!RemoteDB.connected()) {
+        S.LastErrorText = "Vorlane Connection Failed to : " + xDBase;
+        return false;
+    }
+    return true;
+}
+
+void TgData::Close_Query_VLX() {
+    for (db::Query* q : {&vLoadQuery1, &vLoadQuery2, &vQuery1, &vQuery2, &vQuery3, &vQuery4, &vQuery5, &vQuery6,
+                         &vQuery7, &vQuery8, &vQuery9, &vQuery10, &vQuery11, &vQuery12, &vQuery13, &vQuery14,
+                         &vQuery15, &vMstQuery1, &vMstQuery2, &vQryTrig, &vDebMstQuery, &vDebBalQuery, &qryBulk,
+                         &qryPreAudit, &qryPostAudit, &qryPostGL, &qryCO, &qryBranch})
+        q->close();
+}
+
+void TgData::Close_Query_Remote() {
+    for (db::Query* q : {&remLoadQuery1, &remQryTrig, &remQuery1, &remQuery2, &remQuery3, &remQuery4, &remQuery5,
+                         &remQuery6, &remQuery7, &remQuery8, &remQuery9, &remQuery10, &remQuery11, &remQuery12})
+        q->close();
+}
+
+void TgData::CloseDB_VLX() { Vorlane.close(); }
+void TgData::CloseDB_Remote() { RemoteDB.close(); }
+
+bool TgData::vlx_ExecSQL(int xMemoNo) {
+    S.LastErrorText.clear();
+    return runBatch(S, Vorlane, xMemoNo == 1 ? S.SQLBatch : S.SQLBatch2, storeRun(xMemoNo));
+}
+
+bool TgData::rem_ExecSQL(int xMemoNo) {
+    S.LastErrorText.clear();
+    return runBatch(S, RemoteDB, xMemoNo == 1 ? S.SQLBatch : S.SQLBatch2, headOfficeRun());
+}
+
+// --- a transaction over several commands -------------------------------------------------
+
+namespace {
+DbLink& linkOf(Server& S, BatchTarget target) {
+    return target == BatchTarget::Store ? S.gData.Vorlane : S.gData.RemoteDB;
+}
+BatchRun runOf(BatchTarget target) { return target == BatchTarget::Store ? storeRun(1) : headOfficeRun(); }
+}  // namespace
+
+BatchTransaction::BatchTransaction(Server& server, BatchTarget target) : S(server), target_(target) {}
+
+BatchTransaction::~BatchTransaction() {
+    if (open_) abandonTransaction(linkOf(S, target_));
+}
+
+bool BatchTransaction::begin() {
+    if (failed_ || open_) return !failed_;
+    S.LastErrorText.clear();
+    try {
+        linkOf(S, target_).get().begin();
+        open_ = true;
+        return true;
+    } catch (const std::exception& e) {
+        std::vector<std::string> none;
+        fail(none, e.what());
+        return false;
+    }
+}
+
+bool BatchTransaction::run(std::vector<std::string>& batch) {
+    if (failed_ || !open_) return false;
+    if (batch.empty()) return true;
+    std::string text = batchText(batch);
+    batch.clear();
+    try {
+        linkOf(S, target_).get().execute(text);
+        last_ = std::move(text);
+        return true;
+    } catch (const std::exception& e) {
+        open_ = false;
+        failed_ = true;
+        failBatch(S, linkOf(S, target_), text, e.what(), runOf(target_));
+        return false;
+    }
+}
+
+bool BatchTransaction::commit() {
+    if (failed_ || !open_) return false;
+    try {
+        linkOf(S, target_).get().commit();
+        open_ = false;
+        return true;
+    } catch (const std::exception& e) {
+        // A refused commit (a deferred constraint) names no command: the last one sent is
+        // the operator's best lead.
+        open_ = false;
+        failed_ = true;
+        failBatch(S, linkOf(S, target_), last_, e.what(), runOf(target_));
+        return false;
+    }
+}
+
+void BatchTransaction::fail(std::vector<std::string>& pending, const std::string& failure) {
+    if (failed_) return;
+    open_ = false;
+    failed_ = true;
+    std::string text = batchText(pending);
+    pending.clear();
+    failBatch(S, linkOf(S, target_), text, failure, runOf(target_));
+}
+
+}  // namespace host

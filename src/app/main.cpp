@@ -53,8 +53,8 @@ Options:
   --version               show the program version and exit
 
 Environment TOLM_STATEMENT_LOG: a file to which every batch the server sends to an SQLite
-database is appended as it was written, before translation (the README describes the
-records); unset or empty: none.
+database is appended as it was written, before translation (docs/databases.md describes
+the records); unset or empty: none.
 Environment TOLM_SQLITE_EXTENSION: the module of SQLite functions the SQLite ODBC driver
 loads (Provider=SQLITEODBC); unset or empty: the one built with the program.
 

@@ -237,7 +237,14 @@ DrainResult floorDrain(const fs::path& folder, long pending,
                   });
         if (rows.empty()) break;
 
+        // The server's keeper of the claims learns the server date once per cycle; its thread
+        // and connection are the server's own cost (no beat falls due in a drain this fast).
+        today();
         for (const FloorRow& row : rows) {
+            // Still this cycle's claim: one read before the row, no write.
+            if (!head.hasRow("SELECT [RecID] FROM SVRTrig WHERE [RecID] = " + literal(std::to_string(row.recID)) +
+                             " AND [Status] = 'P' AND [ProcessMacID] = " + literal(process)))
+                fail("floor drain lost a claim");
             if (handle) handle(row.stock, row.link);
             std::string message = successMessage(row.stock, row.link);
             std::string day = today();

@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
 #include <stdexcept>
 #include <thread>
 
+#include <sqlite3.h>
+
 #include "host/queue/DispatchTables.h"
 #include "host/queue/SysTOLMControl.h"
 #include "host/server/Server.h"
 #include "host/window/Log.h"
 #include "host/writers/SqlBatch.h"
+#include "platform/db/SqliteConnection.h"
 #include "platform/os/Format.h"
 #include "support/TestSupport.h"
 #include "support/TriggerQueue.h"
@@ -487,6 +491,72 @@ TEST(Controller, AnExceptionWithoutTextStillLeavesAFailureMessage) {
     EXPECT_EQ(out.ReturnMsg, "[STKDEP] - failed without a message");
 }
 
+// A handler's exception fails its row "2" and the pass goes on, unless the database, not the
+// row, failed: a lost connection or a lock time-out leaves the row and those after it claimed
+// and ends the pass, so that a later release retries them.
+TEST(Controller, AnUnreachableOrBusyDatabaseEndsThePassWhereAFaultOfTheRowFailsItAlone) {
+    struct Case {
+        const char* what;
+        std::function<void(Server&)> breakOnRowTwo;  // throws as the handler would
+        bool rowFails;                               // else the row and the rest stay "P"
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a fault of the row", [](Server&) { throw std::runtime_error("no such item"); }, true, "no such item"},
+        {"a statement the database refuses",
+         [](Server& S) { S.gData.Vorlane.get().execute("UPDATE NoSuchTable SET [X] = '1'"); }, true,
+         "no such table: NoSuchTable"},
+        {"a lost connection",
+         [](Server& S) {
+             S.gData.Vorlane.close();
+             S.gData.Vorlane.get().execute("UPDATE STKBrands SET [BrandName] = 'x'");
+         },
+         false, "Connection is closed"},
+        {"a lock held past the time-out",
+         [](Server& S) {
+             // Another program holds the store's write lock; the wait is cut short here.
+             sqlite3_busy_timeout(dynamic_cast<db::SqliteConnection&>(S.gData.Vorlane.get()).handle(), 0);
+             S.gData.Vorlane.get().execute("UPDATE STKBrands SET [BrandName] = 'x'");
+         },
+         false, "database is locked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Controller c0;
+        int calls = 0;
+        c0.S.Handlers.set("stkdep_Process", [&](Server& S) {
+            if (++calls == 2) c.breakOnRowTwo(S);
+            return true;
+        });
+        std::vector<long long> ids = addTriggers(c0.f.headDb(), std::vector<Trig>(3, Trig{.TxTp = "STKDEP"}));
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(c0.f.storeDb().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+        Process_Remote_Triggers(c0.S);
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+
+        EXPECT_EQ(triggerOutcome(c0.f.headDb(), ids[0]).Status, "9");
+        TrigOutcome second = triggerOutcome(c0.f.headDb(), ids[1]);
+        EXPECT_TRUE(c0.f.view().logged("SQL Error reading SVRTrig on [hqhost] hqdb\r" + std::string(c.message)))
+            << c0.f.view().allLog();
+        if (c.rowFails) {
+            EXPECT_EQ(second.Status, "2");
+            EXPECT_EQ(second.ReturnMsg, c.message);
+            EXPECT_EQ(triggerOutcome(c0.f.headDb(), ids[2]).Status, "9");
+            EXPECT_EQ(calls, 3);
+        } else {
+            for (long long id : {ids[1], ids[2]}) {
+                TrigOutcome out = triggerOutcome(c0.f.headDb(), id);
+                EXPECT_EQ(out.Status, "P");
+                EXPECT_EQ(out.ProcessMacID, std::to_string(c0.S.ClaimProcessID));
+            }
+            EXPECT_EQ(calls, 2);
+        }
+    }
+}
+
 TEST(Controller, ARowReadTwiceIsDispatchedOnce) {
     Controller c;
     c.record(Head, "stkdep_Process");
@@ -574,17 +644,38 @@ TEST(Controller, ALateOwnerDoesNotOverwriteTheOutcomeOfARowReleasedFromIt) {
 }
 
 TEST(Controller, ALiveOwnerKeepsItsClaimsAndALostClaimIsSkipped) {
-    // Each server counts the rows its handlers ran; a row run by both would show in both.
+    // Each server notes the rows its handlers ran; a row run by both would show twice.
     struct Pair {
-        Controller a{testsupport::defaultTime(), 1}, b{testsupport::defaultTime(), 2};
-        std::map<long long, int> runs;
-        Pair() {
+        explicit Pair(long long bAheadSecs = 0) {
+            b.f.clock().advanceSeconds(bAheadSecs);
             shareHeadOffice(b, a);
             b.S.MachineID = "OTHERPC";
         }
+        Controller a{testsupport::defaultTime(), 1}, b{testsupport::defaultTime(), 2};
+        std::map<long long, std::string> runs;
         void advanceBoth(long long seconds) {
             a.f.clock().advanceSeconds(seconds);
             b.f.clock().advanceSeconds(seconds);
+        }
+        void note(Controller& c, const std::string& routine) {
+            c.S.Handlers.set(routine, [this, &c](Server& S) {
+                runs[S.RemoteTrigger.RecID] += &c == &a ? "a" : "b";
+                return true;
+            });
+        }
+        // Four rows for the first server, whose handler of the first one does `meanwhile`;
+        // every other row either server runs is only noted.
+        std::vector<long long> slowFirstRow(std::function<void()> meanwhile) {
+            a.S.Handlers.set("stkdep_Process", [this, meanwhile](Server& S) {
+                runs[S.RemoteTrigger.RecID] += "a";
+                meanwhile();
+                return true;
+            });
+            note(a, "stkprp_Process");
+            note(b, "stkdep_Process");
+            note(b, "stkprp_Process");
+            return addTriggers(a.f.headDb(),
+                               {{.TxTp = "STKDEP"}, {.TxTp = "STKPRP"}, {.TxTp = "STKPRP"}, {.TxTp = "STKPRP"}});
         }
     };
 
@@ -593,45 +684,51 @@ TEST(Controller, ALiveOwnerKeepsItsClaimsAndALostClaimIsSkipped) {
         Pair p;
         int n = 0;
         p.a.S.Handlers.set("stkdep_Process", [&p, &n](Server& S) {
-            ++p.runs[S.RemoteTrigger.RecID];
+            p.runs[S.RemoteTrigger.RecID] += "a";
             p.advanceBoth(10);  // 2000 seconds in all, more than twice the age of a stale claim
             if (++n % 20 == 0) Process_Remote_Triggers(p.b.S);
             return true;
         });
-        p.b.S.Handlers.set("stkdep_Process", [&p](Server& S) {
-            ++p.runs[S.RemoteTrigger.RecID];
-            return true;
-        });
+        p.note(p.b, "stkdep_Process");
         addTriggers(p.a.f.headDb(), std::vector<Trig>(200, Trig{.TxTp = "STKDEP"}));
 
         Process_Remote_Triggers(p.a.S);
 
         EXPECT_EQ(p.runs.size(), 200u);
-        EXPECT_TRUE(std::all_of(p.runs.begin(), p.runs.end(), [](const auto& r) { return r.second == 1; }));
+        EXPECT_TRUE(std::all_of(p.runs.begin(), p.runs.end(), [](const auto& r) { return r.second == "a"; }));
         EXPECT_EQ(statusOf(p.a.f.headDb(), "Status = '9' AND ProcessMacID = 'TESTPC'"), "200");
     }
     {
-        SCOPED_TRACE("a handler outlasting the claims: the rows taken meanwhile are skipped");
+        SCOPED_TRACE("a handler running past the release age: its claims are kept while it runs");
         Pair p;
-        // The first row's handler runs 20 minutes; meanwhile the other server takes the claims as
-        // abandoned and does the work (it has no handler for the first row, which it only marks).
-        p.a.S.Handlers.set("stkdep_Process", [&p](Server&) {
-            p.advanceBoth(1200);
-            Process_Remote_Triggers(p.b.S);
-            return true;
+        // The first row's handler runs 25 minutes; every 100 seconds of it the other server
+        // runs a pass over the same queue.
+        std::vector<long long> ids = p.slowFirstRow([&p] {
+            for (int i = 0; i < 15; ++i) {
+                p.advanceBoth(100);
+                Process_Remote_Triggers(p.b.S);
+            }
         });
-        for (Controller* c : {&p.a, &p.b})
-            c->S.Handlers.set("stkprp_Process", [&p](Server& S) {
-                ++p.runs[S.RemoteTrigger.RecID];
-                return true;
-            });
-        std::vector<long long> ids = addTriggers(
-            p.a.f.headDb(), {{.TxTp = "STKDEP"}, {.TxTp = "STKPRP"}, {.TxTp = "STKPRP"}, {.TxTp = "STKPRP"}});
 
         Process_Remote_Triggers(p.a.S);
 
-        EXPECT_EQ(p.runs.size(), 3u);
-        EXPECT_TRUE(std::all_of(p.runs.begin(), p.runs.end(), [](const auto& r) { return r.second == 1; }));
+        // The row in flight and the rows after it, each dispatched once, by their owner.
+        for (long long id : ids) EXPECT_EQ(p.runs[id], "a") << id;
+        EXPECT_EQ(statusOf(p.a.f.headDb(), "Status = '9' AND ProcessMacID = 'TESTPC'"), "4");
+        EXPECT_FALSE(p.a.f.view().logged("Claim lost")) << p.a.f.view().allLog();
+        EXPECT_TRUE(p.b.f.view().logged("NO Records to Process"));
+    }
+    {
+        SCOPED_TRACE("claims another server took (its clock twenty minutes ahead) are skipped");
+        Pair p(1200);
+        std::vector<long long> ids = p.slowFirstRow([&p] { Process_Remote_Triggers(p.b.S); });
+
+        Process_Remote_Triggers(p.a.S);
+
+        // The row in flight was taken from under its handler (its late outcome is dropped);
+        // the rows after it the other server ran, and they are not run again.
+        EXPECT_EQ(p.runs[ids[0]], "ab");
+        for (std::size_t i = 1; i < ids.size(); ++i) EXPECT_EQ(p.runs[ids[i]], "b") << ids[i];
         EXPECT_EQ(statusOf(p.a.f.headDb(), "Status = '9' AND ProcessMacID = 'OTHERPC'"), "4");
         for (std::size_t i = 1; i < ids.size(); ++i) {
             const std::string lost = "Claim lost on REMOTE SVRTRIG [" + std::to_string(ids[i]) + "] - [STKPRP] NOT processed";
@@ -645,20 +742,47 @@ TEST(Controller, ALiveOwnerKeepsItsClaimsAndALostClaimIsSkipped) {
     {
         SCOPED_TRACE("the claims of a server that stopped go back after 900 seconds");
         Pair p;
-        p.b.S.Handlers.set("stkdep_Process", [&p](Server& S) {
-            ++p.runs[S.RemoteTrigger.RecID];
+        // The first server loses its store in the middle of its first row and stops there,
+        // leaving its three claims behind.
+        p.a.S.Handlers.set("stkdep_Process", [](Server& S) -> bool {
+            S.gData.Vorlane.close();
+            S.gData.Vorlane.get();
             return true;
         });
-        addTriggers(p.a.f.headDb(), std::vector<Trig>(3, Trig{.TxTp = "STKDEP", .Status = "P", .ProcessDate = "2026/03/14",
-                                                               .ProcessTime = "10:30:00", .ProcessMacID = "5555555"}));
+        p.note(p.b, "stkdep_Process");
+        addTriggers(p.a.f.headDb(), std::vector<Trig>(3, Trig{.TxTp = "STKDEP"}));
+        Process_Remote_Triggers(p.a.S);
+        ASSERT_EQ(statusOf(p.a.f.headDb(), "Status = 'P'"), "3");
+
         p.advanceBoth(899);
         Process_Remote_Triggers(p.b.S);
         EXPECT_TRUE(p.runs.empty());
         p.advanceBoth(1);
         Process_Remote_Triggers(p.b.S);
         EXPECT_EQ(p.runs.size(), 3u);
-        EXPECT_EQ(statusOf(p.a.f.headDb(), "Status = '9'"), "3");
+        EXPECT_TRUE(std::all_of(p.runs.begin(), p.runs.end(), [](const auto& r) { return r.second == "b"; }));
+        EXPECT_EQ(statusOf(p.a.f.headDb(), "Status = '9' AND ProcessMacID = 'OTHERPC'"), "3");
     }
+}
+
+TEST(Controller, ClaimsThatCanNoLongerBeKeptEndThePassAfterTheRowInFlight) {
+    Controller c;
+    c.S.Handlers.set("stkdep_Process", [&c](Server&) {
+        c.f.clock().advanceSeconds(300);  // the keeper's first beat falls due, and fails
+        return true;
+    });
+    std::vector<long long> ids = addTriggers(c.f.headDb(), std::vector<Trig>(3, Trig{.TxTp = "STKDEP"}));
+    // The keeper's own connection cannot be opened; the pass's connection is open already.
+    c.S.gData.RemoteDB.ConnectionString = "Provider=SQLITE;Data Source=" + c.f.dbFolder() + ";Initial Catalog=gone.db";
+
+    Process_Remote_Triggers(c.S);
+
+    EXPECT_EQ(triggerOutcome(c.f.headDb(), ids[0]).Status, "9");
+    for (long long id : {ids[1], ids[2]}) EXPECT_EQ(triggerOutcome(c.f.headDb(), id).Status, "P");
+    EXPECT_TRUE(c.f.view().logged("! <- [03/14-10:35:00]  Claims NOT renewed on REMOTE SVRTRIG: Cannot open database"))
+        << c.f.view().allLog();
+    EXPECT_TRUE(c.f.view().logged(
+        "SQL Error reading SVRTrig on [hqhost] hqdb\rThe claims of this cycle can no longer be kept; the pass ends"));
 }
 
 // --- release of stale claims ---------------------------------------------------------------

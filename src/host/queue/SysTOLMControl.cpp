@@ -1,11 +1,12 @@
 #include "host/queue/SysTOLMControl.h"
 
-#include <chrono>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <unordered_set>
 #include <vector>
 
+#include "host/queue/ClaimHeartbeat.h"
 #include "host/queue/DispatchTables.h"
 #include "host/server/Server.h"
 #include "host/server/Utilities.h"
@@ -14,6 +15,7 @@
 #include "host/writers/SqlBatch.h"
 #include "host/writers/SysOTLTriggers.h"
 #include "host/writers/SysSvrTrig.h"
+#include "platform/db/Error.h"
 #include "platform/os/Format.h"
 
 namespace host {
@@ -23,7 +25,7 @@ namespace {
 constexpr long long ClaimFloor = 1111111;
 constexpr long long ClaimCeiling = 9999543;  // excluded
 constexpr long long StaleClaimSecs = 900;
-// A live cycle stamps its claims afresh this often, well inside the 900 seconds.
+// While a cycle dispatches, its claims are stamped afresh this often, well inside the 900 seconds.
 constexpr long long RenewClaimSecs = 300;
 constexpr long long DaySecs = 24 * 3600;
 constexpr std::size_t ReturnMsgChars = 200;
@@ -189,7 +191,8 @@ std::string failureMessage(Server& S, const std::string& message, const std::str
 }
 
 // A row whose work throws is written back failed with the exception's text, so that it
-// neither ends the pass nor comes back on every cycle to hold the queue up.
+// neither ends the pass nor comes back on every cycle to hold the queue up. Not when the
+// database was out of reach or busy (see dispatchAll): that is no fault of the row.
 void failRow(Server& S, const Side& side, const TriggerRecord& current, long long recID, const std::exception& e) {
     svr_WriteLog(S, passErrorLine(side) + e.what(), LogError, DirIn);
     std::string message = failureMessage(S, e.what(), current.TxTp);
@@ -407,68 +410,41 @@ void clearRowState(Server& S) {
     S.LastErrorText.clear();
 }
 
-// Seconds on the local clock counted across days, to tell how long a cycle has held its claims.
-long long clockSecs(const os::LocalDateTime& t) {
-    using namespace std::chrono;
-    const long long days =
-        sys_days(year_month_day(year(t.year), month(static_cast<unsigned>(t.month)), day(static_cast<unsigned>(t.day))))
-            .time_since_epoch()
-            .count();
-    return days * DaySecs + t.hour * 3600LL + t.minute * 60LL + t.second;
+// The WHERE clause of the rows this cycle still holds.
+std::string claimsOfThisCycle(Server& S) {
+    return ownRows(S.ServiceCO, S.ServiceBranch) + " AND [Status] = 'P' AND [ProcessMacID] = " +
+           quoted(processNumber(S));
 }
 
-// A cycle's hold on the rows it claimed. Another server takes a claim older than 900 seconds
-// for abandoned and runs the row itself; so a long pass stamps its remaining claims afresh
-// well before that, and the same renewal tells it which rows it no longer holds (released
-// while one slow handler ran, perhaps claimed by another server since): those are skipped,
-// never run a second time. Between renewals every row read is still held, so a pass that
-// ends within the interval costs no statement at all.
-class ClaimLease {
-public:
-    ClaimLease(Server& S, const Side& side, const std::vector<TriggerRecord>& rows)
-        : S_(S), side_(side), confirmedAt_(clockSecs(S.clock().now())) {
-        for (const TriggerRecord& row : rows) held_.insert(row.RecID);
-    }
+// One read, no write: a row released while an earlier one ran (perhaps taken by another server
+// since) is no longer this cycle's to run. A read that fails ends the pass: no row is then known
+// to be still ours.
+bool stillClaimed(Server& S, const Side& side, long long recID) {
+    return !side.link.get()
+                .query("SELECT [RecID] FROM SVRTrig WHERE [RecID] = " + quoted(std::to_string(recID)) +
+                       " AND [Status] = 'P' AND [ProcessMacID] = " + quoted(processNumber(S)))
+                .rows.empty();
+}
 
-    bool holds(long long recID) {
-        if (clockSecs(S_.clock().now()) - confirmedAt_ >= RenewClaimSecs) renew();
-        return held_.count(recID) > 0;
-    }
+// How many days the server date (process dates) runs ahead of the local clock (process times),
+// so that the claims' keeper, which must not read the common database, writes the same date.
+int serverDayOffset(Server& S) {
+    std::optional<os::Day> server = os::parseDate(sfg_GetToday(S, 0));
+    if (!server) return 0;
+    return static_cast<int>((*server - os::dayOf(S.clock().now())).count());
+}
 
-private:
-    // One guarded statement for all the claims still this cycle's, then one read of them. A
-    // failure ends the pass: without the renewal no row is known to be still ours.
-    void renew() {
-        const long long startedAt = clockSecs(S_.clock().now());
-        const std::string ours = ownRows(S_.ServiceCO, S_.ServiceBranch) +
-                                 " AND [Status] = 'P' AND [ProcessMacID] = " + quoted(processNumber(S_));
-        const std::string sql = "UPDATE SVRTrig SET [ProcessDate] = " + quoted(sfg_GetToday(S_, 0)) +
-                                ", [ProcessTime] = " + quoted(sfg_GetTimeNow(S_)) + ours;
-        db::Connection& connection = side_.link.get();
-        connection.begin();
-        try {
-            connection.execute(sql);
-            connection.commit();
-        } catch (const std::exception&) {
-            try {
-                connection.rollback();
-            } catch (const std::exception&) {
-                // The failure being reported is the renewal's own.
-            }
-            throw;
-        }
-        db::Query q;
-        q.open(connection, "SELECT [RecID] FROM SVRTrig" + ours);
-        held_.clear();
-        for (q.first(); !q.eof(); q.next()) held_.insert(q.field("RecID").asInteger());
-        confirmedAt_ = startedAt;
-    }
-
-    Server& S_;
-    const Side& side_;
-    long long confirmedAt_;
-    std::unordered_set<long long> held_;
-};
+// Logs each failure of the claims' keeper; once its last beat has failed the claims may be
+// going stale, and a claim another server could take must not be run: the pass ends and its
+// rows wait, claimed, for their release.
+void checkClaimsKept(Server& S, bool remote, ClaimHeartbeat& heartbeat) {
+    ClaimHeartbeat::Health health = heartbeat.take();
+    for (const std::string& failure : health.failures)
+        svr_WriteLog(S, std::string(remote ? "Claims NOT renewed on REMOTE SVRTRIG: " : "Claims NOT renewed on LOCAL SVRTRIG: ") +
+                            failure,
+                     LogError, DirIn);
+    if (health.failing) throw std::runtime_error("The claims of this cycle can no longer be kept; the pass ends");
+}
 
 // Walks the rows the cycle read, each RecID once even if the read returned it twice.
 template <typename Lines, typename DispatchRow>
@@ -476,14 +452,17 @@ void dispatchAll(Server& S, bool remote, const Lines& lines, DispatchRow dispatc
     Side side = sideOf(S, remote);
     std::vector<TriggerRecord> rows = readTriggers(side.query);
     TriggerRecord& current = remote ? S.RemoteTrigger : S.LocalTrigger;
-    ClaimLease lease(S, side, rows);
+    // Stops and joins however the walk ends.
+    ClaimHeartbeat heartbeat(S.clock(), RenewClaimSecs, side.link.ConnectionString, side.link.Options,
+                             claimsOfThisCycle(S), serverDayOffset(S));
     std::unordered_set<long long> seen;
     std::string total = std::to_string(rows.size());
     std::size_t n = 0;
     for (const TriggerRecord& row : rows) {
         ++n;
         if (!seen.insert(row.RecID).second) continue;
-        if (!lease.holds(row.RecID)) {
+        checkClaimsKept(S, remote, heartbeat);
+        if (!stillClaimed(S, side, row.RecID)) {
             svr_WriteLog(S, std::string(remote ? "Claim lost on REMOTE SVRTRIG" : "Claim lost on LOCAL SVRTRIG") +
                                 " [" + std::to_string(row.RecID) + "] - [" + row.TxTp + "] NOT processed",
                          LogError, DirIn);
@@ -502,11 +481,17 @@ void dispatchAll(Server& S, bool remote, const Lines& lines, DispatchRow dispatc
         }
         try {
             dispatchRow(S, lines, row);
+        } catch (const db::Error& e) {
+            // A database out of reach or busy is no fault of the row: it stays claimed and the
+            // pass ends, so that a later release hands it to a cycle that can reach the database.
+            if (e.unavailable()) throw;
+            failRow(S, side, current, row.RecID, e);
         } catch (const std::exception& e) {
             failRow(S, side, current, row.RecID, e);
         }
     }
     clearRowState(S);
+    checkClaimsKept(S, remote, heartbeat);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ BatchRun headOfficeRun() {
 }  // namespace
 
 db::Connection& DbLink::get() {
-    if (!live || !live->connected()) throw db::Error("Connection is closed");
+    if (!live || !live->connected()) throw db::Error("Connection is closed", db::Error::Cause::ConnectionLost);
     return *live;
 }
 
@@ -156,7 +156,8 @@ bool TgData::ConnectDB_VLX(const std::string& xDBConnector, const std::string& x
     Vorlane.ConnectionString = sfg_ConnectionString(xDBConnector, xHost, xDBase, xUser, xPswd);
     try {
         Vorlane.close();
-        Vorlane.live = db::openConnection(Vorlane.ConnectionString, S.connectOptions());
+        Vorlane.Options = S.connectOptions();
+        Vorlane.live = db::openConnection(Vorlane.ConnectionString, Vorlane.Options);
     } catch (const std::exception& e) {
         S.ErrorComment = ConnectionHint;
         sfg_SystemError(S, "999999", std::string("Database Connection Error:\r") + e.what(), "DataVLX",
@@ -182,6 +183,7 @@ bool TgData::ConnectDB_Remote(const std::string& xDBConnector, const std::string
         db::ConnectOptions options = S.connectOptions();
         options.connectTimeoutSeconds = 5;
         options.commandTimeoutSeconds = 120;
+        RemoteDB.Options = options;
         RemoteDB.live = db::openConnection(RemoteDB.ConnectionString, options);
     } catch (const std::exception& e) {
         S.LastErrorText = std::string("RemoteDB Database Connection Error:\r") + e.what();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/db/Connection.h"
+#include "platform/db/ConnectionFactory.h"
 #include "platform/db/Query.h"
 
 namespace host {
@@ -14,6 +15,7 @@ struct Server;
 struct DbLink {
     std::unique_ptr<db::Connection> live;
     std::string ConnectionString;
+    db::ConnectOptions Options;  // what it was opened with, for a second connection to the same database
     bool connected() const { return live && live->connected(); }
     db::Connection& get();  // throws db::Error when closed
     void close();

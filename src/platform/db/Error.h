@@ -8,7 +8,21 @@ namespace db {
 // system's rules catch std::exception and turn e.what() into a report or a trigger message.
 class Error : public std::runtime_error {
 public:
-    explicit Error(const std::string& message) : std::runtime_error(message) {}
+    // Why a command failed. Statement: the command or its data (a refused value, a constraint,
+    // a construct); running it again fails again. ConnectionLost and Busy: the database was out
+    // of reach (the connection is gone) or busy (a lock or the command waited past its
+    // time-out); the same command may well succeed later.
+    enum class Cause { Statement, ConnectionLost, Busy };
+
+    explicit Error(const std::string& message, Cause cause = Cause::Statement)
+        : std::runtime_error(message), cause_(cause) {}
+
+    Cause cause() const { return cause_; }
+    // The database, not the command, is what failed.
+    bool unavailable() const { return cause_ != Cause::Statement; }
+
+private:
+    Cause cause_;
 };
 
 // A statement outside the T-SQL subset the embedded backend understands. Raised before

@@ -82,22 +82,38 @@ std::string toUtf8(const SQLWCHAR* w, std::size_t n) {
     return out;
 }
 
-// The text of every diagnostic record of the handle, one line each.
-std::string diagnostics(SQLSMALLINT type, SQLHANDLE handle, OdbcText mode) {
+// Whether a diagnostic record says the database, not the command, failed: a connection
+// exception (class 08), a time-out, a serialisation failure (SQL Server's deadlock victim);
+// SQL Server's lock time-out comes as a general error with its own number, and the SQLite
+// driver reports a lock it could not get by SQLite's code.
+Error::Cause causeOf(const std::string& state, SQLINTEGER native, OdbcText mode) {
+    if (state.rfind("08", 0) == 0) return Error::Cause::ConnectionLost;
+    if (state == "HYT00" || state == "HYT01" || state == "40001") return Error::Cause::Busy;
+    if (mode == OdbcText::Wide && (native == 1222 || native == 1205)) return Error::Cause::Busy;
+    if (mode == OdbcText::Utf8 && (native == 5 || native == 6)) return Error::Cause::Busy;  // SQLITE_BUSY, _LOCKED
+    return Error::Cause::Statement;
+}
+
+// The text of every diagnostic record of the handle, one line each; `cause`, when given,
+// takes the first record's cause that is not the statement's own.
+std::string diagnostics(SQLSMALLINT type, SQLHANDLE handle, OdbcText mode, Error::Cause* cause = nullptr) {
     std::string out;
     for (SQLSMALLINT record = 1;; ++record) {
         SQLINTEGER native = 0;
         SQLSMALLINT length = 0;
-        std::string line;
+        std::string line, sqlState;
         if (mode == OdbcText::Wide) {
             SQLWCHAR state[6], text[2048];
             if (!SQL_SUCCEEDED(SQLGetDiagRecW(type, handle, record, state, &native, text, 2048, &length))) break;
             line = toUtf8(text, static_cast<std::size_t>(std::clamp<SQLSMALLINT>(length, 0, 2047)));
+            sqlState = toUtf8(state, 5);
         } else {
             SQLCHAR state[6], text[2048];
             if (!SQL_SUCCEEDED(SQLGetDiagRec(type, handle, record, state, &native, text, 2048, &length))) break;
             line.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(std::clamp<SQLSMALLINT>(length, 0, 2047)));
+            sqlState.assign(reinterpret_cast<const char*>(state), 5);
         }
+        if (cause && *cause == Error::Cause::Statement) *cause = causeOf(sqlState, native, mode);
         if (!out.empty()) out += "\r\n";
         out += line;
     }
@@ -106,13 +122,17 @@ std::string diagnostics(SQLSMALLINT type, SQLHANDLE handle, OdbcText mode) {
 
 void checkHandle(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, OdbcText mode) {
     if (rc == SQL_INVALID_HANDLE) throw Error("Invalid ODBC handle");
-    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) throw Error(diagnostics(type, handle, mode));
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
+        Error::Cause cause = Error::Cause::Statement;
+        std::string message = diagnostics(type, handle, mode, &cause);
+        throw Error(message, cause);
+    }
 }
 
 class Statement {
 public:
     Statement(SQLHDBC dbc, int timeoutSeconds, OdbcText mode) : mode_(mode) {
-        if (!dbc) throw Error("Connection is closed");
+        if (!dbc) throw Error("Connection is closed", Error::Cause::ConnectionLost);
         checkHandle(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h_), SQL_HANDLE_DBC, dbc, mode_);
         // Not every driver has a query time-out; the command then simply has no limit.
         if (timeoutSeconds > 0)
@@ -383,14 +403,14 @@ ResultSet OdbcSession::fetch(const std::string& sql, int timeoutSeconds, std::si
 }
 
 void OdbcSession::beginTransaction() {
-    if (!dbc_) throw Error("Connection is closed");
+    if (!dbc_) throw Error("Connection is closed", Error::Cause::ConnectionLost);
     checkHandle(SQLSetConnectAttr(static_cast<SQLHDBC>(dbc_), SQL_ATTR_AUTOCOMMIT,
                                   reinterpret_cast<SQLPOINTER>(static_cast<std::intptr_t>(SQL_AUTOCOMMIT_OFF)), SQL_IS_UINTEGER),
                 SQL_HANDLE_DBC, dbc_, text_);
 }
 
 void OdbcSession::endTransaction(bool commit) {
-    if (!dbc_) throw Error("Connection is closed");
+    if (!dbc_) throw Error("Connection is closed", Error::Cause::ConnectionLost);
     SQLHDBC dbc = static_cast<SQLHDBC>(dbc_);
     checkHandle(SQLEndTran(SQL_HANDLE_DBC, dbc, commit ? SQL_COMMIT : SQL_ROLLBACK), SQL_HANDLE_DBC, dbc, text_);
     // Only after the transaction has ended: turning autocommit on commits whatever is open.

@@ -13,16 +13,23 @@ namespace db {
 
 namespace {
 
+// SQLite's answer when another connection held the lock past the busy time-out.
+Error sqliteError(sqlite3* db) {
+    const int code = sqlite3_errcode(db) & 0xff;
+    const bool busy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    return Error(sqlite3_errmsg(db), busy ? Error::Cause::Busy : Error::Cause::Statement);
+}
+
 // A prepared statement that is finalized whatever happens.
 class Statement {
 public:
     Statement(sqlite3* db, const std::string& sql) : db_(db) {
-        if (!db_) throw Error("Connection is closed");
+        if (!db_) throw Error("Connection is closed", Error::Cause::ConnectionLost);
         // SQLite reads up to a NUL and takes the rest for the end of the text.
         if (sql.find('\0') != std::string::npos) throw Error("The SQL text holds a NUL character");
         const char* tail = nullptr;
         if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, &tail) != SQLITE_OK)
-            throw Error(sqlite3_errmsg(db_));
+            throw sqliteError(db_);
         // SQLite prepares the first statement and leaves the rest: run as it stands, a second
         // statement would be dropped without a word. Blanks and comments may follow.
         const char* end = sql.data() + sql.size();
@@ -45,7 +52,7 @@ public:
     int step() {
         if (!stmt_) return SQLITE_DONE;  // only blanks or a comment
         int rc = sqlite3_step(stmt_);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw Error(sqlite3_errmsg(db_));
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw sqliteError(db_);
         return rc;
     }
 
@@ -173,7 +180,7 @@ void NativeSqliteLink::rollback() {
 }
 
 void NativeSqliteLink::script(const std::string& sql) {
-    if (!db_) throw Error("Connection is closed");
+    if (!db_) throw Error("Connection is closed", Error::Cause::ConnectionLost);
     char* err = nullptr;
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
         std::string message = err ? err : sqlite3_errmsg(db_);

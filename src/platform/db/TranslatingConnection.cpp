@@ -41,7 +41,7 @@ void TranslatingConnection::commit() {
 
 std::vector<tsql::Step> TranslatingConnection::prepare(const char* kind, const std::string& text,
                                                        const std::vector<std::string>& boundNames) const {
-    if (!link_->isOpen()) throw Error("Connection is closed");
+    if (!link_->isOpen()) throw Error("Connection is closed", Error::Cause::ConnectionLost);
     // Before translation, so that what the translator refuses is kept too.
     if (log_) log_->write(kind, text);
     auto now = [this] {

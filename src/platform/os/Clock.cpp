@@ -17,6 +17,85 @@ LocalDateTime SystemClock::now() const {
 
 void SystemClock::pause(std::chrono::milliseconds length) const { std::this_thread::sleep_for(length); }
 
-void FixedClock::advanceSeconds(long long seconds) { t_ = dateTimeAt(secondsOf(t_) + seconds, t_.millisecond); }
+void SystemClock::runEvery(long long seconds, std::stop_token stop, const std::function<void()>& work,
+                           const std::function<void()>& started) const {
+    std::mutex m;
+    std::condition_variable_any cv;
+    std::unique_lock<std::mutex> lock(m);
+    auto due = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    if (started) started();
+    while (true) {
+        // Wakes early only for a stop request.
+        cv.wait_until(lock, stop, due, [] { return false; });
+        if (stop.stop_requested()) return;
+        due = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        lock.unlock();
+        work();
+        lock.lock();
+    }
+}
+
+LocalDateTime FixedClock::now() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return t_;
+}
+
+void FixedClock::pause(std::chrono::milliseconds length) const {
+    std::lock_guard<std::mutex> lock(m_);
+    paused_ += length;
+}
+
+std::chrono::milliseconds FixedClock::paused() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return paused_;
+}
+
+void FixedClock::runEvery(long long seconds, std::stop_token stop, const std::function<void()>& work,
+                          const std::function<void()>& started) const {
+    std::unique_lock<std::mutex> lock(m_);
+    long long due = secondsOf(t_) + seconds;
+    auto place = waiting_.insert(due);
+    if (started) started();
+    while (true) {
+        moved_.wait(lock, stop, [&] { return secondsOf(t_) >= due; });
+        waiting_.erase(place);
+        if (stop.stop_requested()) {
+            moved_.notify_all();
+            return;
+        }
+        ++working_;
+        lock.unlock();
+        try {
+            work();
+        } catch (...) {
+            lock.lock();
+            --working_;
+            moved_.notify_all();
+            throw;
+        }
+        lock.lock();
+        --working_;
+        due = secondsOf(t_) + seconds;
+        place = waiting_.insert(due);
+        moved_.notify_all();
+    }
+}
+
+void FixedClock::settle(std::unique_lock<std::mutex>& lock) {
+    moved_.notify_all();
+    moved_.wait(lock, [&] { return working_ == 0 && (waiting_.empty() || *waiting_.begin() > secondsOf(t_)); });
+}
+
+void FixedClock::set(LocalDateTime t) {
+    std::unique_lock<std::mutex> lock(m_);
+    t_ = t;
+    settle(lock);
+}
+
+void FixedClock::advanceSeconds(long long seconds) {
+    std::unique_lock<std::mutex> lock(m_);
+    t_ = dateTimeAt(secondsOf(t_) + seconds, t_.millisecond);
+    settle(lock);
+}
 
 }  // namespace os

@@ -1,0 +1,71 @@
+#include "host/queue/ClaimHeartbeat.h"
+
+#include <chrono>
+#include <exception>
+
+#include "host/writers/SqlBatch.h"
+
+namespace host {
+
+namespace {
+
+// The local clock's date moved by the server's lead in days, so that a beat across midnight
+// writes the date the server would.
+std::string serverDate(const os::LocalDateTime& local, int dayOffset) {
+    return os::formatDate(os::dayOf(local) + std::chrono::days(dayOffset));
+}
+
+}  // namespace
+
+ClaimHeartbeat::ClaimHeartbeat(const os::Clock& clock, long long intervalSecs, std::string connectionString,
+                               db::ConnectOptions options, std::string claimsWhere, int serverDayOffset)
+    : clock_(clock),
+      connectionString_(std::move(connectionString)),
+      options_(std::move(options)),
+      claimsWhere_(std::move(claimsWhere)),
+      serverDayOffset_(serverDayOffset) {
+    thread_ = std::jthread([this, intervalSecs](std::stop_token stop) {
+        // `started` runs inside the clock: it may touch only this object's own lock.
+        clock_.runEvery(intervalSecs, stop, [this] { beat(); }, [this] {
+            std::lock_guard<std::mutex> lock(m_);
+            started_ = true;
+            startedCv_.notify_all();
+        });
+        connection_.reset();
+    });
+    // The interval counts from here: a clock moved after the constructor returns finds the
+    // first beat already waiting for its time.
+    std::unique_lock<std::mutex> lock(m_);
+    startedCv_.wait(lock, [this] { return started_; });
+}
+
+ClaimHeartbeat::~ClaimHeartbeat() {
+    thread_.request_stop();
+    if (thread_.joinable()) thread_.join();
+}
+
+ClaimHeartbeat::Health ClaimHeartbeat::take() {
+    std::lock_guard<std::mutex> lock(m_);
+    Health health{std::move(failures_), failing_};
+    failures_.clear();
+    return health;
+}
+
+void ClaimHeartbeat::beat() {
+    try {
+        // Opened at the first beat: a pass that ends sooner costs no connection.
+        if (!connection_ || !connection_->connected()) connection_ = db::openConnection(connectionString_, options_);
+        const os::LocalDateTime now = clock_.now();
+        connection_->execute("UPDATE SVRTrig SET [ProcessDate] = " + quoted(serverDate(now, serverDayOffset_)) +
+                             ", [ProcessTime] = " + quoted(os::formatTime(now)) + claimsWhere_);
+        std::lock_guard<std::mutex> lock(m_);
+        failing_ = false;
+    } catch (const std::exception& e) {
+        connection_.reset();  // the next beat connects afresh
+        std::lock_guard<std::mutex> lock(m_);
+        failures_.push_back(e.what());
+        failing_ = true;
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,59 @@
+#pragma once
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/db/ConnectionFactory.h"
+#include "platform/os/Clock.h"
+
+namespace host {
+
+// Keeps one cycle's claims young while its rows are dispatched. Another server takes a claim
+// older than 900 seconds for abandoned and runs the row itself; a handler may run longer than
+// that, and nothing on the pass's own thread can stamp the claims while it does. So a thread of
+// its own, on a connection of its own, stamps every claim still this cycle's with the time
+// every `intervalSecs` of the clock: one guarded UPDATE of ProcessDate and ProcessTime, never
+// a row that was released or taken by another server meanwhile.
+//
+// The thread touches nothing of the Server: it is given the clock, the connection string
+// and options, the WHERE clause of the cycle's claims and the days the server date runs
+// ahead of the local clock (process dates are the server's, process times the local clock's).
+// Its failures are kept for the pass, which reports them between rows. Destroying the object
+// stops the thread and waits for it; the connection closes with it.
+class ClaimHeartbeat {
+public:
+    ClaimHeartbeat(const os::Clock& clock, long long intervalSecs, std::string connectionString,
+                   db::ConnectOptions options, std::string claimsWhere, int serverDayOffset);
+    ~ClaimHeartbeat();
+    ClaimHeartbeat(const ClaimHeartbeat&) = delete;
+    ClaimHeartbeat& operator=(const ClaimHeartbeat&) = delete;
+
+    struct Health {
+        std::vector<std::string> failures;  // beats that failed since the last call, in order
+        bool failing = false;               // the last beat failed: the claims may be going stale
+    };
+    Health take();
+
+private:
+    void beat();
+
+    const os::Clock& clock_;
+    const std::string connectionString_;
+    const db::ConnectOptions options_;
+    const std::string claimsWhere_;
+    const int serverDayOffset_;
+    std::unique_ptr<db::Connection> connection_;  // the beating thread's only
+
+    std::mutex m_;
+    std::vector<std::string> failures_;
+    bool failing_ = false;
+    bool started_ = false;
+    std::condition_variable startedCv_;
+
+    std::jthread thread_;  // last: it starts when everything above exists, and stops first
+};
+
+}  // namespace host

@@ -8,6 +8,7 @@
 
 #include "host/queue/ClaimHeartbeat.h"
 #include "host/queue/DispatchTables.h"
+#include "host/server/ReadQuery.h"
 #include "host/server/Server.h"
 #include "host/server/Utilities.h"
 #include "host/window/Log.h"
@@ -164,8 +165,8 @@ void runCycle(Server& S, bool remote, void (*dispatch)(Server&)) {
 
         svr_WriteLog(S, "Reading SVRTRIG on [" + side.host + "] " + side.dbase + "...", LogInfo,
                      remote ? DirOut : DirNone);
-        side.query.close();
-        side.query.open(side.link.get(), readStatement(S, side));
+        // A failed read ends the pass through its own failure line below.
+        if (const ReadStatus read = readQuery(side.query, side.link, readStatement(S, side)); !read) read.rethrow();
         std::string count = std::to_string(side.query.recordCount());
         if (side.query.recordCount() > 0) {
             int dir = remote ? DirIn : DirOut;

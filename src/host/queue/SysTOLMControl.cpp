@@ -421,10 +421,13 @@ std::string claimsOfThisCycle(Server& S) {
 // since) is no longer this cycle's to run. A read that fails ends the pass: no row is then known
 // to be still ours.
 bool stillClaimed(Server& S, const Side& side, long long recID) {
-    return !side.link.get()
-                .query("SELECT [RecID] FROM SVRTrig WHERE [RecID] = " + quoted(std::to_string(recID)) +
-                       " AND [Status] = 'P' AND [ProcessMacID] = " + quoted(processNumber(S)))
-                .rows.empty();
+    db::Query row;
+    const ReadStatus read = readQuery(row, side.link,
+                                      "SELECT [RecID] FROM SVRTrig WHERE [RecID] = " + quoted(std::to_string(recID)) +
+                                          " AND [Status] = 'P' AND [ProcessMacID] = " + quoted(processNumber(S)));
+    // Thrown as caught: a database out of reach must still read as one where the pass ends.
+    if (!read) read.rethrow();
+    return !row.eof();
 }
 
 // How many days the server date (process dates) runs ahead of the local clock (process times),

@@ -168,7 +168,7 @@ TEST(BeesAPI, TransportFailuresCarryTheTransportText) {
         testsupport::TempDir folder;
         auto b = testsupport::transportFixture(c, folder);
         TBeesAPI api = client(*b);
-        if (!c.strangerCa) ASSERT_TRUE(api.GenerateToken());
+        if (!c.strangerCa) { ASSERT_TRUE(api.GenerateToken()); }
         EXPECT_FALSE(api.Relay(RelayOp::DeleteItems, Json::object()));
         EXPECT_EQ(api.LastErrorMessage().rfind("Error: ", 0), 0u) << api.LastErrorMessage();
         EXPECT_NE(api.LastErrorMessage().find(c.text), std::string::npos) << api.LastErrorMessage();

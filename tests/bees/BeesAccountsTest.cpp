@@ -173,7 +173,7 @@ TEST(BeesAccounts, AnAccountThatCannotBeBuiltFailsTheRowAndSendsNothing) {
         EXPECT_EQ(out[0].ReturnMsg.rfind(c.message, 0), 0u) << out[0].ReturnMsg;
         auto sent = b.fake.requestsTo(BeesEndpoint::Relay);
         ASSERT_EQ(sent.size(), c.name == std::string("no debtor") ? 0u : 1u);
-        if (!sent.empty()) EXPECT_EQ(sent[0].method, "DELETE");  // the pass went on
+        if (!sent.empty()) { EXPECT_EQ(sent[0].method, "DELETE"); }  // the pass went on
     }
 }
 

@@ -179,7 +179,7 @@ TEST(BeesInvoices, AnInvoiceThatCannotBeReadOrBuiltFailsTheRowAndSendsNothing) {
         }
         EXPECT_EQ(out[1].Status, "5");
         EXPECT_TRUE(b.fake.requestsTo(BeesEndpoint::Relay).empty());
-        if (c.change != std::string("DROP TABLE ORDHeader")) EXPECT_EQ(orderUpdates(b), "");
+        if (c.change != std::string("DROP TABLE ORDHeader")) { EXPECT_EQ(orderUpdates(b), ""); }
     }
 }
 

@@ -70,7 +70,7 @@ TEST(GSMPrice, HeadOfficesPriceFillsOnlyAnEmptyOrZeroStorePrice) {
         testsupport::TrigOutcome out = testsupport::triggerOutcome(f.headDb(), row);
         EXPECT_EQ(out.Status, c.status);
         EXPECT_EQ(out.ReturnMsg.rfind(c.message, 0), 0u) << out.ReturnMsg;
-        if (!c.logged.empty()) EXPECT_TRUE(f.view().logged(c.logged));
+        if (!c.logged.empty()) { EXPECT_TRUE(f.view().logged(c.logged)); }
         if (!c.written) {
             EXPECT_EQ(prices(f.storeDb()), before);
             EXPECT_EQ(testsupport::scalar(f.storeDb(), "SELECT COUNT(*) FROM SysAudit"), "0");

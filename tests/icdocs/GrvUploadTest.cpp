@@ -127,9 +127,10 @@ TEST(GrvUpload, AReturnToTheGroupHandsTheSupplierACreditNoteTrigger) {
         ASSERT_EQ(out.Status, "9") << out.ReturnMsg;
         EXPECT_EQ(s.voucher(s.head(), "STKRTD", "21"), s.voucher(s.store(), "STKRTD", "21"));
         EXPECT_EQ(s.creditNotes(), c.creditNotes);
-        if (*c.creditNotes)
+        if (*c.creditNotes) {
             EXPECT_EQ(writtenRows(s.head(), "SVRTrig", "Status, CreateDate, CreateUser", "TxTp = 'GSMCRN'"),
                       "0|2026/03/14|ZODERO|\n");
+        }
     }
 }
 
@@ -173,8 +174,9 @@ TEST(GrvUpload, AFailedUploadWritesNothingAndSaysWhy) {
         EXPECT_EQ(out.Status, "2");
         EXPECT_NE(out.ReturnMsg.find(c.message), std::string::npos) << out.ReturnMsg;
         for (const char* table : Copied)
-            if (std::string(c.headScript).find(table) == std::string::npos || std::string(table) == "STKGRVHSupp")
+            if (std::string(c.headScript).find(table) == std::string::npos || std::string(table) == "STKGRVHSupp") {
                 EXPECT_EQ(s.count(table), "0") << table;
+            }
         EXPECT_EQ(s.creditNotes(), "");
     }
 }

@@ -141,8 +141,9 @@ TEST_P(ManualDoc, AFailedCopyWritesNothingAndSaysWhy) {
 
         EXPECT_EQ(out.Status, "2");
         EXPECT_EQ(out.ReturnMsg.rfind(c.message, 0), 0u) << out.ReturnMsg;
-        if (std::string(c.targetFault).rfind("DROP", 0) != 0)
+        if (std::string(c.targetFault).rfind("DROP", 0) != 0) {
             EXPECT_EQ(scalar(copy.target(), "SELECT COUNT(*) FROM DEBDocHdr"), "0");
+        }
     }
 }
 

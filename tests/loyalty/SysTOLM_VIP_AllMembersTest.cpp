@@ -116,6 +116,6 @@ TEST(VipAllMembers, AMemberWhoseChildRowsCannotBeReadIsWrittenWithoutThem) {
             EXPECT_EQ(tableRows(target, to + table), expected) << table;
         }
         ASSERT_EQ(f.view().reports.size(), c.upload ? 3u : 0u);
-        if (c.upload) EXPECT_EQ(f.view().reports[0].xRoutine, c.routine);
+        if (c.upload) { EXPECT_EQ(f.view().reports[0].xRoutine, c.routine); }
     }
 }

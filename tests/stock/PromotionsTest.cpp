@@ -126,7 +126,7 @@ TEST(ContractPricing, FailuresLeaveTheStoreCopyAsItWas) {
 
         EXPECT_EQ(out.Status, "2");
         EXPECT_EQ(out.ReturnMsg, "ERROR - Standard Promotions Ranging NOT processed : SC1");
-        if (*c.logged) EXPECT_TRUE(shop.f.view().logged(c.logged)) << shop.f.view().allLog();
+        if (*c.logged) { EXPECT_TRUE(shop.f.view().logged(c.logged)) << shop.f.view().allLog(); }
         EXPECT_EQ(storePromotions(shop), before);
         EXPECT_EQ(shop.tillRows(), "");
     }
@@ -306,7 +306,7 @@ TEST(ComboPromotion, AComboHeadOfficeNoLongerHasLeavesTheStoreOneItCouldNotRead)
 
         EXPECT_EQ(out.Status, c.status);
         EXPECT_EQ(out.ReturnMsg.rfind(c.message, 0), 0u) << out.ReturnMsg;
-        if (*c.logged) EXPECT_TRUE(shop.f.view().logged(c.logged)) << shop.f.view().allLog();
+        if (*c.logged) { EXPECT_TRUE(shop.f.view().logged(c.logged)) << shop.f.view().allLog(); }
         EXPECT_EQ(shop.store("SELECT ComboNo FROM STKComboHdr ORDER BY ComboNo") +
                       shop.store("SELECT ComboNo FROM STKComboDet ORDER BY ComboNo"),
                   c.storeCombos);

@@ -115,7 +115,7 @@ TEST(SellingPrice, FailuresKeepTheStorePriceAndRaiseNoTillRows) {
 
         EXPECT_EQ(out.Status, "2");
         EXPECT_EQ(out.ReturnMsg.rfind(c.message, 0), 0u) << out.ReturnMsg;
-        if (c.databaseWords) EXPECT_GT(out.ReturnMsg.size(), std::string(c.message).size()) << out.ReturnMsg;
+        if (c.databaseWords) { EXPECT_GT(out.ReturnMsg.size(), std::string(c.message).size()) << out.ReturnMsg; }
         EXPECT_EQ(shop.store("SELECT COUNT(*) FROM STKPrice") + shop.audits() + shop.tillRows(), "1|\n");
     }
 }

@@ -215,7 +215,7 @@ TEST(StockMasterRemoval, WhatRemainsOfAnItemDependsOnItsStockTransactionsAndKits
         TrigOutcome out = shop.run("STKMSD", "SC1");
 
         EXPECT_EQ(out.Status, c.status) << out.ReturnMsg;
-        if (*c.status == '2') EXPECT_EQ(out.ReturnMsg, "Target Data - SQL Read Error on Database");
+        if (*c.status == '2') { EXPECT_EQ(out.ReturnMsg, "Target Data - SQL Read Error on Database"); }
         EXPECT_EQ(shop.store("SELECT Status FROM STKMaster WHERE StockCode = 'SC1' ORDER BY LinkCode"), c.itemStatus);
         bool deleted = std::string(c.itemStatus).empty();
         for (const char* table : tables) {

@@ -126,15 +126,6 @@ std::vector<std::pair<std::string, std::string>> formFields(const std::string& b
     return fields;
 }
 
-std::string endpointName(BeesEndpoint e) {
-    switch (e) {
-        case BeesEndpoint::Token: return "token";
-        case BeesEndpoint::Relay: return "relay";
-        case BeesEndpoint::Orders: return "orders";
-    }
-    return "?";
-}
-
 std::string randomHex(std::size_t n) {
     static thread_local std::mt19937_64 gen{std::random_device{}()};
     std::string s;

@@ -35,7 +35,7 @@ enum class BeesEndpoint { Token, Relay, Orders };
 struct BeesFault {
     int status = 0;
     bool replaceBody = false;
-    std::string body;
+    std::string body{};  // initialised, so that a fault written by designation may leave it out
     std::chrono::milliseconds delay{0};
     bool cut = false;
 };

@@ -151,7 +151,7 @@ TEST(Calendar, IsoDateTimes) {
         SCOPED_TRACE(c.iso);
         const std::optional<long long> seconds = parseIsoDateTime(c.iso);
         ASSERT_EQ(seconds.has_value(), c.utc != nullptr);
-        if (seconds) EXPECT_EQ(text(dateTimeAt(*seconds)), c.utc);
+        if (seconds) { EXPECT_EQ(text(dateTimeAt(*seconds)), c.utc); }
     }
 
     const Day leapDay = *parseDate("2024/02/29");

@@ -60,9 +60,9 @@ bool BeesUnit::offsetDateTime(const std::string& date, const std::string& time, 
     return fail("Invalid date or time in " + what + ": '" + date + "' '" + time + "'");
 }
 
-bool BeesUnit::fail(const std::string& text, int dir) {
+bool BeesUnit::fail(const std::string& text, host::LogDir dir) {
     T.ReturnMsg = text;
-    host::svr_WriteLog(S, text, host::LogError, dir);
+    host::svr_WriteLog(S, text, host::LogKind::Error, dir);
     return false;
 }
 

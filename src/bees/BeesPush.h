@@ -69,7 +69,7 @@ protected:
                         std::string& out);
 
     // Leaves the text in ReturnMsg, logs it ("! ", direction as given) and answers false.
-    bool fail(const std::string& text, int dir = host::DirIn);
+    bool fail(const std::string& text, host::LogDir dir = host::LogDir::In);
 
     host::Server& S;
     host::TriggerRecord& T;

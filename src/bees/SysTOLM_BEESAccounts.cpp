@@ -208,7 +208,7 @@ Json TAccounts::BillingAddressObj(const std::string& account) {
         return addressObj(S.gData.vQuery1, account, "BillingAddr");
     } catch (const std::exception& e) {
         host::svr_WriteLog(S, std::string("[BillingAddressObj] - ERROR Reading DEBMstAddresses - ") + e.what(),
-                           host::LogError, host::DirIn);
+                           host::LogKind::Error, host::LogDir::In);
         fail(std::string("[BillingAddressObj] - ERROR Building Billing Address JSON - ") + e.what());
         throw AccountError(T.ReturnMsg);
     }
@@ -219,7 +219,7 @@ Json TAccounts::DeliveryAddressObj(const std::string& account) {
         return addressObj(S.gData.vQuery2, account, "ShippingAddr");
     } catch (const std::exception& e) {
         host::svr_WriteLog(S, std::string("[DeliveryAddressObj] - ERROR Reading DEBMstAddresses - ") + e.what(),
-                           host::LogError, host::DirIn);
+                           host::LogKind::Error, host::LogDir::In);
         fail(std::string("[DeliveryAddressObj] - ERROR Reading Shipping Address JSON - ") + e.what());
         throw AccountError(T.ReturnMsg);
     }

@@ -80,7 +80,7 @@ bool TInvoices::ValidateSalesOrder() {
                             "\r\n   AND [TxTp] = " + host::quoted(h.text("BaseType")) +
                             "\r\n   AND [DocNo] = " + host::quoted(h.text("BaseRef"));
     const host::ReadStatus read = host::readQuery(S.gData.vQuery1, S.gData.Vorlane, sql);
-    if (!read) return fail("[ValidateSalesOrder] SQL Error Reading ORDHeader: " + read.message, host::DirNone);
+    if (!read) return fail("[ValidateSalesOrder] SQL Error Reading ORDHeader: " + read.message, host::LogDir::None);
     return true;
 }
 
@@ -207,7 +207,7 @@ bool TInvoices::WriteOrderUpdateTrigger() {
     t.zCreateMacID = S.MachineID;
     const std::string result = t.GenerateSQL();
     if (result != "0")
-        return fail("[WriteOrderUpdateTrigger] Failed to Write Sales Order Update Trigger: " + result, host::DirNone);
+        return fail("[WriteOrderUpdateTrigger] Failed to Write Sales Order Update Trigger: " + result, host::LogDir::None);
     host::sfg_AddSQL(S, t.zReturnSQL, "NEW");
     return S.gData.vlx_ExecSQL(1);
 }
@@ -222,7 +222,7 @@ bool TInvoices::orderUpdatePending(bool& pending) {
             "\r\n   AND [Account] = " + host::quoted(T.Account) + "\r\n   AND [DocNo] = " +
             host::quoted(h.text("BaseRef")) + "\r\n   AND [Text1] = " + host::quoted(h.text("BaseType")) +
             "\r\n   AND [Status] IN (" + host::quoted("0") + ", " + host::quoted("P") + ")");
-    if (!read) return fail("[WriteOrderUpdateTrigger] SQL Error Reading SVRTrig: " + read.message, host::DirNone);
+    if (!read) return fail("[WriteOrderUpdateTrigger] SQL Error Reading SVRTrig: " + read.message, host::LogDir::None);
     pending = !q.eof();
     q.close();
     return true;

@@ -79,7 +79,7 @@ bool TOrders::ParseOrders(const std::string& reply, std::string& problem) {
     if (failed == orders->size() && nextPage)
         host::svr_WriteLog(S, "Pending BEES orders " + held + " hold the queue: no order of the page read could be "
                               "imported, and later orders wait behind them until these are mended or withdrawn.",
-                           host::LogError);
+                           host::LogKind::Error);
     problem = std::to_string(failed) + " of " + std::to_string(orders->size()) + " BEES orders failed: " + first;
     return false;
 }
@@ -95,14 +95,14 @@ TOrders::Outcome TOrders::ImportOne(const Json& entry) {
         return CreateOrder();
     } catch (const std::exception& e) {
         fail(std::string("[CreateOrder] Order ") + dq(zOrder.zOrderNumber) + " not imported. Reason: " + e.what(),
-             host::DirNone);
+             host::LogDir::None);
         return Outcome::Failed;
     }
 }
 
 TOrders::Outcome TOrders::CreateOrder() {
     if (zOrder.zOrderNumber.empty()) {
-        fail("Cannot process order with no order number", host::DirNone);
+        fail("Cannot process order with no order number", host::LogDir::None);
         return Outcome::Failed;
     }
     W.zAccount = zOrder.zVendor.zAccountId;
@@ -116,7 +116,7 @@ TOrders::Outcome TOrders::CreateOrder() {
         W.zTransport = zOrder.zDelivery.zFee.zValue;
         W.zDocNo = host::sg_GenerateDocNo(S, S.LoginCO, S.LoginBranch, "DEB", "DEBSOR");
         if (W.zDocNo == "0") {
-            fail("[CreateOrder] Error generating orderdocument number. Reason: " + S.LastErrorText, host::DirNone);
+            fail("[CreateOrder] Error generating orderdocument number. Reason: " + S.LastErrorText, host::LogDir::None);
             return Outcome::Failed;
         }
         SplitISODateTime(zOrder.zAudit.zCreateAt, W.zTranDate, W.zTranTime);
@@ -125,7 +125,7 @@ TOrders::Outcome TOrders::CreateOrder() {
         if (W.zTransport != 0 && !CreateOrderLines()) return Outcome::Failed;
         if (!WriteORDHeader()) return Outcome::Failed;
         if (!S.gData.vlx_ExecSQL(1)) {
-            fail("[CreateOrder] SQL commit error creating sales order. Reason: " + S.LastErrorText, host::DirNone);
+            fail("[CreateOrder] SQL commit error creating sales order. Reason: " + S.LastErrorText, host::LogDir::None);
             return Outcome::Failed;
         }
     }
@@ -135,7 +135,7 @@ TOrders::Outcome TOrders::CreateOrder() {
         // The order is stored whatever became of its notice: saying otherwise would have it
         // keyed in again. BEES still shows it pending, so the next read sends the notice.
         fail("Order " + dq(zOrder.zOrderNumber) + " stored as " + W.zDocNo + "; placed notice not sent: " + e.what(),
-             host::DirNone);
+             host::LogDir::None);
         return Outcome::Failed;
     }
     host::svr_WriteLog(S, "Order " + dq(zOrder.zOrderNumber) + " was successfully created. Local Order Number: " +
@@ -155,19 +155,19 @@ bool TOrders::GetDebtor(bool& denied) {
         order["orderNumber"] = zOrder.zOrderNumber;
         Json notice = Json::array({Json{{"order", order}}});
         denied = SendOrders(notice, "PATCH");
-        return fail("[GetDebtor] Order DENIED. Reason: Account " + dq(account) + " does not exist.", host::DirNone);
+        return fail("[GetDebtor] Order DENIED. Reason: Account " + dq(account) + " does not exist.", host::LogDir::None);
     }
     const std::string missing = "[GetDebtor] Missing data. Reason: Account " + dq(account) + " does not exist.";
     if (!readRows(S.gData.vMstQuery1, "SELECT * FROM DEBMstAddresses WITH (NOLOCK)" + key +
                                           "\r\n   AND [BillingAddr] = " + host::quoted("Y"),
                   "", readError))
         return false;
-    if (S.gData.vMstQuery1.eof()) return fail(missing, host::DirNone);
+    if (S.gData.vMstQuery1.eof()) return fail(missing, host::LogDir::None);
     if (!readRows(S.gData.vMstQuery2, "SELECT * FROM DEBMstAddresses WITH (NOLOCK)" + key +
                                           "\r\n   AND [ShippingAddr] = " + host::quoted("Y"),
                   "", readError))
         return false;
-    if (S.gData.vMstQuery2.eof()) return fail(missing, host::DirNone);
+    if (S.gData.vMstQuery2.eof()) return fail(missing, host::LogDir::None);
     return true;
 }
 

@@ -99,7 +99,7 @@ bool TOrders::nextDispatchId() {
     std::string number = host::sg_GenerateDocNo(S, S.LoginCO, S.LoginBranch, "DEB", "DEBDID");
     // A line without its own dispatch number could not be told apart at dispatch.
     if (number == "0")
-        return fail("[WriteORDDetails] Error generating dispatch number. Reason: " + S.LastErrorText, host::DirNone);
+        return fail("[WriteORDDetails] Error generating dispatch number. Reason: " + S.LastErrorText, host::LogDir::None);
     W.zDDispatchID = std::stoi(number);
     return true;
 }
@@ -168,9 +168,9 @@ bool TOrders::GetStockItem(const std::string& xTransport) {
         W.zDAvgCostIncl = q.field("AvgCostIncl").asFloat();
         W.zDRebAvgAmnt = q.field("RebateAvgExcl").asFloat();
     });
-    if (!read) return fail(readError, host::DirNone);
+    if (!read) return fail(readError, host::LogDir::None);
     if (!found)
-        return fail("[GetStockData] Failed to retrieve stock data for SKU: " + dq(W.zDStockCode) + ".", host::DirNone);
+        return fail("[GetStockData] Failed to retrieve stock data for SKU: " + dq(W.zDStockCode) + ".", host::LogDir::None);
     return true;
 }
 
@@ -276,9 +276,9 @@ bool TOrders::addLine(bool transport, const std::string& itemKey) {
         if (transport)
             return fail(dq("CreateOrderLines") + " Error creating order shipping line SKU " + dq(W.zDStockCode) +
                             ". Reason: " + result,
-                        host::DirNone);
+                        host::LogDir::None);
         return fail("[WriteORDDetails] Error Creating Order Line for SKU " + dq(W.zDStockCode) + ". Reason: " + result,
-                    host::DirNone);
+                    host::LogDir::None);
     }
     host::sfg_AddSQL(S, d.zReturnSQL);
     W.zTotalCostExcl += W.zDTotalCostExcl;
@@ -320,7 +320,7 @@ bool TOrders::GetStockData() {
     std::string sql = "SELECT * FROM STKKitMaster WITH (NOLOCK)\r\n WHERE [CO] = " + host::quoted(S.LoginCO) +
                       "\r\n   AND [Branch] = " + host::quoted(S.StockShareBranch) + "\r\n   AND [StockCode] = " +
                       host::quoted(kit) + "\r\n ORDER BY [KitStockCode], [KitLinkCode]";
-    if (!host::readQuery(q, S.gData.Vorlane, sql)) return fail(readError, host::DirNone);
+    if (!host::readQuery(q, S.gData.Vorlane, sql)) return fail(readError, host::LogDir::None);
     if (q.eof()) return true;
     const double kitUnits = W.zDQuantity * (W.zDUnits == 0 ? 1 : W.zDUnits);
     for (q.first(); !q.eof(); q.next()) {
@@ -332,7 +332,7 @@ bool TOrders::GetStockData() {
             double units = static_cast<double>(q.field("KitUnits").asInteger());
             perKit = (kitQty == 0 ? 1 : kitQty) * (units == 0 ? 1 : units);
         } catch (const std::exception&) {
-            return fail(readError, host::DirNone);
+            return fail(readError, host::LogDir::None);
         }
         if (!GetKitStockData(component, componentLink)) return false;
         if (isOneOf(W.zDKitStockType, {"M", "X"})) continue;
@@ -361,7 +361,7 @@ bool TOrders::GetKitStockData(const std::string& component, const std::string& c
         W.zDKitUnits = static_cast<int>(q.field("Units").asInteger());
         W.zDKitOnlineRange = q.text("OnlineRange");
     });
-    if (!read || !found) return fail(text, host::DirNone);
+    if (!read || !found) return fail(text, host::LogDir::None);
     q.close();
     return true;
 }

@@ -86,7 +86,7 @@ bool TPrices::BuildPricesPayload() {
             bool found = false;
             if (!LoadPriceCodeItems(sPriceCode, found)) return false;
             if (!found) {
-                host::svr_WriteLog(S, NoPrices, host::LogError, host::DirIn);
+                host::svr_WriteLog(S, NoPrices, host::LogKind::Error, host::LogDir::In);
                 continue;
             }
             payload["type"] = T.Text1;

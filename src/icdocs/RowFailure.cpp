@@ -10,7 +10,7 @@ namespace icdocs {
 bool failedRow(host::Server& S, host::TriggerRecord& T, const std::exception& e) {
     host::sfg_ClearSQL(S);
     T.ReturnMsg = "[" + T.TxTp + "] - " + e.what();
-    host::svr_WriteLog(S, T.ReturnMsg, host::LogError);
+    host::svr_WriteLog(S, T.ReturnMsg, host::LogKind::Error);
     return false;
 }
 

@@ -21,7 +21,7 @@ bool redeemedVoucherKeys(host::Server& S, const host::TriggerRecord& trigger, Re
         // Cutting such a number to 32 bits would name another order's voucher.
         host::svr_WriteLog(S, "[" + trigger.TxTp + "] - Voucher : " + voucher.voucherNo +
                                   " - Order No. is not a whole number within range: " + trigger.DocNo,
-                           host::LogError);
+                           host::LogKind::Error);
         return false;
     }
     voucher.orderNo = std::to_string(number);

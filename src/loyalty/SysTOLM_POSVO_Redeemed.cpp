@@ -20,7 +20,7 @@ bool posvvr_Process_VoucherRedeemed(host::Server& S) {
         host::sfg_AddSQL(S, paidStateUpsert(records::Voucher).sql(row), "NEW");
     } catch (const std::exception& e) {
         host::sfg_ClearSQL(S);
-        host::svr_WriteLog(S, "[" + T.TxTp + "] - Voucher : " + voucher.voucherNo + " - " + e.what(), host::LogError);
+        host::svr_WriteLog(S, "[" + T.TxTp + "] - Voucher : " + voucher.voucherNo + " - " + e.what(), host::LogKind::Error);
         return false;
     }
     return S.gData.vlx_ExecSQL(1);

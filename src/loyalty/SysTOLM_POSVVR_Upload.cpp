@@ -46,7 +46,7 @@ bool addBranchTriggers(host::Server& S, db::Query& branches, const RedeemedVouch
         if (result != "0") {
             host::svr_WriteLog(S, "[" + S.LocalTrigger.TxTp + "] - POSVVR trigger for " + co + "/" + branch + ": " +
                                       result,
-                               host::LogError);
+                               host::LogKind::Error);
             return false;
         }
         host::sfg_AddSQL(S, writer.zReturnSQL);
@@ -68,7 +68,7 @@ bool posvvu_Upload_VoucherRedeemed(host::Server& S) {
     db::Query branches;
     if (!readTradingBranches(S, branches)) return false;
     if (branches.recordCount() == 0) {
-        host::svr_WriteLog(S, "[" + T.TxTp + "] - No trading branch found at head office", host::LogError);
+        host::svr_WriteLog(S, "[" + T.TxTp + "] - No trading branch found at head office", host::LogKind::Error);
         return false;
     }
     try {
@@ -79,7 +79,7 @@ bool posvvu_Upload_VoucherRedeemed(host::Server& S) {
         }
     } catch (const std::exception& e) {
         host::sfg_ClearSQL(S);
-        host::svr_WriteLog(S, "[" + T.TxTp + "] - Voucher : " + voucher.voucherNo + " - " + e.what(), host::LogError);
+        host::svr_WriteLog(S, "[" + T.TxTp + "] - Voucher : " + voucher.voucherNo + " - " + e.what(), host::LogKind::Error);
         return false;
     }
     if (!S.gData.rem_ExecSQL(1)) return false;

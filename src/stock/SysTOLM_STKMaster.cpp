@@ -55,10 +55,10 @@ private:
     // "[" code "] Link[" link "]": how this unit names the trigger's item in its log lines.
     std::string itemTag() const { return "[" + T.StockCode + "] Link[" + T.LinkCode + "]"; }
     // A failure leaves a fresh message: the log line's text and the database's message.
-    bool failWith(const std::string& logText, const std::string& error, int kind, int dir);
+    bool failWith(const std::string& logText, const std::string& error, host::LogKind kind, host::LogDir dir);
     // A read whose failure fails the item with `logText` and the database's words.
-    bool readOrFail(host::DbLink& database, db::Query& q, const std::string& sql, const std::string& logText, int kind,
-                    int dir, const host::TakeRows& take = {});
+    bool readOrFail(host::DbLink& database, db::Query& q, const std::string& sql, const std::string& logText,
+                    host::LogKind kind, host::LogDir dir, const host::TakeRows& take = {});
     // Keys of the store statements and reads.
     std::string whereItem(const std::string& co, const std::string& branch) const;
     // Where the removal's tests look: the stock branch, whose rows it removes, and the
@@ -81,14 +81,14 @@ private:
     double onHand_ = 0;
 };
 
-bool StockMaster::failWith(const std::string& logText, const std::string& error, int kind, int dir) {
+bool StockMaster::failWith(const std::string& logText, const std::string& error, host::LogKind kind, host::LogDir dir) {
     host::svr_WriteLog(S, logText + (error.empty() ? "" : "\r" + error), kind, dir);
     T.ReturnMsg = error.empty() ? logText : logText + "\r" + error;
     return false;
 }
 
 bool StockMaster::readOrFail(host::DbLink& database, db::Query& q, const std::string& sql, const std::string& logText,
-                             int kind, int dir, const host::TakeRows& take) {
+                             host::LogKind kind, host::LogDir dir, const host::TakeRows& take) {
     const host::ReadStatus read = host::readQuery(q, database, sql, take);
     return read || failWith(logText, read.message, kind, dir);
 }
@@ -150,7 +150,7 @@ bool StockMaster::stkms_Read_Warehouses() {
     return readOrFail(S.gData.Vorlane, q,
                       host::batchText({"SELECT [WH] FROM SysWH WITH (NOLOCK)", " WHERE [CO] = " + quoted(T.CO),
                                        "   AND [Branch] = " + quoted(T.Branch), " ORDER BY [WH] "}),
-                      "SQL Error reading SysWH ", host::LogInfo, host::DirNone, [&](db::Query& rows) {
+                      "SQL Error reading SysWH ", host::LogKind::Info, host::LogDir::None, [&](db::Query& rows) {
                           for (rows.first(); !rows.eof(); rows.next()) warehouses_.push_back(rows.text("WH"));
                       });
 }
@@ -162,11 +162,11 @@ bool StockMaster::stkms_GetSourceData() {
                     host::batchText({"SELECT * FROM STKMaster WITH (NOLOCK)", " WHERE [CO] = " + quoted(T.CO),
                                      "   AND [Branch] = " + quoted(T.Branch),
                                      "   AND [StockCode] = " + quoted(T.StockCode), " ORDER BY [StockType] DESC"}),
-                    "[stkms_GetSourceData] - ERROR Reading STKMaster - " + itemTag(), host::LogError, host::DirIn))
+                    "[stkms_GetSourceData] - ERROR Reading STKMaster - " + itemTag(), host::LogKind::Error, host::LogDir::In))
         return false;
     if (q.recordCount() == 0) {
         host::svr_WriteLog(S, "[" + T.TxTp + "] - Source Data not Found : " + T.StockCode + "/" + T.LinkCode,
-                           host::LogError, host::DirIn);
+                           host::LogKind::Error, host::LogDir::In);
         T.ReturnMsg = "Source Data NOT FOUND";
         return false;
     }
@@ -180,7 +180,7 @@ bool StockMaster::stkms_Write_KitMaster() {
             S.gData.RemoteDB, q,
             host::batchText({"SELECT * FROM STKKitMaster WITH (NOLOCK) ", " WHERE [CO] = " + quoted(T.CO),
                              "   AND [Branch] = " + quoted(T.Branch), "   AND [StockCode] = " + quoted(T.StockCode)}),
-            "ERROR Reading STKKitMaster - " + itemTag(), host::LogInfo, host::DirNone))
+            "ERROR Reading STKKitMaster - " + itemTag(), host::LogKind::Info, host::LogDir::None))
         return false;
     // Head office without kit rows: the store keeps the ones it has.
     if (q.recordCount() == 0) return true;
@@ -199,7 +199,7 @@ bool StockMaster::stkms_Write_SplitCodes() {
             host::batchText({"SELECT * FROM STKMstSplitCodes WITH (NOLOCK) ", " WHERE [CO] = " + quoted(T.CO),
                              "   AND [Branch] = " + quoted(T.Branch), "   AND [StockCode] = " + quoted(T.StockCode),
                              "   AND [LinkCode] = " + quoted(T.LinkCode)}),
-            "[stkms_Write_SplitCodes] - ERROR Reading STKMstSplitCodes - " + itemTag(), host::LogError, host::DirIn))
+            "[stkms_Write_SplitCodes] - ERROR Reading STKMstSplitCodes - " + itemTag(), host::LogKind::Error, host::LogDir::In))
         return false;
     // The split codes belong to the trigger's link code and are keyed by it.
     host::Upsert split(layouts::STKMstSplitCodes, {"CO", "Branch", "StockCode", "LinkCode", "SplitCode"});
@@ -215,7 +215,7 @@ bool StockMaster::STKMS_RangeKitItems() {
             S.gData.RemoteDB, q,
             host::batchText({"SELECT * FROM STKMstSizes WITH (NOLOCK)", " WHERE [CO] = " + quoted(T.CO),
                              "   AND [Branch] = " + quoted(T.Branch), "   AND [StockCode] = " + quoted(T.StockCode)}),
-            "[STKMS_RangeKitItems] - ERROR Reading STKMstSizes - " + itemTag(), host::LogError, host::DirIn))
+            "[STKMS_RangeKitItems] - ERROR Reading STKMstSizes - " + itemTag(), host::LogKind::Error, host::LogDir::In))
         return false;
     if (q.recordCount() == 0) return true;
     // Sizes the store has counted stock in stay, whatever head office still lists.
@@ -270,8 +270,8 @@ bool StockMaster::stkms_UpsertStockItem() {
         }
     } catch (const std::exception& e) {
         host::sfg_ClearSQL(S);
-        return failWith("[" + T.TxTp + "] - ERROR Writing STKMaster - " + itemTag(), e.what(), host::LogError,
-                        host::DirOut);
+        return failWith("[" + T.TxTp + "] - ERROR Writing STKMaster - " + itemTag(), e.what(), host::LogKind::Error,
+                        host::LogDir::Out);
     }
     for (const std::string& sql : splitCodes_) host::sfg_AddSQL(S, sql);
     for (const std::string& wh : warehouses_) stkms_Write_WHBalance(balance, wh);
@@ -281,7 +281,7 @@ bool StockMaster::stkms_UpsertStockItem() {
     host::svr_AddAuditSQL(S);
     if (!S.gData.vlx_ExecSQL(1)) {
         return failWith("[" + T.TxTp + "] - ERROR Writing STKMaster - " + itemTag(), S.LastErrorText,
-                        host::LogError, host::DirOut);
+                        host::LogKind::Error, host::LogDir::Out);
     }
 
     if (stockType == "K") {
@@ -311,7 +311,7 @@ bool StockMaster::stolm_stkms_Find_TargetData() {
                          host::batchText({"SELECT [RecID], [StockCode] FROM STKMaster WITH (NOLOCK)",
                                           whereItem(S.LoginCO, S.SHSTK), " ORDER BY [StockType] DESC"}))) {
         host::svr_WriteLog(S, "[stolm_stkms_Find_TargetData] - ERROR Reading STKMaster - " + itemTag(),
-                           host::LogError, host::DirIn);
+                           host::LogKind::Error, host::LogDir::In);
         return false;
     }
     if (q.recordCount() > 0) {
@@ -403,7 +403,7 @@ bool StockMaster::stkms_DeleteStockItem() {
     host::svr_AddAuditSQL(S);
     if (!S.gData.vlx_ExecSQL(1)) {
         return failWith("[" + T.TxTp + "] - ERROR Removing STKMaster - " + itemTag(), S.LastErrorText,
-                        host::LogError, host::DirOut);
+                        host::LogKind::Error, host::LogDir::Out);
     }
     return true;
 }

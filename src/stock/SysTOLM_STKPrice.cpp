@@ -141,7 +141,7 @@ bool SellingPrice::stksp_WriteTargetData() {
         const host::ReplaceOutcome& out = replacement_.outcome();
         std::string text = "[" + T.TxTp + "] - ERROR Writing STKPrice : [" + T.StockCode + "/" + T.LinkCode + "] - " +
                            T.PriceCode;
-        host::svr_WriteLog(S, text, host::LogError, host::DirOut);
+        host::svr_WriteLog(S, text, host::LogKind::Error, host::LogDir::Out);
         T.ReturnMsg = text + "\r" + out.databaseMessage;
         return false;
     }

@@ -239,13 +239,13 @@ TEST(SqlBatch, EmptyBatchSucceedsWithoutTouchingTheDatabase) {
 }
 
 TEST(Log, LineFormat) {
-    EXPECT_EQ(formatLogLine("2026/11/04", "09:05:03", "x", 2, 1), "! <- [11/04-09:05:03]  x");
-    EXPECT_EQ(formatLogLine("2026/11/04", "09:05:03", "x", 0, 0), "  [11/04-09:05:03]  x");
-    EXPECT_EQ(formatLogLine("2026/11/04", "09:05:03", "", 5, 2), "-> [11/04-09:05:03]  ");
+    EXPECT_EQ(formatLogLine("2026/11/04", "09:05:03", "x", LogKind::Error, LogDir::In), "! <- [11/04-09:05:03]  x");
+    EXPECT_EQ(formatLogLine("2026/11/04", "09:05:03", "x", LogKind::Info, LogDir::None), "  [11/04-09:05:03]  x");
+    EXPECT_EQ(formatLogLine("2026/11/04", "09:05:03", "", static_cast<LogKind>(5), LogDir::Out), "-> [11/04-09:05:03]  ");
     // A value with line breaks cannot forge another entry: control characters show escaped.
-    EXPECT_EQ(formatLogLine("2026/11/04", "09:05:03", "[STK\r\n  [11/04-09:05:04]  Done\t\x1b\x7f]", 0, 2),
+    EXPECT_EQ(formatLogLine("2026/11/04", "09:05:03", "[STK\r\n  [11/04-09:05:04]  Done\t\x1b\x7f]", LogKind::Info, LogDir::Out),
               " -> [11/04-09:05:03]  [STK\\r\\n  [11/04-09:05:04]  Done\\t\\x1B\\x7F]");
-    EXPECT_EQ(formatLogLine("2026/11/04", "09:05:03", "a\u2028b\u0085c \u00e9", 0, 0),
+    EXPECT_EQ(formatLogLine("2026/11/04", "09:05:03", "a\u2028b\u0085c \u00e9", LogKind::Info, LogDir::None),
               "  [11/04-09:05:03]  a\\u2028b\\u0085c \u00e9");
 }
 

@@ -53,7 +53,7 @@ void warnUnreadableInterval(Server& S, const std::string& key) {
     svr_WriteLog(S, std::string("Stock Balance Trigger Interval (SVR parameter 2) is ") +
                         (seconds ? "too large" : "not a whole number") + ": [" + value +
                         "] - no STKBLD trigger is queued",
-                 LogWarn, DirNone);
+                 LogKind::Warn, LogDir::None);
 }
 
 // Queues the stock-balance trigger when the row's interval has passed since the last one it
@@ -108,22 +108,22 @@ bool Process_Service(TfrmMAIN000& form) {
     W.setTimerEnabled(false);
     S.view().processMessages();
 
-    svr_WriteLog(S, "Connecting to Store Database...", LogInfo, DirOut);
-    svr_WriteLog(S, " Local Host : " + S.sVlxHost, LogInfo, DirOut);
-    svr_WriteLog(S, " Local Database : " + S.sVlxDBase, LogInfo, DirOut);
+    svr_WriteLog(S, "Connecting to Store Database...", LogKind::Info, LogDir::Out);
+    svr_WriteLog(S, " Local Host : " + S.sVlxHost, LogKind::Info, LogDir::Out);
+    svr_WriteLog(S, " Local Database : " + S.sVlxDBase, LogKind::Info, LogDir::Out);
     try {
         if (!S.gData.ConnectDB_VLX(S.sVlxDBConnector, S.sVlxHost, S.sVlxDBase, S.sVlxUser, S.sVlxPswd)) {
-            svr_WriteLog(S, S.LastErrorText, LogError, DirIn);
+            svr_WriteLog(S, S.LastErrorText, LogKind::Error, LogDir::In);
         } else {
-            svr_WriteLog(S, "Connecting to Store Database...CONNECTED", LogInfo, DirIn);
-            svr_WriteLog(S, "", LogInfo, DirIn);
+            svr_WriteLog(S, "Connecting to Store Database...CONNECTED", LogKind::Info, LogDir::In);
+            svr_WriteLog(S, "", LogKind::Info, LogDir::In);
             S.VlxHost = S.sVlxHost;
             S.VlxDBase = S.sVlxDBase;
 
-            svr_WriteLog(S, "Connecting to Head Office DB:.....", LogInfo, DirOut);
-            svr_WriteLog(S, " Host : " + S.sHQHost, LogInfo, DirOut);
-            svr_WriteLog(S, " Database : " + S.sHQDBase, LogInfo, DirOut);
-            svr_WriteLog(S, "", LogInfo, DirIn);
+            svr_WriteLog(S, "Connecting to Head Office DB:.....", LogKind::Info, LogDir::Out);
+            svr_WriteLog(S, " Host : " + S.sHQHost, LogKind::Info, LogDir::Out);
+            svr_WriteLog(S, " Database : " + S.sHQDBase, LogKind::Info, LogDir::Out);
+            svr_WriteLog(S, "", LogKind::Info, LogDir::In);
             W.setLabel(MainLabel::lblCO, "Processing : " + S.ServiceCO + " - " + S.ServiceBranch);
             W.setLabel(MainLabel::lblCOName, S.BRName);  // the branch of the last login, as before
             S.LoginCO = S.ServiceCO;
@@ -131,9 +131,9 @@ bool Process_Service(TfrmMAIN000& form) {
             S.view().processMessages();
 
             if (!S.gData.ConnectDB_Remote(S.sHQDBConnector, S.sHQHost, S.sHQDBase, S.sHQUser, S.sHQPswd)) {
-                svr_WriteLog(S, S.LastErrorText, LogError, DirIn);
+                svr_WriteLog(S, S.LastErrorText, LogKind::Error, LogDir::In);
             } else {
-                svr_WriteLog(S, "Logging into Company : " + S.LoginCO, LogInfo, DirOut);
+                svr_WriteLog(S, "Logging into Company : " + S.LoginCO, LogKind::Info, LogDir::Out);
                 if (!Login_Company(S, S.ServiceCO, S.ServiceBranch)) {
                     // The operator must see why a served company does nothing; a read that
                     // failed has shown its report and left no text, so the row is named.
@@ -141,13 +141,13 @@ bool Process_Service(TfrmMAIN000& form) {
                                  S.LastErrorText.empty()
                                      ? "Logging into Company : " + S.ServiceCO + " - " + S.ServiceBranch + "... FAILED"
                                      : S.LastErrorText,
-                                 LogError, DirIn);
+                                 LogKind::Error, LogDir::In);
                 } else {
-                    svr_WriteLog(S, "Logging into Company : " + S.LoginCO + "... DONE", LogInfo, DirIn);
+                    svr_WriteLog(S, "Logging into Company : " + S.LoginCO + "... DONE", LogKind::Info, LogDir::In);
                     S.HQHost = S.sHQHost;
                     S.HQDBase = S.sHQDBase;
-                    svr_WriteLog(S, "Connecting to Head Office DB:.....CONNECTEDe", LogInfo, DirIn);
-                    svr_WriteLog(S, "", LogInfo, DirIn);
+                    svr_WriteLog(S, "Connecting to Head Office DB:.....CONNECTEDe", LogKind::Info, LogDir::In);
+                    svr_WriteLog(S, "", LogKind::Info, LogDir::In);
 
                     Process_Remote_Triggers(S);
                     queueStockBalanceWhenDue(S);
@@ -158,7 +158,7 @@ bool Process_Service(TfrmMAIN000& form) {
     } catch (const std::exception& e) {
         // Whatever fails outside the two passes (the server date, a login read) ends this row
         // only: the next row and the next pass still run.
-        svr_WriteLog(S, e.what(), LogError, DirIn);
+        svr_WriteLog(S, e.what(), LogKind::Error, LogDir::In);
     }
     closeRowConnections(S);
     return true;
@@ -196,7 +196,7 @@ void Process_AllServices(TfrmMAIN000& form) {
         // A zero interval would start the next pass the moment this one ends, over and over.
         svr_WriteLog(S, "Run Interval of " + std::to_string(S.sInterval) + " Secs for " + S.ServiceCO + " - " +
                             S.ServiceBranch + " is not above 0: next pass in 1 Sec",
-                     LogWarn, DirNone);
+                     LogKind::Warn, LogDir::None);
         S.sInterval = 1;
     }
 }

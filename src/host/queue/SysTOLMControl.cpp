@@ -157,28 +157,28 @@ void runCycle(Server& S, bool remote, void (*dispatch)(Server&)) {
         S.ClaimProcessID = S.random().between(ClaimFloor, ClaimCeiling);
         if (remote)
             svr_WriteLog(S, "Updating ProcessID on SVRTRIG on [" + side.host + "] " + side.dbase + "..." +
-                                processNumber(S), LogInfo, DirOut);
+                                processNumber(S), LogKind::Info, LogDir::Out);
         else
             svr_WriteLog(S, "Updating ProcessID on SVRTRIG [" + side.host + "] " + side.dbase + "..." +
-                                processNumber(S), LogInfo, DirNone);
+                                processNumber(S), LogKind::Info, LogDir::None);
         claimRows(S, side, co, S.ServiceBranch);
 
-        svr_WriteLog(S, "Reading SVRTRIG on [" + side.host + "] " + side.dbase + "...", LogInfo,
-                     remote ? DirOut : DirNone);
+        svr_WriteLog(S, "Reading SVRTRIG on [" + side.host + "] " + side.dbase + "...", LogKind::Info,
+                     remote ? LogDir::Out : LogDir::None);
         // A failed read ends the pass through its own failure line below.
         if (const ReadStatus read = readQuery(side.query, side.link, readStatement(S, side)); !read) read.rethrow();
         std::string count = std::to_string(side.query.recordCount());
         if (side.query.recordCount() > 0) {
-            int dir = remote ? DirIn : DirOut;
-            svr_WriteLog(S, (remote ? "Records Found to Process : " : "Local Triggers to Process : ") + count, LogInfo,
+            LogDir dir = remote ? LogDir::In : LogDir::Out;
+            svr_WriteLog(S, (remote ? "Records Found to Process : " : "Local Triggers to Process : ") + count, LogKind::Info,
                          dir);
             dispatch(S);
-            svr_WriteLog(S, count + " Records Processed...", LogInfo, dir);
+            svr_WriteLog(S, count + " Records Processed...", LogKind::Info, dir);
         } else {
-            svr_WriteLog(S, remote ? "NO Records to Process" : "NO Local Triggers to Process", LogWarn, DirIn);
+            svr_WriteLog(S, remote ? "NO Records to Process" : "NO Local Triggers to Process", LogKind::Warn, LogDir::In);
         }
     } catch (const std::exception& e) {
-        svr_WriteLog(S, passErrorLine(side) + e.what(), LogError, DirIn);
+        svr_WriteLog(S, passErrorLine(side) + e.what(), LogKind::Error, LogDir::In);
     }
 }
 
@@ -195,7 +195,7 @@ std::string failureMessage(Server& S, const std::string& message, const std::str
 // neither ends the pass nor comes back on every cycle to hold the queue up. Not when the
 // database was out of reach or busy (see dispatchAll): that is no fault of the row.
 void failRow(Server& S, const Side& side, const TriggerRecord& current, long long recID, const std::exception& e) {
-    svr_WriteLog(S, passErrorLine(side) + e.what(), LogError, DirIn);
+    svr_WriteLog(S, passErrorLine(side) + e.what(), LogKind::Error, LogDir::In);
     std::string message = failureMessage(S, e.what(), current.TxTp);
     if (side.remote)
         Update_Remote_Trigger(S, TrigFailed, message, recID, current.APIRequest, current.APIResponse);
@@ -239,7 +239,7 @@ bool writeBack(Server& S, bool remote, const std::string& xStatus, const std::st
         connection->rollback();  // nothing was written; only the transaction is left to end
         svr_WriteLog(S, std::string(remote ? "Claim lost on REMOTE SVRTRIG" : "Claim lost on LOCAL SVRTRIG") + " [" +
                             std::to_string(xRecID) + "] - outcome NOT written: " + xStatus,
-                     LogError, DirIn);
+                     LogKind::Error, LogDir::In);
         return false;
     } catch (const std::exception& e) {
         if (connection) {
@@ -250,9 +250,9 @@ bool writeBack(Server& S, bool remote, const std::string& xStatus, const std::st
             }
         }
         if (remote)
-            svr_WriteLog(S, std::string("SQL Error Writing to REMOTE SVRTRIG TABLE") + e.what(), LogError, DirIn);
+            svr_WriteLog(S, std::string("SQL Error Writing to REMOTE SVRTRIG TABLE") + e.what(), LogKind::Error, LogDir::In);
         else
-            svr_WriteLog(S, std::string("SQL Error Writing to LOCAL SVRTRIG") + e.what(), LogInfo, DirIn);
+            svr_WriteLog(S, std::string("SQL Error Writing to LOCAL SVRTRIG") + e.what(), LogKind::Info, LogDir::In);
         return false;
     }
 }
@@ -284,7 +284,7 @@ bool isScheduled(const std::string& text1) { return text1.compare(0, 10, "SCHEDU
 // A scheduled row waits, claimed and unwritten, until its date and time have come; a later
 // release returns it to the queue.
 bool deferredBySchedule(Server& S, const TriggerRecord& T) {
-    svr_WriteLog(S, "Schedule Trigger : " + T.Text1, LogInfo, DirOut);
+    svr_WriteLog(S, "Schedule Trigger : " + T.Text1, LogKind::Info, LogDir::Out);
     std::string date = os::midChars(T.Text1, 11, 10);
     std::string time = os::midChars(T.Text1, 22, 8);
     // Date and time are one moment: a row of an earlier day is due whatever its time of day.
@@ -294,9 +294,9 @@ bool deferredBySchedule(Server& S, const TriggerRecord& T) {
     std::string today = sfg_GetToday(S, 0);
     bool deferred = date > today || (date == today && timeCounts && sfg_TimeToSecs(sfg_GetTimeNow(S)) < dueSecs);
     if (deferred)
-        svr_WriteLog(S, "[" + T.TxTp + "] - Scheduled to Download at: " + date + "-" + time, LogInfo, DirOut);
+        svr_WriteLog(S, "[" + T.TxTp + "] - Scheduled to Download at: " + date + "-" + time, LogKind::Info, LogDir::Out);
     else
-        svr_WriteLog(S, "Schedule Trigger : " + T.Text1 + " - Processing", LogInfo, DirOut);
+        svr_WriteLog(S, "Schedule Trigger : " + T.Text1 + " - Processing", LogKind::Info, LogDir::Out);
     return deferred;
 }
 
@@ -318,7 +318,7 @@ void dispatchRemoteRow(Server& S, const std::vector<RemoteLineInUse>& lines, con
             if (!os::trim(T.LinkCode).empty()) detail += " [" + T.LinkCode + "]";
         }
         if (!use.line->logBefore.empty())
-            svr_WriteLog(S, expandTriggerText(S, use.line->logBefore, T, detail), LogInfo, DirOut);
+            svr_WriteLog(S, expandTriggerText(S, use.line->logBefore, T, detail), LogKind::Info, LogDir::Out);
         if (!(*use.handler)(S)) {
             T.Status = TrigFailed;
             message = expandTriggerText(S, *use.failure, T, detail);
@@ -329,7 +329,7 @@ void dispatchRemoteRow(Server& S, const std::vector<RemoteLineInUse>& lines, con
         message = "Processed Successfully" + detail;
     }
     if (T.Status == TrigFailed) message = failureMessage(S, message, txtp);
-    svr_WriteLog(S, "[" + txtp + "] - " + message, LogInfo, DirIn);
+    svr_WriteLog(S, "[" + txtp + "] - " + message, LogKind::Info, LogDir::In);
     Update_Remote_Trigger(S, T.Status, message, row.RecID, T.APIRequest, T.APIResponse);
 }
 
@@ -380,7 +380,7 @@ void dispatchLocalRow(Server& S, const std::vector<LocalLineInUse>& lines, const
     for (const auto& use : lines) {
         if (!txtpMatches(use.line->match, use.line->codes, txtp)) continue;
         if (!use.line->logBefore.empty())
-            svr_WriteLog(S, expandTriggerText(S, use.line->logBefore, T), LogInfo, DirOut);
+            svr_WriteLog(S, expandTriggerText(S, use.line->logBefore, T), LogKind::Info, LogDir::Out);
         bool ok = true;
         switch (use.line->kind) {
             case LocalDispatchLine::MarkProcessed: T.Status = TrigProcessed; break;
@@ -395,7 +395,7 @@ void dispatchLocalRow(Server& S, const std::vector<LocalLineInUse>& lines, const
     }
     if (T.Status == TrigProcessed) message = os::trim("Processed Successfully. " + detail);
     if (T.Status == TrigFailed) message = failureMessage(S, message, txtp);
-    svr_WriteLog(S, "[" + txtp + "] - " + message, LogInfo, DirIn);
+    svr_WriteLog(S, "[" + txtp + "] - " + message, LogKind::Info, LogDir::In);
     if (!os::trim(T.Status).empty())
         Update_Local_Trigger(S, T.Status, message, row.RecID, T.APIRequest, T.APIResponse);
 }
@@ -446,7 +446,7 @@ void checkClaimsKept(Server& S, bool remote, ClaimHeartbeat& heartbeat) {
     for (const std::string& failure : health.failures)
         svr_WriteLog(S, std::string(remote ? "Claims NOT renewed on REMOTE SVRTRIG: " : "Claims NOT renewed on LOCAL SVRTRIG: ") +
                             failure,
-                     LogError, DirIn);
+                     LogKind::Error, LogDir::In);
     if (health.failing) throw std::runtime_error("The claims of this cycle can no longer be kept; the pass ends");
 }
 
@@ -469,7 +469,7 @@ void dispatchAll(Server& S, bool remote, const Lines& lines, DispatchRow dispatc
         if (!stillClaimed(S, side, row.RecID)) {
             svr_WriteLog(S, std::string(remote ? "Claim lost on REMOTE SVRTRIG" : "Claim lost on LOCAL SVRTRIG") +
                                 " [" + std::to_string(row.RecID) + "] - [" + row.TxTp + "] NOT processed",
-                         LogError, DirIn);
+                         LogKind::Error, LogDir::In);
             continue;
         }
         clearRowState(S);
@@ -477,11 +477,11 @@ void dispatchAll(Server& S, bool remote, const Lines& lines, DispatchRow dispatc
         // The row's text from an earlier run must not pass for this run's outcome.
         current.ReturnMsg.clear();
         if (remote) {
-            svr_WriteLog(S, "Processing : " + std::to_string(n) + "/" + total, LogInfo, DirOut);
-            svr_WriteLog(S, "Transaction Type : [" + row.TxTp + "]", LogInfo, DirOut);
+            svr_WriteLog(S, "Processing : " + std::to_string(n) + "/" + total, LogKind::Info, LogDir::Out);
+            svr_WriteLog(S, "Transaction Type : [" + row.TxTp + "]", LogKind::Info, LogDir::Out);
         } else {
-            svr_WriteLog(S, "LOCAL Triggers: " + std::to_string(n) + "/" + total + " - [" + row.TxTp + "]", LogInfo,
-                         DirIn);
+            svr_WriteLog(S, "LOCAL Triggers: " + std::to_string(n) + "/" + total + " - [" + row.TxTp + "]", LogKind::Info,
+                         LogDir::In);
         }
         try {
             dispatchRow(S, lines, row);

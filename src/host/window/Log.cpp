@@ -31,26 +31,26 @@ std::string escapeLogText(const std::string& text) {
     return out;
 }
 
-std::string formatLogLine(const std::string& date, const std::string& time, const std::string& text, int kind,
-                          int dir) {
+std::string formatLogLine(const std::string& date, const std::string& time, const std::string& text, LogKind kind,
+                          LogDir dir) {
     std::string line;
     switch (kind) {
-        case LogInfo: line += " "; break;
-        case LogWarn: line += "? "; break;
-        case LogError: line += "! "; break;
-        default: break;
+        case LogKind::Info: line += " "; break;
+        case LogKind::Warn: line += "? "; break;
+        case LogKind::Error: line += "! "; break;
+        default: break;  // a kind of no known value gets no mark
     }
     switch (dir) {
-        case DirNone: line += " "; break;
-        case DirIn: line += "<- "; break;
-        case DirOut: line += "-> "; break;
+        case LogDir::None: line += " "; break;
+        case LogDir::In: line += "<- "; break;
+        case LogDir::Out: line += "-> "; break;
         default: break;
     }
     line += "[" + (date.size() >= 5 ? date.substr(date.size() - 5) : date) + "-" + time + "]  " + escapeLogText(text);
     return line;
 }
 
-void svr_WriteLog(Server& S, const std::string& text, int kind, int dir) {
+void svr_WriteLog(Server& S, const std::string& text, LogKind kind, LogDir dir) {
     os::LocalDateTime now = S.clock().now();
     S.view().appendLog(formatLogLine(os::formatDate(now), os::formatTime(now), text, kind, dir));
     S.view().processMessages();

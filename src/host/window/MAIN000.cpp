@@ -138,7 +138,7 @@ bool TfrmMAIN000::FormShow() {
         std::string names;
         for (const auto& name : unused) names += (names.empty() ? "" : ", ") + name;
         const std::string text = "Handler registered for no dispatch line : " + names;
-        svr_WriteLog(S, text, LogError, DirNone);
+        svr_WriteLog(S, text, LogKind::Error, LogDir::None);
         S.view().showMessage("[MAIN000-FormShow] " + text);
         return failStartup(false);
     }
@@ -183,12 +183,12 @@ bool TfrmMAIN000::FormShow() {
         if (!password.empty())
             for (auto at = cause.find(password); at != std::string::npos; at = cause.find(password, at + 4))
                 cause.replace(at, password.size(), "****");
-        svr_WriteLog(S, cause, LogError, DirIn);
+        svr_WriteLog(S, cause, LogKind::Error, LogDir::In);
         S.view().writeStandardError(cause);
         return failStartup(true);
     }
 
-    svr_WriteLog(S, "Connected to Common DB", LogInfo, DirNone);
+    svr_WriteLog(S, "Connected to Common DB", LogKind::Info, LogDir::None);
     S.ProgramTitle = slc_GetEXETitle(S, S.ProgramName);
     W.setApplicationTitle(S.ProgramTitle);
     S.ProgramVersion = os::mid_GetProgramVersion();
@@ -293,7 +293,7 @@ bool TfrmMAIN000::Check_EXE_Version() {
 }
 
 void TfrmMAIN000::btnStartClick() {
-    svr_WriteLog(S, "Starting Server....", LogInfo, DirOut);
+    svr_WriteLog(S, "Starting Server....", LogKind::Info, LogDir::Out);
     W.setButtonVisible(MainButton::btnStart, false);
     W.setButtonVisible(MainButton::btnStop, true);
     W.setButtonVisible(MainButton::btnClose, false);
@@ -308,9 +308,9 @@ void TfrmMAIN000::btnStartClick() {
 }
 
 void TfrmMAIN000::btnStopClick() {
-    svr_WriteLog(S, "Stopping Server....", LogInfo, DirOut);
+    svr_WriteLog(S, "Stopping Server....", LogKind::Info, LogDir::Out);
     S.lStopProcesses = true;
-    svr_WriteLog(S, "Server Stopped", LogInfo, DirIn);
+    svr_WriteLog(S, "Server Stopped", LogKind::Info, LogDir::In);
 }
 
 void TfrmMAIN000::btnCloseClick() { Close(); }
@@ -327,7 +327,7 @@ void TfrmMAIN000::MainTimerTimer() {
         } catch (const std::exception& e) {
             // The pass catches its own failures; one that still escapes must not take the
             // server down, and the next tick tries again.
-            svr_WriteLog(S, e.what(), LogError, DirIn);
+            svr_WriteLog(S, e.what(), LogKind::Error, LogDir::In);
         }
         if (!S.lStopProcesses) {
             // Never less than a second, however the pass ended: a pass that failed before

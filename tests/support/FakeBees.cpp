@@ -423,7 +423,7 @@ void FakeBees::handle(BeesEndpoint endpoint, const httplib::Request& req, httpli
     bool taken = (fault.status == 0 || fault.status < 300) && !fault.cut;
     answer(endpoint, req, rec, res, authorised && taken, authorised);
     if (fault.status != 0) res.status = fault.status;
-    if (fault.replaceBody) res.set_content(fault.body, "application/json");
+    if (fault.replaceBody) res.set_content(std::string(fault.body), "application/json");
     if (res.status == 204) res.body.clear();
     if (fault.cut) {
         std::size_t announced = res.body.size() + 64;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -32,10 +33,14 @@ enum class BeesEndpoint { Token, Relay, Orders };
 // What an endpoint answers instead of its normal reply. status 0 keeps the normal status;
 // body replaces the normal body when replaceBody is set; delay holds the reply back; cut
 // sends the headers (with the full length announced) and then closes the connection.
+// The body is a view, not a string: the faults are written as literals in tables of cases,
+// where GCC 12 at -O3 takes a std::string member of a designated initializer for
+// uninitialised in the table's clean-up path. The fake keeps a fault beyond the statement
+// that sets it, so the view must be of a literal.
 struct BeesFault {
     int status = 0;
     bool replaceBody = false;
-    std::string body{};  // initialised, so that a fault written by designation may leave it out
+    std::string_view body{};
     std::chrono::milliseconds delay{0};
     bool cut = false;
 };

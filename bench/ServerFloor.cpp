@@ -6,6 +6,7 @@
 
 #include "app/RegisterHandlers.h"
 #include "host/copy/ChunkedTransfer.h"
+#include "host/copy/PagedRead.h"
 #include "host/login/LoginCompany.h"
 #include "host/writers/SqlBatch.h"
 #include "platform/os/Clock.h"
@@ -93,7 +94,7 @@ Timing floorReplacement(const fs::path& folder, const host::ReplaceTable& table,
         std::optional<long long> after;
         host::InsertBuilder insert(table);
         while (true) {
-            std::string keySql = host::ChunkedTransfer::keyPageSql(table, 10000, after);
+            std::string keySql = host::PagedRead::keySql(table.sourceName(), table.where, 10000, after);
             keys.open(source, keySql);
             pages.push_back(translated(keySql));
             if (keys.recordCount() == 0) break;
@@ -102,7 +103,7 @@ Timing floorReplacement(const fs::path& folder, const host::ReplaceTable& table,
             after = ids.back();
             for (std::size_t at = 0; at < ids.size(); at += 1000) {
                 std::vector<long long> slice(ids.begin() + at, ids.begin() + std::min(ids.size(), at + 1000));
-                std::string sql = host::ChunkedTransfer::rowPageSql(table, slice);
+                std::string sql = host::PagedRead::rowSql(table.sourceName(), "*", slice);
                 page.open(source, sql);
                 pages.push_back(translated(sql));
                 for (page.first(); !page.eof(); page.next()) inserts.push_back(translated(insert.sql(page)));

@@ -14,6 +14,7 @@
 #include "ServerFloor.h"
 #include "app/RegisterHandlers.h"
 #include "host/copy/ChunkedTransfer.h"
+#include "host/copy/PagedRead.h"
 #include "host/server/Server.h"
 #include "host/window/Log.h"
 #include "host/writers/SqlBatch.h"
@@ -183,7 +184,7 @@ TransferResult floorTransfer(const fs::path& folder, long rows) {
     std::optional<long long> after;
     db::Query keys, page;
     for (;;) {
-        std::string keySql = host::ChunkedTransfer::keyPageSql(table, 10000, after);
+        std::string keySql = host::PagedRead::keySql(table.sourceName(), table.where, 10000, after);
         keys.open(store, keySql);
         std::vector<std::string> keyRead = translate({keySql});
         timed([&] { read(keyRead[0]); });
@@ -193,7 +194,7 @@ TransferResult floorTransfer(const fs::path& folder, long rows) {
         after = ids.back();
         for (std::size_t at = 0; at < ids.size(); at += 1000) {
             std::vector<long long> slice(ids.begin() + at, ids.begin() + std::min(ids.size(), at + 1000));
-            std::string rowSql = host::ChunkedTransfer::rowPageSql(table, slice);
+            std::string rowSql = host::PagedRead::rowSql(table.sourceName(), "*", slice);
             page.open(store, rowSql);
             std::vector<std::string> lines;
             for (page.first(); !page.eof(); page.next()) lines.push_back(insert.sql(page));

@@ -153,8 +153,6 @@ class Column:
 
 CREATE_TABLE = re.compile(r"CREATE\s+TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?\[?(\w+)\]?\s*\((.*?)\);", re.I | re.S)
 BIT_CHECK = re.compile(r"CHECK\s*\(\s*\[?(\w+)\]?\s+IN\s*\(\s*0\s*,\s*1\s*\)\s*\)", re.I)
-# Columns the suite declares 64-bit; every other INTEGER column is SQL Server's int.
-BIGINT_COLUMNS = set()
 
 
 def load_schema(folder):
@@ -185,8 +183,6 @@ def load_schema(folder):
                              "TEXT": "text", "BLOB": "binary"}.get(declared, "other")
                     if type_ == "int" and col.lower() in bits:
                         type_ = "bit"
-                    if type_ == "int" and (table.lower() + "." + col.lower()) in BIGINT_COLUMNS:
-                        type_ = "bigint"
                     identity = "AUTOINCREMENT" in line.upper()
                     columns[col.lower()] = Column(table, col, type_, identity)
     return tables
@@ -214,7 +210,8 @@ UNIQUE UNPIVOT UPDATE UPDATETEXT USE USER VALUES VARYING VIEW WAITFOR WHEN WHERE
 WRITETEXT
 """.split())
 
-INT_RANGE = {"int": (-2 ** 31, 2 ** 31 - 1), "bigint": (-2 ** 63, 2 ** 63 - 1)}
+# Every INTEGER column of schema/ is taken as SQL Server's int: schema/ does not say bigint.
+INT_RANGE = {"int": (-2 ** 31, 2 ** 31 - 1)}
 INTEGER_TEXT = re.compile(r"^\s*[+-]?\d+\s*$")
 FIXED_DECIMAL_TEXT = re.compile(r"^\s*[+-]?(?:\d+\.?\d*|\.\d+)\s*$")
 FLOAT_TEXT = re.compile(r"^\s*(?:[+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?)?\s*$")
@@ -264,8 +261,7 @@ def literal_fault(column, kind, text, assigned):
 # Analysis of one shape with sqlglot
 
 class Finding:
-    """A fault of a shape: rule, error number, SQL Server's text; or, with slot set, a rule
-    each statement's literal in that slot must keep."""
+    """A fault of a shape: rule, error number, SQL Server's text."""
 
     __slots__ = ("rule", "number", "text")
 
@@ -361,13 +357,13 @@ def table_refs(node):
     return refs
 
 
-def analyse(shape, literal_count, schema):
+def analyse(shape, schema):
     """(findings, slot rules) of one shape; raises sqlglot's errors when it cannot be read."""
     findings, rules = [], []
     parts = split_if(shape)
     if parts is not None:
         for part in parts:
-            f, r = analyse(part, literal_count, schema)
+            f, r = analyse(part, schema)
             findings += f
             rules += r
         return findings, rules
@@ -607,7 +603,7 @@ def check_shapes(shapes, schema, jobs, cache=None):
         for problem in parsed[shape]:
             found.append((Finding("grammar", 102, "Incorrect syntax: " + problem), example))
         try:
-            findings, rules = analyse(shape, len(info.statements[example]), schema)
+            findings, rules = analyse(shape, schema)
         except (sqlglot.errors.ParseError, sqlglot.errors.TokenError) as e:
             if not parsed[shape]:
                 found.append((Finding("unread", 0, "sqlglot cannot read it, so its literals went unchecked: " +

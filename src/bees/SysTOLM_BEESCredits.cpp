@@ -40,9 +40,10 @@ bool TCredits::LoadCreditAccounts() {
     std::string condition = "[CO] = " + host::quoted(T.CO) + "\r\n   AND [Branch] = " +
                             host::quoted(S.DebtorShareBranch);
     if (!os::trim(T.Account).empty()) condition += "\r\n   AND [Account] = " + host::quoted(T.Account);
-    zDebtors = std::make_unique<host::PagedRead>(S.gData.Vorlane.get(), "DEBMaster", condition, CreditColumns,
-                                                 DebtorsPerPage);
     try {
+        // Inside: a closed connection fails the read with this push's text like any other refusal.
+        zDebtors = std::make_unique<host::PagedRead>(S.gData.Vorlane.get(), "DEBMaster", condition, CreditColumns,
+                                                     DebtorsPerPage);
         if (!zDebtors->next(S.gData.vMstQuery1)) return fail("No Debtors Found to Create Credits Payload.");
     } catch (const std::exception& e) {
         return fail(ReadError + std::string(e.what()));

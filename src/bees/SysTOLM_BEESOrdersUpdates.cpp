@@ -101,7 +101,7 @@ void TOrders::NewHexId(std::string& id) { id = newTraceId(S); }
 bool TOrders::BuildOrderItems(Json& items) {
     items = Json::array();
     db::Query& lines = S.gData.vMstQuery2;
-    const bool rekey = os::upper(T.TxTp) == "BEEODA";
+    const bool rekey = typeIs("BEEODA");
     const host::WorkVars& w = S.Work;
     for (lines.first(); !lines.eof(); lines.next()) {
         const std::string stockCode = lines.text("StockCode");

@@ -196,7 +196,7 @@ bool gicrg_AddAltBarcodes(Server& S, Writers& w, const std::string& co, const st
 // the call with the routine's text in gicrg_ErrorText.
 bool readReported(Server& S, db::Query& q, const std::string& sql, const char* table, const char* program,
                   const char* routine) {
-    const host::ReadReport report{"999999", std::string("SQL Error on Table: ") + table + " :-\r", program, routine};
+    const host::ReadReport report = host::tableReadReport(table, routine, program);
     const host::ReadStatus read = host::readQueryReported(S, report, q, S.gData.RemoteDB, sql);
     if (!read) S.gicrg_ErrorText = "[" + std::string(routine) + "] " + report.text + read.message;
     return read.ok;
@@ -285,7 +285,7 @@ bool gicrg_UpdateStockItem(Server& S, Writers& w, const std::string& co, const s
     const host::Upsert master = masterUpsert(co, branch);
     // Head office updates the row it found, under the link code the caller asked for; the
     // store's row is found by the global row's own codes.
-    host::sfg_AddSQL(S, master.updateSql(source(S), " WHERE [RecID] = " + quoted(std::to_string(S.gicrg_RecID))));
+    host::sfg_AddSQL(S, master.updateSql(source(S), " WHERE [RecID] = " + host::quotedInteger(S.gicrg_RecID)));
     host::sfg_AddSQL2(S, master.sql(source(S)));
     if (!childSteps(S, w, co, branch)) return false;
     return audit(S, w, co, branch, "GSMRGU", "Range Update to Branch : ");

@@ -5,7 +5,6 @@
 
 #include "host/server/Server.h"
 #include "host/window/Log.h"
-#include "host/window/SystemError.h"
 #include "host/writers/SqlBatch.h"
 #include "icdocs/InterCompanyPartner.h"
 #include "icdocs/InterCompanyTrigger.h"

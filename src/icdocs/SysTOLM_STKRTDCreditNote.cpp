@@ -9,7 +9,6 @@
 #include "host/server/Server.h"
 #include "host/server/Utilities.h"
 #include "host/window/Log.h"
-#include "host/window/SystemError.h"
 #include "host/writers/SqlBatch.h"
 #include "host/writers/TDocDetails.h"
 #include "host/writers/TDocHeader.h"

@@ -52,7 +52,6 @@ struct MemberWriters {
 
 // A child table of one member that could not be read: the member goes without its rows.
 struct ChildReadFailure {
-    std::string table;
     std::string routine;  // the child reader's name in a report
     std::string text;     // what the row and the log say
 };
@@ -80,7 +79,7 @@ bool addMember(host::Server& S, const Direction& way, const MemberWriters& write
         std::string text = upload ? "SQL Error on Table: " + table + " :-" : "SQL Error Reading : " + table + child.downloadEnd;
         std::string error;
         child.read = readRows(source, child.rows, table, where, text, error);
-        if (!child.read) failures.push_back({table, way.routinePrefix + child.name, error});
+        if (!child.read) failures.push_back({way.routinePrefix + child.name, error});
     }
     out.push_back(writers.member.sql(member));
     auto each = [](Child& child, auto&& add) {

@@ -14,10 +14,9 @@ struct Server;
 namespace loyalty {
 
 // Runs SQL batch 1 (the head-office write), then reads the active stores and writes their
-// fan-out rows. On
-// success the store trigger is marked done ("9"); on failure its ReturnMsg says which part
-// failed: "[" TxTp "] - Failed to add data", the fan-out's own text, or the store list's read
-// error. `routine` names the writer in a report of that read.
+// fan-out rows. On success the store trigger is marked done ("9"); on failure its ReturnMsg
+// says which part failed: "[" TxTp "] - Failed to add data", the fan-out's own text, or the
+// store list's read error. `routine` names the writer in a report of that read.
 bool commitUpload(host::Server& S, FanOut form, const std::string& routine);
 
 }  // namespace loyalty

@@ -160,7 +160,7 @@ bool ComboPerc::scmb_GetCosts(const std::string& stockCode, const std::string& l
     if (!read(q,
               "SELECT AvgCostExcl, AvgCostIncl  FROM STKMaster  WHERE CO = " + quoted(S.LoginCO) + " AND Branch = " +
                   quoted(S.SHSTK) + " AND StockCode = " + quoted(stockCode) + " AND LinkCode = " + quoted(linkCode),
-              {"999999", "SQL Error on Table: STKMaster :-\r", Unit, "scmb_GetCosts"}))
+              host::tableReadReport("STKMaster", "scmb_GetCosts", Unit)))
         return false;
     if (q.eof()) {
         S.LastErrorText = "Stock Item NOT FOUND : " + stockCode + " [" + linkCode + "]";

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "host/config/SysParameters.h"
 #include "host/server/ReadQuery.h"
@@ -25,8 +26,10 @@ namespace {
 double R2(double v) { return host::sfg_RoundTo(v, -2); }
 double R5(double v) { return host::sfg_RoundTo(v, -5); }
 
-// A whole number of the rate's integer part, truncated toward zero.
-long long whole(double v) { return static_cast<long long>(std::trunc(v)); }
+// A whole number of the rate's integer part, truncated toward zero. A rate that is no number
+// comes only from costs beyond any number, which fail the kit themselves: it counts as 0 rather
+// than as an undefined conversion.
+long long whole(double v) { return std::isfinite(v) ? static_cast<long long>(std::trunc(v)) : 0; }
 
 // The rate in the audit text: thousands grouped by the regional separator (a blank), seven
 // significant digits, four decimals.
@@ -152,7 +155,7 @@ bool KitCosts::gsm_GetBuyCost(const std::string& co, const std::string& branch, 
                               const std::string& linkCode) {
     host::sfg_ClearWorkVars(S, "");
     db::Query& q = S.gData.vLoadQuery1;
-    const host::ReadReport report{"999999", "SQL Error on Table: STKMaster :-\r", "SysSTK", "gsm_GetBuyCost"};
+    const host::ReadReport report = host::tableReadReport("STKMaster", "gsm_GetBuyCost", "SysSTK");
     const host::ReadStatus read = host::readQueryReported(
         S, report, q, S.gData.Vorlane,
         host::batchText({"SELECT Units, LastCostExcl, LastCostIncl, AvgCostExcl, AvgCostIncl, ",
@@ -237,42 +240,41 @@ bool KitCosts::sckc_Update_KitCosts() {
         vatCode_ = "S";
         rate_ = 0;
     }
-    const Results& r = results_;
-    host::sfg_AddSQL(S,
-                     "UPDATE STKMaster SET [VATCode] = " + quoted(vatCode_) + ",[CustomVATRate] = " + quotedNumber(rate_, "CustomVATRate") +
-                         ", LastCostExcl = " + quotedNumber(r.LastCostExcl, "LastCostExcl") + ", LastCostIncl = " +
-                         quotedNumber(r.LastCostIncl, "LastCostIncl") + ", AvgCostExcl = " + quotedNumber(r.AvgCostExcl, "AvgCostExcl") +
-                         ", AvgCostIncl = " + quotedNumber(r.AvgCostIncl, "AvgCostIncl") + ", BuyCostExcl = " +
-                         quotedNumber(r.BuyCostExcl, "BuyCostExcl") + ", BuyCostIncl = " + quotedNumber(r.BuyCostIncl, "BuyCostIncl") +
-                         ", RebateLastExcl = " + quotedNumber(r.RebateLastExcl, "RebateLastExcl") + ", RebateAvgExcl = " +
-                         quotedNumber(r.RebateAvgExcl, "RebateAvgExcl") + " WHERE RecID = " + quoted(os::formatInteger(recID_)),
-                     "NEW");
-    host::TSysAudit audit = auditRow("STKMSA");
-    audit.zStockCode = stockCode_;
-    audit.zFieldName = "AvgCostExcl";
-    audit.zFieldDesc = "Costs Update from KITS Revaluation (" + stockCode_ + ")";
-    audit.zOldText = os::formatNumber(lastCostExcl_);
-    audit.zNewText = os::formatNumber(r.LastCostExcl);
-    std::string result = audit.GenerateSQL();
-    if (result != "0") {
-        host::sfg_ClearSQL(S);
-        return fail("Error Writing SysAudit : " + result);
-    }
-    host::sfg_AddSQL(S, audit.zReturnSQL);
-    // The prices are worked out before anything is written: a price the rate cannot give fails
-    // the kit with nothing written. A price list that cannot be read or an audit row refused
-    // only drops the re-pricing (reported): the kit's costs commit on their own, and its prices
-    // after them in a transaction of their own. A kit whose update failed is not re-priced: its
-    // prices would follow a rate the kit does not carry.
+    // The prices are worked out before anything is written: a value that cannot be written (a
+    // cost beyond any number, a price the rate cannot give) fails the kit with nothing written.
+    // A price list that cannot be read or an audit row refused only drops the re-pricing
+    // (reported): the kit's costs commit on their own, and its prices after them in a
+    // transaction of their own. A kit whose update failed is not re-priced: its prices would
+    // follow a rate the kit does not carry.
     bool repriced = false;
-    if (vatCode_ == "C") {
-        try {
-            repriced = sckc_KIT_Selling_Prices(rate_);
-        } catch (const os::NonFiniteNumber& e) {
+    try {
+        const Results& r = results_;
+        // Appended in order, so that of several values that cannot be written the first column
+        // is the one named.
+        std::string update = "UPDATE STKMaster SET [VATCode] = " + quoted(vatCode_);
+        const std::pair<const char*, double> values[] = {
+            {"CustomVATRate", rate_},         {"LastCostExcl", r.LastCostExcl},     {"LastCostIncl", r.LastCostIncl},
+            {"AvgCostExcl", r.AvgCostExcl},   {"AvgCostIncl", r.AvgCostIncl},       {"BuyCostExcl", r.BuyCostExcl},
+            {"BuyCostIncl", r.BuyCostIncl},   {"RebateLastExcl", r.RebateLastExcl}, {"RebateAvgExcl", r.RebateAvgExcl}};
+        for (const auto& [column, value] : values) update += std::string(", [") + column + "] = " + quotedNumber(value, column);
+        host::sfg_AddSQL(S, update + " WHERE RecID = " + quoted(os::formatInteger(recID_)), "NEW");
+        host::TSysAudit audit = auditRow("STKMSA");
+        audit.zStockCode = stockCode_;
+        audit.zFieldName = "AvgCostExcl";
+        audit.zFieldDesc = "Costs Update from KITS Revaluation (" + stockCode_ + ")";
+        audit.zOldText = os::formatNumber(lastCostExcl_);
+        audit.zNewText = os::formatNumber(r.LastCostExcl);
+        std::string result = audit.GenerateSQL();
+        if (result != "0") {
             host::sfg_ClearSQL(S);
-            host::sfg_ClearSQL2(S);
-            return fail(e.what());
+            return fail("Error Writing SysAudit : " + result);
         }
+        host::sfg_AddSQL(S, audit.zReturnSQL);
+        if (vatCode_ == "C") repriced = sckc_KIT_Selling_Prices(rate_);
+    } catch (const os::NonFiniteNumber& e) {
+        host::sfg_ClearSQL(S);
+        host::sfg_ClearSQL2(S);
+        return fail(e.what());
     }
     if (!S.gData.vlx_ExecSQL(1)) {
         host::sfg_ClearSQL2(S);
@@ -337,8 +339,7 @@ bool KitCosts::sckc_KIT_Selling_Prices(double rate) {
         }
     } catch (const os::NonFiniteNumber&) {
         // A price the rate cannot give (a rate of -100 divides by nothing) is no failed read:
-        // it fails the kit.
-        host::sfg_ClearSQL2(S);
+        // it fails the kit (the caller empties both batches).
         throw;
     } catch (const std::exception& e) {
         return repricingFailed(readError + e.what());

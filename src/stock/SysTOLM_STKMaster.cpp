@@ -75,7 +75,6 @@ private:
 
     // Removal.
     bool itemFound_ = false;
-    long long recID_ = 0;
     bool hasTxans_ = false;
     bool activeKit_ = false;
     double onHand_ = 0;
@@ -107,7 +106,6 @@ std::vector<std::pair<std::string, std::string>> StockMaster::testedBranches() c
 bool StockMaster::stkms_Process() {
     host::svr_ClearAudit(S);
     itemFound_ = false;
-    recID_ = 0;
     host::AuditRowFields& audit = S.AuditRow;
     audit.ModCode = "STK";
     audit.FormCode = "STKMST";
@@ -307,28 +305,29 @@ bool StockMaster::stolm_stkms_Find_TargetData() {
     db::Query& q = S.gData.vLoadQuery1;
     // The removal works on the login's company and stock branch: so does the look-up,
     // so that it sees the rows the deletes would hit.
-    if (!host::readQuery(q, S.gData.Vorlane,
-                         host::batchText({"SELECT [RecID], [StockCode] FROM STKMaster WITH (NOLOCK)",
-                                          whereItem(S.LoginCO, S.SHSTK), " ORDER BY [StockType] DESC"}))) {
-        host::svr_WriteLog(S, "[stolm_stkms_Find_TargetData] - ERROR Reading STKMaster - " + itemTag(),
+    const host::ReadStatus read =
+        host::readQuery(q, S.gData.Vorlane,
+                        host::batchText({"SELECT [RecID], [StockCode] FROM STKMaster WITH (NOLOCK)",
+                                         whereItem(S.LoginCO, S.SHSTK), " ORDER BY [StockType] DESC"}));
+    if (!read) {
+        host::svr_WriteLog(S, "[stolm_stkms_Find_TargetData] - ERROR Reading STKMaster - " + itemTag() + "\r" +
+                                  read.message,
                            host::LogKind::Error, host::LogDir::In);
         return false;
     }
-    if (q.recordCount() > 0) {
-        itemFound_ = true;
-        q.first();
-        recID_ = q.field("RecID").asInteger();
-    }
+    itemFound_ = q.recordCount() > 0;
     return true;
 }
 
 bool StockMaster::stkms_CountTxan() {
     db::Query& q = S.gData.vLoadQuery1;
+    // Transactions under either branch decide: the second is not read once the first has some.
     for (const auto& [co, branch] : testedBranches()) {
+        if (hasTxans_) break;
         const host::ReadStatus read = host::readQuery(
             q, S.gData.Vorlane,
             host::batchText({"SELECT COUNT(*) AS TxanCnt FROM STKTxan WITH (NOLOCK)", whereItem(co, branch)}),
-            [&](db::Query& count) { hasTxans_ = hasTxans_ || count.field("TxanCnt").asInteger() != 0; });
+            [&](db::Query& count) { hasTxans_ = count.field("TxanCnt").asInteger() != 0; });
         if (!read) {
             host::svr_WriteLog(S, "SQL Error reading STKTXan \r" + read.message);
             return false;
@@ -357,7 +356,9 @@ bool StockMaster::stkms_GetOnhand() {
 
 bool StockMaster::stolm_stkms_FindActiveKits() {
     db::Query& q = S.gData.vLoadQuery1;
+    // An active kit under either branch decides.
     for (const auto& [co, branch] : testedBranches()) {
+        if (activeKit_) break;
         const host::ReadStatus read = host::readQueryReported(
             S, host::tableReadReport("STKKITMaster", "stolm_stkms_FindActiveKits"), q, S.gData.Vorlane,
             host::batchText({"SELECT COUNT(T0.StockCode) AS ActiveKitCnt", "  FROM STKKITMaster T0 WITH (NOLOCK) ",
@@ -365,7 +366,7 @@ bool StockMaster::stolm_stkms_FindActiveKits() {
                              "   AND T1.Branch = T0.Branch ", "   AND T1.StockCode = T0.KitStockCode ",
                              " WHERE T0.CO = " + quoted(co), "   AND T0.Branch = " + quoted(branch),
                              "   AND T0.KitStockCode = " + quoted(T.StockCode), "   AND T1.Status = " + quoted("A")}),
-            [&](db::Query& count) { activeKit_ = activeKit_ || count.field("ActiveKitCnt").asInteger() != 0; });
+            [&](db::Query& count) { activeKit_ = count.field("ActiveKitCnt").asInteger() != 0; });
         if (!read) return false;
     }
     return true;

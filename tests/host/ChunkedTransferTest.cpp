@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "host/copy/ChunkedTransfer.h"
+#include "host/copy/PagedRead.h"
 #include "host/server/Server.h"
 #include "host/window/Log.h"
 #include "support/TableRows.h"
@@ -207,18 +208,18 @@ TEST_F(ChunkedTransfer_, KeyReadsAsSent) {
 TEST_F(ChunkedTransfer_, CountAndPagesKeepTheKeyConditionWhole) {
     TransferJob job = upload(f);
     job.table.where = " WHERE Branch = '002' OR Branch = '001'";
-    EXPECT_EQ(ChunkedTransfer::keyPageSql(job.table, 50, 7),
+    EXPECT_EQ(host::PagedRead::keySql(job.table.sourceName(), job.table.where, 50, 7),
               "SELECT TOP (50) [RecID] FROM Bal WITH (NOLOCK) WHERE (Branch = '002' OR Branch = '001') AND "
               "[RecID] > '7' ORDER BY [RecID]");
     // The first page has no lower bound: no number stands for "before every RecID" in an int
     // column (SQL Server refuses a text that overflows it).
-    EXPECT_EQ(ChunkedTransfer::keyPageSql(job.table, 50, std::nullopt),
+    EXPECT_EQ(host::PagedRead::keySql(job.table.sourceName(), job.table.where, 50, std::nullopt),
               "SELECT TOP (50) [RecID] FROM Bal WITH (NOLOCK) WHERE (Branch = '002' OR Branch = '001') "
               "ORDER BY [RecID]");
     job.table.where = "";
-    EXPECT_EQ(ChunkedTransfer::keyPageSql(job.table, 50, std::nullopt),
+    EXPECT_EQ(host::PagedRead::keySql(job.table.sourceName(), job.table.where, 50, std::nullopt),
               "SELECT TOP (50) [RecID] FROM Bal WITH (NOLOCK) ORDER BY [RecID]");
-    EXPECT_EQ(ChunkedTransfer::keyPageSql(job.table, 50, 7),
+    EXPECT_EQ(host::PagedRead::keySql(job.table.sourceName(), job.table.where, 50, 7),
               "SELECT TOP (50) [RecID] FROM Bal WITH (NOLOCK) WHERE [RecID] > '7' ORDER BY [RecID]");
     job.table.where = " WHERE Branch = '002' OR Branch = '001'";
     ChunkedTransfer transfer(f.S(), job);

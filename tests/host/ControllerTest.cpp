@@ -766,23 +766,32 @@ TEST(Controller, ALiveOwnerKeepsItsClaimsAndALostClaimIsSkipped) {
 }
 
 TEST(Controller, ClaimsThatCanNoLongerBeKeptEndThePassAfterTheRowInFlight) {
-    Controller c;
-    c.S.Handlers.set("stkdep_Process", [&c](Server&) {
-        c.f.clock().advanceSeconds(300);  // the keeper's first beat falls due, and fails
-        return true;
-    });
-    std::vector<long long> ids = addTriggers(c.f.headDb(), std::vector<Trig>(3, Trig{.TxTp = "STKDEP"}));
-    // The keeper's own connection cannot be opened; the pass's connection is open already.
-    c.S.gData.RemoteDB.ConnectionString = "Provider=SQLITE;Data Source=" + c.f.dbFolder() + ";Initial Catalog=gone.db";
+    // With rows left the pass ends after the row in flight; when that row was the last, the
+    // failure is reported and the pass ends as it would have, with no end announced.
+    for (const std::size_t rows : {3u, 1u}) {
+        SCOPED_TRACE(std::to_string(rows) + " rows");
+        Controller c;
+        c.S.Handlers.set("stkdep_Process", [&c](Server&) {
+            c.f.clock().advanceSeconds(300);  // the keeper's first beat falls due, and fails
+            return true;
+        });
+        std::vector<long long> ids = addTriggers(c.f.headDb(), std::vector<Trig>(rows, Trig{.TxTp = "STKDEP"}));
+        // The keeper's own connection cannot be opened; the pass's connection is open already.
+        c.S.gData.RemoteDB.ConnectionString =
+            "Provider=SQLITE;Data Source=" + c.f.dbFolder() + ";Initial Catalog=gone.db";
 
-    Process_Remote_Triggers(c.S);
+        Process_Remote_Triggers(c.S);
 
-    EXPECT_EQ(triggerOutcome(c.f.headDb(), ids[0]).Status, "9");
-    for (long long id : {ids[1], ids[2]}) EXPECT_EQ(triggerOutcome(c.f.headDb(), id).Status, "P");
-    EXPECT_TRUE(c.f.view().logged("! <- [03/14-10:35:00]  Claims NOT renewed on REMOTE SVRTRIG: Cannot open database"))
-        << c.f.view().allLog();
-    EXPECT_TRUE(c.f.view().logged(
-        "SQL Error reading SVRTrig on [hqhost] hqdb\rThe claims of this cycle can no longer be kept; the pass ends"));
+        EXPECT_EQ(triggerOutcome(c.f.headDb(), ids[0]).Status, "9");
+        for (std::size_t i = 1; i < ids.size(); ++i) EXPECT_EQ(triggerOutcome(c.f.headDb(), ids[i]).Status, "P");
+        EXPECT_TRUE(c.f.view().logged("! <- [03/14-10:35:00]  Claims NOT renewed on REMOTE SVRTRIG: Cannot open database"))
+            << c.f.view().allLog();
+        EXPECT_EQ(c.f.view().logged("SQL Error reading SVRTrig on [hqhost] hqdb\rThe claims of this cycle can no longer "
+                                    "be kept; the pass ends"),
+                  rows > 1)
+            << c.f.view().allLog();
+        EXPECT_EQ(c.f.view().logged("1 Records Processed..."), rows == 1);
+    }
 }
 
 // --- release of stale claims ---------------------------------------------------------------

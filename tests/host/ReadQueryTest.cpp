@@ -122,7 +122,7 @@ TEST_P(ReadQuery, TheReportingReadReportsOnlyAFailure) {
 
     f.view().reports.clear();
     const host::ReadReport table = host::tableReadReport("SysGone", "sli_LoadBranch");
-    ReadStatus read = host::readQueryReported(f.S(), table, q, f.S().gData.Vorlane.get(), "SELECT * FROM SysGone");
+    ReadStatus read = host::readQueryReported(f.S(), table, q, f.S().gData.Vorlane, "SELECT * FROM SysGone");
     EXPECT_FALSE(read);
     ASSERT_EQ(f.view().reports.size(), 1u);
     EXPECT_EQ(f.view().reports[0].xErrorNo, "999999");

@@ -145,6 +145,7 @@ TEST(KitCosts, FailuresLeaveThePricesAsTheyWereAndTheKitUnlessItWasCosted) {
         const char* reports;    // the system error reports, by number
         double cost = 10;         // the component's costs excluding tax
         double inclFactor = 1.1;  // its costs including tax over those excluding
+        double quantity = 1;      // the component's quantity in the kit
     };
     const Case cases[] = {
         {"a component cost that cannot be read", "ALTER TABLE STKMaster RENAME COLUMN RebateAvgExcl TO Gone", "15",
@@ -169,13 +170,17 @@ TEST(KitCosts, FailuresLeaveThePricesAsTheyWereAndTheKitUnlessItWasCosted) {
         // with nothing written.
         {"a tax rate of -100", "", "15", false, "Column [Excl] is not a finite number: infinity - nothing written",
          "", 1e12, 1e-17},
+        // Costs beyond any number: the kit fails naming the first column it cannot write, with
+        // nothing written, as a price the rate cannot give does.
+        {"a cost beyond any number", "", "15", false,
+         "Column [LastCostExcl] is not a finite number: infinity - nothing written", "", 1e300, 1.1, 1e10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::StockShop shop;
         auto db = shop.f.storeDb();
         testsupport::exec(db, std::string("UPDATE SYSParameter SET ParamValue = '") + c.parameter + "' WHERE ParamNo = 1");
-        kit(shop, 0, "1", {{"A", c.cost, false, 1, "E", c.inclFactor}});
+        kit(shop, 0, "1", {{"A", c.cost, false, c.quantity, "E", c.inclFactor}});
         for (const char* code : {"P1", "P2"})
             putRow(db, layouts::STKPrice, {{"StockCode", "K1"}, {"LinkCode", ""}, {"PriceCode", code}, {"Incl", "115"},
                                            {"Excl", "100"}}, "store");

@@ -70,9 +70,15 @@ std::string expectSentAs(const BeesRequest& request, bees::RelayOp op, const Tri
     return trace;
 }
 
-http::HttpOptions shortTimeouts(const std::string& caFile) {
+namespace {
+
+// A client that gives up on a reply after 0.2 s, for the time-out cases: the fake holds its
+// reply back far longer.
+http::HttpOptions shortTimeouts(const std::string& caFile = "") {
     return {.caFile = caFile, .connectTimeout = std::chrono::milliseconds(200), .totalTimeout = std::chrono::milliseconds(200)};
 }
+
+}  // namespace
 
 void expectPushFaults(std::span<const PushFault> cases, const std::function<void(BeesFixture&)>& prepare,
                       const std::function<Trig(const PushFault&)>& row) {

@@ -43,10 +43,6 @@ public:
 // the trace id.
 std::string expectSentAs(const BeesRequest& request, bees::RelayOp op, const TrigOutcome& out);
 
-// A client that gives up on a reply after 0.2 s, for the time-out cases: the fake holds its
-// reply back far longer.
-http::HttpOptions shortTimeouts(const std::string& caFile = "");
-
 // A push unit's failure: the row's type, the endpoint the fake fails and how, and the message
 // the row fails with (with a time-out, its beginning: the transport's text follows).
 struct PushFault {

@@ -11,6 +11,7 @@
 
 #include "platform/db/SqliteConnection.h"
 #include "platform/os/Format.h"
+#include "support/TableRows.h"
 #include "support/TestSupport.h"
 
 namespace testsupport {
@@ -58,25 +59,6 @@ void expectLayoutInSchema(const std::filesystem::path& database, const host::Lay
 
 namespace {
 
-// The table's columns in the database, its identity column aside: the database numbers the
-// rows, no statement writes RecID.
-std::vector<std::string> tableColumns(db::SqliteConnection& connection, const std::string& table) {
-    std::vector<std::string> out;
-    sqlite3_stmt* statement = nullptr;
-    std::string sql = "SELECT name, pk FROM pragma_table_info('" + table + "')";
-    if (sqlite3_prepare_v2(connection.handle(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << sqlite3_errmsg(connection.handle());
-        return out;
-    }
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        std::string name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        if (sqlite3_column_int(statement, 1) != 0 && os::equalsNoCase(name, "RecID")) continue;
-        out.push_back(name);
-    }
-    sqlite3_finalize(statement);
-    return out;
-}
-
 bool named(std::span<const std::string_view> names, std::string_view name) {
     for (std::string_view n : names)
         if (os::equalsNoCase(n, name)) return true;
@@ -85,20 +67,19 @@ bool named(std::span<const std::string_view> names, std::string_view name) {
 
 // Every column of the table is written or left out by name, and only one of the two.
 void expectEveryColumnDecided(const std::filesystem::path& database, const host::Layout& layout) {
-    auto connection = openRaw(database);
     const std::string table(layout.table);
-    const std::vector<std::string> columns = tableColumns(*connection, table);
+    // The database numbers the rows: no statement writes RecID, so the readers leave it out.
+    std::vector<std::string> columns;
+    for (const auto& [name, type] : columnsOf(database, table)) columns.push_back(name);
     ASSERT_FALSE(columns.empty()) << table << " is not in schema/";
     for (const std::string& column : columns) {
         const bool written = layout.find(column) != nullptr, leftOut = named(layout.leftOut, column);
         EXPECT_TRUE(written || leftOut) << table << "." << column << " is neither written nor named as left out";
         EXPECT_FALSE(written && leftOut) << table << "." << column << " is written and named as left out";
     }
-    for (std::string_view name : layout.leftOut) {
-        bool inTable = false;
-        for (const std::string& column : columns) inTable = inTable || os::equalsNoCase(column, name);
-        EXPECT_TRUE(inTable) << table << "." << name << " is left out but not a column of the table";
-    }
+    const std::vector<std::string_view> inTable(columns.begin(), columns.end());
+    for (std::string_view name : layout.leftOut)
+        EXPECT_TRUE(named(inTable, name)) << table << "." << name << " is left out but not a column of the table";
 }
 
 }  // namespace

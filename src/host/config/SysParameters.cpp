@@ -3,7 +3,6 @@
 #include "host/server/ReadQuery.h"
 #include "host/server/Server.h"
 #include "host/server/Utilities.h"
-#include "host/window/SystemError.h"
 #include "host/writers/SqlBatch.h"
 #include "platform/os/Format.h"
 
@@ -44,8 +43,9 @@ std::string LoadParameters(Server& S, const std::string& co, const std::string& 
     auto& q = S.gData.vLoadQuery1;
     if (error) error->clear();
     std::string value;
+    const ReadReport report{"100036", "SQL Error on Table: SYSPARAMETER :-\r", "GSM940", "LoadParameters"};
     const ReadStatus read =
-        readQuery(q, S.gData.Vorlane,
+        readQueryReported(S, report, q, S.gData.Vorlane,
                   batchText({"SELECT * FROM SYSParameter WITH (NOLOCK) ", " WHERE [CO] = " + quoted(co),
                              " AND [Branch] = " + quoted(branch), " AND [ModCode] = " + quoted(modCode),
                              " AND [UserCode] = " + quoted(userCode), " AND [ParamNo] = " + quotedInteger(number),
@@ -54,7 +54,6 @@ std::string LoadParameters(Server& S, const std::string& co, const std::string& 
     q.close();
     if (read) return value;
     if (error) *error = read.message;
-    sfg_SystemError(S, "100036", "SQL Error on Table: SYSPARAMETER :-\r" + read.message, "GSM940", "LoadParameters");
     return "";
 }
 

@@ -20,14 +20,6 @@ DbLink& ChunkedTransfer::source() {
     return job_.direction == Direction::Download ? S.gData.RemoteDB : S.gData.Vorlane;
 }
 
-std::string ChunkedTransfer::keyPageSql(const ReplaceTable& table, std::size_t rows, std::optional<long long> after) {
-    return PagedRead::keySql(table.sourceName(), table.where, rows, after);
-}
-
-std::string ChunkedTransfer::rowPageSql(const ReplaceTable& table, const std::vector<long long>& recIDs) {
-    return PagedRead::rowSql(table.sourceName(), "*", recIDs);
-}
-
 bool ChunkedTransfer::count() {
     const ReplaceTable& t = job_.table;
     message_.clear();

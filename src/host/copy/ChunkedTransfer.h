@@ -24,7 +24,6 @@
 //   that failed, or the statements about to go when the failure was not the target's.
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,13 +90,7 @@ public:
     std::size_t sent() const { return sent_; }
     const std::string& message() const { return message_; }
 
-    // The reads: the RecIDs of the key after the last one read (from the first when none has
-    // been read), then the rows of a page of them.
-    static std::string keyPageSql(const ReplaceTable& table, std::size_t rows, std::optional<long long> after);
-    static std::string rowPageSql(const ReplaceTable& table, const std::vector<long long>& recIDs);
-
 private:
-    bool send(std::vector<std::string>& chunk, bool last);
     DbLink& source();
 
     Server& S;

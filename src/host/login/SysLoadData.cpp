@@ -143,6 +143,7 @@ int sld_GetPeriod(Server& S, const std::string& date) {
 
 bool sld_GetCodeMaster(Server& S, const std::string& xCodeType, const std::string& xCode, std::string* error) {
     sfg_ClearWorkVars(S, "");
+    const ReadReport report = tableReadReport("SYSCodeMaster", "sld_GetCodeMaster", Unit);
     bool found = false;
     const ReadStatus read =
         readLoad(S,
@@ -158,16 +159,17 @@ bool sld_GetCodeMaster(Server& S, const std::string& xCodeType, const std::strin
                      w.WorkStr[4] = q.text("UserFld3");
                      w.WorkStr[5] = q.text("AllowVAT");
                      w.WorkInt[1] = q.field("GLAccNo").asInteger();
-                 });
+                 },
+                 &report);
     if (read) return found;
     // A code that could not be read is not a code that was found.
     if (error) *error = read.message;
-    sfg_SystemError(S, "999999", "SQL Error on Table: SYSCodeMaster :-\r" + read.message, Unit, "sld_GetCodeMaster");
     return false;
 }
 
 bool sld_GetCityDetail(Server& S, const std::string& xCityCode, std::string* error) {
     sfg_ClearWorkVars(S, "");
+    const ReadReport report{"800020", "SQL Error on Table: DEBCityMst :-\r", Unit, "sld_GetCityDetail"};
     std::string provCode, munCode;
     bool found = false;
     const ReadStatus read = readLoad(S,
@@ -181,10 +183,10 @@ bool sld_GetCityDetail(Server& S, const std::string& xCityCode, std::string* err
                                          S.Work.WorkStr[4] = q.text("CityName");
                                          provCode = q.text("ProvCode");
                                          munCode = q.text("MunCode");
-                                     });
+                                     },
+                                     &report);
     if (!read) {
         if (error) *error = read.message;
-        sfg_SystemError(S, "800020", "SQL Error on Table: DEBCityMst :-\r" + read.message, Unit, "sld_GetCityDetail");
         return false;
     }
     if (!found) return false;

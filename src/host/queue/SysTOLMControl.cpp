@@ -109,9 +109,20 @@ bool beesOrdersLast(Server& S) {
     return it != S.ModuleParams.end() && it->second[198] == "Y";
 }
 
+// What makes a row this cycle's: claimed ("P") under the cycle's process number. The read of
+// the claimed rows, the claims' keeper, the check before each row and the write-back all ask it.
+std::string claimedByThisCycle(Server& S) { return " AND [Status] = 'P' AND [ProcessMacID] = " + quoted(processNumber(S)); }
+
+// The WHERE clause of the rows this cycle still holds.
+std::string claimsOfThisCycle(Server& S) { return ownRows(S.ServiceCO, S.ServiceBranch) + claimedByThisCycle(S); }
+
+// The WHERE clause of one row while it is still this cycle's.
+std::string claimedRow(Server& S, long long recID) {
+    return " WHERE [RecID] = " + quotedInteger(recID) + claimedByThisCycle(S);
+}
+
 std::string readStatement(Server& S, const Side& side) {
-    std::string sql = "SELECT * FROM SVRTrig WITH (NOLOCK)" + ownRows(S.ServiceCO, S.ServiceBranch) +
-                      " AND [Status] = 'P' AND [ProcessMacID] = " + quoted(processNumber(S));
+    std::string sql = "SELECT * FROM SVRTrig WITH (NOLOCK)" + claimsOfThisCycle(S);
     if (!side.remote && beesOrdersLast(S))
         sql += " ORDER BY CASE WHEN [TxTp] LIKE 'BEEOD%' THEN 1 ELSE 0 END, [RecID]";
     else
@@ -224,9 +235,7 @@ bool writeBack(Server& S, bool remote, const std::string& xStatus, const std::st
         if (remote) sql += ", [ProcessMacID] = " + quoted(S.MachineID);
         // Only while the row is still this cycle's claim: once released (and perhaps done by
         // another server) a late outcome must not overwrite the newer one.
-        std::string stillOurs = " WHERE [RecID] = " + quoted(std::to_string(xRecID)) +
-                                " AND [Status] = 'P' AND [ProcessMacID] = " + quoted(processNumber(S));
-        sql += stillOurs;
+        sql += claimedRow(S, xRecID);
 
         connection = &side.link.get();
         connection->begin();
@@ -411,20 +420,12 @@ void clearRowState(Server& S) {
     S.LastErrorText.clear();
 }
 
-// The WHERE clause of the rows this cycle still holds.
-std::string claimsOfThisCycle(Server& S) {
-    return ownRows(S.ServiceCO, S.ServiceBranch) + " AND [Status] = 'P' AND [ProcessMacID] = " +
-           quoted(processNumber(S));
-}
-
 // One read, no write: a row released while an earlier one ran (perhaps taken by another server
 // since) is no longer this cycle's to run. A read that fails ends the pass: no row is then known
 // to be still ours.
 bool stillClaimed(Server& S, const Side& side, long long recID) {
     db::Query row;
-    const ReadStatus read = readQuery(row, side.link,
-                                      "SELECT [RecID] FROM SVRTrig WHERE [RecID] = " + quoted(std::to_string(recID)) +
-                                          " AND [Status] = 'P' AND [ProcessMacID] = " + quoted(processNumber(S)));
+    const ReadStatus read = readQuery(row, side.link, "SELECT [RecID] FROM SVRTrig" + claimedRow(S, recID));
     // Thrown as caught: a database out of reach must still read as one where the pass ends.
     if (!read) read.rethrow();
     return !row.eof();
@@ -433,21 +434,27 @@ bool stillClaimed(Server& S, const Side& side, long long recID) {
 // How many days the server date (process dates) runs ahead of the local clock (process times),
 // so that the claims' keeper, which must not read the common database, writes the same date.
 int serverDayOffset(Server& S) {
-    std::optional<os::Day> server = os::parseDate(sfg_GetToday(S, 0));
-    if (!server) return 0;
-    return static_cast<int>((*server - os::dayOf(S.clock().now())).count());
+    // sfg_GetToday writes the date it read or throws, which ends the pass: the text parses.
+    const os::Day server = os::parseDate(sfg_GetToday(S, 0)).value();
+    return static_cast<int>((server - os::dayOf(S.clock().now())).count());
 }
 
-// Logs each failure of the claims' keeper; once its last beat has failed the claims may be
-// going stale, and a claim another server could take must not be run: the pass ends and its
-// rows wait, claimed, for their release.
-void checkClaimsKept(Server& S, bool remote, ClaimHeartbeat& heartbeat) {
+// Logs each failure of the claims' keeper; true when its last beat failed, so that the claims
+// may be going stale.
+bool logClaimFailures(Server& S, bool remote, ClaimHeartbeat& heartbeat) {
     ClaimHeartbeat::Health health = heartbeat.take();
     for (const std::string& failure : health.failures)
         svr_WriteLog(S, std::string(remote ? "Claims NOT renewed on REMOTE SVRTRIG: " : "Claims NOT renewed on LOCAL SVRTRIG: ") +
                             failure,
                      LogKind::Error, LogDir::In);
-    if (health.failing) throw std::runtime_error("The claims of this cycle can no longer be kept; the pass ends");
+    return health.failing;
+}
+
+// Before a row: a claim another server could take must not be run, so once the keeper's last
+// beat has failed the pass ends and its rows wait, claimed, for their release.
+void checkClaimsKept(Server& S, bool remote, ClaimHeartbeat& heartbeat) {
+    if (logClaimFailures(S, remote, heartbeat))
+        throw std::runtime_error("The claims of this cycle can no longer be kept; the pass ends");
 }
 
 // Walks the rows the cycle read, each RecID once even if the read returned it twice.
@@ -495,7 +502,8 @@ void dispatchAll(Server& S, bool remote, const Lines& lines, DispatchRow dispatc
         }
     }
     clearRowState(S);
-    checkClaimsKept(S, remote, heartbeat);
+    // Every row has run: what the keeper met since is reported, and nothing is left to stop.
+    logClaimFailures(S, remote, heartbeat);
 }
 
 }  // namespace

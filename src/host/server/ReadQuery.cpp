@@ -36,16 +36,11 @@ ReadStatus readQuery(db::Query& q, db::Connection& database, const std::string& 
     return read(q, take, [&] { q.open(database, sql); });
 }
 
-ReadReport tableReadReport(const std::string& table, const std::string& routine) {
-    return {"999999", "SQL Error on Table: " + table + " :-\r", QueryLibraryUnit, routine};
+ReadReport tableReadReport(const std::string& table, const std::string& routine, const std::string& program) {
+    return {"999999", "SQL Error on Table: " + table + " :-\r", program.empty() ? QueryLibraryUnit : program, routine};
 }
 
 ReadStatus readQueryReported(Server& S, const ReadReport& report, db::Query& q, DbLink& database,
-                             const std::string& sql, const TakeRows& take) {
-    return reported(S, report, readQuery(q, database, sql, take));
-}
-
-ReadStatus readQueryReported(Server& S, const ReadReport& report, db::Query& q, db::Connection& database,
                              const std::string& sql, const TakeRows& take) {
     return reported(S, report, readQuery(q, database, sql, take));
 }

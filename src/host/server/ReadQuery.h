@@ -52,15 +52,13 @@ struct ReadReport {
 };
 
 // The suite's usual report of a failed table read: error 999999, "SQL Error on Table: " the
-// table " :-" and a line break before the database's words, the data-access library as the
-// program.
-ReadReport tableReadReport(const std::string& table, const std::string& routine);
+// table " :-" and a line break before the database's words; the program is the data-access
+// library unless the caller names its own.
+ReadReport tableReadReport(const std::string& table, const std::string& routine, const std::string& program = "");
 
 // readQuery, and a read that fails raises `report` (which empties LastErrorText and the work
 // variables) before the status comes back.
 ReadStatus readQueryReported(Server& S, const ReadReport& report, db::Query& q, DbLink& database,
-                             const std::string& sql, const TakeRows& take = {});
-ReadStatus readQueryReported(Server& S, const ReadReport& report, db::Query& q, db::Connection& database,
                              const std::string& sql, const TakeRows& take = {});
 
 }  // namespace host

@@ -85,12 +85,13 @@ std::string toUtf8(const SQLWCHAR* w, std::size_t n) {
 // Whether a diagnostic record says the database, not the command, failed: a connection
 // exception (class 08), a time-out, a serialisation failure (SQL Server's deadlock victim);
 // SQL Server's lock time-out comes as a general error with its own number, and the SQLite
-// driver reports a lock it could not get by SQLite's code.
+// driver reports a lock another connection held past its time-out by SQLite's code (its
+// "locked", a conflict within the connection itself, is the command's own).
 Error::Cause causeOf(const std::string& state, SQLINTEGER native, OdbcText mode) {
     if (state.rfind("08", 0) == 0) return Error::Cause::ConnectionLost;
     if (state == "HYT00" || state == "HYT01" || state == "40001") return Error::Cause::Busy;
     if (mode == OdbcText::Wide && (native == 1222 || native == 1205)) return Error::Cause::Busy;
-    if (mode == OdbcText::Utf8 && (native == 5 || native == 6)) return Error::Cause::Busy;  // SQLITE_BUSY, _LOCKED
+    if (mode == OdbcText::Utf8 && native == 5) return Error::Cause::Busy;  // SQLITE_BUSY
     return Error::Cause::Statement;
 }
 

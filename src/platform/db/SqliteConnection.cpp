@@ -13,10 +13,12 @@ namespace db {
 
 namespace {
 
-// SQLite's answer when another connection held the lock past the busy time-out.
+// SQLite's answer when another connection held the lock past the busy time-out. Not
+// SQLITE_LOCKED: without a shared cache it is a conflict inside this connection's own work,
+// which comes back every time and must fail its row rather than keep it claimed.
 Error sqliteError(sqlite3* db) {
     const int code = sqlite3_errcode(db) & 0xff;
-    const bool busy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    const bool busy = code == SQLITE_BUSY;
     return Error(sqlite3_errmsg(db), busy ? Error::Cause::Busy : Error::Cause::Statement);
 }
 

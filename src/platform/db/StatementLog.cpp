@@ -25,6 +25,18 @@ std::string commandLine() {
     return text.empty() ? "?" : text;
 }
 
+// The record write() appends.
+std::string record(std::string_view kind, long pid, std::string_view source, std::string_view text) {
+    std::string r = "\x1etolmsvr-statement " + std::to_string(text.size()) + " ";
+    r.append(kind);
+    r += " " + std::to_string(pid) + " ";
+    r.append(source);
+    r += "\n";
+    r.append(text);
+    r += "\n";
+    return r;
+}
+
 }  // namespace
 
 std::string statementLogFromEnvironment() {
@@ -39,17 +51,6 @@ StatementLog::StatementLog(const std::string& path) : path_(path), source_(comma
 
 StatementLog::~StatementLog() {
     if (fd_ >= 0) ::close(fd_);
-}
-
-std::string StatementLog::record(std::string_view kind, long pid, std::string_view source, std::string_view text) {
-    std::string r = "\x1etolmsvr-statement " + std::to_string(text.size()) + " ";
-    r.append(kind);
-    r += " " + std::to_string(pid) + " ";
-    r.append(source);
-    r += "\n";
-    r.append(text);
-    r += "\n";
-    return r;
 }
 
 void StatementLog::write(std::string_view kind, std::string_view text) {

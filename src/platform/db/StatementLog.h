@@ -37,9 +37,6 @@ public:
     // operator asked for every statement, and a log with gaps would vouch for what it never saw.
     void write(std::string_view kind, std::string_view text);
 
-    // The record write() appends, for a source.
-    static std::string record(std::string_view kind, long pid, std::string_view source, std::string_view text);
-
 private:
     std::string path_;
     std::string source_;

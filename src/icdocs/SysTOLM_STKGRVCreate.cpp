@@ -13,7 +13,9 @@
 #include "host/writers/SqlBatch.h"
 #include "icdocs/InterCompanyPartner.h"
 #include "icdocs/RowFailure.h"
+#include "icdocs/SourceCopy.h"
 #include "icdocs/SysTOLM_GSMICRanging.h"
+#include "platform/os/Format.h"
 
 namespace icdocs {
 
@@ -83,16 +85,34 @@ bool readHeadOffice(Server& S, db::Query& q, const std::string& sql, const char*
     return readHeadOfficeReported(S, S.RemoteTrigger, q, sql, message, message);
 }
 
-// Created: true when the voucher exists. False with `failed` when the look-up broke.
+// Created: true when the buyer holds this document's voucher already. Every branch numbers its
+// own documents, so the supplier, the voucher type and the number name one document of each
+// selling branch: a voucher counts when it records this document's selling branch. One that
+// records none was made before the branch was recorded, and counts when it carries this
+// document's date and totals. False with `failed` when the look-up broke.
 bool stkgrv_Check_GRV_Created(Server& S, const Grv& g, bool& failed) {
     auto& q = S.gData.vLoadQuery1;
     failed = !readStoreReported(
         S, S.RemoteTrigger, q,
-        lines({"SELECT RecID FROM STKGRVHead WITH (NOLOCK)", " WHERE CO = " + quoted(S.LoginCO),
-               " AND Branch = " + quoted(S.StockShareBranch), " AND TxTp = " + quoted(g.GRVTxTp),
-               " AND Account = " + quoted(g.SupplierAccount), " AND DocNo = " + quoted(S.RemoteTrigger.DocNo)}),
+        lines({"SELECT RecID, InterCO, DocDate, DocTotalIncl, DocTotalExcl, DocTax FROM STKGRVHead WITH (NOLOCK)",
+               " WHERE CO = " + quoted(S.LoginCO), " AND Branch = " + quoted(S.StockShareBranch),
+               " AND TxTp = " + quoted(g.GRVTxTp), " AND Account = " + quoted(g.SupplierAccount),
+               " AND DocNo = " + quoted(S.RemoteTrigger.DocNo)}),
         "STKGRVHead", "stkgrv_Check_GRV_Created");
-    return !failed && !q.eof();
+    if (failed) return false;
+    const db::Query& source = S.gData.remQuery6;
+    for (q.first(); !q.eof(); q.next()) {
+        if (!os::trim(q.text("InterCO")).empty()) {
+            if (carriesSource(q, source, {{"InterCO", "SourceBranch"}})) return true;
+        } else if (carriesSource(q, source,
+                                 {{"DocDate", "TranDate"},
+                                  {"DocTotalIncl", "TotalIncl", true},
+                                  {"DocTotalExcl", "TotalExcl", true},
+                                  {"DocTax", "TotalVAT", true}})) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The store's stock row of an item, left on vMstQuery1; false with `failed` when the read broke.
@@ -107,10 +127,10 @@ bool stkgrv_Check_ItemExists(Server& S, const std::string& co, const std::string
     return !failed && !q.eof();
 }
 
-bool stkgrv_Read_SourceData(Server& S, Grv& g) {
+// The source document's header, left on remQuery6: the voucher check compares with it.
+bool stkgrv_Read_SourceHeader(Server& S, const Grv& g) {
     host::TriggerRecord& T = S.RemoteTrigger;
     auto& head = S.gData.remQuery6;
-    auto& det = S.gData.remQuery7;
     if (!readHeadOffice(S, head,
                         lines({"SELECT * FROM DocHeader WITH (NOLOCK)", " WHERE CO = " + quoted(g.SourceCO),
                                " AND SourceBranch = " + quoted(g.SourceBranch), " AND TxTp = " + quoted(g.SourceTxTp),
@@ -122,6 +142,14 @@ bool stkgrv_Read_SourceData(Server& S, Grv& g) {
         T.ReturnMsg = "DocHeader Data not Found : " + T.DocNo;
         return false;
     }
+    return true;
+}
+
+// The lines and serial numbers of the header on remQuery6; ranges what the buyer lacks.
+bool stkgrv_Read_SourceData(Server& S, Grv& g) {
+    host::TriggerRecord& T = S.RemoteTrigger;
+    const db::Query& head = S.gData.remQuery6;
+    auto& det = S.gData.remQuery7;
     // Lines and serials are stored under the header's branch, which may be a share branch.
     const std::string where = " WHERE CO = " + quoted(head.text("CO")) + " AND Branch = " + quoted(head.text("Branch")) +
                               " AND TxTp = " + quoted(g.SourceTxTp) + " AND DocNo = " + quoted(T.DocNo);
@@ -281,6 +309,8 @@ bool stkgrv_Write_GRV(Server& S, Grv& g) {
     for (const char* c : {"GRVTallyExcl", "GRVTallyIncl", "GRVReturnsExcl", "GRVReturnsVAT", "Tonnage",
                           "TonnageRebExcl", "TonnageRebIncl"})
         head.text(c, "0");
+    // The selling branch completes the source document's key (the supplier is its company).
+    head.text("InterCO", g.SourceBranch);
     host::sfg_AddSQL(S, head.sql("STKGRVHead"));
 
     const bool inclusive = g.TaxIndicator == "I";
@@ -368,6 +398,7 @@ bool stkgrv_Create_GRV(Server& S) {
     g.GRVTxTp = g.SourceTxTp == "POSASL" ? "STKGRV" : "STKRTD";
     g.GRVType = g.SourceTxTp == "POSASL" ? "G" : "R";
     try {
+        if (!stkgrv_Read_SourceHeader(S, g)) return false;
         bool failed = false;
         if (stkgrv_Check_GRV_Created(S, g, failed)) return true;
         if (failed) return false;

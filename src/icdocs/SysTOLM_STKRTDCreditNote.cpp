@@ -14,6 +14,7 @@
 #include "host/writers/TDocHeader.h"
 #include "icdocs/InterCompanyPartner.h"
 #include "icdocs/RowFailure.h"
+#include "icdocs/SourceCopy.h"
 
 namespace icdocs {
 
@@ -84,19 +85,37 @@ bool stkrtd_Read_SourceDoc(Server& S, CreditNote& n) {
 }
 
 // Looks for the note under the key it is written with: the supplier's account code as company
-// and branch, and the returner's account. True when a note is already parked; false with
-// `failed` when the look-up broke (taking that for "none" would park a second note).
+// and branch, the return's voucher number, and the returner's account. True when this return's
+// note is parked already: its reference and totals are this return's. Every branch of the
+// returner numbers its own returns, so a note of that number may be another branch's return;
+// then the row fails naming both, since a second note of the same number would mix its lines
+// with the first's. False with `failed` when the look-up broke (taking that for "none" would
+// park a second note) or the number is another return's.
 bool stkrtd_Validaton(Server& S, const CreditNote& n, bool& failed) {
     const db::Query& head = S.gData.remQuery1;
     const std::string supplier = head.text("Account");
     auto& q = S.gData.vLoadQuery1;
     failed = !readStoreReported(
         S, S.RemoteTrigger, q,
-        host::batchText({"SELECT RecID FROM POSParkHeader WITH (NOLOCK)", " WHERE CO = " + quoted(supplier),
-                         " AND Branch = " + quoted(supplier), " AND TxTp = " + quoted("ICOCRN"),
-                         " AND DocNo = " + quoted(head.text("GRVNo")), " AND Account = " + quoted(n.ReturnerCO)}),
+        host::batchText({"SELECT RecID, Reference, TotalIncl, TotalExcl, TotalVAT FROM POSParkHeader WITH (NOLOCK)",
+                         " WHERE CO = " + quoted(supplier), " AND Branch = " + quoted(supplier),
+                         " AND TxTp = " + quoted("ICOCRN"), " AND DocNo = " + quoted(head.text("GRVNo")),
+                         " AND Account = " + quoted(n.ReturnerCO)}),
         "POSParkHeader", "stkrtd_Validaton");
-    return !failed && !q.eof();
+    if (failed || q.eof()) return false;
+    for (q.first(); !q.eof(); q.next())
+        if (carriesSource(q, head,
+                          {{"Reference", "DocNo"},
+                           {"TotalIncl", "DocTotalIncl", true},
+                           {"TotalExcl", "DocTotalExcl", true},
+                           {"TotalVAT", "DocTax", true}}))
+            return true;
+    q.first();
+    S.RemoteTrigger.ReturnMsg = "Credit Note " + head.text("GRVNo") + " already Parked for Return " +
+                                q.text("Reference") + " of " + n.ReturnerCO + " : Return " + head.text("DocNo") +
+                                " of " + n.ReturnerCO + "/" + n.ReturnerBranch + " NOT Parked";
+    failed = true;
+    return false;
 }
 
 bool stkrtd_Read_Debtor(Server& S, CreditNote& n) {

@@ -40,9 +40,10 @@ struct Supplier {
     std::filesystem::path head() { return headOffice.f.headDb(); }
     std::filesystem::path store() { return supplier.f.storeDb(); }
 
-    testsupport::TrigOutcome receive() {
+    testsupport::TrigOutcome receive(const std::string& returningBranch = "001") {
         long long id = testsupport::addTrigger(head(), {.TxTp = "GSMCRN", .CO = "02", .Branch = "02", .StockCode = "STKRTD",
-                                                        .DocNo = "7", .Account = "02", .Text1 = "01", .Text2 = "001"});
+                                                        .DocNo = "7", .Account = "02", .Text1 = "01",
+                                                        .Text2 = returningBranch});
         supplier.start(headOffice);
         host::Process_Remote_Triggers(supplier.S());
         return testsupport::triggerOutcome(head(), id);
@@ -151,6 +152,65 @@ TEST(CreditNote, AReturnParksOnceAsACreditNoteWithTheLinesTaxOnTheLineTotal) {
     EXPECT_EQ(out.Status, "9") << out.ReturnMsg;
     EXPECT_EQ(s.notes(), "2");
     EXPECT_EQ(scalar(s.store(), "SELECT COUNT(*) FROM POSParkDetails"), "2");
+}
+
+// Every branch of the returner numbers its own returns: branch 002's return 7 is not the one
+// parked for branch 001's return 7. It fails naming both and parks nothing, since a second note
+// numbered 7 would take in the first one's lines; branch 001's return again still ends "9".
+TEST(CreditNote, AnotherBranchsReturnOfTheParkedNumberFailsNamingBoth) {
+    Supplier s;
+    exec(s.head(), "INSERT INTO STKGRVHead (CO, Branch, Account, TxTp, GRVNo, DocNo, TaxIndicator, DocTax, "
+                   "DocTotalExcl, DocTotalIncl) VALUES ('01','002','02','STKRTD','7','RET-77','I', 1.3, 8.7, 10)");
+    exec(s.head(), "INSERT INTO STKGRVDetl (CO, Branch, Account, TxTp, GRVNo, LineNo, StockCode, LinkCode, RecvQty, "
+                   "RecvPrice, RecvTax) VALUES ('01','002','02','STKRTD','7',1,'A','',1,10,1.3)");
+    ASSERT_EQ(s.receive("001").Status, "9");
+
+    testsupport::TrigOutcome out = s.receive("002");
+
+    EXPECT_EQ(out.Status, "2");
+    EXPECT_EQ(out.ReturnMsg, "Credit Note 7 already Parked for Return R-7 of 01 : Return RET-77 of 01/002 NOT Parked");
+    auto parkedOnce = [&] {
+        EXPECT_EQ(writtenRows(s.store(), "POSParkHeader", "DocNo, Account, Reference, TotalIncl, DetailLines"),
+                  "7|01|R-7|42|2|\n");
+        EXPECT_EQ(scalar(s.store(), "SELECT COUNT(*) FROM POSParkDetails"), "2");
+    };
+    parkedOnce();
+    out = s.receive("001");
+    EXPECT_EQ(out.Status, "9") << out.ReturnMsg;
+    parkedOnce();
+}
+
+// A note parked under this return's number is this return's when it carries the return's
+// reference (R-7, compared as the database compares texts) and totals (42.00, 36.12 and 5.88).
+TEST(CreditNote, AParkedNoteIsThisReturnsWhenItCarriesItsReferenceAndTotals) {
+    struct Case {
+        const char* name;
+        const char* values;  // Reference, TotalIncl, TotalExcl, TotalVAT
+        const char* status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"this return's", "'R-7', 42, 36.12, 5.88", "9", ""},
+        {"this return's, reference keyed otherwise", "'r-7  ', 42, 36.12, 5.88", "9", ""},
+        {"another return's", "'R-8', 42, 36.12, 5.88", "2",
+         "Credit Note 7 already Parked for Return R-8 of 01 : Return R-7 of 01/001 NOT Parked"},
+        {"same reference, other totals", "'R-7', 42, 36.12, 5.9", "2",
+         "Credit Note 7 already Parked for Return R-7 of 01 : Return R-7 of 01/001 NOT Parked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Supplier s;
+        exec(s.store(), std::string("INSERT INTO POSParkHeader (CO, Branch, TxTp, DocNo, Account, Reference, TotalIncl, "
+                                    "TotalExcl, TotalVAT) VALUES ('02','02','ICOCRN','7','01', ") +
+                            c.values + ")");
+
+        testsupport::TrigOutcome out = s.receive();
+
+        EXPECT_EQ(out.Status, c.status);
+        EXPECT_EQ(out.ReturnMsg, c.message);
+        EXPECT_EQ(s.notes(), "1");
+        EXPECT_EQ(scalar(s.store(), "SELECT COUNT(*) FROM POSParkDetails"), "0");
+    }
 }
 
 TEST(CreditNote, ExclusivePricesTakeTheLinesTaxOnTop) {

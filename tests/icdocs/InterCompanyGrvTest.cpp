@@ -50,13 +50,19 @@ struct Group {
 
     // The seller uploads; the buyer's head-office pass serves what reached its queue.
     testsupport::TrigOutcome sellThenReceive() {
-        seedSale(seller, doc);
-        long long sale = testsupport::addTrigger(seller.f.storeDb(), {.TxTp = doc.txTp, .CO = "01", .Branch = "001",
-                                                                      .DocNo = doc.docNo, .Account = doc.account});
-        seller.start(seller);
-        host::Process_Local_Triggers(seller.S());
-        EXPECT_EQ(testsupport::triggerOutcome(seller.f.storeDb(), sale).Status, "9");
+        upload(seller);
         return receive();
+    }
+
+    // A store of the selling company (the seller's or another branch of it) uploads `doc`.
+    void upload(Site& store) {
+        seedSale(store, doc);
+        long long sale = testsupport::addTrigger(store.f.storeDb(), {.TxTp = doc.txTp, .CO = store.co,
+                                                                     .Branch = store.branch, .DocNo = doc.docNo,
+                                                                     .Account = doc.account});
+        store.start(seller);
+        host::Process_Local_Triggers(store.S());
+        EXPECT_EQ(testsupport::triggerOutcome(store.f.storeDb(), sale).Status, "9");
     }
 
     testsupport::TrigOutcome receive() {
@@ -84,8 +90,8 @@ TEST(InterCompanyGrv, ASaleBecomesAVoucherAtTheBuyerWithTheMissingItemRanged) {
     EXPECT_EQ(writtenRows(head, "SVRTrig", "CO, Branch, Account, DocNo, Text1, Text2, StockCode", "TxTp = 'GSMGRV'"),
               "02|02|02|D1|01|001|POSASL|\n");
     EXPECT_EQ(writtenRows(store, "STKGRVHead", "CO, Branch, Account, TxTp, GRVNo, DocNo, DocType, TaxIndicator, WH, "
-                                        "Creditorpost, GRVStatus, DetailLines"),
-              "02|02|01|STKGRV|101|D1|T|I|WG|N|O|4|\n");
+                                        "Creditorpost, GRVStatus, DetailLines, InterCO"),
+              "02|02|01|STKGRV|101|D1|T|I|WG|N|O|4|001|\n");
     // A: 2 + 3 + 5 at 11.51 inclusive each line unit; B: the ranged row's description.
     EXPECT_EQ(writtenRows(store, "STKGRVDetl", "LineNo, StockCode, Description1, RecvQty, RecvPrice, RecvTotal, InvPrice, "
                                         "InvTotal, Recvnnet, LinkQty, Wh, TaxRate"),
@@ -115,6 +121,68 @@ TEST(InterCompanyGrv, ASaleBecomesAVoucherAtTheBuyerWithTheMissingItemRanged) {
     out = g.receive();
     EXPECT_EQ(out.Status, "9");
     EXPECT_EQ(scalar(store, "SELECT COUNT(*) FROM STKGRVHead"), "1");
+}
+
+// Every branch numbers its own documents: branch 002's sale S100 is another sale than branch
+// 001's S100, though both have the same date and totals, and becomes a voucher of its own. Each
+// trigger run again makes nothing twice.
+TEST(InterCompanyGrv, SalesOfTwoBranchesWithOneNumberBecomeTwoVouchers) {
+    Group g;
+    Site branch2{"01", "002"};
+    setParam(branch2, "", 64, "IC");
+    seedDebtor(branch2, "02", "N", "IC");
+    g.doc.docNo = "S100";
+    g.doc.items = {"A"};
+    g.doc.quantities = {2};
+    g.upload(g.seller);
+    g.doc.quantities = {5};
+    g.upload(branch2);
+
+    const auto head = g.seller.f.headDb(), store = g.buyer.f.storeDb();
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run == 1 ? "first run" : "run again");
+        g.receive();
+
+        EXPECT_EQ(writtenRows(head, "SVRTrig", "Text2, Status, ReturnMsg", "TxTp = 'GSMGRV'"),
+                  "001|9|Processed Successfully|\n002|9|Processed Successfully|\n");
+        EXPECT_EQ(writtenRows(store, "STKGRVHead", "GRVNo, DocNo, InterCO"), "101|S100|001|\n102|S100|002|\n");
+        EXPECT_EQ(writtenRows(store, "STKGRVDetl", "GRVNo, StockCode, RecvQty"), "101|A|2|\n102|A|5|\n");
+        EXPECT_EQ(writtenRows(store, "STKGRVDSer", "GRVNo, Serialno"), "101|SN1|\n101|SN2|\n102|SN1|\n102|SN2|\n");
+        EXPECT_EQ(writtenRows(store, "STKGRVHSupp", "GRVNo, DocNo"), "101|S100|\n102|S100|\n");
+        EXPECT_EQ(writtenRows(store, "STKGLog", "GRVNo"), "101|\n102|\n");
+        exec(head, "UPDATE SVRTrig SET Status = '0' WHERE TxTp = 'GSMGRV'");
+    }
+}
+
+// A voucher that records no selling branch was made before the branch was recorded: it is this
+// sale's when it carries the sale's date and totals (D1 of 2026/03/13, every total 1.25), and
+// another document's otherwise. One that records another branch is that branch's.
+TEST(InterCompanyGrv, AVoucherOfTheSameNumberCountsOnlyForTheDocumentItWasMadeFrom) {
+    struct Case {
+        const char* name;
+        const char* values;  // InterCO, DocDate, DocTotalIncl, DocTotalExcl, DocTax
+        const char* vouchers;
+    };
+    const Case cases[] = {
+        {"this sale, branch unrecorded", "'', '2026/03/13', 1.25, 1.25, 1.25", "500|\n"},
+        {"this branch recorded, as stored", "'001 ', '2026/01/02', 9, 9, 9", "500|\n"},
+        {"another day's sale, branch unrecorded", "'', '2026/01/02', 1.25, 1.25, 1.25", "500|\n101|\n"},
+        {"other totals, branch unrecorded", "'', '2026/03/13', 1.25, 1.25, 1.3", "500|\n101|\n"},
+        {"another branch's sale", "'002', '2026/03/13', 1.25, 1.25, 1.25", "500|\n101|\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Group g;
+        exec(g.buyer.f.storeDb(), std::string("INSERT INTO STKGRVHead (CO, Branch, Account, TxTp, GRVNo, DocNo, "
+                                              "InterCO, DocDate, DocTotalIncl, DocTotalExcl, DocTax) VALUES "
+                                              "('02','02','01','STKGRV','500','D1', ") +
+                                      c.values + ")");
+
+        testsupport::TrigOutcome out = g.sellThenReceive();
+
+        EXPECT_EQ(out.Status, "9") << out.ReturnMsg;
+        EXPECT_EQ(writtenRows(g.buyer.f.storeDb(), "STKGRVHead", "GRVNo"), c.vouchers);
+    }
 }
 
 TEST(InterCompanyGrv, RangingKeepsWhatTheBranchAlreadyHolds) {

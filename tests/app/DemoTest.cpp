@@ -322,12 +322,14 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     EXPECT_EQ(testsupport::scalar(globalStore, "SELECT COUNT(*) FROM SysAudit WHERE StockCode <> 'ICB200'"), "3");
 
     // Store 001's sale to branch 02 of company 02 became a goods-received voucher there, the
-    // item branch 02 lacked ranged first (its stock row, price, barcode and balance).
-    EXPECT_EQ(testsupport::queryRows(globalStore, "SELECT TxTp, GRVNo, Account, DocNo FROM STKGRVHead"),
-              "STKGRV|4101|01|IC-9001|\n");
-    EXPECT_EQ(testsupport::queryRows(globalStore, "SELECT StockCode, Description1, RecvQty, RecvPrice FROM STKGRVDetl "
-                                               "ORDER BY LineNo"),
-              "ICA100|Rooibos Tea 100|6|23.33|\nICB200|Coffee Beans 1kg|2|60|\n");
+    // item branch 02 lacked ranged first (its stock row, price, barcode and balance); store
+    // 002's sale of the same number became a voucher of its own.
+    EXPECT_EQ(testsupport::queryRows(globalStore, "SELECT TxTp, GRVNo, Account, DocNo, InterCO FROM STKGRVHead"),
+              "STKGRV|4101|01|IC-9001|001|\nSTKGRV|4102|01|IC-9001|002|\n");
+    EXPECT_EQ(testsupport::queryRows(globalStore, "SELECT GRVNo, StockCode, Description1, RecvQty, RecvPrice "
+                                               "FROM STKGRVDetl ORDER BY GRVNo, LineNo"),
+              "4101|ICA100|Rooibos Tea 100|6|23.33|\n4101|ICB200|Coffee Beans 1kg|2|60|\n"
+              "4102|ICA100|Rooibos Tea 100|5|20|\n");
     EXPECT_EQ(testsupport::queryRows(globalStore, "SELECT Serialno FROM STKGRVDSer"), "CB-0001|\n");
     for (const char* table : {"STKMaster", "STKPrice", "STKAltBarcodes", "STKBalance"})
         EXPECT_EQ(testsupport::scalar(globalStore, std::string("SELECT COUNT(*) FROM ") + table +

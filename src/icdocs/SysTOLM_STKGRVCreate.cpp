@@ -15,7 +15,6 @@
 #include "icdocs/RowFailure.h"
 #include "icdocs/SourceCopy.h"
 #include "icdocs/SysTOLM_GSMICRanging.h"
-#include "platform/os/Format.h"
 
 namespace icdocs {
 
@@ -86,15 +85,16 @@ bool readHeadOffice(Server& S, db::Query& q, const std::string& sql, const char*
 }
 
 // Created: true when the buyer holds this document's voucher already. Every branch numbers its
-// own documents, so the supplier, the voucher type and the number name one document of each
-// selling branch: a voucher counts when it records this document's selling branch. One that
-// records none was made before the branch was recorded, and counts when it carries this
-// document's date and totals. False with `failed` when the look-up broke.
+// own documents, so the supplier, the voucher type and the number can name the documents of two
+// selling branches; a voucher of that number is this document's only when it still carries what
+// it copied from it: the document's date, reference and totals. Nothing the voucher stores names
+// the selling branch, and the suite's own columns are not ours to give a new meaning. False with
+// `failed` when the look-up broke.
 bool stkgrv_Check_GRV_Created(Server& S, const Grv& g, bool& failed) {
     auto& q = S.gData.vLoadQuery1;
     failed = !readStoreReported(
         S, S.RemoteTrigger, q,
-        lines({"SELECT RecID, InterCO, DocDate, DocTotalIncl, DocTotalExcl, DocTax FROM STKGRVHead WITH (NOLOCK)",
+        lines({"SELECT RecID, DocDate, Docreference, DocTotalIncl, DocTotalExcl, DocTax FROM STKGRVHead WITH (NOLOCK)",
                " WHERE CO = " + quoted(S.LoginCO), " AND Branch = " + quoted(S.StockShareBranch),
                " AND TxTp = " + quoted(g.GRVTxTp), " AND Account = " + quoted(g.SupplierAccount),
                " AND DocNo = " + quoted(S.RemoteTrigger.DocNo)}),
@@ -102,15 +102,13 @@ bool stkgrv_Check_GRV_Created(Server& S, const Grv& g, bool& failed) {
     if (failed) return false;
     const db::Query& source = S.gData.remQuery6;
     for (q.first(); !q.eof(); q.next()) {
-        if (!os::trim(q.text("InterCO")).empty()) {
-            if (carriesSource(q, source, {{"InterCO", "SourceBranch"}})) return true;
-        } else if (carriesSource(q, source,
-                                 {{"DocDate", "TranDate"},
-                                  {"DocTotalIncl", "TotalIncl", true},
-                                  {"DocTotalExcl", "TotalExcl", true},
-                                  {"DocTax", "TotalVAT", true}})) {
+        if (carriesSource(q, source,
+                          {{"DocDate", "TranDate"},
+                           {"Docreference", "Reference"},
+                           {"DocTotalIncl", "TotalIncl", true},
+                           {"DocTotalExcl", "TotalExcl", true},
+                           {"DocTax", "TotalVAT", true}}))
             return true;
-        }
     }
     return false;
 }
@@ -309,8 +307,6 @@ bool stkgrv_Write_GRV(Server& S, Grv& g) {
     for (const char* c : {"GRVTallyExcl", "GRVTallyIncl", "GRVReturnsExcl", "GRVReturnsVAT", "Tonnage",
                           "TonnageRebExcl", "TonnageRebIncl"})
         head.text(c, "0");
-    // The selling branch completes the source document's key (the supplier is its company).
-    head.text("InterCO", g.SourceBranch);
     host::sfg_AddSQL(S, head.sql("STKGRVHead"));
 
     const bool inclusive = g.TaxIndicator == "I";

@@ -324,8 +324,8 @@ TEST(Demo, DrainsBothQueuesAndPrintsEveryTrigger) {
     // Store 001's sale to branch 02 of company 02 became a goods-received voucher there, the
     // item branch 02 lacked ranged first (its stock row, price, barcode and balance); store
     // 002's sale of the same number became a voucher of its own.
-    EXPECT_EQ(testsupport::queryRows(globalStore, "SELECT TxTp, GRVNo, Account, DocNo, InterCO FROM STKGRVHead"),
-              "STKGRV|4101|01|IC-9001|001|\nSTKGRV|4102|01|IC-9001|002|\n");
+    EXPECT_EQ(testsupport::queryRows(globalStore, "SELECT TxTp, GRVNo, Account, DocNo, DocTotalIncl FROM STKGRVHead"),
+              "STKGRV|4101|01|IC-9001|299|\nSTKGRV|4102|01|IC-9001|115|\n");
     EXPECT_EQ(testsupport::queryRows(globalStore, "SELECT GRVNo, StockCode, Description1, RecvQty, RecvPrice "
                                                "FROM STKGRVDetl ORDER BY GRVNo, LineNo"),
               "4101|ICA100|Rooibos Tea 100|6|23.33|\n4101|ICB200|Coffee Beans 1kg|2|60|\n"

@@ -48,13 +48,13 @@ std::map<std::string, std::string> withNumbers(std::map<std::string, std::string
 void seedSale(Site& site, const SaleDoc& doc) {
     const std::string stored = doc.storedBranch.empty() ? site.branch : doc.storedBranch;
     auto q = [](const std::string& v) { return host::quoted(v); };
+    std::map<std::string, std::string> header = doc.header;
+    header.insert({{"CO", q(site.co)}, {"Branch", q(stored)}, {"SourceBranch", q(site.branch)},
+                   {"Account", q(doc.account)}, {"TxTp", q(doc.txTp)}, {"DocNo", q(doc.docNo)},
+                   {"VATIndicator", q(doc.vatIndicator)}, {"DetailLines", std::to_string(doc.items.size())},
+                   {"TranDate", "'2026/03/13'"}});
     testsupport::seed(site.f.storeDb(), "DOCHeader",
-                      withNumbers<host::DocHeaderFields>({{"CO", q(site.co)}, {"Branch", q(stored)}, {"SourceBranch", q(site.branch)},
-                       {"Account", q(doc.account)}, {"TxTp", q(doc.txTp)}, {"DocNo", q(doc.docNo)},
-                       {"VATIndicator", q(doc.vatIndicator)}, {"DetailLines", std::to_string(doc.items.size())},
-                       {"TranDate", "'2026/03/13'"}},
-                                                         host::TDocHeader::columns()),
-                      1, "sale");
+                      withNumbers<host::DocHeaderFields>(std::move(header), host::TDocHeader::columns()), 1, "sale");
     for (std::size_t i = 0; i < doc.items.size(); ++i) {
         double qty = doc.quantities.empty() ? 1 : doc.quantities[i];
         testsupport::seed(site.f.storeDb(), "DOCDetails",

@@ -1,6 +1,7 @@
 #pragma once
 // Sites of the group for the inter-company tests: each store has its own database and its own
 // server; every store's server reaches the one head office of the first site.
+#include <map>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,7 @@ struct SaleDoc {
     std::vector<double> quantities;  // per line; 1 each when empty
     int serials = 2;
     std::string vatIndicator = "E";
+    std::map<std::string, std::string> header;  // header values (SQL literals) in place of the defaults
 };
 void seedSale(Site& site, const SaleDoc& doc);
 

@@ -90,8 +90,8 @@ TEST(InterCompanyGrv, ASaleBecomesAVoucherAtTheBuyerWithTheMissingItemRanged) {
     EXPECT_EQ(writtenRows(head, "SVRTrig", "CO, Branch, Account, DocNo, Text1, Text2, StockCode", "TxTp = 'GSMGRV'"),
               "02|02|02|D1|01|001|POSASL|\n");
     EXPECT_EQ(writtenRows(store, "STKGRVHead", "CO, Branch, Account, TxTp, GRVNo, DocNo, DocType, TaxIndicator, WH, "
-                                        "Creditorpost, GRVStatus, DetailLines, InterCO"),
-              "02|02|01|STKGRV|101|D1|T|I|WG|N|O|4|001|\n");
+                                        "Creditorpost, GRVStatus, DetailLines"),
+              "02|02|01|STKGRV|101|D1|T|I|WG|N|O|4|\n");
     // A: 2 + 3 + 5 at 11.51 inclusive each line unit; B: the ranged row's description.
     EXPECT_EQ(writtenRows(store, "STKGRVDetl", "LineNo, StockCode, Description1, RecvQty, RecvPrice, RecvTotal, InvPrice, "
                                         "InvTotal, Recvnnet, LinkQty, Wh, TaxRate"),
@@ -123,9 +123,9 @@ TEST(InterCompanyGrv, ASaleBecomesAVoucherAtTheBuyerWithTheMissingItemRanged) {
     EXPECT_EQ(scalar(store, "SELECT COUNT(*) FROM STKGRVHead"), "1");
 }
 
-// Every branch numbers its own documents: branch 002's sale S100 is another sale than branch
-// 001's S100, though both have the same date and totals, and becomes a voucher of its own. Each
-// trigger run again makes nothing twice.
+// Every branch numbers its own documents: branch 002's sale S100 (5 of A) is another sale than
+// branch 001's S100 (2 of A) and becomes a voucher of its own. Each trigger run again makes
+// nothing twice.
 TEST(InterCompanyGrv, SalesOfTwoBranchesWithOneNumberBecomeTwoVouchers) {
     Group g;
     Site branch2{"01", "002"};
@@ -134,8 +134,10 @@ TEST(InterCompanyGrv, SalesOfTwoBranchesWithOneNumberBecomeTwoVouchers) {
     g.doc.docNo = "S100";
     g.doc.items = {"A"};
     g.doc.quantities = {2};
+    g.doc.header = {{"TotalExcl", "20.02"}, {"TotalIncl", "23.02"}, {"TotalVAT", "3"}};
     g.upload(g.seller);
     g.doc.quantities = {5};
+    g.doc.header = {{"TotalExcl", "50.05"}, {"TotalIncl", "57.55"}, {"TotalVAT", "7.5"}};
     g.upload(branch2);
 
     const auto head = g.seller.f.headDb(), store = g.buyer.f.storeDb();
@@ -145,7 +147,7 @@ TEST(InterCompanyGrv, SalesOfTwoBranchesWithOneNumberBecomeTwoVouchers) {
 
         EXPECT_EQ(writtenRows(head, "SVRTrig", "Text2, Status, ReturnMsg", "TxTp = 'GSMGRV'"),
                   "001|9|Processed Successfully|\n002|9|Processed Successfully|\n");
-        EXPECT_EQ(writtenRows(store, "STKGRVHead", "GRVNo, DocNo, InterCO"), "101|S100|001|\n102|S100|002|\n");
+        EXPECT_EQ(writtenRows(store, "STKGRVHead", "GRVNo, DocNo, DocTotalIncl"), "101|S100|23.02|\n102|S100|57.55|\n");
         EXPECT_EQ(writtenRows(store, "STKGRVDetl", "GRVNo, StockCode, RecvQty"), "101|A|2|\n102|A|5|\n");
         EXPECT_EQ(writtenRows(store, "STKGRVDSer", "GRVNo, Serialno"), "101|SN1|\n101|SN2|\n102|SN1|\n102|SN2|\n");
         EXPECT_EQ(writtenRows(store, "STKGRVHSupp", "GRVNo, DocNo"), "101|S100|\n102|S100|\n");
@@ -154,27 +156,28 @@ TEST(InterCompanyGrv, SalesOfTwoBranchesWithOneNumberBecomeTwoVouchers) {
     }
 }
 
-// A voucher that records no selling branch was made before the branch was recorded: it is this
-// sale's when it carries the sale's date and totals (D1 of 2026/03/13, every total 1.25), and
-// another document's otherwise. One that records another branch is that branch's.
+// A voucher of the same number is this sale's when it carries what it copied from the sale: D1
+// of 2026/03/13, reference 'PO 7', every total 1.25 (letter case and trailing blanks of a text,
+// as the database compares, do not count). Any other is another document's.
 TEST(InterCompanyGrv, AVoucherOfTheSameNumberCountsOnlyForTheDocumentItWasMadeFrom) {
     struct Case {
         const char* name;
-        const char* values;  // InterCO, DocDate, DocTotalIncl, DocTotalExcl, DocTax
+        const char* values;  // DocDate, Docreference, DocTotalIncl, DocTotalExcl, DocTax
         const char* vouchers;
     };
     const Case cases[] = {
-        {"this sale, branch unrecorded", "'', '2026/03/13', 1.25, 1.25, 1.25", "500|\n"},
-        {"this branch recorded, as stored", "'001 ', '2026/01/02', 9, 9, 9", "500|\n"},
-        {"another day's sale, branch unrecorded", "'', '2026/01/02', 1.25, 1.25, 1.25", "500|\n101|\n"},
-        {"other totals, branch unrecorded", "'', '2026/03/13', 1.25, 1.25, 1.3", "500|\n101|\n"},
-        {"another branch's sale", "'002', '2026/03/13', 1.25, 1.25, 1.25", "500|\n101|\n"},
+        {"this sale", "'2026/03/13', 'PO 7', 1.25, 1.25, 1.25", "500|\n"},
+        {"this sale, reference as the database compares", "'2026/03/13', 'po 7 ', 1.25, 1.25, 1.25", "500|\n"},
+        {"another day's sale", "'2026/01/02', 'PO 7', 1.25, 1.25, 1.25", "500|\n101|\n"},
+        {"another reference", "'2026/03/13', 'PO 8', 1.25, 1.25, 1.25", "500|\n101|\n"},
+        {"other totals", "'2026/03/13', 'PO 7', 1.25, 1.25, 1.3", "500|\n101|\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Group g;
+        g.doc.header = {{"Reference", "'PO 7'"}};
         exec(g.buyer.f.storeDb(), std::string("INSERT INTO STKGRVHead (CO, Branch, Account, TxTp, GRVNo, DocNo, "
-                                              "InterCO, DocDate, DocTotalIncl, DocTotalExcl, DocTax) VALUES "
+                                              "DocDate, Docreference, DocTotalIncl, DocTotalExcl, DocTax) VALUES "
                                               "('02','02','01','STKGRV','500','D1', ") +
                                       c.values + ")");
 

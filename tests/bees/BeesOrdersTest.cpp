@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <regex>
 #include <set>
+#include <vector>
 
 #include "bees/BeesJson.h"
 #include "bees/SysTOLM_BEESOrders.h"
@@ -313,11 +314,27 @@ TEST(BeesOrders, NothingOfOneOrderReachesTheNext) {
     EXPECT_EQ(s.value("SELECT Transport FROM ORDHeader WHERE DocOriginRef = 'E-2'"), "0");
 }
 
-// The lager is ordered as a line (4 six-packs) and inside 2 braai kits in one order, with 12
-// cans open in W1 and 5 in W2: W1 must hold all of it, whichever of the two lines comes first.
+// The lager is ordered as a line (six-packs) and inside braai kits, with 12 cans open in W1
+// and 5 in W2: W1 must hold all of it, whichever of the two lines comes first, and whether the
+// kits came in an order stored before.
 TEST(BeesOrders, AnItemOrderedAsALineAndAsAKitComponentCountsBoth) {
-    for (bool kitFirst : {false, true}) {
-        SCOPED_TRACE(kitFirst ? "kit first" : "line first");
+    const Json line = item("PLN", "k-pln", 4, summaryItem(40, 46, 11.5, 6));
+    const Json kits = item("KIT2", "k-kit2", 2, summaryItem(60, 69, 34.5, 9));
+    const Json onePack = item("PLN", "k-pln", 1, summaryItem(10, 11.5, 11.5, 1.5));
+    struct Case {
+        const char* name;
+        std::vector<Json> orders;
+        std::string w1;
+    };
+    const Case cases[] = {
+        {"line first", {order("K-1", "ACC1", Json::array({line, kits}))}, "38"},  // 12 + 4 x 6 + 2 x 1
+        {"kit first", {order("K-1", "ACC1", Json::array({kits, line}))}, "38"},
+        // KO-1 leaves 14; PO-2 adds its 6 to the 12 and the 2 the stored kits hold.
+        {"a stored kit order before a plain one",
+         {order("KO-1", "ACC1", Json::array({kits})), order("PO-2", "ACC1", Json::array({onePack}))}, "20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         OrderStore s;
         testsupport::openRaw(s.b.storeDb())->executeScript(R"SQL(
             INSERT INTO STKMaster (CO, Branch, StockType, StockCode, LinkCode, Description1, Units, DefaultWH,
@@ -333,15 +350,13 @@ TEST(BeesOrders, AnItemOrderedAsALineAndAsAKitComponentCountsBoth) {
             VALUES ('01', '001', 'DEBSOR', '77', 'ACC1', '001', 'PLN', '', 'W1', 6, 2, 0),
                    ('01', '001', 'DEBSOR', '77', 'ACC1', '001', 'PLN', '', 'W2', 1, 5, 0);
         )SQL");
-        Json line = item("PLN", "k-pln", 4, summaryItem(40, 46, 11.5, 6));
-        Json kit = item("KIT2", "k-kit2", 2, summaryItem(60, 69, 34.5, 9));
-        s.b.fake.addOrder(order("K-1", "ACC1", kitFirst ? Json::array({kit, line}) : Json::array({line, kit})));
+        for (const Json& o : c.orders) s.b.fake.addOrder(o);
         ASSERT_EQ(s.importOrders().Status, "9");
         auto salesOrder = [&](const char* wh) {
             return s.value(std::string("SELECT SalesOrder FROM STKBalance WHERE StockCode = 'PLN' AND Wh = '") + wh +
                            "'");
         };
-        EXPECT_EQ(salesOrder("W1"), "38");  // 12 open + 4 x 6 on the line + 2 x 1 in the kits
+        EXPECT_EQ(salesOrder("W1"), c.w1);
         EXPECT_EQ(salesOrder("W2"), "5");
     }
 }

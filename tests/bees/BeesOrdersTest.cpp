@@ -223,31 +223,55 @@ TEST(BeesOrders, ABadOrderIsAbandonedAloneAndTheRowCountsTheFailures) {
     EXPECT_TRUE(s.b.f.view().logged("[GetStockData] Failed to retrieve stock data for SKU: \"NOSUCH\"."));
 
     // Read a page of two at a time, the three that fail keep the fourth one waiting for ever:
-    // the operator is told which orders hold the queue.
+    // the operator is told which orders hold the queue, whether the reply says more wait or
+    // the orders each say so in their own "pagination".
+    auto heldLine = [](OrderStore& store, const std::string& orders) {
+        const std::string held = "Pending BEES orders " + orders + " hold the queue: no order of the page read could "
+                                 "be imported, and later orders wait behind them until these are mended or withdrawn.";
+        const auto& log = store.b.f.view().log;
+        auto line = std::find_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(held) != l.npos; });
+        return line == log.end() ? std::string() : *line;
+    };
     s.b.fake.addOrder(order("D-5", "ACC1", Json::array({item("BEER", "k", 1, summaryItem(1, 1, 1, 0))})));
     s.b.fake.setPageSize(2);
     EXPECT_EQ(s.importOrders().Status, "2");
-    const std::string held = "Pending BEES orders \"\", \"D-1\" hold the queue: no order of the page read could be "
-                             "imported, and later orders wait behind them until these are mended or withdrawn.";
-    const auto& log = s.b.f.view().log;
-    auto line = std::find_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(held) != l.npos; });
-    ASSERT_NE(line, log.end()) << s.b.f.view().allLog();
-    EXPECT_EQ(line->substr(0, 2), "! ") << *line;
+    std::string line = heldLine(s, "\"\", \"D-1\"");
+    EXPECT_EQ(line.substr(0, 2), "! ") << s.b.f.view().allLog();
+
+    for (bool more : {true, false}) {
+        SCOPED_TRACE(more ? "each order says more wait" : "each order says none wait");
+        OrderStore inside;
+        for (Json o : {badDate, noStock}) {
+            o["pagination"] = {{"page", 0}, {"hasNext", more}};
+            inside.b.fake.addOrder(o);
+        }
+        EXPECT_EQ(inside.importOrders().Status, "2");
+        line = heldLine(inside, "\"D-1\", \"D-2\"");
+        EXPECT_EQ(line.substr(0, 2), more ? "! " : "") << inside.b.f.view().allLog();
+    }
 }
 
 TEST(BeesOrders, AFailedPlacedNoticeIsSentAgainWithTheStoredNumber) {
     struct Case {
         const char* name;
-        testsupport::BeesFault relayFault;
+        BeesEndpoint endpoint;  // which fails, at its nth request
+        int nth;
+        testsupport::BeesFault fault;
         const char* breakSql;
         const char* mendSql;
         std::string message;  // its beginning
     };
+    // Not "not imported", and never the notice's failure alone: the order is stored and must not
+    // be keyed in again.
     const Case cases[] = {
-        {"refused by BEES", {.status = 500}, "", "",
-         "1 of 1 BEES orders failed: Update Order Failed: HTTP/1.1 500 Internal Server Error"},
-        // Not "not imported": the order is stored and must not be keyed in again.
-        {"not built", {}, "ALTER TABLE DEBCityMst RENAME TO CitiesAway", "ALTER TABLE CitiesAway RENAME TO DEBCityMst",
+        {"refused by BEES", BeesEndpoint::Relay, 1, {.status = 500}, "", "",
+         "1 of 1 BEES orders failed: Order \"A-1\" stored as 1001; placed notice not sent: Update Order Failed: "
+         "HTTP/1.1 500 Internal Server Error"},
+        {"no token for it", BeesEndpoint::Token, 2, {.status = 401}, "", "",
+         "1 of 1 BEES orders failed: Order \"A-1\" stored as 1001; placed notice not sent: Failed to Generate Access "
+         "Token for Orders: HTTP Error generating bearer token: 401 - Unauthorized"},
+        {"not built", BeesEndpoint::Relay, 1, {}, "ALTER TABLE DEBCityMst RENAME TO CitiesAway",
+         "ALTER TABLE CitiesAway RENAME TO DEBCityMst",
          "1 of 1 BEES orders failed: Order \"A-1\" stored as 1001; placed notice not sent: [BillingAddressObj] - "
          "ERROR Building Billing Address JSON - city \"JHB\" could not be read - "},
     };
@@ -255,7 +279,7 @@ TEST(BeesOrders, AFailedPlacedNoticeIsSentAgainWithTheStoredNumber) {
         SCOPED_TRACE(c.name);
         OrderStore s;
         s.b.fake.addOrder(orderA());
-        s.b.fake.setFault(BeesEndpoint::Relay, c.relayFault);
+        s.b.fake.setFaultOn(c.endpoint, c.nth, c.fault);
         testsupport::openRaw(s.b.storeDb())->executeScript(c.breakSql);
         TrigOutcome first = s.importOrders();
         EXPECT_EQ(first.Status, "2");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <regex>
 #include <set>
 #include <vector>
@@ -23,7 +24,7 @@ namespace {
 // two stock components and one fixed-cost one, an empties item and the transport item, and
 // a sales order stored before for the BEES order "C-3".
 struct OrderStore {
-    OrderStore() {
+    explicit OrderStore(http::HttpOptions http = BeesFixture::testHttp()) : b(std::move(http)) {
         testsupport::openRaw(b.storeDb())->executeScript(R"SQL(
             INSERT INTO DEBMaster (CO, Branch, Account, Name, TradeName, Contact, VATIndicator, PriceCat, SalesRep,
                 MonthEnd, TermFromValue, Email, CellPhone, Telephone, Telephone2, VATNumber, Area)
@@ -323,6 +324,49 @@ TEST(BeesOrders, RepliesWithoutOrders) {
         EXPECT_EQ(out.ReturnMsg.rfind(c.message, 0), 0u) << out.ReturnMsg;
         EXPECT_EQ(out.APIRequest.rfind(s.b.fake.baseUrl() + "/api/v1/order-service/v3/orders?orderBy=", 0), 0u);
         EXPECT_EQ(s.value("SELECT COUNT(*) FROM ORDHeader"), "1");
+    }
+}
+
+namespace {
+
+// The process's peak resident memory in bytes, and its reset to what is resident now.
+std::size_t peakResident() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+    return 0;
+}
+void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+}  // namespace
+
+// A reply that goes on far past the limit (the order list, then 64 MiB of blanks: JSON still,
+// which a client without a limit would read whole and import) is stopped at the limit, whether
+// it announces its length or comes in chunks: the row fails saying so, nothing of it is kept,
+// and the process's peak memory grows by a few times the limit, not by the reply.
+TEST(BeesOrders, AReplyPastTheLimitIsStoppedThereAndNothingOfItIsStored) {
+    constexpr std::size_t limit = 1024 * 1024;
+    for (bool announced : {false, true}) {
+        SCOPED_TRACE(announced ? "length announced" : "in chunks");
+        http::HttpOptions options = BeesFixture::testHttp();
+        options.maxReplyBytes = limit;
+        OrderStore s(options);
+        s.b.fake.addOrder(orderA());
+        s.b.fake.setFault(BeesEndpoint::Orders, {.pad = 64 * limit, .padAnnounced = announced});
+
+        resetPeakResident();
+        const std::size_t before = peakResident();
+        TrigOutcome out = s.importOrders();
+        const std::size_t grown = peakResident() - before;
+
+        EXPECT_EQ(out.Status, "2");
+        EXPECT_EQ(out.ReturnMsg, "Failed to Get BEES Orders: Error: Reply too large: its body passed 1048576 bytes, the "
+                                 "most a reply may hold, and the transfer was stopped");
+        EXPECT_TRUE(out.APIResponse.empty()) << out.APIResponse.size() << " bytes of the reply kept";
+        EXPECT_EQ(s.value("SELECT COUNT(*) FROM ORDHeader"), "1");
+        EXPECT_TRUE(s.b.fake.notices().empty());
+        EXPECT_LT(grown, 16 * limit) << grown;  // about 4 MiB, the client's own set-up included
     }
 }
 

@@ -42,15 +42,15 @@ bool filledInAtHeadOffice(const std::string& column) { return column == "Status"
 // "Ab3k" and "AB3K", or "Ab3k" and "Ab3k ", for equal, and a voucher code differing in letter
 // case alone is another voucher.
 struct NoticeValues {
-    std::vector<std::string> values;  // in the order of noticeColumns()
-    std::string identity;             // the compared values, joined
+    std::vector<std::string> values;    // in the order of noticeColumns()
+    std::vector<std::string> identity;  // the compared ones
 };
 
 NoticeValues noticeValues(const db::Query& row) {
     NoticeValues n;
     for (const host::ReplaceColumn& c : noticeColumns()) {
         n.values.push_back(host::replaceValue(c, row.field(c.name)));
-        if (!filledInAtHeadOffice(c.name)) n.identity += n.values.back() + '\x1f';
+        if (!filledInAtHeadOffice(c.name)) n.identity.push_back(n.values.back());
     }
     return n;
 }
@@ -109,7 +109,7 @@ bool vippush_Upload_PushNotices(host::Server& S) {
     // pending ones goes once. Two notices of one member asked for in the same second may
     // differ in their text alone, and both are sent.
     std::string copied;  // the RecIDs of the rows sent or already held: only they are marked
-    std::set<std::string> taken;
+    std::set<std::vector<std::string>> taken;
     host::sfg_ClearSQL(S);
     try {
         for (pending.first(); !pending.eof(); pending.next()) {

@@ -24,6 +24,11 @@ std::string statusMessage(const char* head, int status, const std::string& text)
 const char* const InsecureBaseUrl =
     "BEES base address refused: it must begin with https:// (SYS parameter 199); nothing was sent";
 
+// A parameter without a value, or one the login could not read, leaves the address empty:
+// the operator must be sent to the parameter, not to its scheme.
+const char* const MissingBaseUrl =
+    "BEES base address missing: SYS parameter 199 is empty or could not be read; nothing was sent";
+
 bool isHttps(const std::string& url) {
     return url.size() >= 8 && os::upper(url.substr(0, 8)) == "HTTPS://";
 }
@@ -130,7 +135,7 @@ http::HttpRequest TBeesAPI::request(const std::string& method, const std::string
 
 bool TBeesAPI::SecureBase() {
     if (isHttps(BaseURL)) return true;
-    zLastErrorMessage = InsecureBaseUrl;
+    zLastErrorMessage = os::trim(BaseURL).empty() ? MissingBaseUrl : InsecureBaseUrl;
     return false;
 }
 

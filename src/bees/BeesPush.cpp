@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "host/login/SysLoadData.h"
 #include "host/server/ReadQuery.h"
 #include "host/server/Server.h"
 #include "host/server/Utilities.h"
@@ -58,6 +59,16 @@ bool BeesUnit::offsetDateTime(const std::string& date, const std::string& time, 
     out = host::sfg_ISODateTimeOffset(date, time);
     if (out.size() == 25 && out[10] == 'T') return true;
     return fail("Invalid date or time in " + what + ": '" + date + "' '" + time + "'");
+}
+
+bool BeesUnit::readContainer(const std::string& containerId, const std::string& stockCode, const std::string& where,
+                             std::string& unread) {
+    unread.clear();
+    S.LastErrorText.clear();
+    if (host::sld_GetUOMContainer(S, containerId)) return true;
+    if (!S.LastErrorText.empty())
+        unread = "Failed to read container " + containerId + " of item " + stockCode + where + ": " + S.LastErrorText;
+    return false;
 }
 
 bool BeesUnit::fail(const std::string& text, host::LogDir dir) {

@@ -68,6 +68,13 @@ protected:
     bool offsetDateTime(const std::string& date, const std::string& time, const std::string& what,
                         std::string& out);
 
+    // Reads an item's container into the work variables (host::sld_GetUOMContainer) and says
+    // whether it was found. A container that cannot be read is no item without one: found is
+    // false and `unread` holds "Failed to read container C1 of item S1" + where + ": " and the
+    // database's words, naming the table that failed, not the caller's own.
+    bool readContainer(const std::string& containerId, const std::string& stockCode, const std::string& where,
+                       std::string& unread);
+
     // Leaves the text in ReturnMsg, logs it ("! ", direction as given) and answers false.
     bool fail(const std::string& text, host::LogDir dir = host::LogDir::In);
 

@@ -28,7 +28,10 @@ double sk_GetKitOnhandStock(host::Server& S, const std::string& xStockCode, cons
 
 // What open sales orders of the login company and debtor-share branch still hold of the
 // item, in base units: ordered less invoiced (never below 0) times the line's units, each
-// group rounded to the item's quantity decimals. Blank warehouse: all warehouses.
+// group rounded to the item's quantity decimals. Open kit lines (stock type "K") whose kit
+// holds the item count too: the kit line's open base units times the component's kit quantity
+// and units (0 counting as 1). Blank warehouse: all warehouses; otherwise the lines of that
+// warehouse, kit lines included.
 double sk_CalcSalesOrderQty(host::Server& S, const std::string& xStockCode, const std::string& xWH);
 
 }  // namespace bees

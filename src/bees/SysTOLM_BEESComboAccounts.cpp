@@ -1,6 +1,5 @@
 #include "bees/SysTOLM_BEESComboAccounts.h"
 
-#include "host/login/SysLoadData.h"
 #include "host/server/Server.h"
 #include "host/server/Utilities.h"
 #include "host/writers/SqlBatch.h"
@@ -132,9 +131,9 @@ bool TComboAccounts::BuildComboItems(const std::string& comboNo, Json& combo) {
             item["price"] = host::sfg_RoundTo(q.field("SellExcl").asFloat(), 2);
             item["quantity"] = q.field("Quantity").asFloat();
             // A container that cannot be read is not taken as one that is not returnable.
-            S.LastErrorText.clear();
-            bool found = host::sld_GetUOMContainer(S, q.text("ContainerID"));
-            if (!found && !S.LastErrorText.empty()) return fail(ItemsError + S.LastErrorText);
+            std::string unread;
+            const bool found = readContainer(q.text("ContainerID"), q.text("StockCode"), " in combo " + comboNo, unread);
+            if (!unread.empty()) return fail(unread);
             item["returnable"] = found && S.Work.WorkBool[1];
             items.push_back(item);
         }

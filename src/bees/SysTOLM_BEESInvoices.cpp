@@ -142,15 +142,11 @@ Json TInvoices::BuildInvoiceItems() {
     db::Query& l = S.gData.vMstQuery2;
     Json items = Json::array();
     for (l.first(); !l.eof(); l.next()) {
-        const std::string containerId = l.text("ContainerID");
-        std::string unit;
-        S.LastErrorText.clear();
-        if (host::sld_GetUOMContainer(S, containerId))
+        std::string unit, unread;
+        if (readContainer(l.text("ContainerID"), l.text("StockCode"), " on invoice " + T.DocNo, unread))
             unit = S.Work.WorkStr[3];
-        else if (!S.LastErrorText.empty())
-            // An unreadable container is not an item without one: nothing is sent.
-            throw InvoiceError("Failed to read container " + containerId + " of item " + l.text("StockCode") +
-                               " on invoice " + T.DocNo + ": " + S.LastErrorText);
+        else if (!unread.empty())
+            throw InvoiceError(unread);  // nothing is sent
         const double vat = amount(l, "LineVAT");
         Json item;
         item["sku"] = l.text("StockCode");

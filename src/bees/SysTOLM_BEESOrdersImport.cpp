@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <stdexcept>
 
 #include "bees/SysTOLM_BEESOrders.h"
@@ -73,9 +74,14 @@ bool TOrders::ParseOrders(const std::string& reply, std::string& problem) {
     if (failed == 0) return true;
     // Only the first page is read, and BEES hands the same pending orders out first every
     // time: when none of them can be imported, nothing behind them ever will be until
-    // someone mends or withdraws these.
-    const Json* page = parsed.contains("pagination") ? &parsed["pagination"] : nullptr;
-    const bool nextPage = page && page->is_object() && page->contains("hasNext") && (*page)["hasNext"] == true;
+    // someone mends or withdraws these. Whether more wait is said by the reply's own
+    // "pagination" or by the one each order carries.
+    auto saysMoreWait = [](const Json& holder) {
+        if (!holder.is_object()) return false;
+        auto page = holder.find("pagination");
+        return page != holder.end() && page->is_object() && page->value("hasNext", Json()) == true;
+    };
+    const bool nextPage = saysMoreWait(parsed) || std::any_of(orders->begin(), orders->end(), saysMoreWait);
     if (failed == orders->size() && nextPage)
         host::svr_WriteLog(S, "Pending BEES orders " + held + " hold the queue: no order of the page read could be "
                               "imported, and later orders wait behind them until these are mended or withdrawn.",
@@ -129,12 +135,20 @@ TOrders::Outcome TOrders::CreateOrder() {
             return Outcome::Failed;
         }
     }
+    // The order is stored whatever became of its notice, refused or never built: saying
+    // otherwise would have it keyed in again. BEES still shows it pending, so the next read
+    // sends the notice alone.
+    bool placed = false;
+    std::string noticeFailure;
     try {
-        if (!PatchOrderPlaced()) return Outcome::Failed;
+        placed = PatchOrderPlaced();
+        if (!placed) noticeFailure = T.ReturnMsg;
     } catch (const std::exception& e) {
-        // The order is stored whatever became of its notice: saying otherwise would have it
-        // keyed in again. BEES still shows it pending, so the next read sends the notice.
-        fail("Order " + dq(zOrder.zOrderNumber) + " stored as " + W.zDocNo + "; placed notice not sent: " + e.what(),
+        noticeFailure = e.what();
+    }
+    if (!placed) {
+        fail("Order " + dq(zOrder.zOrderNumber) + " stored as " + W.zDocNo + "; placed notice not sent: " +
+                 noticeFailure,
              host::LogDir::None);
         return Outcome::Failed;
     }

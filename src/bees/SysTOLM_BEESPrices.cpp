@@ -99,15 +99,11 @@ bool TPrices::BuildPricesPayload() {
                 p["vendorItemId"] = link.empty() ? inner.text("StockCode") : link;
                 p["sku"] = inner.text("StockCode");
                 p["basePrice"] = host::sfg_RoundTo(inner.field("Excl").asFloat(), 2);
-                // A container that could not be read is a failure, not an item without a unit;
-                // its text names the container table, which is what failed, not the prices.
-                S.LastErrorText.clear();
-                const std::string containerId = inner.text("ContainerID");
-                if (host::sld_GetUOMContainer(S, containerId))
+                std::string unread;
+                if (readContainer(inner.text("ContainerID"), inner.text("StockCode"), "", unread))
                     p["measureUnit"] = S.Work.WorkStr[3];
-                else if (!S.LastErrorText.empty())
-                    return fail("Failed to read container " + containerId + " of item " + inner.text("StockCode") +
-                                ": " + S.LastErrorText);
+                else if (!unread.empty())
+                    return fail(unread);
                 p["minimumPrice"] = 0.01;
                 p["quantityPerPallet"] = inner.field("PalletQuantity").asInteger();
                 Json tax;

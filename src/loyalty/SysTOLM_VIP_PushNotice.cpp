@@ -1,4 +1,6 @@
 #include <exception>
+#include <set>
+#include <vector>
 
 #include "host/copy/ReplaceRows.h"
 #include "host/server/ReadQuery.h"
@@ -34,20 +36,50 @@ const std::vector<host::ReplaceColumn>& noticeColumns() {
 // a notice it holds already may have moved on in them and is the same notice still.
 bool filledInAtHeadOffice(const std::string& column) { return column == "Status" || column.rfind("Res_", 0) == 0; }
 
-// Inserted only when head office does not hold this very notice yet, so that a retry after a
-// copy whose marking failed sends nothing twice. Every other column is compared: two notices
-// of one member asked for in the same second may differ in their text alone, and both are
-// sent.
-std::string copyOnce(const db::Query& row) {
-    std::string names, values, same;
+// The notice's values as written, each text cut to its column: two notices are the same
+// notice only when these are equal byte for byte in every column but those head office fills
+// in. The database cannot be asked: its collation (here and SQL Server's usual one) takes
+// "Ab3k" and "AB3K", or "Ab3k" and "Ab3k ", for equal, and a voucher code differing in letter
+// case alone is another voucher.
+struct NoticeValues {
+    std::vector<std::string> values;    // in the order of noticeColumns()
+    std::vector<std::string> identity;  // the compared ones
+};
+
+NoticeValues noticeValues(const db::Query& row) {
+    NoticeValues n;
     for (const host::ReplaceColumn& c : noticeColumns()) {
-        std::string value = host::replaceValue(c, row.field(c.name));
-        names += (names.empty() ? "" : ", ") + ("[" + c.name + "]");
-        values += (values.empty() ? "" : ",") + value;
-        if (!filledInAtHeadOffice(c.name)) same += std::string(same.empty() ? " WHERE " : " AND ") + "[" + c.name + "] = " + value;
+        n.values.push_back(host::replaceValue(c, row.field(c.name)));
+        if (!filledInAtHeadOffice(c.name)) n.identity.push_back(n.values.back());
     }
-    return "INSERT INTO POSVIPDeviceTriggers ( " + names + " ) SELECT " + values +
-           " WHERE NOT EXISTS ( SELECT [RecID] FROM POSVIPDeviceTriggers WITH (NOLOCK)" + same + " )";
+    return n;
+}
+
+// Whether head office already holds this very notice. Its rows that the collation takes for
+// equal are read, then compared byte for byte.
+host::ReadStatus heldAtHeadOffice(host::Server& S, const NoticeValues& notice, bool& held) {
+    std::string same;
+    for (std::size_t i = 0; i < noticeColumns().size(); ++i) {
+        const std::string& name = noticeColumns()[i].name;
+        if (!filledInAtHeadOffice(name))
+            same += std::string(same.empty() ? " WHERE " : " AND ") + "[" + name + "] = " + notice.values[i];
+    }
+    db::Query alike;
+    held = false;
+    return host::readQuery(alike, S.gData.RemoteDB, "SELECT * FROM POSVIPDeviceTriggers WITH (NOLOCK)" + same,
+                           [&](db::Query& rows) {
+                               for (rows.first(); !rows.eof() && !held; rows.next())
+                                   held = noticeValues(rows).identity == notice.identity;
+                           });
+}
+
+std::string insertNotice(const NoticeValues& notice) {
+    std::string names, values;
+    for (std::size_t i = 0; i < noticeColumns().size(); ++i) {
+        names += (names.empty() ? "" : ", ") + ("[" + noticeColumns()[i].name + "]");
+        values += (values.empty() ? "" : ",") + notice.values[i];
+    }
+    return "INSERT INTO POSVIPDeviceTriggers ( " + names + " ) VALUES ( " + values + ")";
 }
 
 }  // namespace
@@ -72,11 +104,23 @@ bool vippush_Upload_PushNotices(host::Server& S) {
     }
 
     host::svr_WriteLog(S, host::tagged(T, " - Writing Target Data"));
-    std::string copied;  // the RecIDs of the rows sent: only they are marked
+    // A notice is inserted only when head office does not hold this very notice yet, so that
+    // a retry after a copy whose marking failed sends nothing twice; an exact copy among the
+    // pending ones goes once. Two notices of one member asked for in the same second may
+    // differ in their text alone, and both are sent.
+    std::string copied;  // the RecIDs of the rows sent or already held: only they are marked
+    std::set<std::vector<std::string>> taken;
     host::sfg_ClearSQL(S);
     try {
         for (pending.first(); !pending.eof(); pending.next()) {
-            host::sfg_AddSQL(S, copyOnce(pending));
+            const NoticeValues notice = noticeValues(pending);
+            bool held = false;
+            const host::ReadStatus check = heldAtHeadOffice(S, notice, held);
+            if (!check) {
+                host::sfg_ClearSQL(S);
+                return failRow(S, T, "SQL Error Reading : POSVIPDeviceTriggers at head office: \r" + check.message);
+            }
+            if (!held && taken.insert(notice.identity).second) host::sfg_AddSQL(S, insertNotice(notice));
             copied += (copied.empty() ? "" : ",") + host::quotedInteger(pending.field("RecID").asInteger());
         }
     } catch (const std::exception& e) {

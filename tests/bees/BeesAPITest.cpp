@@ -182,7 +182,7 @@ TEST(BeesAPI, TransportFailuresCarryTheTransportText) {
 }
 
 // An http base address in the parameters: the client speaks only https, so no request carries
-// the secret in the clear. A plain listener on loopback that would answer like BEES stands at
+// the secret in the clear; an empty one is said to be missing. A plain listener on loopback that would answer like BEES stands at
 // the address and sees nothing.
 TEST(BeesAPI, APlainHttpBaseAddressFailsTheRowAndNothingIsSent) {
     httplib::Server plain;
@@ -228,6 +228,15 @@ TEST(BeesAPI, APlainHttpBaseAddressFailsTheRowAndNothingIsSent) {
     EXPECT_EQ(api.LastErrorMessage(), refused);
     EXPECT_FALSE(api.GetOrders(nullptr));
     EXPECT_EQ(api.LastErrorMessage(), refused);
+
+    // No address at all is said to be missing, naming the parameter, not blamed on its scheme.
+    for (const char* missing : {"", "   "}) {
+        b.S().ModuleParams["SYS"][199] = missing;
+        EXPECT_EQ(b.runOne({.TxTp = "BEEACD"}).ReturnMsg,
+                  "Failed to Delete Accounts: BEES base address missing: SYS parameter 199 is empty or could not be "
+                  "read; nothing was sent")
+            << "'" << missing << "'";
+    }
 
     std::lock_guard<std::mutex> lock(mutex);
     EXPECT_TRUE(received.empty()) << received.front();

@@ -186,6 +186,13 @@ TEST(BeesCombos, CombosGoToTheBeesAccounts) {
     testsupport::exec(b.storeDb(), "UPDATE DEBMaster SET BEESInd = 'Y'; UPDATE STKComboHdr SET ToDate = '2026/02/30'");
     TrigOutcome badDate = b.runOne({.TxTp = "BEECXA", .StockCode = "7"});
     EXPECT_EQ(badDate.ReturnMsg, "Invalid date or time in ToDate of combo 7: '2026/02/30' '23:59:59'");
+    // A container that cannot be read: the text names its table, not the combo items'.
+    testsupport::exec(b.storeDb(), "UPDATE STKComboHdr SET ToDate = '2026/03/31'; "
+                                   "ALTER TABLE STKUOMContainer RENAME TO STKUOMContainerGone");
+    TrigOutcome noContainer = b.runOne({.TxTp = "BEECXA", .StockCode = "7"});
+    EXPECT_EQ(noContainer.Status, "2");
+    const std::string unread = "Failed to read container C1 of item S1 in combo 7: SQL Error on Table: STKUOMContainer :-\r";
+    EXPECT_EQ(noContainer.ReturnMsg.rfind(unread, 0), 0u) << noContainer.ReturnMsg;
     EXPECT_EQ(b.fake.requestsTo(BeesEndpoint::Relay).size(), 4u);
 }
 

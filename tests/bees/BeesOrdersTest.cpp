@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <regex>
 #include <set>
+#include <vector>
 
 #include "bees/BeesJson.h"
 #include "bees/SysTOLM_BEESOrders.h"
@@ -22,7 +24,7 @@ namespace {
 // two stock components and one fixed-cost one, an empties item and the transport item, and
 // a sales order stored before for the BEES order "C-3".
 struct OrderStore {
-    OrderStore() {
+    explicit OrderStore(http::HttpOptions http = BeesFixture::testHttp()) : b(std::move(http)) {
         testsupport::openRaw(b.storeDb())->executeScript(R"SQL(
             INSERT INTO DEBMaster (CO, Branch, Account, Name, TradeName, Contact, VATIndicator, PriceCat, SalesRep,
                 MonthEnd, TermFromValue, Email, CellPhone, Telephone, Telephone2, VATNumber, Area)
@@ -222,31 +224,55 @@ TEST(BeesOrders, ABadOrderIsAbandonedAloneAndTheRowCountsTheFailures) {
     EXPECT_TRUE(s.b.f.view().logged("[GetStockData] Failed to retrieve stock data for SKU: \"NOSUCH\"."));
 
     // Read a page of two at a time, the three that fail keep the fourth one waiting for ever:
-    // the operator is told which orders hold the queue.
+    // the operator is told which orders hold the queue, whether the reply says more wait or
+    // the orders each say so in their own "pagination".
+    auto heldLine = [](OrderStore& store, const std::string& orders) {
+        const std::string held = "Pending BEES orders " + orders + " hold the queue: no order of the page read could "
+                                 "be imported, and later orders wait behind them until these are mended or withdrawn.";
+        const auto& log = store.b.f.view().log;
+        auto line = std::find_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(held) != l.npos; });
+        return line == log.end() ? std::string() : *line;
+    };
     s.b.fake.addOrder(order("D-5", "ACC1", Json::array({item("BEER", "k", 1, summaryItem(1, 1, 1, 0))})));
     s.b.fake.setPageSize(2);
     EXPECT_EQ(s.importOrders().Status, "2");
-    const std::string held = "Pending BEES orders \"\", \"D-1\" hold the queue: no order of the page read could be "
-                             "imported, and later orders wait behind them until these are mended or withdrawn.";
-    const auto& log = s.b.f.view().log;
-    auto line = std::find_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(held) != l.npos; });
-    ASSERT_NE(line, log.end()) << s.b.f.view().allLog();
-    EXPECT_EQ(line->substr(0, 2), "! ") << *line;
+    std::string line = heldLine(s, "\"\", \"D-1\"");
+    EXPECT_EQ(line.substr(0, 2), "! ") << s.b.f.view().allLog();
+
+    for (bool more : {true, false}) {
+        SCOPED_TRACE(more ? "each order says more wait" : "each order says none wait");
+        OrderStore inside;
+        for (Json o : {badDate, noStock}) {
+            o["pagination"] = {{"page", 0}, {"hasNext", more}};
+            inside.b.fake.addOrder(o);
+        }
+        EXPECT_EQ(inside.importOrders().Status, "2");
+        line = heldLine(inside, "\"D-1\", \"D-2\"");
+        EXPECT_EQ(line.substr(0, 2), more ? "! " : "") << inside.b.f.view().allLog();
+    }
 }
 
 TEST(BeesOrders, AFailedPlacedNoticeIsSentAgainWithTheStoredNumber) {
     struct Case {
         const char* name;
-        testsupport::BeesFault relayFault;
+        BeesEndpoint endpoint;  // which fails, at its nth request
+        int nth;
+        testsupport::BeesFault fault;
         const char* breakSql;
         const char* mendSql;
         std::string message;  // its beginning
     };
+    // Not "not imported", and never the notice's failure alone: the order is stored and must not
+    // be keyed in again.
     const Case cases[] = {
-        {"refused by BEES", {.status = 500}, "", "",
-         "1 of 1 BEES orders failed: Update Order Failed: HTTP/1.1 500 Internal Server Error"},
-        // Not "not imported": the order is stored and must not be keyed in again.
-        {"not built", {}, "ALTER TABLE DEBCityMst RENAME TO CitiesAway", "ALTER TABLE CitiesAway RENAME TO DEBCityMst",
+        {"refused by BEES", BeesEndpoint::Relay, 1, {.status = 500}, "", "",
+         "1 of 1 BEES orders failed: Order \"A-1\" stored as 1001; placed notice not sent: Update Order Failed: "
+         "HTTP/1.1 500 Internal Server Error"},
+        {"no token for it", BeesEndpoint::Token, 2, {.status = 401}, "", "",
+         "1 of 1 BEES orders failed: Order \"A-1\" stored as 1001; placed notice not sent: Failed to Generate Access "
+         "Token for Orders: HTTP Error generating bearer token: 401 - Unauthorized"},
+        {"not built", BeesEndpoint::Relay, 1, {}, "ALTER TABLE DEBCityMst RENAME TO CitiesAway",
+         "ALTER TABLE CitiesAway RENAME TO DEBCityMst",
          "1 of 1 BEES orders failed: Order \"A-1\" stored as 1001; placed notice not sent: [BillingAddressObj] - "
          "ERROR Building Billing Address JSON - city \"JHB\" could not be read - "},
     };
@@ -254,7 +280,7 @@ TEST(BeesOrders, AFailedPlacedNoticeIsSentAgainWithTheStoredNumber) {
         SCOPED_TRACE(c.name);
         OrderStore s;
         s.b.fake.addOrder(orderA());
-        s.b.fake.setFault(BeesEndpoint::Relay, c.relayFault);
+        s.b.fake.setFaultOn(c.endpoint, c.nth, c.fault);
         testsupport::openRaw(s.b.storeDb())->executeScript(c.breakSql);
         TrigOutcome first = s.importOrders();
         EXPECT_EQ(first.Status, "2");
@@ -301,6 +327,49 @@ TEST(BeesOrders, RepliesWithoutOrders) {
     }
 }
 
+namespace {
+
+// The process's peak resident memory in bytes, and its reset to what is resident now.
+std::size_t peakResident() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+    return 0;
+}
+void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+}  // namespace
+
+// A reply that goes on far past the limit (the order list, then 64 MiB of blanks: JSON still,
+// which a client without a limit would read whole and import) is stopped at the limit, whether
+// it announces its length or comes in chunks: the row fails saying so, nothing of it is kept,
+// and the process's peak memory grows by a few times the limit, not by the reply.
+TEST(BeesOrders, AReplyPastTheLimitIsStoppedThereAndNothingOfItIsStored) {
+    constexpr std::size_t limit = 1024 * 1024;
+    for (bool announced : {false, true}) {
+        SCOPED_TRACE(announced ? "length announced" : "in chunks");
+        http::HttpOptions options = BeesFixture::testHttp();
+        options.maxReplyBytes = limit;
+        OrderStore s(options);
+        s.b.fake.addOrder(orderA());
+        s.b.fake.setFault(BeesEndpoint::Orders, {.pad = 64 * limit, .padAnnounced = announced});
+
+        resetPeakResident();
+        const std::size_t before = peakResident();
+        TrigOutcome out = s.importOrders();
+        const std::size_t grown = peakResident() - before;
+
+        EXPECT_EQ(out.Status, "2");
+        EXPECT_EQ(out.ReturnMsg, "Failed to Get BEES Orders: Error: Reply too large: its body passed 1048576 bytes, the "
+                                 "most a reply may hold, and the transfer was stopped");
+        EXPECT_TRUE(out.APIResponse.empty()) << out.APIResponse.size() << " bytes of the reply kept";
+        EXPECT_EQ(s.value("SELECT COUNT(*) FROM ORDHeader"), "1");
+        EXPECT_TRUE(s.b.fake.notices().empty());
+        EXPECT_LT(grown, 16 * limit) << grown;  // about 4 MiB, the client's own set-up included
+    }
+}
+
 TEST(BeesOrders, NothingOfOneOrderReachesTheNext) {
     OrderStore s;
     s.b.fake.addOrder(orderA());
@@ -313,11 +382,27 @@ TEST(BeesOrders, NothingOfOneOrderReachesTheNext) {
     EXPECT_EQ(s.value("SELECT Transport FROM ORDHeader WHERE DocOriginRef = 'E-2'"), "0");
 }
 
-// The lager is ordered as a line (4 six-packs) and inside 2 braai kits in one order, with 12
-// cans open in W1 and 5 in W2: W1 must hold all of it, whichever of the two lines comes first.
+// The lager is ordered as a line (six-packs) and inside braai kits, with 12 cans open in W1
+// and 5 in W2: W1 must hold all of it, whichever of the two lines comes first, and whether the
+// kits came in an order stored before.
 TEST(BeesOrders, AnItemOrderedAsALineAndAsAKitComponentCountsBoth) {
-    for (bool kitFirst : {false, true}) {
-        SCOPED_TRACE(kitFirst ? "kit first" : "line first");
+    const Json line = item("PLN", "k-pln", 4, summaryItem(40, 46, 11.5, 6));
+    const Json kits = item("KIT2", "k-kit2", 2, summaryItem(60, 69, 34.5, 9));
+    const Json onePack = item("PLN", "k-pln", 1, summaryItem(10, 11.5, 11.5, 1.5));
+    struct Case {
+        const char* name;
+        std::vector<Json> orders;
+        std::string w1;
+    };
+    const Case cases[] = {
+        {"line first", {order("K-1", "ACC1", Json::array({line, kits}))}, "38"},  // 12 + 4 x 6 + 2 x 1
+        {"kit first", {order("K-1", "ACC1", Json::array({kits, line}))}, "38"},
+        // KO-1 leaves 14; PO-2 adds its 6 to the 12 and the 2 the stored kits hold.
+        {"a stored kit order before a plain one",
+         {order("KO-1", "ACC1", Json::array({kits})), order("PO-2", "ACC1", Json::array({onePack}))}, "20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         OrderStore s;
         testsupport::openRaw(s.b.storeDb())->executeScript(R"SQL(
             INSERT INTO STKMaster (CO, Branch, StockType, StockCode, LinkCode, Description1, Units, DefaultWH,
@@ -333,15 +418,13 @@ TEST(BeesOrders, AnItemOrderedAsALineAndAsAKitComponentCountsBoth) {
             VALUES ('01', '001', 'DEBSOR', '77', 'ACC1', '001', 'PLN', '', 'W1', 6, 2, 0),
                    ('01', '001', 'DEBSOR', '77', 'ACC1', '001', 'PLN', '', 'W2', 1, 5, 0);
         )SQL");
-        Json line = item("PLN", "k-pln", 4, summaryItem(40, 46, 11.5, 6));
-        Json kit = item("KIT2", "k-kit2", 2, summaryItem(60, 69, 34.5, 9));
-        s.b.fake.addOrder(order("K-1", "ACC1", kitFirst ? Json::array({kit, line}) : Json::array({line, kit})));
+        for (const Json& o : c.orders) s.b.fake.addOrder(o);
         ASSERT_EQ(s.importOrders().Status, "9");
         auto salesOrder = [&](const char* wh) {
             return s.value(std::string("SELECT SalesOrder FROM STKBalance WHERE StockCode = 'PLN' AND Wh = '") + wh +
                            "'");
         };
-        EXPECT_EQ(salesOrder("W1"), "38");  // 12 open + 4 x 6 on the line + 2 x 1 in the kits
+        EXPECT_EQ(salesOrder("W1"), c.w1);
         EXPECT_EQ(salesOrder("W2"), "5");
     }
 }

@@ -94,10 +94,21 @@ TEST(SysSTK, OpenSalesOrdersCountWhatIsNotYetInvoicedInBaseUnits) {
             ('01', 'D01', 'DEBSOR', '1', 'S01', 'B', '', 'W1', 1, 2.5, 0),
             ('01', 'D01', 'DEBSOR', '4', 'S01', 'C', '', 'W1', 1, 3.5, 0),
             ('01', 'D01', 'DEBSOR', '4', 'S01', 'C', 'L', 'W1', 1, 2.5, 0);
+        -- Kits holding A: KA takes 2 of it, KB 1 (0 counts as 1); KC is no kit line.
+        INSERT INTO STKKitMaster (CO, Branch, StockCode, KitStockCode, KitLinkCode, KitQty, KitUnits) VALUES
+            ('01', 'S01', 'KA', 'A', '', 2, 1), ('01', 'S01', 'KB', 'A', '', 0, 0), ('01', 'S01', 'KC', 'A', '', 1, 1),
+            ('01', 'S02', 'KA', 'A', '', 50, 1);
+        INSERT INTO ORDDetails (CO, Branch, TxTp, DocNo, SourceBranch, StockCode, LinkCode, StockType, Wh, Units,
+                                Quantity, QtyInvoice) VALUES
+            ('01', 'D01', 'DEBSOR', '4', 'S01', 'KA', '', 'K', 'W2', 1, 3, 1),
+            ('01', 'D01', 'DEBSOR', '4', 'S01', 'KB', '', 'K', 'W3', 2, 5, 0),
+            ('01', 'D01', 'DEBSOR', '4', 'S01', 'KC', '', 'S', 'W3', 1, 40, 0),
+            ('01', 'D01', 'DEBSOR', '2', 'S01', 'KA', '', 'K', 'W2', 1, 40, 0);
     )SQL");
-    EXPECT_EQ(sk_CalcSalesOrderQty(s.S(), "A", ""), 18);    // 5/8 counts 0, 5/2 by 6 units 18; "8", "9" left out
+    // 5/8 counts 0, 5/2 by 6 units 18; "8", "9" left out; KA 2 open by 2, KB 5 by 2 units by 1
+    EXPECT_EQ(sk_CalcSalesOrderQty(s.S(), "A", ""), 18 + 4 + 10);
     EXPECT_EQ(sk_CalcSalesOrderQty(s.S(), "A", "W1"), 0);
-    EXPECT_EQ(sk_CalcSalesOrderQty(s.S(), "A", "W2"), 18);
+    EXPECT_EQ(sk_CalcSalesOrderQty(s.S(), "A", "W2"), 18 + 4);
     EXPECT_EQ(sk_CalcSalesOrderQty(s.S(), "B", ""), 2);     // 2.5 to no decimals, half to even
     EXPECT_EQ(sk_CalcSalesOrderQty(s.S(), "C", ""), 4 + 2); // each group rounded: 3.5 to 4, 2.5 to 2
 }

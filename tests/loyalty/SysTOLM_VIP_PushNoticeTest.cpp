@@ -25,8 +25,11 @@ long long queueNotice(ServerFixture& f) {
 
 }  // namespace
 
-TEST(VipPushNotice, TheMembersPendingNoticesReachHeadOfficeAndAreMarkedSent) {
-    ServerFixture f;
+// The notices' road runs on both ways the server reaches a database.
+class VipPushNotice : public ::testing::TestWithParam<testsupport::Backend> {};
+
+TEST_P(VipPushNotice, TheMembersPendingNoticesReachHeadOfficeAndAreMarkedSent) {
+    ServerFixture f(GetParam());
     seedNotices(f);
     testsupport::prepareController(f);
     long long row = queueNotice(f);
@@ -43,8 +46,8 @@ TEST(VipPushNotice, TheMembersPendingNoticesReachHeadOfficeAndAreMarkedSent) {
               "01|1001|9|sent's Title 1|\n01|1002|0|other's Title 1|\n02|1001|0|otherco's Title 1|\n");
 }
 
-TEST(VipPushNotice, ARetryAfterAFailedMarkSendsNothingTwiceEvenWhenHeadOfficeSentThem) {
-    ServerFixture f;
+TEST_P(VipPushNotice, ARetryAfterAFailedMarkSendsNothingTwiceEvenWhenHeadOfficeSentThem) {
+    ServerFixture f(GetParam());
     seedNotices(f);
     script(f.storeDb(), "CREATE TRIGGER RefuseMark BEFORE UPDATE ON POSVIPDeviceTriggers "
                         "BEGIN SELECT RAISE(ABORT, 'mark refused'); END");
@@ -69,8 +72,8 @@ TEST(VipPushNotice, ARetryAfterAFailedMarkSendsNothingTwiceEvenWhenHeadOfficeSen
     EXPECT_EQ(count(f.storeDb(), "POSVIPDeviceTriggers", "Status = '0'"), "2");
 }
 
-TEST(VipPushNotice, NoPendingNoticeWritesNothing) {
-    ServerFixture f;
+TEST_P(VipPushNotice, NoPendingNoticeWritesNothing) {
+    ServerFixture f(GetParam());
     seed(f.storeDb(), "POSVIPDeviceTriggers", {{"CO", "'01'"}, {"VIPNo", "1001"}, {"Status", "'9'"}}, 1, "sent");
     testsupport::prepareController(f);
     long long row = queueNotice(f);
@@ -83,21 +86,61 @@ TEST(VipPushNotice, NoPendingNoticeWritesNothing) {
     EXPECT_EQ(count(f.headDb(), "POSVIPDeviceTriggers"), "0");
 }
 
-// Notices alike in everything but their text are distinct notices: two asked for in one
-// second, and one without a request date and time while head office holds an earlier such.
-TEST(VipPushNotice, NoticesDifferingOnlyInTheirTextAllArrive) {
-    ServerFixture f;
-    const std::string columns = "INSERT INTO POSVIPDeviceTriggers (CO, Branch, Action, Title, VIPNo, Status, Description) ";
-    script(f.headDb(), columns + "VALUES ('01','001','PUSH','Points',1001,'9','earlier')");
-    script(f.storeDb(), columns + "VALUES ('01','001','PUSH','Points',1001,'0','50 points'),"
-                                  "('01','001','PUSH','Points',1001,'0','80 points')");
+TEST_P(VipPushNotice, HeadOfficeThatCannotBeReadGetsNothingAndNothingIsMarked) {
+    ServerFixture f(GetParam());
+    seedNotices(f);
+    script(f.headDb(), "ALTER TABLE POSVIPDeviceTriggers RENAME TO NoticesAway");
     testsupport::prepareController(f);
     long long row = queueNotice(f);
 
     host::Process_Local_Triggers(f.S());
 
-    EXPECT_EQ(testsupport::triggerOutcome(f.storeDb(), row).Status, "9");
-    EXPECT_EQ(tableRows(f.headDb(), "POSVIPDeviceTriggers", "", {"Status", "Description"}),
-              "0|50 points|\n0|80 points|\n9|earlier|\n");
-    EXPECT_EQ(count(f.storeDb(), "POSVIPDeviceTriggers", "Status = '9'"), "2");
+    testsupport::TrigOutcome out = testsupport::triggerOutcome(f.storeDb(), row);
+    EXPECT_EQ(out.Status, "2");
+    EXPECT_EQ(out.ReturnMsg.rfind("SQL Error Reading : POSVIPDeviceTriggers at head office: \r", 0), 0u) << out.ReturnMsg;
+    EXPECT_EQ(count(f.storeDb(), "POSVIPDeviceTriggers", "Status = '0'"), "5");
 }
+
+// Notices alike in everything but their text are distinct notices, however little the text
+// differs: each case's pending notices and what head office held before, and what head office
+// holds after (status, Param1, Description, in the order written). Every pending notice ends
+// marked sent. The database's collation takes letter case and trailing blanks for equal, and
+// must not decide.
+TEST_P(VipPushNotice, NoticesDifferingOnlyInTheirTextAllArrive) {
+    struct Case {
+        const char* name;
+        std::string headOffice, store;  // VALUES of (Status, Param1, Description); empty: none
+        std::string arrived;
+    };
+    const Case cases[] = {
+        {"two asked for in one second, one without a request date and time like an earlier one",
+         "('9','','earlier')", "('0','','50 points'),('0','','80 points')",
+         "9||earlier|\n0||50 points|\n0||80 points|\n"},
+        {"voucher codes differing in letter case or a trailing blank", "",
+         "('0','Ab3k','Voucher'),('0','AB3K','Voucher'),('0','Ab3k ','Voucher')",
+         "0|Ab3k|Voucher|\n0|AB3K|Voucher|\n0|Ab3k |Voucher|\n"},
+        // The exact copy head office holds (sent since) is not sent again.
+        {"head office holds one of them", "('9','ab3k','Voucher')", "('0','ab3k','Voucher'),('0','AB3K','Voucher')",
+         "9|ab3k|Voucher|\n0|AB3K|Voucher|\n"},
+    };
+    const std::string columns = "INSERT INTO POSVIPDeviceTriggers (CO, Branch, Action, Title, VIPNo, Status, Param1, "
+                                "Description) SELECT '01','001','PUSH','Points',1001,* FROM (VALUES ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerFixture f(GetParam());
+        if (!c.headOffice.empty()) script(f.headDb(), columns + c.headOffice + ")");
+        script(f.storeDb(), columns + c.store + ")");
+        testsupport::prepareController(f);
+        long long row = queueNotice(f);
+
+        host::Process_Local_Triggers(f.S());
+
+        EXPECT_EQ(testsupport::triggerOutcome(f.storeDb(), row).Status, "9");
+        EXPECT_EQ(tableRows(f.headDb(), "POSVIPDeviceTriggers", "", {"Status", "Param1", "Description"},
+                            testsupport::RowOrder::Written),
+                  c.arrived);
+        EXPECT_EQ(count(f.storeDb(), "POSVIPDeviceTriggers", "Status = '0'"), "0");
+    }
+}
+
+TOLM_ON_BOTH_BACKENDS(VipPushNotice);

@@ -19,9 +19,10 @@ namespace testsupport {
 class BeesFixture {
 public:
     // Time-outs of 5 s unless told otherwise; the CA file is the fake's.
-    explicit BeesFixture(http::HttpOptions http = {.caFile = "",
-                                                   .connectTimeout = std::chrono::seconds(5),
-                                                   .totalTimeout = std::chrono::seconds(5)});
+    static http::HttpOptions testHttp() {
+        return {.caFile = "", .connectTimeout = std::chrono::seconds(5), .totalTimeout = std::chrono::seconds(5)};
+    }
+    explicit BeesFixture(http::HttpOptions http = testHttp());
 
     host::Server& S() { return f.S(); }
     std::filesystem::path storeDb() const { return f.storeDb(); }

@@ -431,6 +431,34 @@ void FakeBees::handle(BeesEndpoint endpoint, const httplib::Request& req, httpli
         res.set_content_provider(announced, "application/json",
                                  [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
     }
+    if (fault.pad > 0) padBody(res, fault);
+}
+
+// The body, then the blanks, written 64 KiB at a time from wherever the sink has got to: the
+// fake holds the body and one block of blanks, however long the reply.
+void FakeBees::padBody(httplib::Response& res, const BeesFault& fault) {
+    auto head = std::make_shared<const std::string>(std::move(res.body));
+    res.body.clear();
+    const std::size_t total = head->size() + fault.pad;
+    auto writeFrom = [head, total](std::size_t offset, httplib::DataSink& sink) {
+        static const std::string blanks(64 * 1024, ' ');
+        if (offset < head->size()) return sink.write(head->data() + offset, std::min(blanks.size(), head->size() - offset));
+        return sink.write(blanks.data(), std::min(blanks.size(), total - offset));
+    };
+    if (fault.padAnnounced) {
+        res.set_content_provider(total, "application/json",
+                                 [writeFrom](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                     return writeFrom(offset, sink);
+                                 });
+        return;
+    }
+    res.set_chunked_content_provider("application/json", [writeFrom, total](std::size_t offset, httplib::DataSink& sink) {
+        if (offset >= total) {
+            sink.done();
+            return true;
+        }
+        return writeFrom(offset, sink);
+    });
 }
 
 void FakeBees::answer(BeesEndpoint endpoint, const httplib::Request& req, const BeesRequest& rec,

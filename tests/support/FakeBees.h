@@ -5,6 +5,7 @@
 // what the platform expects, and answers with faults on demand.
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -32,7 +33,9 @@ enum class BeesEndpoint { Token, Relay, Orders };
 
 // What an endpoint answers instead of its normal reply. status 0 keeps the normal status;
 // body replaces the normal body when replaceBody is set; delay holds the reply back; cut
-// sends the headers (with the full length announced) and then closes the connection.
+// sends the headers (with the full length announced) and then closes the connection; pad
+// follows the body with that many blanks (the same JSON still), made as they are sent and
+// never held, in chunks of unannounced length unless padAnnounced.
 // The body is a view, not a string: the faults are written as literals in tables of cases,
 // where GCC 12 at -O3 takes a std::string member of a designated initializer for
 // uninitialised in the table's clean-up path. The fake keeps a fault beyond the statement
@@ -43,6 +46,8 @@ struct BeesFault {
     std::string_view body{};
     std::chrono::milliseconds delay{0};
     bool cut = false;
+    std::size_t pad = 0;
+    bool padAnnounced = false;
 };
 
 struct BeesRequest {
@@ -108,6 +113,7 @@ private:
     void answer(BeesEndpoint endpoint, const httplib::Request& req, const BeesRequest& rec, httplib::Response& res,
                 bool settle, bool authorised);
     void note(std::vector<std::string>& found, const BeesRequest& rec, const std::string& what);
+    static void padBody(httplib::Response& res, const BeesFault& fault);
     void writeLog(const std::string& line);
 
     Options options_;

@@ -24,6 +24,8 @@ struct Reply {
     std::string statusLine;  // of the last response of the exchange (after any 100 Continue)
     std::string location;
     std::string body;
+    std::size_t maxBody = 0;  // the body never grows past this
+    bool tooLarge = false;    // the transfer was stopped at the limit
 };
 
 std::string trimEnd(std::string s) {
@@ -45,9 +47,17 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
+// Taking less than was handed over makes libcurl stop the transfer: a body past the limit is
+// never held, however much more the peer would send.
 size_t onBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<Reply*>(user)->body.append(data, size * count);
-    return size * count;
+    auto* reply = static_cast<Reply*>(user);
+    const size_t n = size * count;
+    if (n > reply->maxBody - reply->body.size()) {
+        reply->tooLarge = true;
+        return 0;
+    }
+    reply->body.append(data, n);
+    return n;
 }
 
 // "HTTP/1.1 404 Not Found" -> "Not Found"; HTTP/2 lines may carry no reason phrase.
@@ -81,6 +91,7 @@ HttpResponse HttpClient::send(const HttpRequest& request) const {
     if (!curl) throw HttpError("Could not create an HTTP session", 0, "Could not create an HTTP session");
     CURL* c = curl.get();
     Reply reply;
+    reply.maxBody = options_.maxReplyBytes;
     char errorText[CURL_ERROR_SIZE] = {0};
 
     curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
@@ -102,6 +113,8 @@ HttpResponse HttpClient::send(const HttpRequest& request) const {
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.totalTimeout.count()));
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &reply);
+    // A reply that announces a longer body is refused before any of it is read.
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxReplyBytes));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply);
 
@@ -131,6 +144,9 @@ HttpResponse HttpClient::send(const HttpRequest& request) const {
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     if (rc != CURLE_OK) {
         std::string text = errorText[0] ? errorText : curl_easy_strerror(rc);
+        if (reply.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
+            text = "Reply too large: its body passed " + std::to_string(options_.maxReplyBytes) +
+                   " bytes, the most a reply may hold, and the transfer was stopped";
         throw HttpError(text, 0, text);
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -7,12 +8,19 @@
 
 namespace http {
 
+// The largest reply body taken in, 32 MiB: many times the largest real reply (a page of
+// pending BEES orders), and little enough that a faulty or hostile peer answering without end
+// cannot exhaust the server's memory.
+inline constexpr std::size_t MaxReplyBytes = 32u * 1024 * 1024;
+
 // How the server reaches HTTPS peers. The CA file names the certificates a peer must chain
-// to; empty means the system's store. A time-out of 0 means none.
+// to; empty means the system's store. A time-out of 0 means none. A reply whose body would
+// pass maxReplyBytes is stopped there and fails (tests lower it).
 struct HttpOptions {
     std::string caFile;
     std::chrono::milliseconds connectTimeout{15'000};
     std::chrono::milliseconds totalTimeout{120'000};
+    std::size_t maxReplyBytes = MaxReplyBytes;
 };
 
 using Headers = std::vector<std::pair<std::string, std::string>>;
@@ -31,9 +39,10 @@ struct HttpResponse {
 };
 
 // A request that did not end in a usable reply. The message is the reply's status line
-// ("HTTP/1.1 500 Internal Server Error") when a reply of 400 or above arrived, otherwise
-// the transport library's own text (refused connection, time-out, certificate, cut reply);
-// status and statusText are those of the reply, 0 and that text when none arrived.
+// ("HTTP/1.1 500 Internal Server Error") when a reply of 400 or above arrived; "Reply too
+// large: ..." when its body passed the limit (nothing of it is kept); otherwise the transport
+// library's own text (refused connection, time-out, certificate, cut reply). status and
+// statusText are those of the reply, 0 and the message when none arrived or it was stopped.
 class HttpError : public std::runtime_error {
 public:
     HttpError(const std::string& message, int status, std::string statusText)

@@ -13,14 +13,17 @@ UploadResult uploadRows(host::Server& S, host::TransferJob job, const UploadText
                                   texts.sentAfter);
     };
     host::ChunkedTransfer transfer(S, std::move(job));
-    if (!transfer.count()) {
+    // A read that fails, the count or a page, leaves its own text in the row.
+    auto readFailed = [&] {
         T.ReturnMsg = transfer.message();
         return UploadResult::ReadFailed;
-    }
+    };
+    if (!transfer.count()) return readFailed();
     if (transfer.total() == 0) return UploadResult::NoRows;
     if (!texts.records.empty()) host::svr_WriteLog(S, texts.records + std::to_string(transfer.total()));
     for (const std::string& line : texts.beforeSending) host::svr_WriteLog(S, line);
     if (!transfer.run()) {
+        if (transfer.readFailed()) return readFailed();
         // Head office holds what it held before (or, chunk by chunk, the chunks before the
         // failed one, which the next trigger sends again); the row must say it failed.
         host::svr_WriteLog(S, texts.failed);

@@ -37,8 +37,9 @@ struct UploadTexts {
 
 enum class UploadResult { Sent, NoRows, ReadFailed, SendFailed };
 
-// Counts the store rows (a failed count: its text in ReturnMsg), and when there are some sends
-// them as the job says, logging as the texts say. NoRows leaves everything to the caller.
+// Counts the store rows and when there are some sends them as the job says, logging as the
+// texts say. A read that fails (the count or a page) is ReadFailed with its text in ReturnMsg;
+// NoRows leaves everything to the caller.
 UploadResult uploadRows(host::Server& S, host::TransferJob job, const UploadTexts& texts);
 
 // Sends the rows (uploadRows) and marks the store row done ("9") when they are at head office,

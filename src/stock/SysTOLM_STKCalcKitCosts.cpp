@@ -26,10 +26,11 @@ namespace {
 double R2(double v) { return host::sfg_RoundTo(v, -2); }
 double R5(double v) { return host::sfg_RoundTo(v, -5); }
 
-// A whole number of the rate's integer part, truncated toward zero. A rate that is no number
-// comes only from costs beyond any number, which fail the kit themselves: it counts as 0 rather
-// than as an undefined conversion.
-long long whole(double v) { return std::isfinite(v) ? static_cast<long long>(std::trunc(v)) : 0; }
+// The tax code is decided by the whole parts of the rates, truncated toward zero. A rate whose
+// whole part no 64-bit whole number holds (infinities and NaN included) has no code: it is
+// refused before it is compared, never converted.
+bool wholePartFits(double rate) { return rate > -0x1p63 && rate < 0x1p63; }
+long long whole(double rate) { return static_cast<long long>(std::trunc(rate)); }
 
 // The rate in the audit text: thousands grouped by the regional separator (a blank), seven
 // significant digits, four decimals.
@@ -86,6 +87,8 @@ bool KitCosts::sckc_CalcKitCosts(const std::string& stockCode, const std::string
     std::string standard = host::sld_GetParam(S, "CO", 1);
     std::optional<double> rate = numberOf(standard);
     if (!rate) return fail("Company Parameter 1 (Standard VAT Rate) is not a number : '" + standard + "'");
+    if (!wholePartFits(*rate))
+        return fail("Company Parameter 1 (Standard VAT Rate) is out of range : '" + standard + "'");
     standardRate_ = *rate;
 
     if (!sckc_GetStockMaster() || !sckc_GetKitMaster()) return false;
@@ -231,17 +234,9 @@ bool KitCosts::sckc_CalcKitComponents() {
 }
 
 bool KitCosts::sckc_Update_KitCosts() {
-    vatCode_ = "C";
-    if (whole(rate_) == 0) {
-        vatCode_ = "Z";
-        rate_ = 0;
-    }
-    if (whole(rate_) == whole(standardRate_)) {
-        vatCode_ = "S";
-        rate_ = 0;
-    }
     // The prices are worked out before anything is written: a value that cannot be written (a
-    // cost beyond any number, a price the rate cannot give) fails the kit with nothing written.
+    // cost beyond any number, a rate with no whole part to decide the code by, a price the rate
+    // cannot give) fails the kit with nothing written.
     // A price list that cannot be read or an audit row refused only drops the re-pricing
     // (reported): the kit's costs commit on their own, and its prices after them in a
     // transaction of their own. A kit whose update failed is not re-priced: its prices would
@@ -249,20 +244,34 @@ bool KitCosts::sckc_Update_KitCosts() {
     bool repriced = false;
     try {
         const Results& r = results_;
-        // Appended in order, so that of several values that cannot be written the first column
-        // is the one named.
-        std::string update = "UPDATE STKMaster SET [VATCode] = " + quoted(vatCode_);
+        // The costs first, each in turn, so that of several values that cannot be written the
+        // first column is the one named: a rate that is no number comes of costs that are none.
+        std::string costs;
         const std::pair<const char*, double> values[] = {
-            {"CustomVATRate", rate_},         {"LastCostExcl", r.LastCostExcl},     {"LastCostIncl", r.LastCostIncl},
-            {"AvgCostExcl", r.AvgCostExcl},   {"AvgCostIncl", r.AvgCostIncl},       {"BuyCostExcl", r.BuyCostExcl},
-            {"BuyCostIncl", r.BuyCostIncl},   {"RebateLastExcl", r.RebateLastExcl}, {"RebateAvgExcl", r.RebateAvgExcl}};
-        for (const auto& [column, value] : values) update += std::string(", [") + column + "] = " + quotedNumber(value, column);
+            {"LastCostExcl", r.LastCostExcl},     {"LastCostIncl", r.LastCostIncl},
+            {"AvgCostExcl", r.AvgCostExcl},       {"AvgCostIncl", r.AvgCostIncl},
+            {"BuyCostExcl", r.BuyCostExcl},       {"BuyCostIncl", r.BuyCostIncl},
+            {"RebateLastExcl", r.RebateLastExcl}, {"RebateAvgExcl", r.RebateAvgExcl}};
+        for (const auto& [column, value] : values) costs += std::string(", [") + column + "] = " + quotedNumber(value, column);
+        const std::string rate = host::numberText(rate_, "CustomVATRate");
+        if (!wholePartFits(rate_)) return fail("Column [CustomVATRate] is out of range: " + rate + " - nothing written");
+        vatCode_ = "C";
+        if (whole(rate_) == 0) {
+            vatCode_ = "Z";
+            rate_ = 0;
+        }
+        if (whole(rate_) == whole(standardRate_)) {
+            vatCode_ = "S";
+            rate_ = 0;
+        }
+        std::string update = "UPDATE STKMaster SET [VATCode] = " + quoted(vatCode_) +
+                             ", [CustomVATRate] = " + quotedNumber(rate_, "CustomVATRate") + costs;
         host::sfg_AddSQL(S, update + " WHERE RecID = " + quoted(os::formatInteger(recID_)), "NEW");
         host::TSysAudit audit = auditRow("STKMSA");
         audit.zStockCode = stockCode_;
         audit.zFieldName = "AvgCostExcl";
         audit.zFieldDesc = "Costs Update from KITS Revaluation (" + stockCode_ + ")";
-        audit.zOldText = os::formatNumber(lastCostExcl_);
+        audit.zOldText = host::numberText(lastCostExcl_, "LastCostExcl");
         audit.zNewText = os::formatNumber(r.LastCostExcl);
         std::string result = audit.GenerateSQL();
         if (result != "0") {
@@ -329,7 +338,7 @@ bool KitCosts::sckc_KIT_Selling_Prices(double rate) {
             audit.zLinkCode = q.text("LinkCode");
             audit.zFieldName = "SELLPRICE";
             audit.zFieldDesc = "Update Price (EXCL) PR/Code: " + q.text("PriceCode");
-            audit.zOldText = "KIT VAT Rate " + rateText(rate) + "% : Previous Price : " + os::formatNumber(oldExcl);
+            audit.zOldText = "KIT VAT Rate " + rateText(rate) + "% : Previous Price : " + host::numberText(oldExcl, "Excl");
             audit.zNewText = "Updated Price: " + os::formatNumber(excl);
             audit.zOldValue = oldExcl;
             audit.zNewValue = excl;

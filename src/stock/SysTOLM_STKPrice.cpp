@@ -32,6 +32,7 @@ private:
     bool stksp_Find_TargetData();
     void stksp_DeleteTargetData();
     bool stksp_WriteTargetData();
+    bool writeFailed(const std::string& why);
 
     host::Server& S;
     host::TriggerRecord& T;
@@ -126,8 +127,14 @@ bool SellingPrice::stksp_WriteTargetData() {
     a.Account = T.PriceCode;
     a.FieldName = "SELLPRICE";
     a.FieldDesc = "Add/Update SELLING PRICE : " + T.PriceCode;
-    a.OldText = "Previous Price : " + os::formatNumber(oldPrice_);
-    a.NewText = "New Price: " + os::formatNumber(newPrice_);
+    // Both prices are the rows' Incl: one that is no number fails the row naming it, as the
+    // INSERT would.
+    try {
+        a.OldText = "Previous Price : " + host::numberText(oldPrice_, "Incl");
+        a.NewText = "New Price: " + host::numberText(newPrice_, "Incl");
+    } catch (const os::NonFiniteNumber& e) {
+        return writeFailed(e.what());
+    }
     a.OldValue = oldPrice_;
     a.NewValue = newPrice_;
     // The change is head office's: its stamp, not this server's.
@@ -137,14 +144,7 @@ bool SellingPrice::stksp_WriteTargetData() {
     a.DTOMacID = row.text("DTOMacID");
     replacement_.job().statementsAfter.push_back(host::svr_AuditSQL(S));
 
-    if (!replacement_.write()) {
-        const host::ReplaceOutcome& out = replacement_.outcome();
-        std::string text = "[" + T.TxTp + "] - ERROR Writing STKPrice : [" + T.StockCode + "/" + T.LinkCode + "] - " +
-                           T.PriceCode;
-        host::svr_WriteLog(S, text, host::LogKind::Error, host::LogDir::Out);
-        T.ReturnMsg = text + "\r" + out.databaseMessage;
-        return false;
-    }
+    if (!replacement_.write()) return writeFailed(replacement_.outcome().databaseMessage);
     // The tills hear of a price only once the store holds it.
     if (host::sld_GetParam(S, "BRANCH", 134) == "Y") {
         host::otltrig_Clear(S);
@@ -159,6 +159,14 @@ bool SellingPrice::stksp_WriteTargetData() {
         host::otltrig_Create_Triggers(S);
     }
     return true;
+}
+
+bool SellingPrice::writeFailed(const std::string& why) {
+    std::string text = "[" + T.TxTp + "] - ERROR Writing STKPrice : [" + T.StockCode + "/" + T.LinkCode + "] - " +
+                       T.PriceCode;
+    host::svr_WriteLog(S, text, host::LogKind::Error, host::LogDir::Out);
+    T.ReturnMsg = text + "\r" + why;
+    return false;
 }
 
 }  // namespace

@@ -123,17 +123,27 @@ TEST_F(CreditorRebates, AnAgreementWithoutDepartmentsBranchesProductsOrScalesDow
     EXPECT_EQ(testsupport::scalar(f.storeDb(), "SELECT COUNT(*) FROM CRDRebateDet" + agreement("A1", 7)), "1");
 }
 
-// Product rows carry whatever columns head office keeps for them.
-TEST_F(CreditorRebates, ProductRowsCopyEveryHeadOfficeColumn) {
-    testsupport::script(f.headDb(), "ALTER TABLE CRDRebateProd ADD COLUMN PackSize TEXT COLLATE TSQL DEFAULT ''");
-    testsupport::script(f.storeDb(), "ALTER TABLE CRDRebateProd ADD COLUMN PackSize TEXT COLLATE TSQL DEFAULT ''");
-    testsupport::script(f.headDb(), "UPDATE CRDRebateProd SET PackSize = 'Tray ''24'''");
+// Product rows carry whatever columns head office keeps for them; a number among them that is
+// no number (an infinity, which SQLite can hold) fails the row naming its column.
+TEST_P(CreditorRebatesPaths, ProductRowsCopyEveryHeadOfficeColumn) {
+    for (const auto& db : {f.headDb(), f.storeDb()})
+        testsupport::script(db, "ALTER TABLE CRDRebateProd ADD COLUMN PackSize TEXT COLLATE TSQL DEFAULT '';"
+                                "ALTER TABLE CRDRebateProd ADD COLUMN PackQty REAL DEFAULT 0");
+    testsupport::script(f.headDb(), "UPDATE CRDRebateProd SET PackSize = 'Tray ''24''', PackQty = 2.5");
 
     EXPECT_EQ(run(rebate("CRDRBA", "12")).Status, "9");
     EXPECT_EQ(rowsWhere(f.storeDb(), "CRDRebateProd", agreement("A1", 12)),
               rowsWhere(f.headDb(), "CRDRebateProd", agreement("A1", 12)));
     EXPECT_EQ(testsupport::scalar(f.storeDb(), "SELECT DISTINCT PackSize FROM CRDRebateProd" + agreement("A1", 12)),
               "Tray '24'");
+
+    testsupport::script(f.headDb(), "UPDATE CRDRebateProd SET PackQty = 1e999 WHERE SeqNo = 204");
+    std::string before = allRows(f.storeDb());
+    testsupport::TrigOutcome out = run(rebate("CRDRBA", "12"));
+    EXPECT_EQ(out.Status, "2");
+    EXPECT_EQ(out.ReturnMsg, "[CRDRBA] - Failed to add data\rColumn [PackQty] is not a finite number: infinity - "
+                             "nothing written");
+    EXPECT_EQ(allRows(f.storeDb()), before);
 }
 
 TEST_F(CreditorRebates, ARefusedInsertLeavesEveryAgreementAsItWas) {
@@ -250,3 +260,4 @@ TEST_F(CreditorRebates, ARebateNumberThatIsNoWholeNumberFailsOnlyItsRow) {
         testsupport::script(f.storeDb(), "DELETE FROM " + agreementTables[i] + " WHERE Account = 'A3'");
     EXPECT_EQ(allRows(f.storeDb()), before);
 }
+

@@ -13,11 +13,14 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 
 #include "app/gui/MainWindow.h"
 #include "app/gui/SystemErrorDialog.h"
+#include "host/window/Log.h"
 #include "host/window/MAIN000.h"
 #include "host/window/SystemError.h"
 #include "platform/BuildInfo.h"
@@ -178,6 +181,23 @@ TEST(MainWindow, StartStopCloseVisibilityThroughACycle) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(w.window->isVisible());
     EXPECT_FALSE(w.server->cData.VorlaneCommon.connected());
+}
+
+// A window left open for weeks keeps its last lines only: past the bound the oldest go.
+TEST(MainWindow, TheLogKeepsItsLastLinesOnly) {
+    Window w({"CO", "01", "001"});
+    w.machine.addService("01", "001");
+    ASSERT_TRUE(w.form->FormShow());
+    const auto* log = w.child<QPlainTextEdit>("memNotes")->document();
+    const int bound = static_cast<int>(host::LogWindowLines);
+    // The bulk straight into the window, the last lines as the server writes them.
+    for (int i = 1; i <= bound; ++i) w.window->appendLog("]  line " + std::to_string(i));
+    for (int i = bound + 1; i <= bound + 2; ++i) host::svr_WriteLog(*w.server, "line " + std::to_string(i));
+
+    EXPECT_EQ(log->blockCount(), bound);
+    EXPECT_TRUE(log->firstBlock().text().endsWith("]  line 3")) << log->firstBlock().text().toStdString();
+    EXPECT_TRUE(log->lastBlock().text().endsWith("]  line " + QString::number(bound + 2)));
+    EXPECT_FALSE(log->toPlainText().contains("Connected to Common DB"));
 }
 
 TEST(MainWindow, SystemErrorDialogShowsTheReportModally) {

@@ -128,17 +128,19 @@ protected:
     ServerFixture f;
 };
 
-// Failures that are not the target's own still roll the whole transfer back through the one
-// failure path: a source that breaks off after its first page, a row that cannot be written.
+// Failures that are not the target's own still roll the whole transfer back: a row that
+// cannot be written through the one failure path (reported), a source that breaks off after
+// its first page as a failed read (its text, no report: nothing was refused).
 TEST_F(ChunkedTransfer_, ASourceOrRowFailureMidwayLeavesNothing) {
     struct Case {
         const char* what;
         std::function<void(TransferJob&)> spoil;
         const char* message;
+        bool readFailed;
     } cases[] = {  // the last one drops the store's table
         {"a row that is not a number where one is due",
          [](TransferJob& job) { job.table.columns.push_back(col::number("Note").from("Note")); },
-         "it's 1"},
+         "it's 1", false},
         {"source table gone after the first page",
          [this](TransferJob& job) {
              auto insert = std::make_shared<InsertBuilder>(job.table);
@@ -147,7 +149,7 @@ TEST_F(ChunkedTransfer_, ASourceOrRowFailureMidwayLeavesNothing) {
                  out.push_back(insert->sql(row));
              };
          },
-         "SQL Error Reading : Bal\r"},
+         "SQL Error Reading : Bal\r", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,7 +162,8 @@ TEST_F(ChunkedTransfer_, ASourceOrRowFailureMidwayLeavesNothing) {
         EXPECT_FALSE(transfer.run());
         EXPECT_NE(transfer.message().find(c.message), std::string::npos) << transfer.message();
         EXPECT_EQ(head(), before);
-        EXPECT_EQ(f.view().reports.size(), 1u);
+        EXPECT_EQ(transfer.readFailed(), c.readFailed);
+        EXPECT_EQ(f.view().reports.size(), c.readFailed ? 0u : 1u);
     }
 }
 

@@ -165,6 +165,12 @@ TEST(KitCosts, FailuresLeaveThePricesAsTheyWereAndTheKitUnlessItWasCosted) {
          "Company Parameter 1 (Standard VAT Rate) is not a number : 'inf'", ""},
         {"a standard rate that is no number", "", "nan", false,
          "Company Parameter 1 (Standard VAT Rate) is not a number : 'nan'", ""},
+        {"a standard rate beyond any whole number", "", "1e19", false,
+         "Company Parameter 1 (Standard VAT Rate) is out of range : '1e19'", ""},
+        // Costs including tax 2e17 times those excluding it give the kit a rate of 2e19, whose
+        // whole part no 64-bit number holds: it has no tax code, and nothing is written.
+        {"a tax rate beyond any whole number", "", "15", false,
+         "Column [CustomVATRate] is out of range: 20000000000000000000 - nothing written", "", 10, 2e17},
         // Costs including tax that vanish beside those excluding it give the kit a tax rate of
         // exactly -100: a price excluding tax would be divided by nothing, and the kit fails
         // with nothing written.

@@ -103,6 +103,10 @@ TEST(SellingPrice, FailuresKeepTheStorePriceAndRaiseNoTillRows) {
         {"refused insert", "",
          "CREATE TRIGGER Refuse BEFORE INSERT ON STKPrice BEGIN SELECT RAISE(ABORT, 'price list closed'); END",
          "[STKSP1] - ERROR Writing STKPrice : [SC1/L1] - P1\r", true},
+        {"a head-office price beyond any number", "UPDATE STKPrice SET Incl = 1e999", "",
+         "[STKSP1] - ERROR Writing STKPrice : [SC1/L1] - P1\rColumn [Incl] is not a finite number: infinity - "
+         "nothing written",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,3 +123,4 @@ TEST(SellingPrice, FailuresKeepTheStorePriceAndRaiseNoTillRows) {
         EXPECT_EQ(shop.store("SELECT COUNT(*) FROM STKPrice") + shop.audits() + shop.tillRows(), "1|\n");
     }
 }
+

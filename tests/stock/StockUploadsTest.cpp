@@ -77,6 +77,7 @@ TEST(StockUploads, BalancesReplaceHeadOfficesRowsOfTheBranchInOneTransaction) {
         const char* status;
         const char* message;
         testsupport::Backend backend = testsupport::Backend::Native;
+        bool secondPageUnreadable = false;  // the count reads, the second page of rows does not
     };
     using testsupport::Backend;
     // The transfer reads the source a thousand rows a page: 2,500 rows take three pages.
@@ -84,7 +85,9 @@ TEST(StockUploads, BalancesReplaceHeadOfficesRowsOfTheBranchInOneTransaction) {
                           Case{"three pages", 2500, false, "9", "Processed Successfully."},
                           Case{"three pages through ODBC", 2500, false, "9", "Processed Successfully.", Backend::Odbc},
                           Case{"row 150 refused", 250, true, "2", "[STKBAL] - Failed to add STKBalance data"},
-                          Case{"no store rows", 0, false, "2", "[STKBAL] - Source Data not Found"}}) {
+                          Case{"no store rows", 0, false, "2", "[STKBAL] - Source Data not Found"},
+                          Case{"second page unreadable", 2500, false, "2", "SQL Error Reading : STKBalance\rinteger overflow",
+                               Backend::Native, true}}) {
         SCOPED_TRACE(c.name);
         ServerFixture f(c.backend);
         if (c.storeRows) seed(f.storeDb(), "STKBalance", branch("001"), c.storeRows, "store");
@@ -92,6 +95,14 @@ TEST(StockUploads, BalancesReplaceHeadOfficesRowsOfTheBranchInOneTransaction) {
         seed(f.headDb(), "STKBalance", branch("001"), 7, "old");
         seed(f.headDb(), "STKBalance", branch("002"), 4, "other branch");
         if (c.refuseRow150) refuse(f.headDb(), "STKBalance", "NEW.StockCode = 'store''s StockCode 150'");
+        if (c.secondPageUnreadable) {
+            // A view whose on-hand of row 1,500 cannot be worked out: the count and the keys
+            // read, the page that holds that row fails.
+            const std::string failing = "CASE WHEN StockCode = 'store''s StockCode 1500' THEN "
+                                        "abs(RecID * 0 - 9223372036854775807 - 1) ELSE OnHand END AS OnHand";
+            script(f.storeDb(), "ALTER TABLE STKBalance RENAME TO StoreBalance; CREATE VIEW STKBalance AS SELECT RecID, " +
+                                    columns(f.storeDb(), "STKBalance", "OnHand", failing) + " FROM StoreBalance");
+        }
         const std::string before = rowsWhere(f.headDb(), "STKBalance", "");
         testsupport::prepareController(f);
 
@@ -117,7 +128,9 @@ TEST(StockUploads, BalancesReplaceHeadOfficesRowsOfTheBranchInOneTransaction) {
         } else {
             EXPECT_EQ(rowsWhere(f.headDb(), "STKBalance", ""), before);
             EXPECT_FALSE(f.view().logged("STKBalance Upload : Complete"));
-            // A refused row is reported once, its chunk kept in the head-office error file.
+            EXPECT_EQ(f.view().logged("SQL Error Reading : STKBalance\rinteger overflow"), c.secondPageUnreadable);
+            // A refused row is reported once, its chunk kept in the head-office error file; a
+            // read that failed is no refusal.
             EXPECT_EQ(f.view().reports.size(), c.refuseRow150 ? 1u : 0u);
             EXPECT_EQ(fs::exists(fs::path(f.S().ProgramFolder) / "SQL" / "SQLError-RemoteDB.TXT"), c.refuseRow150);
         }

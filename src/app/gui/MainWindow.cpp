@@ -16,6 +16,7 @@
 
 #include "app/gui/Images.h"
 #include "app/gui/SystemErrorDialog.h"
+#include "host/window/Log.h"
 #include "host/window/MAIN000.h"
 #include "host/window/WindowHelpers.h"
 
@@ -115,6 +116,9 @@ MainWindow::MainWindow() {
     memNotes_->setLineWrapMode(QPlainTextEdit::NoWrap);
     memNotes_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memNotes_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The oldest line goes as each line past the bound comes (one block a line: every entry is
+    // one line), at the cost of one block, never of the whole text.
+    memNotes_->setMaximumBlockCount(static_cast<int>(host::LogWindowLines));
     layout->addWidget(memNotes_, 1);
 
     auto* buttons = new QFrame(central);

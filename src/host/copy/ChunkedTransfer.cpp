@@ -20,18 +20,24 @@ DbLink& ChunkedTransfer::source() {
     return job_.direction == Direction::Download ? S.gData.RemoteDB : S.gData.Vorlane;
 }
 
+bool ChunkedTransfer::sourceUnreadable(const std::string& databaseMessage) {
+    const ReplaceTable& t = job_.table;
+    readFailed_ = true;
+    message_ = t.readError + databaseMessage;
+    svr_WriteLog(S, (t.readErrorLog.empty() ? t.readError : t.readErrorLog) + databaseMessage);
+    return false;
+}
+
 bool ChunkedTransfer::count() {
     const ReplaceTable& t = job_.table;
     message_.clear();
+    readFailed_ = false;
     total_ = 0;
     db::Query q;
     const ReadStatus read =
         readQuery(q, source(), "SELECT COUNT(*) AS RowCnt FROM " + t.sourceName() + " WITH (NOLOCK) " + t.where,
                   [&](db::Query& counted) { total_ = static_cast<std::size_t>(counted.field("RowCnt").asInteger()); });
-    if (read) return true;
-    message_ = t.readError + read.message;
-    svr_WriteLog(S, (t.readErrorLog.empty() ? t.readError : t.readErrorLog) + read.message);
-    return false;
+    return read || sourceUnreadable(read.message);
 }
 
 bool ChunkedTransfer::run() {
@@ -40,6 +46,7 @@ bool ChunkedTransfer::run() {
     BatchTransaction transaction(S, target);
     sent_ = 0;
     message_.clear();
+    readFailed_ = false;
     if (once && !transaction.begin()) return false;
 
     std::vector<std::string> chunk;
@@ -83,10 +90,6 @@ bool ChunkedTransfer::run() {
         if (job_.onChunk) job_.onChunk({sent_, total_});
         return true;
     };
-    auto readFailed = [&](const std::exception& e) {
-        svr_WriteLog(S, (job_.table.readErrorLog.empty() ? job_.table.readError : job_.table.readErrorLog) + e.what());
-        return fail(job_.table.readError + e.what());
-    };
 
     PagedRead pages(source().get(), job_.table.sourceName(), job_.table.where, "*", job_.pageRows);
     db::Query page;
@@ -94,7 +97,8 @@ bool ChunkedTransfer::run() {
         try {
             if (!pages.next(page)) break;
         } catch (const std::exception& e) {
-            return readFailed(e);
+            // Nothing was refused: the open transaction rolls back as it closes, unreported.
+            return sourceUnreadable(e.what());
         }
         for (page.first(); !page.eof(); page.next())
             if (!take(page)) return false;

@@ -18,10 +18,14 @@
 //   may run on the target connection meanwhile (the statement builder may read the source).
 // - The count read first is what the progress lines show as the total; rows the source gains
 //   or loses while the transfer runs change what is sent, not that total.
-// - A failure of any kind (a source page that cannot be read, a row that cannot be written as
-//   a statement, a refused command, the commit) takes the executors' failure path once:
-//   rollback, error file, report "900001", LastErrorText. The error file holds the command
-//   that failed, or the statements about to go when the failure was not the target's.
+// - A source page that cannot be read fails as the count does: the table's read text and the
+//   database's message in message() and the log, and no report or error file, for nothing
+//   was refused; in one transaction the target rolls back, chunk by chunk the chunks before
+//   it stay. readFailed() tells it from the other failures.
+// - Any other failure (a row that cannot be written as a statement, a refused command, the
+//   commit) takes the executors' failure path once: rollback, error file, report "900001",
+//   LastErrorText. The error file holds the command that failed, or the statements about to
+//   go when the failure was not the target's.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -83,21 +87,26 @@ public:
     bool count();
     std::size_t total() const { return total_; }
 
-    // Sends every source row. True when all of it is committed. False after the failure path
-    // (report, LastErrorText); the message of a read failure is in message().
+    // Sends every source row. True when all of it is committed. False after a source read that
+    // failed (readFailed(), its text in message()) or after the failure path (report,
+    // LastErrorText).
     bool run();
 
     std::size_t sent() const { return sent_; }
     const std::string& message() const { return message_; }
+    // The last failure was a source read's, the count's or a page's.
+    bool readFailed() const { return readFailed_; }
 
 private:
     DbLink& source();
+    bool sourceUnreadable(const std::string& databaseMessage);
 
     Server& S;
     TransferJob job_;
     std::size_t total_ = 0;
     std::size_t sent_ = 0;
     std::string message_;
+    bool readFailed_ = false;
 };
 
 }  // namespace host

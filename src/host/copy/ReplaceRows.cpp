@@ -133,13 +133,17 @@ std::string replaceDeleteSql(const ReplaceTable& table) { return "DELETE FROM " 
 namespace {
 
 // The columns of an every-column INSERT: the source row's, RecID left out, each with the kind
-// the handler listed for it; an unlisted one as text that keeps a NULL.
+// the handler listed for it; an unlisted one that keeps a NULL, as a number when the source
+// declares it a floating-point one (so that an infinity there fails the row naming it, where
+// as text it would be stored as the word the driver wrote for it), else as text.
 std::vector<ReplaceColumn> everyColumnOf(const ReplaceTable& table, const db::Query& row) {
     std::vector<ReplaceColumn> columns;
-    for (const std::string& name : row.result().columns) {
+    const db::ResultSet& source = row.result();
+    for (std::size_t i = 0; i < source.columns.size(); ++i) {
+        const std::string& name = source.columns[i];
         std::string key = os::upper(name);
         if (key == "RECID") continue;
-        ReplaceColumn c = col::text(name);
+        ReplaceColumn c = source.isFloating(i) ? col::number(name) : col::text(name);
         c.nullAsNull = true;
         for (const ReplaceColumn& listed : table.columns)
             if (os::upper(listed.name) == key) c = listed;

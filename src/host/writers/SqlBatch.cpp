@@ -59,12 +59,13 @@ std::string quoted(const std::string& text) {
     return out;
 }
 
-std::string quotedNumber(double value, std::string_view column) {
+std::string numberText(double value, std::string_view column) {
     if (!std::isfinite(value))
         throw os::NonFiniteNumber("Column [" + std::string(column) + "] is not a finite number: " +
                                   os::nonFiniteName(value) + " - nothing written");
-    return quoted(os::formatNumber(value));
+    return os::formatNumber(value);
 }
+std::string quotedNumber(double value, std::string_view column) { return quoted(numberText(value, column)); }
 std::string quotedInteger(long long value) { return quoted(os::formatInteger(value)); }
 
 }  // namespace host

@@ -23,6 +23,9 @@ std::string quoted(const std::string& text);
 // A number as a quoted SQL literal in fixed notation ('12.5'). A NaN or an infinity throws
 // os::NonFiniteNumber naming the column, so that the row fails before anything is written.
 std::string quotedNumber(double value, std::string_view column);
+// The same number as a text that goes with the row (an audit row's old and new text), refused
+// in the same words.
+std::string numberText(double value, std::string_view column);
 std::string quotedInteger(long long value);
 
 }  // namespace host

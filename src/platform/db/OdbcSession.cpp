@@ -213,6 +213,7 @@ public:
 
     void readColumns(SQLSMALLINT n, ResultSet& r) {
         binary_.assign(static_cast<std::size_t>(n), false);
+        r.floating.assign(static_cast<std::size_t>(n), false);
         for (SQLUSMALLINT i = 1; i <= n; ++i) {
             SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
             SQLULEN size = 0;
@@ -227,6 +228,7 @@ public:
                                        static_cast<std::size_t>(std::clamp<SQLSMALLINT>(nameLength, 0, 511)));
             }
             binary_[i - 1] = type == SQL_BINARY || type == SQL_VARBINARY || type == SQL_LONGVARBINARY;
+            r.floating[i - 1] = type == SQL_REAL || type == SQL_FLOAT || type == SQL_DOUBLE;
         }
     }
 

@@ -14,9 +14,14 @@ using Cell = std::optional<std::string>;  // nullopt is SQL NULL; every value ar
 struct ResultSet {
     std::vector<std::string> columns;
     std::vector<std::vector<Cell>> rows;
+    // Per column: declared as a floating-point number (SQL Server's float and real; SQLite's
+    // REAL and NUMERIC, which its ODBC driver describes so), the kinds of column that can hold
+    // an infinity. Empty when nobody said.
+    std::vector<bool> floating;
 
     // Index of a column by name, ignoring letter case; -1 when absent.
     int columnIndex(std::string_view name) const;
+    bool isFloating(std::size_t column) const { return column < floating.size() && floating[column]; }
 };
 
 // One cell, read the way the suite's code reads fields: NULL is "" or 0.

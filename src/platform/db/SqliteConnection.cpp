@@ -1,5 +1,6 @@
 #include "platform/db/SqliteConnection.h"
 
+#include <cmath>
 #include <cstring>
 
 #include <sqlite3.h>
@@ -20,6 +21,17 @@ Error sqliteError(sqlite3* db) {
     const int code = sqlite3_errcode(db) & 0xff;
     const bool busy = code == SQLITE_BUSY;
     return Error(sqlite3_errmsg(db), busy ? Error::Cause::Busy : Error::Cause::Statement);
+}
+
+// A column declared as a floating-point number, as the SQLite ODBC driver tells one: REAL,
+// FLOAT, DOUBLE or NUMERIC, but nothing SQLite's affinity rules take for a whole number, a text
+// or a blob first. Such a column can hold an infinity.
+bool floatingDeclaration(const char* declared) {
+    if (!declared) return false;
+    const std::string type = os::upper(declared);
+    auto has = [&](const char* word) { return type.find(word) != std::string::npos; };
+    if (has("INT") || has("CHAR") || has("CLOB") || has("TEXT") || has("BLOB")) return false;
+    return has("REAL") || has("FLOA") || has("DOUB") || has("NUMERIC");
 }
 
 // A prepared statement that is finalized whatever happens.
@@ -135,7 +147,10 @@ ResultSet NativeSqliteLink::fetch(const std::string& sql) {
     ResultSet result;
     sqlite3_stmt* stmt = s.get();
     int columns = stmt ? sqlite3_column_count(stmt) : 0;
-    for (int i = 0; i < columns; ++i) result.columns.emplace_back(sqlite3_column_name(stmt, i));
+    for (int i = 0; i < columns; ++i) {
+        result.columns.emplace_back(sqlite3_column_name(stmt, i));
+        result.floating.push_back(floatingDeclaration(sqlite3_column_decltype(stmt, i)));
+    }
     while (s.step() == SQLITE_ROW) {
         std::vector<Cell> row;
         row.reserve(static_cast<std::size_t>(columns));
@@ -145,10 +160,18 @@ ResultSet NativeSqliteLink::fetch(const std::string& sql) {
                 case SQLITE_NULL:
                     row.emplace_back(std::nullopt);
                     break;
-                case SQLITE_FLOAT:
+                case SQLITE_FLOAT: {
                     // SQLite's own text form may use an exponent; the server's numbers never do.
-                    row.emplace_back(os::formatNumber(sqlite3_column_double(stmt, i)));
-                    break;
+                    // An infinity, which has no such form, arrives in SQLite's words ("Inf",
+                    // "-Inf") as the ODBC driver hands it over: the writer that meets it refuses
+                    // it naming its column, on both paths alike.
+                    const double value = sqlite3_column_double(stmt, i);
+                    if (std::isfinite(value)) {
+                        row.emplace_back(os::formatNumber(value));
+                        break;
+                    }
+                    [[fallthrough]];
+                }
                 default: {
                     const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
                     auto bytes = static_cast<std::size_t>(sqlite3_column_bytes(stmt, i));

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -537,6 +538,22 @@ TEST_P(SqliteBackend, ATextEndsAtItsFirstNul) {
     ASSERT_EQ(r.rows.size(), 1u);
     EXPECT_EQ(cell(r, 0, "BrandID"), "A");
     EXPECT_EQ(cell(r, 0, "BrandName"), "");
+}
+
+// An infinity, which SQLite holds in a REAL or NUMERIC column and no other database does,
+// arrives in SQLite's own words on every path, and the result says which columns are
+// floating-point ones: a writer that meets it there refuses it naming the column, however the
+// handler listed it.
+TEST_P(SqliteBackend, AnInfinityArrivesInSqlitesWordsFromAColumnKnownToBeFloatingPoint) {
+    testsupport::openRaw(file)->executeScript(
+        "CREATE TABLE Costs (RecID INTEGER PRIMARY KEY AUTOINCREMENT, Code TEXT COLLATE TSQL, Qty INTEGER,"
+        " Cost REAL, Units NUMERIC);"
+        "INSERT INTO Costs (Code, Qty, Cost, Units) VALUES ('Inf', 1, 1e999, 2), ('B', 2, -1e999, 3), ('C', 3, 2.5, 4);");
+    ResultSet r = connection->query("SELECT [Code], [Qty], [Cost], [Units] FROM Costs ORDER BY [RecID]");
+    ASSERT_EQ(r.rows.size(), 3u);
+    EXPECT_EQ(r.floating, (std::vector<bool>{false, false, true, true}));
+    EXPECT_EQ(cell(r, 0, "Cost") + " " + cell(r, 1, "Cost") + " " + cell(r, 2, "Cost"), "Inf -Inf 2.5");
+    EXPECT_EQ(db::Field(&r.rows[0][2]).asFloat(), std::numeric_limits<double>::infinity());
 }
 
 TEST_P(SqliteBackend, BalanceDueSumsWhatIsOlderThanTheDays) {

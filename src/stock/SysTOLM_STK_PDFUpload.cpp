@@ -96,7 +96,7 @@ bool PromoFileUpload::stkpdf_Write_PromoImage(host::BatchTransaction& transactio
         S.gData.RemoteDB.get().execute(statement.front(), params);
         return true;
     } catch (const std::exception& e) {
-        transaction.fail(statement, e.what());
+        transaction.fail(statement, e);
         return false;
     }
 }

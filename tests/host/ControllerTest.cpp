@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -491,59 +492,90 @@ TEST(Controller, AnExceptionWithoutTextStillLeavesAFailureMessage) {
     EXPECT_EQ(out.ReturnMsg, "[STKDEP] - failed without a message");
 }
 
-// A handler's exception fails its row "2" and the pass goes on, unless the database, not the
-// row, failed: a lost connection or a lock time-out leaves the row and those after it claimed
-// and ends the pass, so that a later release retries them.
+// A handler's failure fails its row "2" and the pass goes on, unless the database, not the row,
+// failed: a lost connection or a lock time-out, whether it leaves the handler as an exception or
+// fails the handler's batch (which the executor reports and keeps in its error file, the handler
+// then returning false), leaves the row and those after it claimed and ends the pass, so that a
+// later release retries them.
 TEST(Controller, AnUnreachableOrBusyDatabaseEndsThePassWhereAFaultOfTheRowFailsItAlone) {
+    const std::string write = "UPDATE STKBrands SET [BrandName] = 'x'";
+    auto batch = [write](Server& S) {
+        sfg_AddSQL(S, write, "NEW");
+        return S.gData.vlx_ExecSQL(1);
+    };
+    auto closeStore = [](Server& S) { S.gData.Vorlane.close(); };
+    // Another program holds the store's write lock (see `locked`); the wait is cut short here.
+    auto noWait = [](Server& S) {
+        sqlite3_busy_timeout(dynamic_cast<db::SqliteConnection&>(S.gData.Vorlane.get()).handle(), 0);
+    };
+    auto thenWrite = [write](std::function<void(Server&)> cause) {
+        return [write, cause](Server& S) {
+            cause(S);
+            return S.gData.Vorlane.get().execute(write) > 0;
+        };
+    };
+    auto thenBatch = [batch](std::function<void(Server&)> cause) {
+        return [batch, cause](Server& S) {
+            cause(S);
+            return batch(S);
+        };
+    };
     struct Case {
         const char* what;
-        std::function<void(Server&)> breakOnRowTwo;  // throws as the handler would
-        bool rowFails;                               // else the row and the rest stay "P"
-        const char* message;
+        std::function<bool(Server&)> rowTwo;  // throws, or returns false after its batch failed
+        bool throws;
+        bool locked;
+        bool rowFails;        // else the row and the rest stay "P"
+        std::string message;  // of the row, or of the pass's end
     };
     const Case cases[] = {
-        {"a fault of the row", [](Server&) { throw std::runtime_error("no such item"); }, true, "no such item"},
+        {"a fault of the row", [](Server&) -> bool { throw std::runtime_error("no such item"); }, true, false, true,
+         "no such item"},
         {"a statement the database refuses",
-         [](Server& S) { S.gData.Vorlane.get().execute("UPDATE NoSuchTable SET [X] = '1'"); }, true,
-         "no such table: NoSuchTable"},
-        {"a lost connection",
+         [](Server& S) { return S.gData.Vorlane.get().execute("UPDATE NoSuchTable SET [X] = '1'") > 0; }, true, false,
+         true, "no such table: NoSuchTable"},
+        {"a batch the database refuses",
          [](Server& S) {
-             S.gData.Vorlane.close();
-             S.gData.Vorlane.get().execute("UPDATE STKBrands SET [BrandName] = 'x'");
+             sfg_AddSQL(S, "UPDATE NoSuchTable SET [X] = '1'", "NEW");
+             return S.gData.vlx_ExecSQL(1);
          },
-         false, "Connection is closed"},
-        {"a lock held past the time-out",
-         [](Server& S) {
-             // Another program holds the store's write lock; the wait is cut short here.
-             sqlite3_busy_timeout(dynamic_cast<db::SqliteConnection&>(S.gData.Vorlane.get()).handle(), 0);
-             S.gData.Vorlane.get().execute("UPDATE STKBrands SET [BrandName] = 'x'");
-         },
-         false, "database is locked"},
+         false, false, true, "ERROR - Department Updates NOT processed"},
+        {"a lost connection", thenWrite(closeStore), true, false, false, "Connection is closed"},
+        {"a lock held past the time-out", thenWrite(noWait), true, true, false, "database is locked"},
+        {"a lost connection at the batch write", thenBatch(closeStore), false, false, false, "Connection is closed"},
+        {"a lock held past the time-out at the batch write", thenBatch(noWait), false, true, false,
+         "database is locked"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Controller c0;
         int calls = 0;
-        c0.S.Handlers.set("stkdep_Process", [&](Server& S) {
-            if (++calls == 2) c.breakOnRowTwo(S);
-            return true;
-        });
+        c0.S.Handlers.set("stkdep_Process", [&](Server& S) { return ++calls == 2 ? c.rowTwo(S) : true; });
         std::vector<long long> ids = addTriggers(c0.f.headDb(), std::vector<Trig>(3, Trig{.TxTp = "STKDEP"}));
         sqlite3* other = nullptr;
-        ASSERT_EQ(sqlite3_open(c0.f.storeDb().c_str(), &other), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        if (c.locked) {
+            ASSERT_EQ(sqlite3_open(c0.f.storeDb().c_str(), &other), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
 
         Process_Remote_Triggers(c0.S);
-        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(other);
+        sqlite3_close_v2(other);  // its transaction undone; none when nothing was locked
 
         EXPECT_EQ(triggerOutcome(c0.f.headDb(), ids[0]).Status, "9");
         TrigOutcome second = triggerOutcome(c0.f.headDb(), ids[1]);
-        EXPECT_TRUE(c0.f.view().logged("SQL Error reading SVRTrig on [hqhost] hqdb\r" + std::string(c.message)))
+        // Only a failure that stayed inside the handler leaves the row's own line instead.
+        EXPECT_EQ(c0.f.view().logged("SQL Error reading SVRTrig on [hqhost] hqdb\r" + c.message), c.throws || !c.rowFails)
             << c0.f.view().allLog();
+        if (!c.throws) {
+            // The failed batch is reported and kept for the operator, whatever the verdict on its row.
+            ASSERT_EQ(c0.f.view().reports.size(), 1u);
+            EXPECT_EQ(c0.f.view().reports[0].xErrorNo, "900001");
+            std::ifstream file(c0.f.dir.path() / "prog" / "SQL" / "SQLError-Vorlane.TXT");
+            EXPECT_TRUE(file.good());
+        }
         if (c.rowFails) {
             EXPECT_EQ(second.Status, "2");
-            EXPECT_EQ(second.ReturnMsg, c.message);
+            EXPECT_EQ(second.ReturnMsg.rfind(c.message, 0), 0u) << second.ReturnMsg;
             EXPECT_EQ(triggerOutcome(c0.f.headDb(), ids[2]).Status, "9");
             EXPECT_EQ(calls, 3);
         } else {
@@ -554,6 +586,15 @@ TEST(Controller, AnUnreachableOrBusyDatabaseEndsThePassWhereAFaultOfTheRowFailsI
             }
             EXPECT_EQ(calls, 2);
         }
+
+        // The cause gone (the store reachable, no other writer), the release hands the rows left
+        // claimed to the next pass, which ends them; a failed row stays failed.
+        c0.f.connect();
+        c0.f.clock().advanceSeconds(900);
+        Process_Remote_Triggers(c0.S);
+        EXPECT_EQ(triggerOutcome(c0.f.headDb(), ids[1]).Status, c.rowFails ? "2" : "9");
+        EXPECT_EQ(triggerOutcome(c0.f.headDb(), ids[2]).Status, "9");
+        EXPECT_EQ(calls, 4 - (c.rowFails ? 1 : 0));
     }
 }
 
@@ -646,12 +687,13 @@ TEST(Controller, ALateOwnerDoesNotOverwriteTheOutcomeOfARowReleasedFromIt) {
 TEST(Controller, ALiveOwnerKeepsItsClaimsAndALostClaimIsSkipped) {
     // Each server notes the rows its handlers ran; a row run by both would show twice.
     struct Pair {
-        explicit Pair(long long bAheadSecs = 0) {
+        explicit Pair(long long bAheadSecs = 0, os::LocalDateTime start = testsupport::defaultTime())
+            : a(start, 1), b(start, 2) {
             b.f.clock().advanceSeconds(bAheadSecs);
             shareHeadOffice(b, a);
             b.S.MachineID = "OTHERPC";
         }
-        Controller a{testsupport::defaultTime(), 1}, b{testsupport::defaultTime(), 2};
+        Controller a, b;
         std::map<long long, std::string> runs;
         void advanceBoth(long long seconds) {
             a.f.clock().advanceSeconds(seconds);
@@ -699,24 +741,49 @@ TEST(Controller, ALiveOwnerKeepsItsClaimsAndALostClaimIsSkipped) {
         EXPECT_EQ(statusOf(p.a.f.headDb(), "Status = '9' AND ProcessMacID = 'TESTPC'"), "200");
     }
     {
-        SCOPED_TRACE("a handler running past the release age: its claims are kept while it runs");
-        Pair p;
-        // The first row's handler runs 25 minutes; every 100 seconds of it the other server
-        // runs a pass over the same queue.
-        std::vector<long long> ids = p.slowFirstRow([&p] {
-            for (int i = 0; i < 15; ++i) {
-                p.advanceBoth(100);
-                Process_Remote_Triggers(p.b.S);
-            }
-        });
+        // While the first row's handler runs, the other server passes over the same queue: the
+        // claims stay their owner's, and each row is dispatched once, by it.
+        struct Kept {
+            const char* what;
+            os::LocalDateTime start;
+            std::function<void(Pair&)> meanwhile;
+        };
+        const Kept cases[] = {
+            {"a handler running 25 minutes, past the release age, the other server passing every 100 seconds",
+             testsupport::defaultTime(),
+             [](Pair& p) {
+                 for (int i = 0; i < 15; ++i) {
+                     p.advanceBoth(100);
+                     Process_Remote_Triggers(p.b.S);
+                 }
+             }},
+            {"claimed at 00:00:00, the other server passing at 00:01", {2026, 3, 14, 0, 0, 0},
+             [](Pair& p) {
+                 p.advanceBoth(60);
+                 Process_Remote_Triggers(p.b.S);
+             }},
+            {"claimed at 23:55, stamped by the keeper at 00:00:00, the other server passing at 00:01",
+             {2026, 3, 13, 23, 55, 0},
+             [](Pair& p) {
+                 p.advanceBoth(300);
+                 EXPECT_EQ(statusOf(p.a.f.headDb(), "Status = 'P' AND ProcessDate = '2026/03/14' AND ProcessTime = '00:00:00'"),
+                           "4");
+                 p.advanceBoth(60);
+                 Process_Remote_Triggers(p.b.S);
+             }},
+        };
+        for (const Kept& k : cases) {
+            SCOPED_TRACE(k.what);
+            Pair p(0, k.start);
+            std::vector<long long> ids = p.slowFirstRow([&p, &k] { k.meanwhile(p); });
 
-        Process_Remote_Triggers(p.a.S);
+            Process_Remote_Triggers(p.a.S);
 
-        // The row in flight and the rows after it, each dispatched once, by their owner.
-        for (long long id : ids) EXPECT_EQ(p.runs[id], "a") << id;
-        EXPECT_EQ(statusOf(p.a.f.headDb(), "Status = '9' AND ProcessMacID = 'TESTPC'"), "4");
-        EXPECT_FALSE(p.a.f.view().logged("Claim lost")) << p.a.f.view().allLog();
-        EXPECT_TRUE(p.b.f.view().logged("NO Records to Process"));
+            for (long long id : ids) EXPECT_EQ(p.runs[id], "a") << id;
+            EXPECT_EQ(statusOf(p.a.f.headDb(), "Status = '9' AND ProcessMacID = 'TESTPC'"), "4");
+            EXPECT_FALSE(p.a.f.view().logged("Claim lost")) << p.a.f.view().allLog();
+            EXPECT_TRUE(p.b.f.view().logged("NO Records to Process")) << p.b.f.view().allLog();
+        }
     }
     {
         SCOPED_TRACE("claims another server took (its clock twenty minutes ahead) are skipped");
@@ -792,6 +859,31 @@ TEST(Controller, ClaimsThatCanNoLongerBeKeptEndThePassAfterTheRowInFlight) {
             << c.f.view().allLog();
         EXPECT_EQ(c.f.view().logged("1 Records Processed..."), rows == 1);
     }
+    {
+        SCOPED_TRACE("a beat held out only by a handler of the pass itself");
+        // On SQLite a handler's own write transaction on the queue's database holds the keeper's
+        // beat out; no other server could release the claims meanwhile, so once the handler's
+        // transaction has ended the pass's own connection stamps them and the pass goes on.
+        Controller c;
+        c.S.Handlers.set("stkdep_Process", [&c](Server& S) {
+            db::Connection& own = S.gData.RemoteDB.get();
+            own.begin();
+            c.f.clock().advanceSeconds(300);  // the keeper's beat falls due while the lock is held
+            own.commit();
+            return true;
+        });
+        std::vector<long long> ids = addTriggers(c.f.headDb(), std::vector<Trig>(3, Trig{.TxTp = "STKDEP"}));
+        c.S.gData.RemoteDB.Options.sqliteBusyTimeoutMilliseconds = 1;  // the keeper's wait, cut short
+
+        Process_Remote_Triggers(c.S);
+
+        for (long long id : ids) EXPECT_EQ(triggerOutcome(c.f.headDb(), id).Status, "9") << id;
+        EXPECT_TRUE(c.f.view().logged("! <- [03/14-10:35:00]  Claims NOT renewed on REMOTE SVRTRIG: database is locked"))
+            << c.f.view().allLog();
+        EXPECT_TRUE(c.f.view().logged(" <- [03/14-10:35:00]  Claims renewed on REMOTE SVRTRIG from the pass's own connection"))
+            << c.f.view().allLog();
+        EXPECT_FALSE(c.f.view().logged("can no longer be kept")) << c.f.view().allLog();
+    }
 }
 
 // --- release of stale claims ---------------------------------------------------------------
@@ -807,13 +899,16 @@ TEST(Controller, StaleClaimsAreReleasedOnce900SecondsOldCountedAcrossMidnight) {
     };
     const std::vector<Case> cases = {
         {{2026, 3, 14, 0, 10, 0},
-         {{"2026/03/14", "00:00:00", true},  // before 00:15 the same-day release frees only these
+         {{"2026/03/14", "00:00:00", false},  // no claim of today is 900 seconds old before 00:15
           {"2026/03/14", "00:05:00", false},
           {"2026/03/13", "23:59:50", false},
           {"2026/03/13", "23:55:00", true},
           {"2026/03/13", "23:40:00", true},
           {"2026/03/12", "23:59:59", true}}},
         {{2026, 3, 14, 0, 0, 5}, {{"2026/03/13", "23:59:50", false}, {"2026/03/13", "23:45:05", true}}},
+        {{2026, 3, 14, 0, 1, 0},
+         {{"2026/03/14", "00:00:00", false}, {"2026/03/13", "23:46:00", true}, {"2026/03/13", "23:46:01", false}}},
+        {{2026, 3, 14, 0, 15, 0}, {{"2026/03/14", "00:00:00", true}, {"2026/03/14", "00:00:01", false}}},
         {{2026, 3, 14, 10, 30, 0},
          {{"2026/03/14", "10:15:00", true},
           {"2026/03/14", "10:15:01", false},
@@ -898,6 +993,25 @@ TEST(Controller, NothingAFailedRowLeftBehindRunsWithTheNextRow) {
     // Nor does anything outlive the pass.
     EXPECT_TRUE(c.S.SQLBatch.empty());
     EXPECT_TRUE(c.S.SQLBatch2.empty());
+}
+
+TEST(Controller, ADatabaseFailureAnEarlierHandlerGotPastNeverDecidesALaterRow) {
+    Controller c;
+    // The first row's batch finds the store gone; its handler goes on and succeeds all the same.
+    c.S.Handlers.set("stkdep_Process", [](Server& S) {
+        S.gData.Vorlane.close();
+        sfg_AddSQL(S, "UPDATE STKBrands SET [BrandName] = 'x'", "NEW");
+        S.gData.vlx_ExecSQL(1);
+        return true;
+    });
+    // The rows after it fail for reasons of their own, with no batch.
+    c.record(Head, "stkprp_Process", false);
+    std::vector<long long> ids = addTriggers(c.f.headDb(), {{.TxTp = "STKDEP"}, {.TxTp = "STKPRP"}, {.TxTp = "STKPRP"}});
+
+    Process_Remote_Triggers(c.S);
+
+    EXPECT_EQ(triggerOutcome(c.f.headDb(), ids[0]).Status, "9");
+    for (long long id : {ids[1], ids[2]}) EXPECT_EQ(triggerOutcome(c.f.headDb(), id).Status, "2") << id;
 }
 
 TEST(Controller, ARequeuedRowThatFailsWithoutAMessageNeverKeepsItsOldText) {

@@ -2,12 +2,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
+#include "host/server/DataModules.h"
 #include "host/server/Server.h"
 #include "host/window/Log.h"
 #include "host/writers/SqlBatch.h"
+#include "platform/BuildInfo.h"
+#include "platform/db/OdbcConnection.h"
 #include "platform/db/SqliteConnection.h"
+#include "platform/db/TranslatingConnection.h"
 #include "support/TestSupport.h"
 
 using namespace host;
@@ -193,34 +198,71 @@ TEST(SqlBatch, FailureToBeginOrCommitIsABatchFailureWithNoTransactionLeftOpen) {
     }
 }
 
+namespace {
+
+class SqlBatchPaths : public ::testing::TestWithParam<testsupport::Backend> {};
+
+// A store connection on the fixture's path with SQLite's foreign keys checked (off unless a
+// connection asks; the T-SQL the server sends cannot ask), over tables whose one key is checked
+// only at commit.
+void storeWithDeferredForeignKey(ServerFixture& f) {
+    testsupport::exec(f.storeDb(), "CREATE TABLE Parent (ID TEXT PRIMARY KEY);"
+                                   "CREATE TABLE Child (PID TEXT REFERENCES Parent (ID) DEFERRABLE INITIALLY DEFERRED);");
+    const std::string file = f.storeDb().string();
+    std::unique_ptr<db::SqliteLink> link;
+    if (f.backend == testsupport::Backend::Native)
+        link = std::make_unique<db::NativeSqliteLink>(file);
+    else
+        link = std::make_unique<db::SqliteOdbcLink>(
+            "Driver={SQLite3};Database=" + file + ";LoadExt=" + build::SqliteExtension + ";NoCreat=1;", 0);
+    link->run("PRAGMA foreign_keys = ON");
+    f.S().gData.Vorlane.live = std::make_unique<db::TranslatingConnection>(std::move(link), &f.clock(), "SQLite " + file);
+}
+
+}  // namespace
+
 // A deferred foreign key is checked only when the transaction commits: every statement of the
-// batch succeeds and the executor's own COMMIT is what fails.
-TEST(SqlBatch, ACommitThatFailsUndoesTheWholeBatchAndTheConnectionGoesOn) {
-    ServerFixture f;
+// batch succeeds and the commit is what the database refuses. On either path that is a refused
+// batch like any other: undone, kept in the error file, reported, its words the caller's.
+TEST_P(SqlBatchPaths, ACommitThatFailsIsARefusedBatchAndTheConnectionGoesOn) {
+    ServerFixture f(GetParam());
     f.connect();
     Server& S = f.S();
-    dynamic_cast<db::SqliteConnection&>(S.gData.Vorlane.get())
-        .executeScript("PRAGMA foreign_keys = ON;"
-                       "CREATE TABLE Parent (ID TEXT PRIMARY KEY);"
-                       "CREATE TABLE Child (PID TEXT REFERENCES Parent (ID) DEFERRABLE INITIALLY DEFERRED);");
-    sfg_AddSQL(S, std::string(Insert) + "AAA')", "NEW");
-    sfg_AddSQL(S, "INSERT INTO Child (PID) VALUES ('no parent')");
-    std::string expectedText = batchText(S.SQLBatch);
+    storeWithDeferredForeignKey(f);
+    const std::string orphan = "INSERT INTO Child (PID) VALUES ('no parent')";
+    auto refusedAsABatch = [&](std::size_t report, const std::string& kept) {
+        EXPECT_NE(S.LastErrorText.find("FOREIGN KEY"), std::string::npos) << S.LastErrorText;
+        EXPECT_FALSE(S.gData.Vorlane.get().inTransaction());
+        EXPECT_EQ(testsupport::scalar(f.storeDb(), "SELECT COUNT(*) FROM SVRTrig"), "0");
+        EXPECT_EQ(testsupport::scalar(f.storeDb(), "SELECT COUNT(*) FROM Child"), "0");
+        EXPECT_EQ(readFile(errorFile(f, "SQLError-Vorlane.TXT")), kept);
+        ASSERT_EQ(f.view().reports.size(), report);
+        EXPECT_EQ(f.view().reports.back().xErrorNo, "900001");
+        EXPECT_EQ(f.view().reports.back().xMessage, "\rSQL Error on Command[1] : \r" + S.LastErrorText);
+    };
+    {
+        SCOPED_TRACE("one batch");
+        sfg_AddSQL(S, std::string(Insert) + "AAA')", "NEW");
+        sfg_AddSQL(S, orphan);
+        std::string text = batchText(S.SQLBatch);
+        EXPECT_FALSE(S.gData.vlx_ExecSQL(1));
+        refusedAsABatch(1, text);
+    }
+    {
+        SCOPED_TRACE("a transaction over several commands");
+        BatchTransaction transaction(S, BatchTarget::Store);
+        std::vector<std::string> first{std::string(Insert) + "BBB') ;"}, second{orphan + " ;"};
+        EXPECT_TRUE(transaction.begin() && transaction.run(first) && transaction.run(second));
+        EXPECT_FALSE(transaction.commit());
+        refusedAsABatch(2, orphan + " ;");  // a commit names no command: the last one sent is kept
+    }
 
-    EXPECT_FALSE(S.gData.vlx_ExecSQL(1));
-
-    EXPECT_NE(S.LastErrorText.find("FOREIGN KEY"), std::string::npos) << S.LastErrorText;
-    EXPECT_FALSE(S.gData.Vorlane.get().inTransaction());
-    EXPECT_EQ(testsupport::scalar(f.storeDb(), "SELECT COUNT(*) FROM SVRTrig"), "0");
-    EXPECT_EQ(testsupport::scalar(f.storeDb(), "SELECT COUNT(*) FROM Child"), "0");
-    EXPECT_EQ(readFile(errorFile(f, "SQLError-Vorlane.TXT")), expectedText);
-    ASSERT_EQ(f.view().reports.size(), 1u);
-    EXPECT_EQ(f.view().reports[0].xMessage, "\rSQL Error on Command[1] : \r" + S.LastErrorText);
-
-    sfg_AddSQL(S, std::string(Insert) + "BBB')", "NEW");
+    sfg_AddSQL(S, std::string(Insert) + "CCC')", "NEW");
     EXPECT_TRUE(S.gData.vlx_ExecSQL(1)) << S.LastErrorText;
-    EXPECT_EQ(testsupport::scalar(f.storeDb(), "SELECT TxTp FROM SVRTrig"), "BBB");
+    EXPECT_EQ(testsupport::scalar(f.storeDb(), "SELECT TxTp FROM SVRTrig"), "CCC");
 }
+
+TOLM_ON_BOTH_BACKENDS(SqlBatchPaths);
 
 TEST(SqlBatch, EmptyBatchSucceedsWithoutTouchingTheDatabase) {
     ServerFixture f;

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "host/writers/SqlBatch.h"
+#include "platform/db/Error.h"
 
 namespace host {
 
@@ -46,25 +47,39 @@ ClaimHeartbeat::~ClaimHeartbeat() {
 
 ClaimHeartbeat::Health ClaimHeartbeat::take() {
     std::lock_guard<std::mutex> lock(m_);
-    Health health{std::move(failures_), failing_};
+    Health health{std::move(failures_), failing_, busy_};
     failures_.clear();
     return health;
+}
+
+std::string ClaimHeartbeat::stampStatement() const {
+    const os::LocalDateTime now = clock_.now();
+    return "UPDATE SVRTrig SET [ProcessDate] = " + quoted(serverDate(now, serverDayOffset_)) +
+           ", [ProcessTime] = " + quoted(os::formatTime(now)) + claimsWhere_;
+}
+
+void ClaimHeartbeat::renewOn(db::Connection& connection) {
+    connection.execute(stampStatement());
+    std::lock_guard<std::mutex> lock(m_);
+    failing_ = false;
+    busy_ = false;
 }
 
 void ClaimHeartbeat::beat() {
     try {
         // Opened at the first beat: a pass that ends sooner costs no connection.
         if (!connection_ || !connection_->connected()) connection_ = db::openConnection(connectionString_, options_);
-        const os::LocalDateTime now = clock_.now();
-        connection_->execute("UPDATE SVRTrig SET [ProcessDate] = " + quoted(serverDate(now, serverDayOffset_)) +
-                             ", [ProcessTime] = " + quoted(os::formatTime(now)) + claimsWhere_);
+        connection_->execute(stampStatement());
         std::lock_guard<std::mutex> lock(m_);
         failing_ = false;
+        busy_ = false;
     } catch (const std::exception& e) {
         connection_.reset();  // the next beat connects afresh
+        const auto* error = dynamic_cast<const db::Error*>(&e);
         std::lock_guard<std::mutex> lock(m_);
         failures_.push_back(e.what());
         failing_ = true;
+        busy_ = error && error->cause() == db::Error::Cause::Busy;
     }
 }
 

@@ -34,11 +34,19 @@ public:
     struct Health {
         std::vector<std::string> failures;  // beats that failed since the last call, in order
         bool failing = false;               // the last beat failed: the claims may be going stale
+        bool busy = false;                  // ... only because another connection held the database
     };
     Health take();
 
+    // Stamps the claims once, as a beat does, on the caller's connection and thread; throws
+    // db::Error when that fails. For a beat the database refused only because it was busy: on
+    // SQLite the writer that held it out is often the pass's own connection (a handler's
+    // transaction), which cannot hold out its own statement. A stamp that lands keeps the claims.
+    void renewOn(db::Connection& connection);
+
 private:
     void beat();
+    std::string stampStatement() const;
 
     const os::Clock& clock_;
     const std::string connectionString_;
@@ -50,6 +58,7 @@ private:
     std::mutex m_;
     std::vector<std::string> failures_;
     bool failing_ = false;
+    bool busy_ = false;
     bool started_ = false;
     std::condition_variable startedCv_;
 

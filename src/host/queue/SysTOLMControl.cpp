@@ -78,8 +78,12 @@ void releaseStaleClaims(Server& S, const Side& side, const std::string& co, cons
     // a row that its owner wrote back in the meantime.
     const std::string tail = " ) AND [Status] = 'P'";
 
-    runAlone(S, side, head + " AND [ProcessDate] = " + quoted(today) + " AND [ProcessTime] <= " +
-                          quoted(sfg_SecsToTime(nowSecs - StaleClaimSecs)) + tail);
+    // A claim of today is stale once its time lies 900 seconds back, which none can before
+    // 00:15:00: the bound would stop at "00:00:00" and free a claim made (or stamped by its
+    // keeper) in the day's first second while its owner works on it.
+    if (nowSecs >= StaleClaimSecs)
+        runAlone(S, side, head + " AND [ProcessDate] = " + quoted(today) + " AND [ProcessTime] <= " +
+                              quoted(sfg_SecsToTime(nowSecs - StaleClaimSecs)) + tail);
 
     std::string older = " AND [ProcessDate] < " + quoted(today);
     if (nowSecs < StaleClaimSecs) {
@@ -200,6 +204,14 @@ std::string failureMessage(Server& S, const std::string& message, const std::str
     if (!os::trim(message).empty()) return message;
     if (!os::trim(S.LastErrorText).empty()) return S.LastErrorText;
     return "[" + os::trim(txtp) + "] - failed without a message";
+}
+
+// A handler that returned false after a batch of its row failed because the database was out
+// of reach or busy failed for no fault of the row: its failure goes on as the exception it would
+// have been had the handler let it out, so that the row stays claimed and the pass ends (see
+// dispatchAll). The report and the error file of that batch stand.
+void keepClaimWhenTheDatabaseFailed(Server& S) {
+    if (S.LastBatchUnavailable) throw *S.LastBatchUnavailable;
 }
 
 // A row whose work throws is written back failed with the exception's text, so that it
@@ -337,7 +349,10 @@ void dispatchRemoteRow(Server& S, const std::vector<RemoteLineInUse>& lines, con
         T.Status = TrigProcessed;
         message = "Processed Successfully" + detail;
     }
-    if (T.Status == TrigFailed) message = failureMessage(S, message, txtp);
+    if (T.Status == TrigFailed) {
+        keepClaimWhenTheDatabaseFailed(S);
+        message = failureMessage(S, message, txtp);
+    }
     svr_WriteLog(S, "[" + txtp + "] - " + message, LogKind::Info, LogDir::In);
     Update_Remote_Trigger(S, T.Status, message, row.RecID, T.APIRequest, T.APIResponse);
 }
@@ -403,14 +418,18 @@ void dispatchLocalRow(Server& S, const std::vector<LocalLineInUse>& lines, const
         if (use.line->kind == LocalDispatchLine::Object) detail = T.ReturnMsg;
     }
     if (T.Status == TrigProcessed) message = os::trim("Processed Successfully. " + detail);
-    if (T.Status == TrigFailed) message = failureMessage(S, message, txtp);
+    if (T.Status == TrigFailed) {
+        keepClaimWhenTheDatabaseFailed(S);
+        message = failureMessage(S, message, txtp);
+    }
     svr_WriteLog(S, "[" + txtp + "] - " + message, LogKind::Info, LogDir::In);
     if (!os::trim(T.Status).empty())
         Update_Local_Trigger(S, T.Status, message, row.RecID, T.APIRequest, T.APIResponse);
 }
 
 // A row starts clean: nothing a failed or throwing handler left in the batches, the record
-// writers' globals or the last error may run, or be written, with the next row.
+// writers' globals or the last error (its text and its kind) may run, be written, or decide the
+// verdict of the next row.
 void clearRowState(Server& S) {
     sfg_ClearSQL(S);
     sfg_ClearSQL2(S);
@@ -418,6 +437,7 @@ void clearRowState(Server& S) {
     svrtrig_Clear(S);
     otltrig_Clear(S);
     S.LastErrorText.clear();
+    S.LastBatchUnavailable.reset();
 }
 
 // One read, no write: a row released while an earlier one ran (perhaps taken by another server
@@ -439,22 +459,40 @@ int serverDayOffset(Server& S) {
     return static_cast<int>((server - os::dayOf(S.clock().now())).count());
 }
 
-// Logs each failure of the claims' keeper; true when its last beat failed, so that the claims
-// may be going stale.
-bool logClaimFailures(Server& S, bool remote, ClaimHeartbeat& heartbeat) {
+void logClaimFailure(Server& S, bool remote, const std::string& failure) {
+    svr_WriteLog(S, std::string(remote ? "Claims NOT renewed on REMOTE SVRTRIG: " : "Claims NOT renewed on LOCAL SVRTRIG: ") +
+                        failure,
+                 LogKind::Error, LogDir::In);
+}
+
+// Logs each failure of the claims' keeper; `failing` says its last beat failed, so that the
+// claims may be going stale.
+ClaimHeartbeat::Health logClaimFailures(Server& S, bool remote, ClaimHeartbeat& heartbeat) {
     ClaimHeartbeat::Health health = heartbeat.take();
-    for (const std::string& failure : health.failures)
-        svr_WriteLog(S, std::string(remote ? "Claims NOT renewed on REMOTE SVRTRIG: " : "Claims NOT renewed on LOCAL SVRTRIG: ") +
-                            failure,
-                     LogKind::Error, LogDir::In);
-    return health.failing;
+    for (const std::string& failure : health.failures) logClaimFailure(S, remote, failure);
+    return health;
 }
 
 // Before a row: a claim another server could take must not be run, so once the keeper's last
-// beat has failed the pass ends and its rows wait, claimed, for their release.
-void checkClaimsKept(Server& S, bool remote, ClaimHeartbeat& heartbeat) {
-    if (logClaimFailures(S, remote, heartbeat))
-        throw std::runtime_error("The claims of this cycle can no longer be kept; the pass ends");
+// beat has failed the pass ends and its rows wait, claimed, for their release. A beat the
+// database refused only for being busy is stamped once more from the pass's own connection
+// first: on SQLite the writer that held the keeper out is most often a handler of this very
+// pass, whose transaction has ended by now, and ending the pass would protect nothing.
+void checkClaimsKept(Server& S, const Side& side, ClaimHeartbeat& heartbeat) {
+    const ClaimHeartbeat::Health health = logClaimFailures(S, side.remote, heartbeat);
+    if (!health.failing) return;
+    if (health.busy) {
+        try {
+            heartbeat.renewOn(side.link.get());
+            svr_WriteLog(S, std::string(side.remote ? "Claims renewed on REMOTE SVRTRIG" : "Claims renewed on LOCAL SVRTRIG") +
+                                " from the pass's own connection",
+                         LogKind::Info, LogDir::In);
+            return;
+        } catch (const std::exception& e) {
+            logClaimFailure(S, side.remote, e.what());
+        }
+    }
+    throw std::runtime_error("The claims of this cycle can no longer be kept; the pass ends");
 }
 
 // Walks the rows the cycle read, each RecID once even if the read returned it twice.
@@ -472,7 +510,7 @@ void dispatchAll(Server& S, bool remote, const Lines& lines, DispatchRow dispatc
     for (const TriggerRecord& row : rows) {
         ++n;
         if (!seen.insert(row.RecID).second) continue;
-        checkClaimsKept(S, remote, heartbeat);
+        checkClaimsKept(S, side, heartbeat);
         if (!stillClaimed(S, side, row.RecID)) {
             svr_WriteLog(S, std::string(remote ? "Claim lost on REMOTE SVRTRIG" : "Claim lost on LOCAL SVRTRIG") +
                                 " [" + std::to_string(row.RecID) + "] - [" + row.TxTp + "] NOT processed",

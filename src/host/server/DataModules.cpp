@@ -55,11 +55,20 @@ struct BatchRun {
     const char* routine;
 };
 
+// The failure itself when it says the database, not the batch, failed (a lost connection, a
+// lock or command time-out).
+std::optional<db::Error> unavailableOf(const std::exception& e) {
+    const auto* error = dynamic_cast<const db::Error*>(&e);
+    if (error && error->unavailable()) return *error;
+    return std::nullopt;
+}
+
 // The one failure path of a batch: no transaction is left open, the batch text is kept in the
 // connection's error file, the report is shown, and the database's message stays in
-// LastErrorText for the caller's own message. A batch that could not be saved still fails as
-// a batch: the report says the file is missing as well.
-void failBatch(Server& S, DbLink& link, const std::string& text, std::string failure, const BatchRun& run) {
+// LastErrorText for the caller's own message, its kind in LastBatchUnavailable. A batch that
+// could not be saved still fails as a batch: the report says the file is missing as well.
+void failBatch(Server& S, DbLink& link, const std::string& text, std::string failure, const BatchRun& run,
+               std::optional<db::Error> unavailable) {
     std::string rollbackProblem = abandonTransaction(link);
     if (!rollbackProblem.empty()) failure += "\r" + rollbackProblem;
     std::string fileProblem = writeErrorFile(S, run.errorFile, text);
@@ -67,6 +76,11 @@ void failBatch(Server& S, DbLink& link, const std::string& text, std::string fai
     if (!fileProblem.empty()) message += "\r\r" + fileProblem;
     sfg_SystemError(S, run.reportNo, message, run.program, run.routine);
     S.LastErrorText = failure;
+    S.LastBatchUnavailable = std::move(unavailable);
+}
+
+void failBatch(Server& S, DbLink& link, const std::string& text, const std::exception& e, const BatchRun& run) {
+    failBatch(S, link, text, e.what(), run, unavailableOf(e));
 }
 
 // Runs one whole batch as one command inside one transaction. A failure anywhere (begin,
@@ -82,7 +96,7 @@ bool runBatch(Server& S, DbLink& link, std::vector<std::string>& batch, const Ba
         connection.commit();
         return true;
     } catch (const std::exception& e) {
-        failBatch(S, link, text, e.what(), run);
+        failBatch(S, link, text, e, run);
         return false;
     }
 }
@@ -247,7 +261,7 @@ bool BatchTransaction::begin() {
         return true;
     } catch (const std::exception& e) {
         std::vector<std::string> none;
-        fail(none, e.what());
+        fail(none, e);
         return false;
     }
 }
@@ -264,7 +278,7 @@ bool BatchTransaction::run(std::vector<std::string>& batch) {
     } catch (const std::exception& e) {
         open_ = false;
         failed_ = true;
-        failBatch(S, linkOf(S, target_), text, e.what(), runOf(target_));
+        failBatch(S, linkOf(S, target_), text, e, runOf(target_));
         return false;
     }
 }
@@ -280,18 +294,27 @@ bool BatchTransaction::commit() {
         // the operator's best lead.
         open_ = false;
         failed_ = true;
-        failBatch(S, linkOf(S, target_), last_, e.what(), runOf(target_));
+        failBatch(S, linkOf(S, target_), last_, e, runOf(target_));
         return false;
     }
 }
 
 void BatchTransaction::fail(std::vector<std::string>& pending, const std::string& failure) {
+    failWith(pending, failure, std::nullopt);
+}
+
+void BatchTransaction::fail(std::vector<std::string>& pending, const std::exception& failure) {
+    failWith(pending, failure.what(), unavailableOf(failure));
+}
+
+void BatchTransaction::failWith(std::vector<std::string>& pending, const std::string& failure,
+                                std::optional<db::Error> unavailable) {
     if (failed_) return;
     open_ = false;
     failed_ = true;
     std::string text = batchText(pending);
     pending.clear();
-    failBatch(S, linkOf(S, target_), text, failure, runOf(target_));
+    failBatch(S, linkOf(S, target_), text, failure, runOf(target_), std::move(unavailable));
 }
 
 }  // namespace host

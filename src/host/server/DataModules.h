@@ -1,9 +1,13 @@
 #pragma once
+#include <exception>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionFactory.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 
 namespace host {
@@ -89,9 +93,14 @@ public:
     // A failure from outside the database (a source read that broke off): the same path, with
     // the statements that were about to go as the batch kept for the operator.
     void fail(std::vector<std::string>& pending, const std::string& failure);
+    // A statement the caller ran on the connection itself inside the transaction failed: the
+    // same path, its kind kept as an executor keeps it (LastBatchUnavailable).
+    void fail(std::vector<std::string>& pending, const std::exception& failure);
     bool open() const { return open_; }
 
 private:
+    void failWith(std::vector<std::string>& pending, const std::string& failure, std::optional<db::Error> unavailable);
+
     Server& S;
     BatchTarget target_;
     bool open_ = false;

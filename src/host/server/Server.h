@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "host/window/View.h"
 #include "host/writers/AuditGlobals.h"
 #include "platform/db/ConnectionFactory.h"
+#include "platform/db/Error.h"
 #include "platform/http/HttpClient.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Random.h"
@@ -38,6 +40,11 @@ struct ServerSetup {
 
 struct HostGlobals {
     std::string LastErrorText;
+    // The last batch failure of the row being dispatched when the database, not the batch, was at
+    // fault (out of reach or busy: db::Error::unavailable()); empty when that failure was the
+    // batch's own or none failed. Unlike LastErrorText it outlives a later executor call, and only
+    // the start of a row empties it: a handler that returns false after it keeps its row claimed.
+    std::optional<db::Error> LastBatchUnavailable;
     std::string ErrorComment;
     std::vector<std::string> SQLBatch;
     std::vector<std::string> SQLBatch2;

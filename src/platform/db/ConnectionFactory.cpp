@@ -1,6 +1,8 @@
 #include "platform/db/ConnectionFactory.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include "platform/BuildInfo.h"
 #include "platform/db/Error.h"
@@ -182,13 +184,15 @@ std::string sqlServerOdbcString(const std::string& connectionString, const Conne
 std::unique_ptr<Connection> openConnection(const std::string& connectionString, const ConnectOptions& options) {
     auto items = parseConnectionString(connectionString);
     std::string provider = os::upper(os::trim(connectionItem(items, "Provider")));
+    const int busyTimeout = std::max(options.sqliteBusyTimeoutMilliseconds, 1);
     if (provider == "SQLITE")
-        return std::make_unique<SqliteConnection>(sqliteFile(items).string(), options.clock, statementLog(options));
+        return std::make_unique<SqliteConnection>(sqliteFile(items).string(), options.clock, statementLog(options),
+                                                  busyTimeout);
     if (provider == "SQLITEODBC") {
         std::string file = sqliteFile(items).string();
         std::string odbc = std::string("Driver={") + SqliteOdbcDriver + "};Database=" + plainOdbcValue(file, "file name") +
                            ";LoadExt=" + plainOdbcValue(sqliteExtension(options), "extension module") +
-                           ";Timeout=10000;NoCreat=1;";
+                           ";Timeout=" + std::to_string(busyTimeout) + ";NoCreat=1;";
         auto link = std::make_unique<SqliteOdbcLink>(odbc, seconds(options.connectTimeoutSeconds, items, {}));
         requireSqliteJournal(*link, file);
         return std::make_unique<TranslatingConnection>(std::move(link), options.clock,

@@ -19,6 +19,10 @@ struct ConnectOptions {
     const os::Clock* clock = nullptr;
     int connectTimeoutSeconds = 0;  // 0: the connection string's, else the driver's default
     int commandTimeoutSeconds = 0;  // 0: the connection string's, else no limit
+    // How long an SQLite connection waits for another connection's write lock before its
+    // statement fails busy ("database is locked"), on both paths; at least 1 (the SQLite ODBC
+    // driver takes 0 for no limit).
+    int sqliteBusyTimeoutMilliseconds = 10000;
     // The SQLite extension module (collation and functions) loaded by the SQLite ODBC driver.
     // Empty: the module built with the program.
     std::string sqliteExtension;

@@ -17,6 +17,7 @@ public:
     explicit Error(const std::string& message, Cause cause = Cause::Statement)
         : std::runtime_error(message), cause_(cause) {}
 
+    Cause cause() const { return cause_; }
     // The database, not the command, is what failed.
     bool unavailable() const { return cause_ != Cause::Statement; }
 

@@ -77,7 +77,7 @@ private:
 
 }  // namespace
 
-NativeSqliteLink::NativeSqliteLink(const std::string& path) {
+NativeSqliteLink::NativeSqliteLink(const std::string& path, int busyTimeoutMilliseconds) {
     int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -85,7 +85,7 @@ NativeSqliteLink::NativeSqliteLink(const std::string& path) {
         db_ = nullptr;
         throw Error("Cannot open database \"" + path + "\": " + message);
     }
-    sqlite3_busy_timeout(db_, 10000);
+    sqlite3_busy_timeout(db_, busyTimeoutMilliseconds);
     if (registerSqliteRules(db_) != SQLITE_OK) {
         std::string message = sqlite3_errmsg(db_);
         close();
@@ -214,8 +214,10 @@ void NativeSqliteLink::script(const std::string& sql) {
     }
 }
 
-SqliteConnection::SqliteConnection(const std::string& path, const os::Clock* clock, std::unique_ptr<StatementLog> log)
-    : TranslatingConnection(std::make_unique<NativeSqliteLink>(path), clock, "SQLite " + path, std::move(log)) {
+SqliteConnection::SqliteConnection(const std::string& path, const os::Clock* clock, std::unique_ptr<StatementLog> log,
+                                   int busyTimeoutMilliseconds)
+    : TranslatingConnection(std::make_unique<NativeSqliteLink>(path, busyTimeoutMilliseconds), clock, "SQLite " + path,
+                            std::move(log)) {
     requireSqliteJournal(link(), path);
 }
 

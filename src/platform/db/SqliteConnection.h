@@ -14,7 +14,9 @@ namespace db {
 // create an empty database).
 class SqliteConnection : public TranslatingConnection {
 public:
-    SqliteConnection(const std::string& path, const os::Clock* clock, std::unique_ptr<StatementLog> log = nullptr);
+    // busyTimeoutMilliseconds: how long a statement waits for another connection's write lock.
+    SqliteConnection(const std::string& path, const os::Clock* clock, std::unique_ptr<StatementLog> log = nullptr,
+                     int busyTimeoutMilliseconds = 10000);
 
     sqlite3* handle() const;
     // Runs SQLite's own dialect as it stands, several statements allowed (schema files, test
@@ -25,7 +27,7 @@ public:
 // The native handle as a SQLite-dialect link: prepared statements stepped directly.
 class NativeSqliteLink : public SqliteLink {
 public:
-    explicit NativeSqliteLink(const std::string& path);
+    explicit NativeSqliteLink(const std::string& path, int busyTimeoutMilliseconds = 10000);
     ~NativeSqliteLink() override;
 
     bool isOpen() const override { return db_ != nullptr; }

@@ -57,6 +57,13 @@ namespace {
 // weigh most.
 int repetitions(long n) { return n <= 1000 ? 7 : n <= 10000 ? 3 : 2; }
 
+// A side's memory figures over its repeats: the highest peaks it reached.
+template <class Result>
+void keepPeaks(Result& keep, const Result& r) {
+    keep.peakStartKiB = std::max(keep.peakStartKiB, r.peakStartKiB);
+    keep.peakEndKiB = std::max(keep.peakEndKiB, r.peakEndKiB);
+}
+
 DrainResult runChild(const std::string& who, const fs::path& folder, long n) {
     DrainResult r;
     childFigures(runArgs(who, folder, n), who + " drain of " + std::to_string(n) + " rows", r.time.cpu, r.time.wall,
@@ -87,8 +94,7 @@ DrainFigures measureDrain(const fs::path& scratch, long n) {
         DrainResult r = runChild(who, run, n);
         verifyDrain(run, n, who);
         keep.cycles = r.cycles;
-        keep.peakStartKiB = std::max(keep.peakStartKiB, r.peakStartKiB);
-        keep.peakEndKiB = std::max(keep.peakEndKiB, r.peakEndKiB);
+        keepPeaks(keep, r);
         return r.time;
     });
     f.server.time = f.runs.server();
@@ -203,8 +209,7 @@ StockFigures measureStock(const fs::path& scratch, long n) {
         verifyStockDrain(run, n, server ? "server" : "floor");
         StockResult& keep = server ? f.server : f.floor;
         keep.statements = r.statements;
-        keep.peakStartKiB = std::max(keep.peakStartKiB, r.peakStartKiB);
-        keep.peakEndKiB = std::max(keep.peakEndKiB, r.peakEndKiB);
+        keepPeaks(keep, r);
         return r.time;
     });
     f.server.time = f.runs.server();

@@ -129,7 +129,6 @@ struct Push {
     bees::RelayOp operation;  // the one relay request the push makes
     const char* text1;        // the trigger row's Text1
     long ratioFrom = 0;       // the smallest N the ratio is a target at
-    int runs = 0;             // runs a side when not the usual 7 (1,000 rows) or 5
 };
 
 const std::vector<Push>& pushes() {
@@ -141,10 +140,9 @@ const std::vector<Push>& pushes() {
         {"credits", "BEECRD", "BEECRD, one EXEC a debtor", "debtors", {1000, 10000}, seedCredits,
          bees::RelayOp::CreateCredits, ""},
         // 1,000 items only for the growth: a read of 1,000 short rows costs less than the two
-        // requests' TLS, so the ratio is a target at 10,000. A side takes 10 to 30 ms, where a
-        // busy machine's page faults decide single runs: the best of 15.
+        // requests' TLS, so the ratio is a target at 10,000.
         {"assortment", "BEEPIA", "BEEPIA", "items", {1000, 10000}, seedAssortment, bees::RelayOp::CreateProdAssortIncl,
-         "", 10000, 15},
+         "", 10000},
         {"prices", "BEEPRA", "BEEPRA, one list", "items", {5000}, seedPrices, bees::RelayOp::CreatePrice,
          "PRICE_LIST"},
     };
@@ -255,7 +253,8 @@ ServerRun serverPush(const fs::path& folder, const Push& push, const std::string
 struct Figures {
     const Push* push = nullptr;
     long n = 0;
-    Timing server, requests, floor;
+    Repeats runs{0};
+    Timing requests;
     long payloadBytes = 0, beyondKiB = 0, floorBeyondKiB = 0, requestsMade = 0;
 };
 
@@ -301,26 +300,23 @@ Figures measure(const fs::path& scratch, const Push& push, long n) {
     std::ofstream(templ / "payload.json", std::ios::binary) << relays.front().payload;
     fs::rename(run / "trace.bin", templ / "trace.bin");
 
-    const int repetitions = push.runs ? push.runs : n <= 1000 ? 7 : 5;
-    for (int i = 0; i < repetitions; ++i)
-        for (int side = 0; side < 2; ++side) {
-            const bool server = (side == 0) == (i % 2 == 0);
-            fresh();
-            if (server) {
-                ServerRun r = serverRun("server");
-                f.server.keepBest(r.total);
-                f.requests.keepBest(r.requests);
-                f.payloadBytes = r.payloadBytes;
-                f.beyondKiB = std::max(f.beyondKiB, r.peakEndKiB - r.peakStartKiB);
-            } else {
-                Timing t;
-                long statements = 0, start = 0, end = 0;
-                childFigures(args("floor"), std::string("BEES push ") + push.name + " floor of " + n2(n), t.cpu,
-                             t.wall, statements, start, end);
-                f.floor.keepBest(t);
-                f.floorBeyondKiB = std::max(f.floorBeyondKiB, end - start);
-            }
+    f.runs = Repeats(n <= 1000 ? 7 : 5);
+    f.runs.run([&](bool server) {
+        fresh();
+        if (server) {
+            ServerRun r = serverRun("server");
+            f.requests.keepBest(r.requests);
+            f.payloadBytes = r.payloadBytes;
+            f.beyondKiB = std::max(f.beyondKiB, r.peakEndKiB - r.peakStartKiB);
+            return r.total;
         }
+        Timing t;
+        long statements = 0, start = 0, end = 0;
+        childFigures(args("floor"), std::string("BEES push ") + push.name + " floor of " + n2(n), t.cpu, t.wall,
+                     statements, start, end);
+        f.floorBeyondKiB = std::max(f.floorBeyondKiB, end - start);
+        return t;
+    });
     if (!fake.violations().empty()) fail("fake BEES: " + fake.violations().front());
     fs::remove_all(templ);
     fs::remove_all(run);
@@ -361,17 +357,20 @@ void measureBeesPushes(const fs::path& scratch, std::ostream& out) {
             all.push_back(measure(scratch, push, n));
         }
     out << "\nBEES bulk pushes: one trigger row through the store pass to the fake BEES server on loopback, against\n"
-           "the statements that pass ran replayed on bare SQLite (CPU seconds, best of 7 at 1,000 rows, else of 5; BEEPIA of 15)\n";
-    out << "  push                               N  server s  requests s  floor s  ratio (<= 2)  rest/floor  wall ratio"
-           "  us/row  payload KiB  peak beyond payload KiB\n";
+           "the statements that pass ran replayed on bare SQLite (CPU seconds, best of 7 at 1,000 rows, else of 5;\n"
+           "a floor under 0.1 s more often, see runs)\n";
+    out << "  push                               N  server s  requests s  floor s  ratio (<= 2)     spread  runs"
+           "  rest/floor  wall ratio  us/row  payload KiB  peak beyond payload KiB\n";
     for (const Figures& f : all) {
-        const double ratio = f.server.cpu / f.floor.cpu;
+        const Timing &server = f.runs.server(), &floor = f.runs.floor();
+        const double ratio = f.runs.ratio();
         char line[400];
-        std::snprintf(line, sizeof line, "  %-31s %6ld %9s %11s %8s %6s %6s %11s %11s %7s %12ld %24ld\n", f.push->title,
-                      f.n, figure(f.server.cpu, 3).c_str(), figure(f.requests.cpu, 3).c_str(),
-                      figure(f.floor.cpu, 3).c_str(), figure(ratio, 2).c_str(), f.n < f.push->ratioFrom ? "-" : ratio <= 2 ? "met" : "MISSED",
-                      figure((f.server.cpu - f.requests.cpu) / f.floor.cpu, 2).c_str(),
-                      figure(f.server.wall / f.floor.wall, 2).c_str(), figure(1e6 * f.server.cpu / f.n, 1).c_str(),
+        std::snprintf(line, sizeof line, "  %-31s %6ld %9s %11s %8s %6s %6s %10s %5d %11s %11s %7s %12ld %24ld\n",
+                      f.push->title, f.n, figure(server.cpu, 3).c_str(), figure(f.requests.cpu, 3).c_str(),
+                      figure(floor.cpu, 3).c_str(), figure(ratio, 2).c_str(),
+                      f.n < f.push->ratioFrom ? "-" : ratio <= 2 ? "met" : "MISSED", f.runs.spread().c_str(),
+                      f.runs.count(), figure((server.cpu - f.requests.cpu) / floor.cpu, 2).c_str(),
+                      figure(f.runs.wallRatio(), 2).c_str(), figure(1e6 * server.cpu / f.n, 1).c_str(),
                       f.payloadBytes / 1024, f.beyondKiB);
         out << line;
     }
@@ -389,7 +388,7 @@ void measureBeesPushes(const fs::path& scratch, std::ostream& out) {
                 << (small->requestsMade == 2 ? "met" : "MISSED") << "\n";
             continue;
         }
-        const double growth = (large->server.cpu / large->n) / (small->server.cpu / small->n);
+        const double growth = (large->runs.server().cpu / large->n) / (small->runs.server().cpu / small->n);
         // SQLite holds copies of the payload too, as it parses and writes the row's write-back;
         // the floor, which holds nothing else, shows how those (and its page cache) grow.
         const long grown = large->beyondKiB - small->beyondKiB;

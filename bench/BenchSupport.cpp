@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -63,9 +64,9 @@ void createDatabase(const fs::path& file, const std::string& kind) {
 }
 
 RawDb::RawDb(const fs::path& file) {
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        fail("cannot open " + file.string() + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
     // The same as the server's own connections.
+    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+        fail("cannot open " + file.string() + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
     sqlite3_busy_timeout(db_, 10000);
     run("PRAGMA synchronous=FULL");
     if (db::registerSqliteRules(db_) != SQLITE_OK) fail("cannot register the collation on " + file.string());
@@ -213,6 +214,39 @@ void readFigure(const std::string& word, long& out, const std::string& what) {
     char* end = nullptr;
     out = std::strtol(word.c_str(), &end, 10);
     if (end == word.c_str() || *end) fail(what + " printed '" + word + "', not a whole number");
+}
+
+bool Repeats::more() const {
+    if (count_ < least_) return true;
+    if (count_ >= MaxRepeats) return false;
+    if (floor_.cpu < ShortFloorSeconds && floorCpuSum_ < ShortFloorBudgetSeconds) return true;
+    return lastMove_ > SettledMove && count_ < 2 * least_;
+}
+
+void Repeats::add(const Timing& server, const Timing& floor) {
+    const double before = count_ ? ratio() : 0;
+    ++count_;
+    server_.keepBest(server);
+    floor_.keepBest(floor);
+    lastMove_ = count_ > 1 ? std::abs(ratio() - before) : 0;
+    floorCpuSum_ += floor.cpu;
+    cpuLow_ = std::min(cpuLow_, server.cpu / floor.cpu);
+    cpuHigh_ = std::max(cpuHigh_, server.cpu / floor.cpu);
+    wallLow_ = std::min(wallLow_, server.wall / floor.wall);
+    wallHigh_ = std::max(wallHigh_, server.wall / floor.wall);
+}
+
+void Repeats::run(const std::function<Timing(bool server)>& side) {
+    while (more()) {
+        const bool serverFirst = this->serverFirst();
+        const Timing first = side(serverFirst);
+        const Timing second = side(!serverFirst);
+        add(serverFirst ? first : second, serverFirst ? second : first);
+    }
+}
+
+std::string Repeats::spreadText(double low, double high) const {
+    return count() == 0 ? "-" : figure(low, 2) + "-" + figure(high, 2);
 }
 
 std::vector<std::string> runArgs(const std::string& run, const fs::path& folder, long n) {

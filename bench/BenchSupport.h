@@ -92,6 +92,54 @@ struct Timing {
     }
 };
 
+// The repeats behind one ratio of a server side to its floor. Each repeat runs both sides once,
+// taking turns at going first (serverFirst), so that neither always meets a warmer machine. The
+// ratio is of each side's best CPU time; its spread is the lowest and the highest ratio of one
+// repeat's own two runs, which shows how far the machine moved the figure meanwhile.
+//
+// So that a ratio holds from one run of the benchmark to the next, more repeats are made where
+// the usual count is not enough:
+// - a floor under ShortFloorSeconds of CPU is over before a few repeats can be sure to meet the
+//   machine quiet once: such a ratio is repeated until its floor runs add up to
+//   ShortFloorBudgetSeconds (at most MaxRepeats repeats);
+// - a repeat that still moved the ratio by more than SettledMove has not found the sides' best
+//   yet: one more, up to twice the usual count.
+class Repeats {
+public:
+    static constexpr double ShortFloorSeconds = 0.1;
+    static constexpr double ShortFloorBudgetSeconds = 2.0;
+    static constexpr int MaxRepeats = 40;
+    static constexpr double SettledMove = 0.05;
+
+    // At least `least` repeats.
+    explicit Repeats(int least) : least_(least) {}
+    // Whether another repeat is due.
+    bool more() const;
+    bool serverFirst() const { return count_ % 2 == 1; }
+    void add(const Timing& server, const Timing& floor);
+    // Repeats until no more are due; side(true) runs the server side once, side(false) the floor.
+    void run(const std::function<Timing(bool server)>& side);
+
+    int count() const { return count_; }
+    const Timing& server() const { return server_; }  // the best of each clock
+    const Timing& floor() const { return floor_; }
+    double ratio() const { return server_.cpu / floor_.cpu; }
+    double wallRatio() const { return server_.wall / floor_.wall; }
+    // "1.02-1.11", of the CPU ratios (or the wall-clock ones) of single repeats.
+    std::string spread() const { return spreadText(cpuLow_, cpuHigh_); }
+    std::string wallSpread() const { return spreadText(wallLow_, wallHigh_); }
+
+private:
+    std::string spreadText(double low, double high) const;
+
+    int least_;
+    int count_ = 0;
+    Timing server_, floor_;
+    double floorCpuSum_ = 0;
+    double lastMove_ = 0;  // how far the last repeat moved the ratio
+    double cpuLow_ = 1e300, cpuHigh_ = 0, wallLow_ = 1e300, wallHigh_ = 0;
+};
+
 // Resident memory of this process from /proc/self/status: VmHWM (the peak so far) and VmRSS,
 // in KiB.
 long peakRssKiB();

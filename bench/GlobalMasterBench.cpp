@@ -203,28 +203,24 @@ void verifyGlobalMaster(const fs::path& folder, long items, const std::string& w
 void measureGlobalMaster(const fs::path& scratch, std::ostream& out, const ChildRun& child) {
     struct Row {
         long items;
-        DrainResult server, floor;
+        Repeats runs;
+        long serverPeakKiB = 0;
     };
     std::vector<Row> rows;
     for (long items : {1000L, 10000L}) {
         fs::path templ = scratch / ("gsm-" + std::to_string(items));
         buildGlobalMasterDatabases(templ, items);
         fs::path run = scratch / "gsm-run";
-        Row row{items, {}, {}};
-        for (int i = 0; i < 3; ++i) {
-            for (int side = 0; side < 2; ++side) {
-                bool server = (side == 0) == (i % 2 == 1);
-                std::string who = server ? "gsm-server" : "gsm-floor";
-                fs::remove_all(run);
-                fs::create_directories(run);
-                for (const char* db : {"common.db", "head.db", "store.db"}) fs::copy_file(templ / db, run / db);
-                DrainResult r = child(who, run, items);
-                DrainResult& best = server ? row.server : row.floor;
-                best.time.keepBest(r.time);
-                best.cycles = r.cycles;
-                best.peakEndKiB = std::max(best.peakEndKiB, r.peakEndKiB);
-            }
-        }
+        Row row{items, Repeats(3)};
+        row.runs.run([&](bool server) {
+            std::string who = server ? "gsm-server" : "gsm-floor";
+            fs::remove_all(run);
+            fs::create_directories(run);
+            for (const char* db : {"common.db", "head.db", "store.db"}) fs::copy_file(templ / db, run / db);
+            DrainResult r = child(who, run, items);
+            if (server) row.serverPeakKiB = std::max(row.serverPeakKiB, r.peakEndKiB);
+            return r.time;
+        });
         rows.push_back(row);
         fs::remove_all(templ);
         fs::remove_all(run);
@@ -236,22 +232,21 @@ void measureGlobalMaster(const fs::path& scratch, std::ostream& out, const Child
     };
     out << "\nGlobal stock master download (\"STKMS\", global mode): two link codes per item, every tenth a kit of "
         << Components << " components, half already at the store; one transaction per item\n";
-    out << "        N   server s   floor s  ratio  (<= 1.5)  wall ratio  server us/item  peak RSS MiB\n";
+    out << "        N   server s   floor s  ratio  (<= 1.5)     spread  runs  wall ratio  server us/item  peak RSS MiB\n";
     for (const Row& r : rows) {
-        double ratio = r.server.time.cpu / r.floor.time.cpu;
+        double ratio = r.runs.ratio();
         char line[256];
-        std::snprintf(line, sizeof line, "  %7ld %10s %9s %6s %9s %11s %15s %13s\n", r.items,
-                      figure(r.server.time.cpu, 2).c_str(), figure(r.floor.time.cpu, 2).c_str(),
-                      figure(ratio, 2).c_str(), ratio <= 1.5 ? "met" : "MISSED",
-                      figure(r.server.time.wall / r.floor.time.wall, 2).c_str(),
-                      figure(r.server.time.cpu / r.items * 1e6, 0).c_str(),
-                      figure(r.server.peakEndKiB / 1024.0, 1).c_str());
+        std::snprintf(line, sizeof line, "  %7ld %10s %9s %6s %9s %10s %5d %11s %15s %13s\n", r.items,
+                      figure(r.runs.server().cpu, 2).c_str(), figure(r.runs.floor().cpu, 2).c_str(),
+                      figure(ratio, 2).c_str(), ratio <= 1.5 ? "met" : "MISSED", r.runs.spread().c_str(),
+                      r.runs.count(), figure(r.runs.wallRatio(), 2).c_str(),
+                      figure(r.runs.server().cpu / r.items * 1e6, 0).c_str(), figure(r.serverPeakKiB / 1024.0, 1).c_str());
         out << line;
     }
     const Row& a = rows.front();
     const Row& b = rows.back();
-    double growth = (b.server.time.cpu / b.items) / (a.server.time.cpu / a.items);
-    double memory = (b.server.peakEndKiB - a.server.peakEndKiB) / 1024.0;
+    double growth = (b.runs.server().cpu / b.items) / (a.runs.server().cpu / a.items);
+    double memory = (b.serverPeakKiB - a.serverPeakKiB) / 1024.0;
     out << "  per-item time from 1,000 to 10,000 items x " << figure(growth, 2) << "  (flat: <= 1.5) "
         << (growth <= 1.5 ? "met" : "MISSED") << "; peak RSS " << (memory >= 0 ? "+" : "") << figure(memory, 1)
         << " MiB  (independent of N: within 2 MiB) " << (memory <= 2.0 ? "met" : "MISSED") << "\n";

@@ -226,7 +226,8 @@ void measureLoyalty(const fs::path& scratch, std::ostream& out) {
     struct Row {
         std::string which;
         long members;
-        LoyaltyRun server, floor;
+        Repeats runs;
+        long serverPeakKiB = 0;
     };
     std::vector<Row> rows;
     for (long members : {1000L, 10000L}) {
@@ -235,20 +236,16 @@ void measureLoyalty(const fs::path& scratch, std::ostream& out) {
         fs::path run = scratch / "loyalty-run";
         for (const char* which : {"alm", "bum", "von"}) {
             if (std::string(which) == "von" && members != 10000) continue;
-            Row row{which, members, {}, {}};
-            for (int i = 0; i < 3; ++i) {
-                for (int side = 0; side < 2; ++side) {
-                    bool server = (side == 0) == (i % 2 == 1);
-                    std::string who = std::string(which) + (server ? "-server" : "-floor");
-                    fs::remove_all(run);
-                    fs::create_directories(run);
-                    for (const char* db : {"head.db", "store.db"}) fs::copy_file(templ / db, run / db);
-                    LoyaltyRun r = childRun("loyalty-" + who, run.string(), members);
-                    LoyaltyRun& best = server ? row.server : row.floor;
-                    best.time.keepBest(r.time);
-                    best.peakKiB = std::max(best.peakKiB, r.peakKiB);
-                }
-            }
+            Row row{which, members, Repeats(3)};
+            row.runs.run([&](bool server) {
+                std::string who = std::string(which) + (server ? "-server" : "-floor");
+                fs::remove_all(run);
+                fs::create_directories(run);
+                for (const char* db : {"head.db", "store.db"}) fs::copy_file(templ / db, run / db);
+                LoyaltyRun r = childRun("loyalty-" + who, run.string(), members);
+                if (server) row.serverPeakKiB = std::max(row.serverPeakKiB, r.peakKiB);
+                return r.time;
+            });
             rows.push_back(row);
         }
         fs::remove_all(templ);
@@ -256,22 +253,22 @@ void measureLoyalty(const fs::path& scratch, std::ostream& out) {
     }
     out << "\nLoyalty transfers: each member with 2 categories, 1 card, 2 documents and 4 point transactions;"
            " one transaction per member\n";
-    out << "  transfer                 members   server s   floor s  ratio  (<= 1.5)  wall ratio  server peak RSS MiB\n";
+    out << "  transfer                 members   server s   floor s  ratio  (<= 1.5)     spread  runs  wall ratio"
+           "  server peak RSS MiB\n";
     long almSmall = 0, almLarge = 0, bumSmall = 0, bumLarge = 0;
     for (const Row& r : rows) {
-        double ratio = r.server.time.cpu / r.floor.time.cpu;
+        double ratio = r.runs.ratio();
         std::string name = r.which == "alm" ? "VIPALM (download all)" : r.which == "bum" ? "VIPBUM (upload all)"
                                                                                        : "POSVON (20,000 vouchers)";
         char line[256];
         std::string members = r.which == "von" ? "-" : std::to_string(r.members);
-        std::snprintf(line, sizeof line, "  %-24s %7s %10s %9s %6s %9s %11s %20s\n", name.c_str(), members.c_str(),
-                      figure(r.server.time.cpu, 2).c_str(),
-                      figure(r.floor.time.cpu, 2).c_str(), figure(ratio, 2).c_str(), ratio <= 1.5 ? "met" : "MISSED",
-                      figure(r.server.time.wall / r.floor.time.wall, 2).c_str(),
-                      figure(r.server.peakKiB / 1024.0, 1).c_str());
+        std::snprintf(line, sizeof line, "  %-24s %7s %10s %9s %6s %9s %10s %5d %11s %20s\n", name.c_str(),
+                      members.c_str(), figure(r.runs.server().cpu, 2).c_str(), figure(r.runs.floor().cpu, 2).c_str(),
+                      figure(ratio, 2).c_str(), ratio <= 1.5 ? "met" : "MISSED", r.runs.spread().c_str(),
+                      r.runs.count(), figure(r.runs.wallRatio(), 2).c_str(), figure(r.serverPeakKiB / 1024.0, 1).c_str());
         out << line;
-        if (r.which == "alm") (r.members == 1000 ? almSmall : almLarge) = r.server.peakKiB;
-        if (r.which == "bum") (r.members == 1000 ? bumSmall : bumLarge) = r.server.peakKiB;
+        if (r.which == "alm") (r.members == 1000 ? almSmall : almLarge) = r.serverPeakKiB;
+        if (r.which == "bum") (r.members == 1000 ? bumSmall : bumLarge) = r.serverPeakKiB;
     }
     double almGrowth = (almLarge - almSmall) / 1024.0, bumGrowth = (bumLarge - bumSmall) / 1024.0;
     out << "  peak RSS from 1,000 to 10,000 members: VIPALM " << (almGrowth >= 0 ? "+" : "") << figure(almGrowth, 1)

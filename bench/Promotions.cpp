@@ -310,52 +310,49 @@ void measurePromotions(const fs::path& scratch) {
     fs::path templ = scratch / "contract";
     fs::path run = scratch / "contract-run";
     buildContractDatabases(templ);
-    Timing server, floor;
-    for (int i = 0; i < 5; ++i) {
-        for (int side = 0; side < 2; ++side) {
-            bool isServer = (side == 0) == (i % 2 == 1);
-            fs::remove_all(run);
-            fs::create_directories(run);
-            for (const char* file : {"head.db", "store.db"}) fs::copy_file(templ / file, run / file);
-            Timing t = isServer ? serverContract(run) : floorContract(run);
-            verifyContract(run, isServer ? "server" : "floor");
-            (isServer ? server : floor).keepBest(t);
-        }
-    }
+    Repeats contract(5);
+    contract.run([&](bool isServer) {
+        fs::remove_all(run);
+        fs::create_directories(run);
+        for (const char* file : {"head.db", "store.db"}) fs::copy_file(templ / file, run / file);
+        Timing t = isServer ? serverContract(run) : floorContract(run);
+        verifyContract(run, isServer ? "server" : "floor");
+        return t;
+    });
     fs::remove_all(templ);
 
     templ = scratch / "upload";
     buildUploadDatabases(templ);
-    UploadResult upServer, upFloor;
+    Repeats upload(5);
     long serverGrowth = 0, floorGrowth = 0;
-    for (int i = 0; i < 5; ++i) {
-        for (int side = 0; side < 2; ++side) {
-            bool isServer = (side == 0) == (i % 2 == 1);
-            fs::remove_all(run);
-            fs::create_directories(run);
-            for (const char* file : {"head.db", "store.db"}) fs::copy_file(templ / file, run / file);
-            UploadResult r = uploadChild(isServer ? "promo-upload-server" : "promo-upload-floor", run);
-            UploadResult& best = isServer ? upServer : upFloor;
-            best.time.keepBest(r.time);
-            long& growth = isServer ? serverGrowth : floorGrowth;
-            growth = std::max(growth, r.peakAfterKiB - r.rssBeforeKiB);
-        }
-    }
+    upload.run([&](bool isServer) {
+        fs::remove_all(run);
+        fs::create_directories(run);
+        for (const char* file : {"head.db", "store.db"}) fs::copy_file(templ / file, run / file);
+        UploadResult r = uploadChild(isServer ? "promo-upload-server" : "promo-upload-floor", run);
+        long& growth = isServer ? serverGrowth : floorGrowth;
+        growth = std::max(growth, r.peakAfterKiB - r.rssBeforeKiB);
+        return r.time;
+    });
     fs::remove_all(templ);
     fs::remove_all(run);
 
-    double contractRatio = server.cpu / floor.cpu;
-    double uploadRatio = upServer.time.cpu / upFloor.time.cpu;
+    const Timing &server = contract.server(), &floor = contract.floor();
+    const Timing &upServer = upload.server(), &upFloor = upload.floor();
+    double contractRatio = contract.ratio();
+    double uploadRatio = upload.ratio();
     double fileMiB = PromoFileBytes / 1048576.0;
     std::printf("\nPromotions\n");
     std::printf("  contract of %ld lines through STKXA %.1f ms, the same reads and statements on the C API %.1f ms: "
-                "ratio %s  (<= 1.50) %s, wall ratio %s\n",
+                "ratio %s  (<= 1.50) %s, spread %s of %d runs, wall ratio %s\n",
                 ContractLines, server.cpu * 1000, floor.cpu * 1000, fixed2(contractRatio).c_str(),
-                contractRatio <= 1.5 ? "met" : "MISSED", fixed2(server.wall / floor.wall).c_str());
+                contractRatio <= 1.5 ? "met" : "MISSED", contract.spread().c_str(), contract.count(),
+                fixed2(contract.wallRatio()).c_str());
     std::printf("  promotion file of %.0f MiB uploaded %.1f ms, a bare read, bind and copy %.1f ms: ratio %s  (<= 1.50) "
-                "%s, wall ratio %s\n",
-                fileMiB, upServer.time.cpu * 1000, upFloor.time.cpu * 1000, fixed2(uploadRatio).c_str(),
-                uploadRatio <= 1.5 ? "met" : "MISSED", fixed2(upServer.time.wall / upFloor.time.wall).c_str());
+                "%s, spread %s of %d runs, wall ratio %s\n",
+                fileMiB, upServer.cpu * 1000, upFloor.cpu * 1000, fixed2(uploadRatio).c_str(),
+                uploadRatio <= 1.5 ? "met" : "MISSED", upload.spread().c_str(), upload.count(),
+                fixed2(upload.wallRatio()).c_str());
     std::printf("  peak resident memory above the connected process: server %.1f MiB (%.2f x the file, < 3) %s, "
                 "floor %.1f MiB\n",
                 serverGrowth / 1024.0, serverGrowth / 1024.0 / fileMiB, serverGrowth / 1024.0 < 3 * fileMiB ? "met" : "MISSED",

@@ -149,7 +149,7 @@ int runPurchaseOrderChild(const std::string& who, const fs::path& folder, long l
 void measurePurchaseOrders(const fs::path& scratch, std::ostream& out) {
     struct Row {
         const char* way;
-        Timing server, floor, stepFloor;
+        Repeats read, unread;  // against the floor that reads every column, and the one that only steps
         long serverPeakKiB = 0;
     };
     std::vector<Row> rows;
@@ -165,18 +165,23 @@ void measurePurchaseOrders(const fs::path& scratch, std::ostream& out) {
         fresh();
         childRun("purord-" + way + "-trace", run.string(), OrderLines);
         fs::rename(run / "trace.bin", trace);
-        Row row{upload ? "store to head office" : "head office to store", {}, {}, {}, 0};
+        Row row{upload ? "store to head office" : "head office to store", Repeats(3), Repeats(3), 0};
         const char* sides[] = {"-server", "-floor", "-stepfloor"};
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
+            Timing times[3];
             for (int k = 0; k < 3; ++k) {
                 // Rotate the order, so that no side always follows the same one.
-                const std::string side = sides[(i + k) % 3];
+                const int at = (i + k) % 3;
+                const std::string side = sides[at];
                 fresh();
                 if (side != "-server") fs::copy_file(trace, run / "trace.bin");
                 ChildResult r = childRun("purord-" + way + side, run.string(), OrderLines);
-                (side == "-server" ? row.server : side == "-floor" ? row.floor : row.stepFloor).keepBest(r.time);
+                times[at] = r.time;
                 if (side == "-server") row.serverPeakKiB = std::max(row.serverPeakKiB, r.peakKiB);
             }
+            row.read.add(times[0], times[1]);
+            row.unread.add(times[0], times[2]);
+        }
         rows.push_back(row);
         fs::remove_all(templ);
         fs::remove_all(run);
@@ -187,15 +192,16 @@ void measurePurchaseOrders(const fs::path& scratch, std::ostream& out) {
            "the pass against its statements replayed in the same transactions, every column of what they\n"
            "return read as text (CPU seconds, best of 3); beside it the floor that steps through the rows\n"
            "without reading them\n";
-    out << "  way                    server s   floor s  ratio  (<= 1.25)  wall ratio  unread floor s  ratio"
-           "  server peak RSS MiB\n";
+    out << "  way                    server s   floor s  ratio  (<= 1.25)     spread  wall ratio  unread floor s  ratio"
+           "     spread  server peak RSS MiB\n";
     for (const Row& r : rows) {
-        double ratio = r.server.cpu / r.floor.cpu;
-        char line[256];
-        std::snprintf(line, sizeof line, "  %-20s %10s %9s %6s %10s %11s %15s %6s %20s\n", r.way,
-                      figure(r.server.cpu, 3).c_str(), figure(r.floor.cpu, 3).c_str(), figure(ratio, 2).c_str(),
-                      ratio <= 1.25 ? "met" : "MISSED", figure(r.server.wall / r.floor.wall, 2).c_str(),
-                      figure(r.stepFloor.cpu, 3).c_str(), figure(r.server.cpu / r.stepFloor.cpu, 2).c_str(),
+        double ratio = r.read.ratio();
+        char line[300];
+        std::snprintf(line, sizeof line, "  %-20s %10s %9s %6s %10s %10s %11s %15s %6s %10s %20s\n", r.way,
+                      figure(r.read.server().cpu, 3).c_str(), figure(r.read.floor().cpu, 3).c_str(),
+                      figure(ratio, 2).c_str(), ratio <= 1.25 ? "met" : "MISSED", r.read.spread().c_str(),
+                      figure(r.read.wallRatio(), 2).c_str(), figure(r.unread.floor().cpu, 3).c_str(),
+                      figure(r.unread.ratio(), 2).c_str(), r.unread.spread().c_str(),
                       figure(r.serverPeakKiB / 1024.0, 1).c_str());
         out << line;
     }

@@ -124,7 +124,8 @@ void measureUploads(const fs::path& scratch, std::ostream& out) {
     struct Row {
         std::string which;
         long rows;
-        UploadRun server, floor;
+        Repeats runs;
+        long serverPeakKiB = 0;
     };
     std::vector<Row> results;
     for (long rows : {10000L, 100000L}) {
@@ -132,40 +133,36 @@ void measureUploads(const fs::path& scratch, std::ostream& out) {
         buildUploadDatabases(templ, rows);
         fs::path run = scratch / "uploads-run";
         for (const char* which : {"bal", "dst"}) {
-            Row row{which, rows, {}, {}};
-            for (int i = 0; i < (rows > 10000 ? 2 : 3); ++i) {
-                for (int side = 0; side < 2; ++side) {
-                    bool server = (side == 0) == (i % 2 == 1);
-                    std::string who = std::string(which) + (server ? "-server" : "-floor");
-                    fs::remove_all(run);
-                    fs::create_directories(run);
-                    for (const char* db : {"head.db", "store.db"}) fs::copy_file(templ / db, run / db);
-                    UploadRun r = childRun("upload-" + who, run.string(), rows);
-                    verifyUpload(who, run, rows);
-                    UploadRun& best = server ? row.server : row.floor;
-                    best.time.keepBest(r.time);
-                    best.peakKiB = std::max(best.peakKiB, r.peakKiB);
-                }
-            }
+            Row row{which, rows, Repeats(rows > 10000 ? 2 : 3)};
+            row.runs.run([&](bool server) {
+                std::string who = std::string(which) + (server ? "-server" : "-floor");
+                fs::remove_all(run);
+                fs::create_directories(run);
+                for (const char* db : {"head.db", "store.db"}) fs::copy_file(templ / db, run / db);
+                UploadRun r = childRun("upload-" + who, run.string(), rows);
+                verifyUpload(who, run, rows);
+                if (server) row.serverPeakKiB = std::max(row.serverPeakKiB, r.peakKiB);
+                return r.time;
+            });
             results.push_back(row);
         }
         fs::remove_all(templ);
         fs::remove_all(run);
     }
     out << "\nStore uploads, store rows of one branch replacing head office's in one transaction, 100 rows a command\n";
-    out << "  upload                         rows   server s   floor s  ratio  (<= 1.5)  wall ratio  server peak RSS MiB\n";
+    out << "  upload                         rows   server s   floor s  ratio  (<= 1.5)     spread  runs  wall ratio"
+           "  server peak RSS MiB\n";
     long peak[2][2] = {{0, 0}, {0, 0}};
     for (const Row& r : results) {
-        double ratio = r.server.time.cpu / r.floor.time.cpu;
+        double ratio = r.runs.ratio();
         std::string name = r.which == "bal" ? "STKBAL (63 columns)" : "STKDST (27 columns)";
         char line[256];
-        std::snprintf(line, sizeof line, "  %-24s %10ld %10s %9s %6s %9s %11s %20s\n", name.c_str(), r.rows,
-                      figure(r.server.time.cpu, 2).c_str(), figure(r.floor.time.cpu, 2).c_str(),
-                      figure(ratio, 2).c_str(), ratio <= 1.5 ? "met" : "MISSED",
-                      figure(r.server.time.wall / r.floor.time.wall, 2).c_str(),
-                      figure(r.server.peakKiB / 1024.0, 1).c_str());
+        std::snprintf(line, sizeof line, "  %-24s %10ld %10s %9s %6s %9s %10s %5d %11s %20s\n", name.c_str(), r.rows,
+                      figure(r.runs.server().cpu, 2).c_str(), figure(r.runs.floor().cpu, 2).c_str(),
+                      figure(ratio, 2).c_str(), ratio <= 1.5 ? "met" : "MISSED", r.runs.spread().c_str(),
+                      r.runs.count(), figure(r.runs.wallRatio(), 2).c_str(), figure(r.serverPeakKiB / 1024.0, 1).c_str());
         out << line;
-        peak[r.which == "bal" ? 0 : 1][r.rows > 10000 ? 1 : 0] = r.server.peakKiB;
+        peak[r.which == "bal" ? 0 : 1][r.rows > 10000 ? 1 : 0] = r.serverPeakKiB;
     }
     double bal = (peak[0][1] - peak[0][0]) / 1024.0, dst = (peak[1][1] - peak[1][0]) / 1024.0;
     out << "  peak RSS from 10,000 to 100,000 rows: STKBAL " << (bal >= 0 ? "+" : "") << figure(bal, 1)

@@ -59,7 +59,8 @@ int runStoreUploadChild(const StoreUpload& upload, const std::string& who, const
 void measureStoreUpload(const StoreUpload& upload, const fs::path& scratch, std::ostream& out) {
     struct Row {
         long n;
-        StockResult server, floor;
+        Repeats runs;
+        long serverPeakKiB = 0;
     };
     const std::string& name = upload.name;
     std::vector<Row> rows;
@@ -75,17 +76,14 @@ void measureStoreUpload(const StoreUpload& upload, const fs::path& scratch, std:
         fresh();
         child(name + "-trace", run, n);
         fs::rename(run / "trace.bin", trace);
-        Row row{n, {}, {}};
-        for (int i = 0; i < 2; ++i)
-            for (int side = 0; side < 2; ++side) {
-                bool server = (side == 0) == (i % 2 == 0);
-                fresh();
-                if (!server) fs::copy_file(trace, run / "trace.bin");
-                StockResult r = child(name + (server ? "-server" : "-floor"), run, n);
-                StockResult& best = server ? row.server : row.floor;
-                best.time.keepBest(r.time);
-                best.peakEndKiB = std::max(best.peakEndKiB, r.peakEndKiB);
-            }
+        Row row{n, Repeats(2)};
+        row.runs.run([&](bool server) {
+            fresh();
+            if (!server) fs::copy_file(trace, run / "trace.bin");
+            StockResult r = child(name + (server ? "-server" : "-floor"), run, n);
+            if (server) row.serverPeakKiB = std::max(row.serverPeakKiB, r.peakEndKiB);
+            return r.time;
+        });
         rows.push_back(row);
         fs::remove_all(templ);
         fs::remove_all(run);
@@ -93,18 +91,18 @@ void measureStoreUpload(const StoreUpload& upload, const fs::path& scratch, std:
     }
     out << "\n" << upload.title << "\n";
     char head[256];
-    std::snprintf(head, sizeof head, "  %9s   server s   floor s  ratio  (<= 1.5)  wall ratio  %14s  server peak RSS MiB\n",
+    std::snprintf(head, sizeof head,
+                  "  %9s   server s   floor s  ratio  (<= 1.5)     spread  runs  wall ratio  %14s  server peak RSS MiB\n",
                   upload.noun.c_str(), ("server ms/" + upload.noun.substr(0, upload.noun.size() - 1)).c_str());
     out << head;
     for (const Row& r : rows) {
-        double ratio = r.server.time.cpu / r.floor.time.cpu;
+        double ratio = r.runs.ratio();
         char line[256];
-        std::snprintf(line, sizeof line, "  %9ld %10s %9s %6s %9s %11s %14s %20s\n", r.n,
-                      figure(r.server.time.cpu, 2).c_str(), figure(r.floor.time.cpu, 2).c_str(),
-                      figure(ratio, 2).c_str(), ratio <= 1.5 ? "met" : "MISSED",
-                      figure(r.server.time.wall / r.floor.time.wall, 2).c_str(),
-                      figure(1000.0 * r.server.time.cpu / r.n, 3).c_str(),
-                      figure(r.server.peakEndKiB / 1024.0, 1).c_str());
+        std::snprintf(line, sizeof line, "  %9ld %10s %9s %6s %9s %10s %5d %11s %14s %20s\n", r.n,
+                      figure(r.runs.server().cpu, 2).c_str(), figure(r.runs.floor().cpu, 2).c_str(),
+                      figure(ratio, 2).c_str(), ratio <= 1.5 ? "met" : "MISSED", r.runs.spread().c_str(),
+                      r.runs.count(), figure(r.runs.wallRatio(), 2).c_str(),
+                      figure(1000.0 * r.runs.server().cpu / r.n, 3).c_str(), figure(r.serverPeakKiB / 1024.0, 1).c_str());
         out << line;
     }
 }

@@ -248,6 +248,7 @@ TransferResult runTransferRun(const std::string& who, const fs::path& folder, lo
 
 struct TransferFigures {
     long n = 0;
+    Repeats runs{0};
     TransferResult server, floor, refused;  // best times; peaks are the highest seen
 };
 
@@ -267,16 +268,10 @@ TransferFigures measureTransfer(const fs::path& scratch, long n, int repetitions
         best.time.keepBest(r.time);
         best.peakStartKiB = std::max(best.peakStartKiB, r.peakStartKiB);
         best.peakEndKiB = std::max(best.peakEndKiB, r.peakEndKiB);
+        return r.time;
     };
-    for (int i = 0; i < repetitions; ++i) {
-        if (i % 2) {
-            once("transfer-server", f.server);
-            once("transfer-floor", f.floor);
-        } else {
-            once("transfer-floor", f.floor);
-            once("transfer-server", f.server);
-        }
-    }
+    f.runs = Repeats(repetitions);
+    f.runs.run([&](bool server) { return server ? once("transfer-server", f.server) : once("transfer-floor", f.floor); });
     once("transfer-refused", f.refused);
     fs::remove_all(templ);
     fs::remove_all(run);
@@ -287,12 +282,13 @@ void printTransfers(std::ostream& out, const std::vector<TransferFigures>& trans
     if (transfers.empty()) return;
     out << "\nChunked transfer, the store's STKBalance rows of a branch (63 columns) replacing head office's:"
            " 100 rows a command, 1000 a page, one transaction\n";
-    out << "        N  server rows/s  floor rows/s  ratio  (<= 1.25)  wall ratio  peak RSS MiB  last row refused\n";
+    out << "        N  server rows/s  floor rows/s  ratio  (<= 1.25)     spread  runs  wall ratio  peak RSS MiB"
+           "  last row refused\n";
     for (const auto& t : transfers) {
-        double ratio = t.server.time.cpu / t.floor.time.cpu;
+        double ratio = t.runs.ratio();
         out << pad(std::to_string(t.n), 9) << pad(fixed(t.n / t.server.time.cpu, 0), 15)
             << pad(fixed(t.n / t.floor.time.cpu, 0), 14) << pad(fixed(ratio, 2), 7) << pad(verdict(ratio <= 1.25), 11)
-            << pad(fixed(t.server.time.wall / t.floor.time.wall, 2), 12)
+            << pad(t.runs.spread(), 11) << pad(std::to_string(t.runs.count()), 6) << pad(fixed(t.runs.wallRatio(), 2), 12)
             << pad(fixed(t.server.peakEndKiB / 1024.0, 1), 14) << "  nothing left, "
             << fixed(t.refused.time.cpu, 2) << " s\n";
     }

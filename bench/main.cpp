@@ -30,6 +30,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/db/SqliteConnection.h"
 #include "support/FakeBees.h"
 
 #include "BatchExec.h"
@@ -56,6 +57,13 @@ namespace {
 // weigh most.
 int repetitions(long n) { return n <= 1000 ? 7 : n <= 10000 ? 3 : 2; }
 
+// A side's memory figures over its repeats: the highest peaks it reached.
+template <class Result>
+void keepPeaks(Result& keep, const Result& r) {
+    keep.peakStartKiB = std::max(keep.peakStartKiB, r.peakStartKiB);
+    keep.peakEndKiB = std::max(keep.peakEndKiB, r.peakEndKiB);
+}
+
 DrainResult runChild(const std::string& who, const fs::path& folder, long n) {
     DrainResult r;
     childFigures(runArgs(who, folder, n), who + " drain of " + std::to_string(n) + " rows", r.time.cpu, r.time.wall,
@@ -65,6 +73,7 @@ DrainResult runChild(const std::string& who, const fs::path& folder, long n) {
 
 struct DrainFigures {
     long n = 0;
+    Repeats runs{0};
     DrainResult server, floor;  // best times; peaks are the highest seen
 };
 
@@ -74,28 +83,22 @@ DrainFigures measureDrain(const fs::path& scratch, long n) {
     fs::path run = scratch / "run";
     DrainFigures f;
     f.n = n;
-    auto once = [&](const std::string& who, DrainResult& best) {
+    f.runs = Repeats(repetitions(n));
+    f.runs.run([&](bool server) {
+        const std::string who = server ? "server" : "floor";
+        DrainResult& keep = server ? f.server : f.floor;
         fs::remove_all(run);
         fs::create_directories(run);
         fs::copy_file(templ / "common.db", run / "common.db");
         fs::copy_file(templ / "head.db", run / "head.db");
         DrainResult r = runChild(who, run, n);
         verifyDrain(run, n, who);
-        best.time.keepBest(r.time);
-        best.cycles = r.cycles;
-        best.peakStartKiB = std::max(best.peakStartKiB, r.peakStartKiB);
-        best.peakEndKiB = std::max(best.peakEndKiB, r.peakEndKiB);
-    };
-    for (int i = 0; i < repetitions(n); ++i) {
-        // Alternate which side goes first, so that neither always meets a warmer machine.
-        if (i % 2) {
-            once("server", f.server);
-            once("floor", f.floor);
-        } else {
-            once("floor", f.floor);
-            once("server", f.server);
-        }
-    }
+        keep.cycles = r.cycles;
+        keepPeaks(keep, r);
+        return r.time;
+    });
+    f.server.time = f.runs.server();
+    f.floor.time = f.runs.floor();
     fs::remove_all(templ);
     fs::remove_all(run);
     return f;
@@ -107,6 +110,7 @@ DrainFigures measureDrain(const fs::path& scratch, long n) {
 struct DiskFigures {
     long n = 0;
     DrainResult rollbackFloor, walFloor, walServer;
+    Repeats wal{0};  // the server on WAL against the WAL floor, by the wall clock
 };
 
 DiskFigures measureDiskDrain(const fs::path& scratch, long n) {
@@ -126,16 +130,19 @@ DiskFigures measureDiskDrain(const fs::path& scratch, long n) {
         verifyDrain(run, n, who);
         best.time.keepBest(r.time);
         best.cycles = r.cycles;
+        return r.time;
     };
     for (int i = 0; i < 3; ++i) {
         // Rotate the order, so that no side always follows the same one.
+        Timing server, walFloor;
         for (int k = 0; k < 3; ++k) {
             switch ((i + k) % 3) {
                 case 0: once("floor", true, f.rollbackFloor); break;
-                case 1: once("floor", false, f.walFloor); break;
-                default: once("server", false, f.walServer); break;
+                case 1: walFloor = once("floor", false, f.walFloor); break;
+                default: server = once("server", false, f.walServer); break;
             }
         }
+        f.wal.add(server, walFloor);
     }
     fs::remove_all(templ);
     fs::remove_all(run);
@@ -143,7 +150,7 @@ DiskFigures measureDiskDrain(const fs::path& scratch, long n) {
 }
 
 struct BatchFigures {
-    Timing server, floor;
+    Repeats runs{7};
 };
 
 BatchFigures measureBatch(const fs::path& scratch) {
@@ -151,17 +158,14 @@ BatchFigures measureBatch(const fs::path& scratch) {
     buildBatchDatabase(templ);
     fs::path run = scratch / "batch-run";
     BatchFigures f;
-    for (int i = 0; i < 7; ++i) {
-        for (int side = 0; side < 2; ++side) {
-            bool server = (side == 0) == (i % 2 == 1);
-            fs::remove_all(run);
-            fs::create_directories(run);
-            fs::copy_file(templ / "store.db", run / "store.db");
-            Timing t = server ? serverBatch(run) : floorBatch(run);
-            verifyBatch(run, server ? "server" : "floor");
-            (server ? f.server : f.floor).keepBest(t);
-        }
-    }
+    f.runs.run([&](bool server) {
+        fs::remove_all(run);
+        fs::create_directories(run);
+        fs::copy_file(templ / "store.db", run / "store.db");
+        Timing t = server ? serverBatch(run) : floorBatch(run);
+        verifyBatch(run, server ? "server" : "floor");
+        return t;
+    });
     fs::remove_all(templ);
     fs::remove_all(run);
     return f;
@@ -169,6 +173,7 @@ BatchFigures measureBatch(const fs::path& scratch) {
 
 struct StockFigures {
     long n = 0;
+    Repeats runs{0};
     StockResult server, floor;
 };
 
@@ -196,21 +201,19 @@ StockFigures measureStock(const fs::path& scratch, long n) {
     fs::rename(run / "trace.bin", trace);
     StockFigures f;
     f.n = n;
-    auto once = [&](bool server) {
+    f.runs = Repeats(n <= 1000 ? 5 : 2);
+    f.runs.run([&](bool server) {
         fresh();
         if (!server) fs::copy_file(trace, run / "trace.bin");
         StockResult r = runStockChild(server ? "stock-server" : "stock-floor", run, n);
         verifyStockDrain(run, n, server ? "server" : "floor");
-        StockResult& best = server ? f.server : f.floor;
-        best.time.keepBest(r.time);
-        best.statements = r.statements;
-        best.peakStartKiB = std::max(best.peakStartKiB, r.peakStartKiB);
-        best.peakEndKiB = std::max(best.peakEndKiB, r.peakEndKiB);
-    };
-    for (int i = 0; i < (n <= 1000 ? 5 : 2); ++i) {
-        once(i % 2 == 1);
-        once(i % 2 == 0);
-    }
+        StockResult& keep = server ? f.server : f.floor;
+        keep.statements = r.statements;
+        keepPeaks(keep, r);
+        return r.time;
+    });
+    f.server.time = f.runs.server();
+    f.floor.time = f.runs.floor();
     fs::remove_all(templ);
     fs::remove_all(run);
     fs::remove(trace);
@@ -240,13 +243,14 @@ void printTable(const std::vector<DrainFigures>& drains, const BatchFigures* bat
         out << "Queue drain, head-office pass to a do-nothing handler, beside " << HistoryRows
             << " processed rows and " << OtherBranches << " other branches x " << RowsPerOtherBranch
             << " pending rows\n";
-        out << "        N  server rows/s  floor rows/s  ratio  (<= 2)  wall ratio  server us/row  floor us/row"
-               "  peak RSS MiB\n";
+        out << "        N  server rows/s  floor rows/s  ratio  (<= 2)     spread  runs  wall ratio  server us/row"
+               "  floor us/row  peak RSS MiB\n";
         for (const auto& d : drains) {
-            double ratio = d.server.time.cpu / d.floor.time.cpu;
+            double ratio = d.runs.ratio();
             out << pad(std::to_string(d.n), 9) << pad(fixed(d.n / d.server.time.cpu, 0), 15)
                 << pad(fixed(d.n / d.floor.time.cpu, 0), 14) << pad(fixed(ratio, 2), 7)
-                << pad(verdict(ratio <= 2.0), 8) << pad(fixed(d.server.time.wall / d.floor.time.wall, 2), 12)
+                << pad(verdict(ratio <= 2.0), 8) << pad(d.runs.spread(), 11) << pad(std::to_string(d.runs.count()), 6)
+                << pad(fixed(d.runs.wallRatio(), 2), 12)
                 << pad(fixed(d.server.time.cpu / d.n * 1e6, 1), 15) << pad(fixed(d.floor.time.cpu / d.n * 1e6, 1), 14)
                 << pad(fixed(d.server.peakEndKiB / 1024.0, 1), 14) << "\n";
         }
@@ -268,13 +272,13 @@ void printTable(const std::vector<DrainFigures>& drains, const BatchFigures* bat
         }
     }
     if (batch) {
-        double ratio = batch->server.cpu / batch->floor.cpu;
+        const Repeats& runs = batch->runs;
         out << "\nBatch execution, one DELETE and " << BatchRows
             << " INSERT lines of ~450 characters with quoted texts, replacing as many rows\n";
-        out << "  vlx_ExecSQL " << fixed(batch->server.cpu * 1000, 1) << " ms, the translated statements in one "
-            << "transaction " << fixed(batch->floor.cpu * 1000, 1) << " ms: ratio " << fixed(ratio, 2)
-            << "  (<= 1.25) " << verdict(ratio <= 1.25) << ", wall ratio "
-            << fixed(batch->server.wall / batch->floor.wall, 2) << "\n";
+        out << "  vlx_ExecSQL " << fixed(runs.server().cpu * 1000, 1) << " ms, the translated statements in one "
+            << "transaction " << fixed(runs.floor().cpu * 1000, 1) << " ms: ratio " << fixed(runs.ratio(), 2)
+            << "  (<= 1.25) " << verdict(runs.ratio() <= 1.25) << ", spread " << runs.spread() << " of "
+            << runs.count() << " runs, wall ratio " << fixed(runs.wallRatio(), 2) << "\n";
     }
     if (disk) {
         // One commit per row written back, three per cycle (two releases and the claim).
@@ -290,7 +294,8 @@ void printTable(const std::vector<DrainFigures>& drains, const BatchFigures* bat
         line("server, WAL            ", disk->walServer);
         out << "  WAL against the rollback journal: floor x " << fixed(disk->rollbackFloor.time.wall / disk->walFloor.time.wall, 2)
             << " faster; server on WAL against the WAL floor: wall ratio "
-            << fixed(disk->walServer.time.wall / disk->walFloor.time.wall, 2) << ", CPU ratio "
+            << fixed(disk->walServer.time.wall / disk->walFloor.time.wall, 2) << " (spread " << disk->wal.wallSpread()
+            << " of " << disk->wal.count() << " runs), CPU ratio "
             << fixed(disk->walServer.time.cpu / disk->walFloor.time.cpu, 2) << "\n";
     }
     printStock(out, stock);
@@ -301,12 +306,14 @@ void printStock(std::ostringstream& out, const std::vector<StockFigures>& stock)
     if (stock.empty()) return;
     out << "\nStock master drain: N \"STKMS\" items (two link codes, three warehouses, two split codes) and N \"STKSP\""
            " prices,\nagainst the statements the server ran, replayed in the same transactions on the C API\n";
-    out << "        N  server triggers/s  floor triggers/s  ratio  (<= 1.5)  wall ratio  statements  peak RSS MiB\n";
+    out << "        N  server triggers/s  floor triggers/s  ratio  (<= 1.5)     spread  runs  wall ratio  statements"
+           "  peak RSS MiB\n";
     for (const auto& s : stock) {
-        double ratio = s.server.time.cpu / s.floor.time.cpu;
+        double ratio = s.runs.ratio();
         out << pad(std::to_string(s.n), 9) << pad(fixed(2 * s.n / s.server.time.cpu, 0), 19)
             << pad(fixed(2 * s.n / s.floor.time.cpu, 0), 18) << pad(fixed(ratio, 2), 7)
-            << pad(verdict(ratio <= 1.5), 10) << pad(fixed(s.server.time.wall / s.floor.time.wall, 2), 12)
+            << pad(verdict(ratio <= 1.5), 10) << pad(s.runs.spread(), 11) << pad(std::to_string(s.runs.count()), 6)
+            << pad(fixed(s.runs.wallRatio(), 2), 12)
             << pad(std::to_string(s.floor.statements), 12) << pad(fixed(s.server.peakEndKiB / 1024.0, 1), 14) << "\n";
     }
     if (stock.size() > 1) {
@@ -331,13 +338,14 @@ std::vector<long> parseSizes(const std::string& text) {
 void printBees(const fs::path& scratch) {
     std::ostringstream table;
     table << "BEES order import, 5 lines per order, fake BEES on loopback (CPU seconds, best of 3)\n"
-          << "orders  import  requests  rest    floor   rest/floor  reply KiB  peak beyond the reply KiB\n";
+          << "orders  import  requests  rest    floor   rest/floor     spread  reply KiB  peak beyond the reply KiB\n";
     for (long n : {250L, 1000L}) {
         std::cerr << "importing " << n << " BEES orders..." << std::endl;
         fs::path templ = scratch / ("bees-" + std::to_string(n));
         buildBeesDatabases(templ, n);
         nlohmann::ordered_json orders = nlohmann::ordered_json::parse(std::ifstream(templ / "orders.json"));
-        double import = 1e300, requests = 1e300, rest = 1e300, floor = 1e300;
+        double import = 1e300, requests = 1e300;
+        Repeats rest(3);  // the import less its requests, against the floor
         long reply = 0, beyond = 0;
         for (int rep = 0; rep < 3; ++rep) {
             fs::path run = scratch / "bees-run";
@@ -361,19 +369,18 @@ void printBees(const fs::path& scratch) {
             if (!fake.violations().empty()) fail("fake BEES: " + fake.violations().front());
             import = std::min(import, tc);
             requests = std::min(requests, rc);
-            rest = std::min(rest, tc - rc);
             reply = bytes / 1024;
             beyond = std::max(beyond, std::max(0L, p1 - p0));
             fresh();
             double fc, fw;
             childFigures(runArgs("bees-floor", run, n), "bees floor import of " + std::to_string(n), fc, fw);
-            floor = std::min(floor, fc);
+            rest.add({tc - rc, tw - rw}, {fc, fw});
             fs::remove_all(run);
         }
         fs::remove_all(templ);
         char line[200];
-        std::snprintf(line, sizeof line, "%6ld  %6.3f  %8.3f  %6.3f  %6.3f  %10.2f  %9ld  %21ld\n", n, import, requests,
-                      rest, floor, rest / floor, reply, beyond);
+        std::snprintf(line, sizeof line, "%6ld  %6.3f  %8.3f  %6.3f  %6.3f  %10.2f %10s  %9ld  %21ld\n", n, import,
+                      requests, rest.server().cpu, rest.floor().cpu, rest.ratio(), rest.spread().c_str(), reply, beyond);
         table << line;
     }
     std::cout << table.str() << std::flush;
@@ -382,6 +389,9 @@ void printBees(const fs::path& scratch) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // What tolmsvr does first, every process of the benchmark does: the server sides run as the
+    // server does, and the floors on the same SQLite, so that a floor stays SQLite's own work.
+    db::configureSqlite();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 4 && args[0] == "--prepare") {
         if (args[1] == "batch") buildBatchDatabase(args[2]);

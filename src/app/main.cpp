@@ -8,6 +8,7 @@
 #include "app/console/Headless.h"
 #include "host/server/Server.h"
 #include "platform/BuildInfo.h"
+#include "platform/db/SqliteConnection.h"
 #include "platform/db/StatementLog.h"
 
 #ifdef TOLM_HAVE_GUI
@@ -166,6 +167,9 @@ int main(int argc, char** argv) {
         std::cout << "tolmsvr " << build::ProgramVersion << "\n";
         return 0;
     }
+
+    // Before anything opens a database: SQLite takes its settings only then.
+    db::configureSqlite();
 
     host::ServerSetup setup;
     setup.driveRoot = o.driveRoot.empty() ? "/" : o.driveRoot;

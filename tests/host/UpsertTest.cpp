@@ -118,3 +118,32 @@ TEST(Upsert, MistakesInTheDefinitionOrTheRowAreRefused) {
     narrow.open(*raw, "SELECT '01' AS CO, 'A' AS Code");
     EXPECT_THROW(u.sql(narrow), db::Error);  // the row lacks columns
 }
+
+TEST(Upsert, EachColumnIsReadFromTheFirstRowColumnOfItsNameWhateverTheOrder) {
+    // One upsert over rows of several shapes in turn, as a handler meets them: its columns are
+    // found afresh for each shape.
+    const struct {
+        const char* select;
+        const char* values;
+    } cases[] = {
+        {"SELECT 7 AS RecID, '01' AS CO, 'A' AS Code, 'd' AS Descr, 1.5 AS Cost, 'S' AS Status, 2 AS Units, 3 AS Price",
+         "'01','A','d','1.5','S','2','3'"},
+        {"SELECT 3 AS price, 2 AS units, 'x' AS Extra, 'S' AS status, 1.5 AS cost, 'd' AS descr, 'A' AS code, '01' AS co",
+         "'01','A','d','1.5','S','2','3'"},
+        {"SELECT '01' AS CO, 'A' AS Code, 'first' AS Descr, 1.5 AS Cost, 'second' AS DESCR, 'S' AS Status, 2 AS Units,"
+         " 3 AS Price",
+         "'01','A','first','1.5','S','2','3'"},
+        {"SELECT 'first' AS descr, '01' AS CO, 'A' AS Code, 'second' AS Descr, 1.5 AS Cost, 'S' AS Status, 2 AS Units,"
+         " 3 AS Price",
+         "'01','A','first','1.5','S','2','3'"},
+    };
+    Upsert u(Items, {"CO", "Code"});
+    auto raw = testsupport::openRaw(":memory:");
+    for (const auto& c : cases) {
+        db::Query row;
+        row.open(*raw, c.select);
+        EXPECT_EQ(u.insertSql(row), std::string("INSERT INTO Items ( [CO], [Code], [Descr], [Cost], [Status], [Units], "
+                                                "[Price] ) VALUES ( ") + c.values + ")")
+            << c.select;
+    }
+}

@@ -1,7 +1,7 @@
 #include "host/writers/Upsert.h"
 
+#include <algorithm>
 #include <stdexcept>
-#include <unordered_map>
 
 #include "platform/db/Error.h"
 #include "platform/os/Format.h"
@@ -61,6 +61,11 @@ Upsert& Upsert::fix(std::string_view name, std::string value) {
     return *this;
 }
 
+Upsert& Upsert::fixAll(const std::string& value) {
+    for (UpsertColumn& c : columns_) c.column.fixed = value;
+    return *this;
+}
+
 Upsert& Upsert::updateWhen(std::string_view name, std::function<bool(const std::string&)> test) {
     column(name).updateIf = std::move(test);
     return *this;
@@ -72,18 +77,34 @@ Upsert& Upsert::append(ReplaceColumn c, UpsertUse use) {
     return *this;
 }
 
+void Upsert::locate() const {
+    // A result read with SELECT * holds the columns in the layout's order, a few more between
+    // them (RecID): each column is looked for from where the one before it was found. A result
+    // column walked past is remembered, and looked at first, so that a column stands where a
+    // search by name from the start finds it (the upsert's own names are distinct).
+    index_.assign(columns_.size(), -1);
+    std::vector<std::size_t> passed;  // in their order
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        if (columns_[i].column.fixed) continue;
+        const std::string& name = columns_[i].column.sourceName();
+        auto earlier = std::find_if(passed.begin(), passed.end(),
+                                    [&](std::size_t at) { return os::equalsNoCase(seenColumns_[at], name); });
+        if (earlier != passed.end()) {
+            index_[i] = static_cast<int>(*earlier);
+            passed.erase(earlier);
+            continue;
+        }
+        while (next < seenColumns_.size() && !os::equalsNoCase(seenColumns_[next], name)) passed.push_back(next++);
+        if (next < seenColumns_.size()) index_[i] = static_cast<int>(next++);
+    }
+}
+
 void Upsert::values(const db::Query* row, std::vector<std::string>& quotedValues,
                     std::vector<std::string>& raw) const {
     if (row && row->result().columns != seenColumns_) {
         seenColumns_ = row->result().columns;
-        std::unordered_map<std::string, int> position;
-        for (std::size_t i = seenColumns_.size(); i-- > 0;) position[os::upper(seenColumns_[i])] = static_cast<int>(i);
-        index_.assign(columns_.size(), -1);
-        for (std::size_t i = 0; i < columns_.size(); ++i) {
-            if (columns_[i].column.fixed) continue;
-            auto it = position.find(os::upper(columns_[i].column.sourceName()));
-            if (it != position.end()) index_[i] = it->second;
-        }
+        locate();
     }
     quotedValues.resize(columns_.size());
     raw.resize(columns_.size());

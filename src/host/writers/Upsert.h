@@ -47,6 +47,9 @@ public:
     Upsert& updateJust(std::initializer_list<std::string_view> names);
     // The handler's own value instead of the row's (the trigger's company, a new stamp).
     Upsert& fix(std::string_view name, std::string value);
+    // Every column that value: a row of constants, whose columns are then fixed by name where
+    // they differ.
+    Upsert& fixAll(const std::string& value);
     Upsert& updateWhen(std::string_view name, std::function<bool(const std::string&)> test);
     // A column beyond the layout, written after the others.
     Upsert& append(ReplaceColumn column, UpsertUse use = UpsertUse::Both);
@@ -68,6 +71,8 @@ public:
 
 private:
     UpsertColumn& column(std::string_view name);
+    // Finds where each column stands in seenColumns_ (index_).
+    void locate() const;
     // The quoted value of every column, and the read text of the conditional ones.
     void values(const db::Query* row, std::vector<std::string>& quotedValues, std::vector<std::string>& raw) const;
     std::string build(const db::Query* row, bool withUpdate) const;
@@ -78,7 +83,8 @@ private:
     std::string table_;
     std::vector<UpsertColumn> columns_;
     // Where each column stands in the last result set seen, found once per result layout:
-    // a 198-column row looked up by name per value would cost more than the statement.
+    // a 198-column row looked up by name per value would cost more than the statement, and an
+    // upsert is built afresh for every trigger, so the finding itself must be cheap too.
     mutable std::vector<std::string> seenColumns_;
     mutable std::vector<int> index_;
 };

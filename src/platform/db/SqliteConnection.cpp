@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 #include <sqlite3.h>
 
@@ -77,8 +78,16 @@ private:
 
 }  // namespace
 
+void configureSqlite() {
+    // Once a second thread has run in the process (the claims' keeper starts one per cycle), every
+    // lock is a locked instruction: SQLite's own allocation lock alone then cost about a tenth of a
+    // stock master download.
+    if (sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) != SQLITE_OK)
+        throw std::logic_error("SQLite's settings are made before it opens its first database");
+}
+
 NativeSqliteLink::NativeSqliteLink(const std::string& path, int busyTimeoutMilliseconds) {
-    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);

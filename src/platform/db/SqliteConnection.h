@@ -9,6 +9,13 @@ struct sqlite3;
 
 namespace db {
 
+// SQLite's settings for the whole process, made once by a program that runs the server before it
+// opens any database: SQLite keeps no memory statistics. The server never reads them, and
+// keeping them takes one lock of the whole library around every allocation SQLite makes (several
+// per value of a statement it parses). Throws std::logic_error when SQLite is already in use,
+// which takes settings no more.
+void configureSqlite();
+
 // The embedded backend: a SQLite file opened through the SQLite C API, with the server's
 // T-SQL translated on the way in. The file must exist (a misspelt name must not quietly
 // create an empty database).
@@ -24,7 +31,9 @@ public:
     void executeScript(const std::string& sql);
 };
 
-// The native handle as a SQLite-dialect link: prepared statements stepped directly.
+// The native handle as a SQLite-dialect link: prepared statements stepped directly. A link is
+// used by one thread at a time (the pass's connections by the pass, the claims' keeper's own by
+// the keeper), so SQLite's lock around each of its calls is left out.
 class NativeSqliteLink : public SqliteLink {
 public:
     explicit NativeSqliteLink(const std::string& path, int busyTimeoutMilliseconds = 10000);

@@ -80,9 +80,12 @@ std::string lower(std::string_view s) {
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    // What std::tolower does in the C locale, where the program's character types stay (it
+    // sets no LC_CTYPE): A to Z alone, without a call per character. Wide tables compare
+    // hundreds of column names per statement.
+    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
+        if (fold(static_cast<unsigned char>(a[i])) != fold(static_cast<unsigned char>(b[i]))) return false;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -622,6 +623,14 @@ TEST(NativeSqliteLink, RefusesASecondStatementInOneCommand) {
     EXPECT_EQ(testsupport::scalar(file, "SELECT [Status] FROM SVRTrig"), "0");
     link.run("UPDATE SVRTrig SET [Status] = '9' ; -- done\n /* nothing more */ ");
     EXPECT_EQ(testsupport::scalar(file, "SELECT [Status] FROM SVRTrig"), "9");
+}
+
+// SQLite takes the process's settings only before its first database: a program that makes them
+// too late hears so, instead of running on without them unawares.
+TEST(ConfigureSqlite, TooLateIsRefusedAloud) {
+    testsupport::TempDir dir;
+    testsupport::createDatabase(dir.path() / "company.db", "company");
+    EXPECT_THROW(db::configureSqlite(), std::logic_error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SqliteBackend, ::testing::Values("SQLITE", "SQLITEODBC"),

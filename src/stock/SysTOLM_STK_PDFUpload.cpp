@@ -69,9 +69,9 @@ bool PromoFileUpload::stkpdf_GetSourceData() {
         host::svr_WriteLog(S, host::tagged(T, " - Source Contract Header NOT Found : " + cprNo_));
         return false;
     }
-    // The file travels beside the header, never inside its statement; the result that held it
-    // goes at once, so the file is held once while it is sent.
-    if (q.hasField("PromoImage")) file_ = q.text("PromoImage");
+    // The file travels beside the header, never inside its statement; it is moved out of the
+    // result, not copied, so that it is held once while it is sent.
+    if (q.hasField("PromoImage")) file_ = q.take("PromoImage");
     statements_.clear();
     return true;
 }

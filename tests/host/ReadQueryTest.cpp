@@ -131,4 +131,34 @@ TEST_P(ReadQuery, TheReportingReadReportsOnlyAFailure) {
     EXPECT_EQ(f.view().reports[0].xRoutine, "sli_LoadBranch");
 }
 
+// A record let go still counts but can no longer be read; a value taken leaves NULL behind and
+// reaches the caller whole; the other records are untouched.
+TEST_P(ReadQuery, ARecordLetGoCountsButReadsNoMoreAndATakenValueLeavesNull) {
+    ASSERT_TRUE(host::readQuery(q, f.S().gData.Vorlane,
+                                "SELECT [Branch], [BRName] FROM SysBranch WITH (NOLOCK) ORDER BY [Branch]"));
+    q.first();
+    q.releaseRecord();
+    EXPECT_EQ(q.recordCount(), 2u);
+    try {
+        q.text("Branch");
+        ADD_FAILURE() << "a released record was read";
+    } catch (const db::Error& e) {
+        EXPECT_STREQ(e.what(), "Field 'Branch': its record was released");
+    }
+    EXPECT_THROW(q.fieldAt(1), db::Error);
+    EXPECT_THROW(q.take("BRName"), db::Error);
+
+    q.next();
+    const std::string name = q.text("BRName");
+    EXPECT_EQ(q.take("BRName"), name);
+    EXPECT_TRUE(q.field("BRName").isNull());
+    EXPECT_EQ(q.take("BRName"), "");
+    EXPECT_EQ(q.text("Branch"), "002");
+    EXPECT_THROW(q.take("Gone"), db::Error);
+    q.next();
+    EXPECT_THROW(q.take("Branch"), db::Error);  // past the last record
+    q.releaseRecord();                         // and nothing to let go there
+    EXPECT_EQ(q.recordCount(), 2u);
+}
+
 TOLM_ON_BOTH_BACKENDS(ReadQuery);

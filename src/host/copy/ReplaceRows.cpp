@@ -270,6 +270,7 @@ bool RowReplacement::write() {
             InsertBuilder insert(job_.tables[i]);
             for (rows.first(); !rows.eof(); rows.next()) {
                 sfg_AddSQL(S, insert.sql(rows));
+                rows.releaseRecord();
                 if (job_.tables[i].firstRowOnly) break;
             }
         }

@@ -172,7 +172,9 @@ public:
     // The job, for statements the handler adds after reading.
     ReplaceJob& job() { return job_; }
     // The deletes of every table, the handler's statements and one INSERT per source row in
-    // read order, in batch 1, run on the target connection in one transaction.
+    // read order, in batch 1, run on the target connection in one transaction. Each source
+    // record is let go once its INSERT is built: after write() the counts stand but rows()
+    // holds no values.
     bool write();
 
     const ReplaceOutcome& outcome() const { return outcome_; }

@@ -20,6 +20,15 @@ public:
     void first() { row_ = 0; }
     void next() { ++row_; }
     std::size_t recordCount() const { return active_ ? result_.rows.size() : 0; }
+    // Frees the current record's values once the caller is done with them: a copy of many
+    // wide rows builds each row's statement from its record and lets the record go, so that
+    // the rows and the statements made of them are never held whole side by side. The record
+    // still counts; reading a field of it afterwards throws db::Error.
+    void releaseRecord();
+    // Moves the current record's value of a column out, "" for NULL, so that a large value
+    // (a file) is handed on without a copy; the field reads as NULL afterwards. Throws like
+    // field().
+    std::string take(std::string_view name);
 
     bool hasField(std::string_view name) const { return result_.columnIndex(name) >= 0; }
     // The field of the current row; throws db::Error when the column does not exist or
@@ -32,6 +41,8 @@ public:
     const ResultSet& result() const { return result_; }
 
 private:
+    Field cell(std::size_t row, std::size_t column, std::string_view name) const;
+
     ResultSet result_;
     std::size_t row_ = 0;
     bool active_ = false;

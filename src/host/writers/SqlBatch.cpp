@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/server/Server.h"
+#include "platform/db/Connection.h"
 #include "platform/os/Format.h"
 
 namespace host {
@@ -28,17 +29,7 @@ bool sfg_AddSQL2(Server& S, const std::string& sql, const std::string& mode) {
 void sfg_ClearSQL(Server& S) { S.SQLBatch.clear(); }
 void sfg_ClearSQL2(Server& S) { S.SQLBatch2.clear(); }
 
-std::string batchText(const std::vector<std::string>& batch) {
-    std::size_t size = 0;
-    for (const auto& line : batch) size += line.size() + 2;
-    std::string text;
-    text.reserve(size);
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-        if (i) text += "\r\n";
-        text += batch[i];
-    }
-    return text;
-}
+std::string batchText(const std::vector<std::string>& batch) { return db::joinLines(batch); }
 
 std::string quoted(const std::string& text) {
     // A text ends at its first NUL, as every database path reads one (docs/databases.md, the NUL rule).

@@ -15,6 +15,9 @@ struct Parameter {
     std::string bytes;
 };
 
+// Lines of a batch as one text: joined by carriage return and line feed.
+std::string joinLines(const std::vector<std::string>& lines);
+
 // A live connection to one database. The server writes T-SQL; each backend runs it as
 // SQL Server would (the embedded SQLite backend translates a documented subset).
 class Connection {
@@ -41,6 +44,10 @@ public:
     // changes no rows by its nature (a SELECT, a CREATE) counts 0 on the embedded backend,
     // where SQL Server reports the count of the last statement before it that had one.
     virtual std::int64_t execute(const std::string& batch) = 0;
+    // The same for a batch held as lines, run as the text they make joined by "\r\n"
+    // (joinLines). A backend that can run the lines where they stand spares the joined copy of
+    // a batch of tens of megabytes.
+    virtual std::int64_t executeLines(const std::vector<std::string>& lines) { return execute(joinLines(lines)); }
 
     // Runs one statement whose ":name" markers (outside literals, names and comments) take the
     // parameters' bytes as binary values: a BLOB on SQLite, VARBINARY on SQL Server. Every marker

@@ -43,7 +43,9 @@ public:
         // SQLite reads up to a NUL and takes the rest for the end of the text.
         if (sql.find('\0') != std::string::npos) throw Error("The SQL text holds a NUL character");
         const char* tail = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, &tail) != SQLITE_OK)
+        // The length counts the string's own terminating NUL: SQLite then reads the text where
+        // it stands instead of copying it first.
+        if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size() + 1), &stmt_, &tail) != SQLITE_OK)
             throw sqliteError(db_);
         // SQLite prepares the first statement and leaves the rest: run as it stands, a second
         // statement would be dropped without a word. Blanks and comments may follow.

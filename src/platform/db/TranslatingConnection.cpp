@@ -39,22 +39,37 @@ void TranslatingConnection::commit() {
     link_->commit();
 }
 
-std::vector<tsql::Step> TranslatingConnection::prepare(const char* kind, const std::string& text,
-                                                       const std::vector<std::string>& boundNames) const {
+void TranslatingConnection::checkOpen() const {
     if (!link_->isOpen()) throw Error("Connection is closed", Error::Cause::ConnectionLost);
-    // Before translation, so that what the translator refuses is kept too.
-    if (log_) log_->write(kind, text);
-    auto now = [this] {
+}
+
+tsql::NowText TranslatingConnection::now() const {
+    return [this] {
         os::LocalDateTime t = (clock_ ? *clock_ : static_cast<const os::Clock&>(systemClock_)).now();
         return os::formatDate(t) + " " + os::formatTime(t);
     };
-    std::vector<tsql::Step> steps = tsql::translateBatch(text, now, boundNames);
+}
+
+std::vector<tsql::Step> TranslatingConnection::prepare(const char* kind, const std::string& text,
+                                                       const std::vector<std::string>& boundNames) const {
+    checkOpen();
+    // Before translation, so that what the translator refuses is kept too.
+    if (log_) log_->write(kind, text);
+    std::vector<tsql::Step> steps = tsql::translateBatch(text, now(), boundNames);
     checkProcedures(steps);
     return steps;
 }
 
 std::int64_t TranslatingConnection::execute(const std::string& batch) {
     std::vector<tsql::Step> steps = prepare("batch", batch);
+    return runAll(steps, nullptr);
+}
+
+std::int64_t TranslatingConnection::executeLines(const std::vector<std::string>& lines) {
+    checkOpen();
+    if (log_) log_->write("batch", joinLines(lines));
+    std::vector<tsql::Step> steps = tsql::translateLines(lines, now());
+    checkProcedures(steps);
     return runAll(steps, nullptr);
 }
 
@@ -98,19 +113,25 @@ std::int64_t TranslatingConnection::runAll(const std::vector<tsql::Step>& steps,
 
 std::int64_t TranslatingConnection::runStep(const tsql::Step& step, ResultSet* result, bool& haveResult) {
     switch (step.kind) {
-        case tsql::Step::Kind::Sql:
+        case tsql::Step::Kind::Sql: {
+            // A statement kept in its line is copied for the link one at a time, never the
+            // whole batch at once.
+            std::string copy;
+            if (!step.kept.empty()) copy = step.kept;
+            const std::string& sql = step.kept.empty() ? step.sql : copy;
             if (result && !haveResult) {
                 // A query's caller reads rows, not counts.
-                ResultSet r = link_->fetch(step.sql);
+                ResultSet r = link_->fetch(sql);
                 if (!r.columns.empty()) {
                     *result = std::move(r);
                     haveResult = true;
                 }
                 return 0;
             }
-            return link_->run(step.sql);
+            return link_->run(sql);
+        }
         case tsql::Step::Kind::IfExists: {
-            const auto& branch = link_->hasRow(step.sql) ? step.whenTrue : step.whenFalse;
+            const auto& branch = link_->hasRow(std::string(step.text())) ? step.whenTrue : step.whenFalse;
             std::int64_t changed = 0;
             for (const tsql::Step& s : branch) changed = runStep(s, result, haveResult);
             return changed;

@@ -32,6 +32,8 @@ public:
     // IF EXISTS counts the statement of the branch it took (0 when it took none), an EXEC
     // counts 0 (a procedure's writes are its own business, not the caller's statement).
     std::int64_t execute(const std::string& batch) override;
+    // Translated where the lines stand (tsql::translateLines); the log still gets the joined text.
+    std::int64_t executeLines(const std::vector<std::string>& lines) override;
     // One INSERT, UPDATE or DELETE, translated like any other; its markers are bound on the link.
     std::int64_t execute(const std::string& sql, const std::vector<Parameter>& params) override;
     // The rows of the first statement that returns a result set; the other statements of the
@@ -47,6 +49,8 @@ private:
     // Logs the text (when a log is kept), then translates it.
     std::vector<tsql::Step> prepare(const char* kind, const std::string& text,
                                     const std::vector<std::string>& boundNames = {}) const;
+    void checkOpen() const;
+    tsql::NowText now() const;
     // Both return the rows the last statement run changed.
     std::int64_t runAll(const std::vector<tsql::Step>& steps, ResultSet* result);
     std::int64_t runStep(const tsql::Step& step, ResultSet* result, bool& haveResult);

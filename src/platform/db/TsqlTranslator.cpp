@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/TsqlSubset.h"
 #include "platform/db/TsqlTokens.h"
@@ -42,25 +43,37 @@ struct Rewrite {
     Rewrite(std::string_view source, std::size_t from, std::size_t to, bool isDdl, std::uint32_t start)
         : src(source), b(from), e(to), ddl(isDdl), cursor(start) {}
 
-    // Copies the source up to pos, with the insertions that fall before it.
+    // Copies the source up to pos, with the insertions that fall before it. Nothing is copied
+    // until the first change: a statement that needs none is the source text as it stands.
     void emitTo(std::uint32_t pos) {
         for (; nextInsert < inserts.size() && inserts[nextInsert].pos <= pos; ++nextInsert) {
             const Insertion& in = inserts[nextInsert];
-            if (in.pos > cursor) {
-                out.append(src.data() + cursor, in.pos - cursor);
-                cursor = in.pos;
-            }
-            out.append(in.text);
+            copyTo(in.pos);
+            add(in.text);
         }
-        if (pos > cursor) {
-            out.append(src.data() + cursor, pos - cursor);
-            cursor = pos;
-        }
+        copyTo(pos);
     }
     void replace(std::uint32_t from, std::uint32_t to, std::string_view with) {
         emitTo(from);
-        out.append(with);
+        add(with);
         cursor = to;
+    }
+    // Text of the translation's own after what has been copied.
+    void add(std::string_view text) {
+        if (verbatim) {
+            out.assign(src.data() + start, cursor - start);
+            verbatim = false;
+        }
+        out.append(text);
+    }
+    // The source up to where the copy stands, unchanged.
+    std::string_view unchanged() const { return src.substr(start, cursor - start); }
+    std::string take() { return verbatim ? std::string(unchanged()) : std::move(out); }
+
+    void copyTo(std::uint32_t pos) {
+        if (pos <= cursor) return;
+        if (!verbatim) out.append(src.data() + cursor, pos - cursor);
+        cursor = pos;
     }
 
     std::string_view src;
@@ -69,6 +82,8 @@ struct Rewrite {
     std::size_t k = 0;  // the token in hand; a step that takes the tokens after it moves k on
     std::string out;
     std::uint32_t cursor;
+    std::uint32_t start = cursor;
+    bool verbatim = true;  // nothing changed so far: out is still empty
     std::vector<Insertion> inserts;
     std::size_t nextInsert = 0;
     std::vector<bool> plusAt;  // the + at b + i is an addition
@@ -89,11 +104,53 @@ public:
     // A text that is not SQL is refused before any construct outside the subset, wherever the
     // two lie in the batch: so the text after a refused statement is still lexed.
     std::vector<Step> batch() {
-        // SQLite reads a statement only up to a NUL: "DELETE FROM X<NUL> WHERE ..." would run
-        // as a DELETE of every row. No value of ours carries one (quoted() drops it), so one
-        // here means the text was built wrongly.
-        if (src_.find('\0') != std::string_view::npos) throw Error("The SQL text holds a NUL character");
+        refuseNul(src_);
         std::vector<Step> steps;
+        std::exception_ptr refusal;
+        statements(steps, refusal);
+        if (refusal) std::rethrow_exception(refusal);
+        return steps;
+    }
+
+    // The batch the lines make when joined by "\r\n", each line translated where it stands.
+    // That gives the joined text's statements only when every line is whole statements: it
+    // lexes by itself and its last token is the ';' that ends its last statement. Otherwise
+    // (a literal or comment running on into the next line, a statement whose ';' a comment
+    // took) nothing is returned and the caller translates the joined text.
+    std::optional<std::vector<Step>> lines(const std::vector<std::string>& lines) {
+        for (const std::string& line : lines) refuseNul(line);
+        keep_ = true;
+        std::vector<Step> steps;
+        std::exception_ptr refusal;
+        for (const std::string& line : lines) {
+            // The ';' that ended the line before still stands in front of the first statement
+            // (see statements()), but at no place of this line's text.
+            if (!toks_.empty()) toks_.back().begin = toks_.back().end = Nowhere;
+            src_ = line;
+            try {
+                statements(steps, refusal);
+            } catch (const Error&) {
+                return std::nullopt;
+            }
+            if (toks_.empty() || !isPunct(toks_.size() - 1, ';') || toks_.back().begin == Nowhere) return std::nullopt;
+        }
+        if (refusal) std::rethrow_exception(refusal);
+        return steps;
+    }
+
+private:
+    static constexpr std::uint32_t Nowhere = 0xFFFFFFFFu;
+
+    // SQLite reads a statement only up to a NUL: "DELETE FROM X<NUL> WHERE ..." would run as a
+    // DELETE of every row. No value of ours carries one (quoted() drops it), so one here means
+    // the text was built wrongly.
+    static void refuseNul(std::string_view text) {
+        if (text.find('\0') != std::string_view::npos) throw Error("The SQL text holds a NUL character");
+    }
+
+    // Translates the statements of src_ onto steps. After a refusal (kept in refusal, the
+    // first one only) the rest is only lexed; a text that is not SQL throws from the lexer.
+    void statements(std::vector<Step>& steps, std::exception_ptr& refusal) {
         std::size_t pos = 0;
         while (pos < src_.size()) {
             // The ';' before the statement stays in front of it, so that the statement sees
@@ -106,23 +163,16 @@ public:
             pos = lexStatement(src_, pos, toks_);
             std::size_t e = toks_.size();
             if (e > b && isPunct(e - 1, ';')) --e;
-            if (e == b) continue;
+            if (e == b || refusal) continue;
             try {
                 steps.push_back(statement(b, e));
             } catch (...) {
-                std::exception_ptr refusal = std::current_exception();
-                std::vector<Token> rest;
-                while (pos < src_.size()) {
-                    rest.clear();
-                    pos = lexStatement(src_, pos, rest);
-                }
-                std::rethrow_exception(refusal);
+                refusal = std::current_exception();
+                steps.clear();
             }
         }
-        return steps;
     }
 
-private:
     const std::string& nowLiteral() {
         if (nowLiteral_.empty()) nowLiteral_ = "'" + now_() + "'";
         return nowLiteral_;
@@ -158,16 +208,27 @@ private:
         s.sql = std::move(sql);
         return s;
     }
+    // The statement's translation; one that needed no change stays where it stands in the
+    // source when the caller keeps the source alive (lines()).
+    void place(Step& s, Rewrite r) const {
+        if (keep_ && r.verbatim) s.kept = r.unchanged();
+        else s.sql = r.take();
+    }
+    Step placed(Rewrite r) const {
+        Step s;
+        place(s, std::move(r));
+        return s;
+    }
 
-    Step dataStatement(std::size_t b, std::size_t e) { return sqlStep(rewrite(b, e, false)); }
-    Step schemaStatement(std::size_t b, std::size_t e) { return sqlStep(rewrite(b, e, true)); }
+    Step dataStatement(std::size_t b, std::size_t e) { return placed(rewrite(b, e, false)); }
+    Step schemaStatement(std::size_t b, std::size_t e) { return placed(rewrite(b, e, true)); }
 
     Step truncate(std::size_t b, std::size_t e) {
         if (!isWord(b + 1, "TABLE") || b + 2 >= e) throw Unsupported("TRUNCATE without TABLE");
         for (std::size_t k = b + 2; k < e; ++k)
             if (toks_[k].kind != Kind::Word && toks_[k].kind != Kind::Name && !isPunct(k, '.'))
                 throw Unsupported("TRUNCATE TABLE with more than a table name");
-        return sqlStep("DELETE FROM " + rewrite(b + 2, e, true));
+        return sqlStep("DELETE FROM " + rewrite(b + 2, e, true).take());
     }
 
     Step ifExists(std::size_t b, std::size_t e) {
@@ -197,7 +258,7 @@ private:
         if (isWord(close + 1, "IF")) throw Unsupported("IF nested in IF");
         Step s;
         s.kind = Step::Kind::IfExists;
-        s.sql = rewrite(b + 3, close, false);
+        place(s, rewrite(b + 3, close, false));
         s.whenTrue.push_back(statement(close + 1, elseAt));
         if (elseAt < e) {
             if (elseAt + 1 >= e) throw Unsupported("ELSE without a statement");
@@ -245,9 +306,8 @@ private:
     // Copies the statement's source through, replacing the spans the subset rewrites. In DDL
     // only the owner prefix, N'' literals and bracketed names are touched. A span taken out
     // leaves a blank, so that its neighbours never run into one token.
-    std::string rewrite(std::size_t b, std::size_t e, bool ddl) {
+    Rewrite rewrite(std::size_t b, std::size_t e, bool ddl) {
         Rewrite r(src_, b, e, ddl, toks_[b].begin);
-        r.out.reserve(toks_[e - 1].end - r.cursor + 16);
         if (!ddl) {
             planInsertions(r);
             r.verb = verbOf(b);
@@ -266,10 +326,11 @@ private:
         r.emitTo(toks_[e - 1].end);
         if (r.depth != 0) throw Error("Unbalanced parentheses in the SQL text");
         while (!r.limits.empty()) {
-            r.out.append(" LIMIT ").append(r.limits.back().count);
+            r.add(" LIMIT ");
+            r.add(r.limits.back().count);
             r.limits.pop_back();
         }
-        return std::move(r.out);
+        return r;
     }
 
     // What goes in around a span rather than in its place: TSQL_ADD( , ) around the operands of
@@ -356,7 +417,9 @@ private:
             case ')':
                 while (!r.limits.empty() && r.limits.back().depth == r.depth) {
                     r.emitTo(t.begin);
-                    r.out.append(" LIMIT ").append(r.limits.back().count).append(" ");
+                    r.add(" LIMIT ");
+                    r.add(r.limits.back().count);
+                    r.add(" ");
                     r.limits.pop_back();
                 }
                 if (--r.depth < 0) throw Error("Unbalanced parentheses in the SQL text");
@@ -530,6 +593,7 @@ private:
     const std::vector<std::string>& bound_;
     std::string nowLiteral_;
     int ifDepth_ = 0;
+    bool keep_ = false;  // a statement needing no change may stay in the source (Step::kept)
 };
 
 }  // namespace
@@ -537,6 +601,11 @@ private:
 std::vector<Step> translateBatch(std::string_view batch, const NowText& now,
                                  const std::vector<std::string>& boundNames) {
     return Translator(batch, now, boundNames).batch();
+}
+
+std::vector<Step> translateLines(const std::vector<std::string>& lines, const NowText& now) {
+    if (std::optional<std::vector<Step>> steps = Translator({}, now, {}).lines(lines)) return std::move(*steps);
+    return translateBatch(joinLines(lines), now);
 }
 
 }  // namespace db::tsql

@@ -18,6 +18,10 @@ struct Step {
     Kind kind = Kind::Sql;
     // Sql: the statement. IfExists: the SELECT whose first row decides the branch.
     std::string sql;
+    // translateLines leaves a statement that needed no change where it stands in its line:
+    // `kept` points there and sql is empty. text() is the statement either way.
+    std::string_view kept;
+    std::string_view text() const { return kept.data() ? kept : std::string_view(sql); }
     // IfExists: the statement run when the SELECT has a row, and (optionally) the one run when
     // it has none.
     std::vector<Step> whenTrue, whenFalse;
@@ -49,5 +53,11 @@ using NowText = std::function<std::string()>;
 // that the caller binds beside the text (a picture's bytes), never one spelt into it.
 std::vector<Step> translateBatch(std::string_view batch, const NowText& now,
                                  const std::vector<std::string>& boundNames = {});
+
+// The batch that the lines make joined by "\r\n" (joinLines), with the same steps and the same
+// refusals, but without the joined copy when each line is whole statements by itself (as every
+// line of a server batch is: it ends with " ;"). Then a statement that needed no change is not
+// copied either: its step's text() points into its line, so the lines must outlive the steps.
+std::vector<Step> translateLines(const std::vector<std::string>& lines, const NowText& now);
 
 }  // namespace db::tsql

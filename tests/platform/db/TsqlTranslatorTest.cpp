@@ -4,6 +4,7 @@
 #include <chrono>
 #include <random>
 
+#include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/TsqlTranslator.h"
 
@@ -224,6 +225,70 @@ TEST(TsqlTranslator, TextThatIsNotSqlOutranksAnEarlierRefusal) {
         } catch (const db::Error& e) {
             EXPECT_EQ(std::string(e.what()), c.message) << c.tsql;
         }
+    }
+}
+
+namespace {
+
+std::string rendered(const std::vector<Step>& steps) {
+    std::string out;
+    for (const Step& s : steps) {
+        out += "[" + std::to_string(static_cast<int>(s.kind)) + " " + std::string(s.text()) + " " + s.procedure;
+        for (const db::Cell& a : s.arguments) out += "," + a.value_or("NULL");
+        out += " {" + rendered(s.whenTrue) + "} {" + rendered(s.whenFalse) + "}]";
+    }
+    return out;
+}
+
+template <typename Translate>
+std::string outcome(Translate translate) {
+    try {
+        return rendered(translate());
+    } catch (const db::Unsupported& e) {
+        return std::string("unsupported: ") + e.what();
+    } catch (const db::Error& e) {
+        return std::string("error: ") + e.what();
+    }
+}
+
+}  // namespace
+
+// A batch held as lines translates to the very steps, or the very refusal, of the text the
+// lines make joined, whether each line is whole statements or a literal, a comment or a
+// statement runs on into the next one.
+TEST(TsqlTranslator, ABatchOfLinesTranslatesAsTheTextTheyMakeJoined) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::string expected;  // a part of the outcome
+    };
+    const Case cases[] = {
+        {"server lines",
+         {"DELETE FROM X WHERE [CO] = '01' ;", "INSERT INTO X ( [A], [B] ) VALUES ( 'a;b', N'c' ) ;",
+          "UPDATE X SET [A] = '1' WHERE [B] IN ( SELECT TOP 1 [B] FROM Y WITH (NOLOCK) ) ;"},
+         "LIMIT 1"},
+        {"two statements on a line and an empty one", {"DELETE FROM X ; DELETE FROM Y ;", " ;", "SELECT 1 ;"}, "Y"},
+        {"an IF EXISTS on one line",
+         {"IF EXISTS ( SELECT 1 FROM X ) UPDATE X SET [A] = 1 ELSE INSERT INTO X ( [A] ) VALUES ( 1 ) ;"}, "[1 "},
+        {"a literal running on into the next line", {"INSERT INTO X ( [A] ) VALUES ( 'first", "second' ) ;"},
+         "'first\r\nsecond'"},
+        {"a comment that takes the line's ';'", {"DELETE FROM X -- note ;", "WHERE [A] = 1 ;"}, "WHERE [A] = 1"},
+        {"a block comment over two lines", {"DELETE FROM X /* a ;", "b */ WHERE [A] = 1 ;"}, "WHERE [A] = 1"},
+        {"a line without its ';'", {"SELECT [A] FROM X", "WHERE [A] = 1 ;"}, "WHERE [A] = 1"},
+        {"a refusal", {"DELETE FROM X ;", "UPDATE X SET A = ? ;", "SELECT 1 ;"}, "unsupported: "},
+        {"a refusal and text that is not SQL further on", {"SELECT A FROM X LIMIT 1 ;", "SELECT 'open ;"},
+         "error: Unterminated text literal"},
+        {"a refusal and a literal that runs on", {"SELECT A FROM X LIMIT 1 ;", "SELECT 'open", "' ;"},
+         "unsupported: Unsupported T-SQL construct: LIMIT"},
+        {"a NUL", {"DELETE FROM X ;", std::string("SELECT 1\0 ;", 11)}, "error: The SQL text holds a NUL character"},
+        {"no lines", {}, ""},
+    };
+    const db::tsql::NowText now = [] { return std::string("2026/03/14 10:30:00"); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string joined = outcome([&] { return translateBatch(db::joinLines(c.lines), now); });
+        EXPECT_EQ(outcome([&] { return db::tsql::translateLines(c.lines, now); }), joined);
+        EXPECT_NE(joined.find(c.expected), std::string::npos) << joined;
     }
 }
 

@@ -24,9 +24,7 @@ void Query::releaseRecord() {
 std::string Query::take(std::string_view name) {
     field(name);  // the same refusals as a read
     Cell& cell = result_.rows[row_][static_cast<std::size_t>(result_.columnIndex(name))];
-    std::string value = cell ? std::move(*cell) : std::string();
-    cell.reset();
-    return value;
+    return cell.take();
 }
 
 Field Query::field(std::string_view name) const {

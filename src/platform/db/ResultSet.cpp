@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
+#include <ostream>
 
 #include "platform/db/Error.h"
 
@@ -27,17 +29,96 @@ std::string_view trimmed(std::string_view s) {
 }
 }  // namespace
 
+Cell::Cell(std::string_view value) {
+    if (value.size() <= InPlace) {
+        std::memcpy(raw_, value.data(), value.size());
+        setTag(static_cast<unsigned char>(value.size()));
+    } else {
+        adopt(new std::string(value));
+    }
+}
+
+Cell::Cell(std::string&& value) {
+    if (value.size() <= InPlace) {
+        std::memcpy(raw_, value.data(), value.size());
+        setTag(static_cast<unsigned char>(value.size()));
+    } else {
+        adopt(new std::string(std::move(value)));
+    }
+}
+
+Cell::Cell(const Cell& other) {
+    if (other.tag() == Long) adopt(new std::string(*other.longValue()));
+    else std::memcpy(raw_, other.raw_, sizeof raw_);
+}
+
+Cell::Cell(Cell&& other) noexcept {
+    std::memcpy(raw_, other.raw_, sizeof raw_);
+    other.setTag(Null);
+}
+
+Cell& Cell::operator=(const Cell& other) {
+    if (this != &other) *this = Cell(other);
+    return *this;
+}
+
+Cell& Cell::operator=(Cell&& other) noexcept {
+    if (this != &other) {
+        reset();
+        std::memcpy(raw_, other.raw_, sizeof raw_);
+        other.setTag(Null);
+    }
+    return *this;
+}
+
+std::string_view Cell::view() const noexcept {
+    switch (tag()) {
+        case Null: return {};
+        case Long: return *longValue();
+        default: return {raw_, tag()};
+    }
+}
+
+void Cell::reset() noexcept {
+    if (tag() == Long) delete longValue();
+    setTag(Null);
+}
+
+std::string Cell::take() {
+    std::string value;
+    if (tag() == Long) value = std::move(*longValue());
+    else value = view();
+    reset();
+    return value;
+}
+
+std::string* Cell::longValue() const noexcept {
+    std::string* value;
+    std::memcpy(&value, raw_, sizeof value);
+    return value;
+}
+
+void Cell::adopt(std::string* value) noexcept {
+    std::memcpy(raw_, &value, sizeof value);
+    setTag(Long);
+}
+
+std::ostream& operator<<(std::ostream& out, const Cell& cell) {
+    if (!cell) return out << "NULL";
+    return out << '"' << cell.view() << '"';
+}
+
 int ResultSet::columnIndex(std::string_view name) const {
     for (size_t i = 0; i < columns.size(); ++i)
         if (equalsNoCase(columns[i], name)) return static_cast<int>(i);
     return -1;
 }
 
-std::string Field::asString() const { return isNull() ? std::string() : **cell_; }
+std::string Field::asString() const { return isNull() ? std::string() : std::string(cell_->view()); }
 
 long long Field::asInteger() const {
     if (isNull()) return 0;
-    std::string_view s = trimmed(**cell_);
+    std::string_view s = trimmed(cell_->view());
     if (s.empty()) return 0;
     long long v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -46,24 +127,24 @@ long long Field::asInteger() const {
     // beyond the range of a whole number is an error, not whatever the conversion makes of it.
     double d = asFloat();
     if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
-        throw Error("'" + std::string(**cell_) + "' is out of the range of a whole number");
+        throw Error("'" + std::string(cell_->view()) + "' is out of the range of a whole number");
     return static_cast<long long>(d);
 }
 
 double Field::asFloat() const {
     if (isNull()) return 0.0;
-    std::string_view s = trimmed(**cell_);
+    std::string_view s = trimmed(cell_->view());
     if (s.empty()) return 0.0;
     double v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || p != s.data() + s.size())
-        throw Error("'" + std::string(**cell_) + "' is not a valid floating point value");
+        throw Error("'" + std::string(cell_->view()) + "' is not a valid floating point value");
     return v;
 }
 
 bool Field::asBoolean() const {
     if (isNull()) return false;
-    std::string_view s = trimmed(**cell_);
+    std::string_view s = trimmed(cell_->view());
     return s == "1" || s == "-1" || equalsNoCase(s, "true") || equalsNoCase(s, "Y");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,7 +8,59 @@
 
 namespace db {
 
-using Cell = std::optional<std::string>;  // nullopt is SQL NULL; every value arrives as text
+// One value of a result: SQL NULL, or its text (a BLOB's bytes), read like a
+// std::optional<std::string>. Sixteen bytes: a value of up to 15 bytes stands in place, a longer
+// one in a string of its own. A wide result of short values (a purchase order's 20,000 lines of
+// a hundred columns) so takes well under half of what an optional string per value took, and a
+// long value (a file) is moved in and out without a copy.
+class Cell {
+public:
+    Cell() noexcept { setTag(Null); }
+    Cell(std::nullopt_t) noexcept : Cell() {}
+    Cell(std::string_view value);
+    Cell(const char* value) : Cell(std::string_view(value)) {}
+    Cell(const std::string& value) : Cell(std::string_view(value)) {}
+    Cell(std::string&& value);
+    Cell(const Cell& other);
+    Cell(Cell&& other) noexcept;
+    Cell& operator=(const Cell& other);
+    Cell& operator=(Cell&& other) noexcept;
+    ~Cell() { reset(); }
+
+    bool has_value() const noexcept { return tag() != Null; }
+    explicit operator bool() const noexcept { return has_value(); }
+    // The value, "" for NULL; valid while the cell stands unchanged.
+    std::string_view view() const noexcept;
+    std::string operator*() const { return std::string(view()); }
+    std::string value_or(std::string_view fallback) const { return std::string(has_value() ? view() : fallback); }
+    struct Arrow {
+        std::string value;
+        const std::string* operator->() const { return &value; }
+    };
+    Arrow operator->() const { return {**this}; }
+    void reset() noexcept;
+    // Moves the value out, "" for NULL, and leaves NULL.
+    std::string take();
+
+    friend bool operator==(const Cell& a, const Cell& b) noexcept {
+        return a.has_value() == b.has_value() && a.view() == b.view();
+    }
+
+private:
+    static constexpr unsigned char InPlace = 15, Long = 0xFE, Null = 0xFF;
+    unsigned char tag() const noexcept { return static_cast<unsigned char>(raw_[15]); }
+    void setTag(unsigned char t) noexcept { raw_[15] = static_cast<char>(t); }
+    std::string* longValue() const noexcept;
+    void adopt(std::string* value) noexcept;
+
+    // In place: the bytes; long: the string's address in the first bytes.
+    // raw_[15]: the length in place, or Long, or Null.
+    alignas(std::string*) char raw_[16];
+};
+static_assert(sizeof(Cell) == 16);
+
+// How a test framework shows a cell: its text in quotes, or NULL.
+std::ostream& operator<<(std::ostream& out, const Cell& cell);
 
 // A result set read in full: column names and rows of text cells. Numbers arrive in the
 // database's own text form (fixed notation for the embedded backend).

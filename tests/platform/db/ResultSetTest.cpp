@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "platform/db/Error.h"
 #include "platform/db/ResultSet.h"
 
@@ -46,4 +49,42 @@ TEST(Field, TextsThatAreNoNumberOrTooLargeForAnIntegerAreErrors) {
         db::Cell cell(text);
         EXPECT_THROW(db::Field(&cell).asInteger(), db::Error) << text;
     }
+}
+
+// A value reads back byte for byte whether it stands in place or in a string of its own, and
+// copies, moves and takes keep NULL, the empty text and every byte apart.
+TEST(Cell, HoldsNullEmptyShortAndLongValuesAlike) {
+    const std::string zeros("a\0b", 3);
+    const std::optional<std::string> values[] = {std::nullopt,
+                                                 std::string(),
+                                                 zeros,
+                                                 std::string(15, 'x'),
+                                                 std::string(16, 'y'),
+                                                 std::string(1 << 20, 'z') + zeros};
+    for (const auto& value : values) {
+        SCOPED_TRACE(value ? std::to_string(value->size()) + " bytes" : "NULL");
+        const db::Cell cell = value ? db::Cell(*value) : db::Cell();
+        EXPECT_EQ(cell.has_value(), value.has_value());
+        EXPECT_EQ(cell.view(), value.value_or(""));
+        EXPECT_EQ(cell.value_or("<null>"), value.value_or("<null>"));
+        if (value) {
+            EXPECT_EQ(cell->size(), value->size());
+        }
+
+        db::Cell copy = cell;
+        EXPECT_EQ(copy, cell);
+        db::Cell moved = std::move(copy);
+        EXPECT_EQ(moved, cell);
+        EXPECT_FALSE(copy.has_value());  // NOLINT: a moved-from cell is NULL
+        db::Cell assigned("old value that is long enough to stand apart");
+        assigned = moved;
+        EXPECT_EQ(assigned, cell);
+        EXPECT_EQ(assigned.take(), value.value_or(""));
+        EXPECT_FALSE(assigned.has_value());
+        EXPECT_EQ(db::Cell(std::string(value.value_or(""))), db::Cell(value.value_or("")));
+    }
+    EXPECT_NE(db::Cell(""), db::Cell());
+    EXPECT_NE(db::Cell(std::string(16, 'y')), db::Cell(std::string(15, 'y')));
+    EXPECT_EQ(db::Cell("1"), "1");
+    EXPECT_EQ(db::Cell(), std::nullopt);
 }

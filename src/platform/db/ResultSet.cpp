@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
@@ -29,26 +30,24 @@ std::string_view trimmed(std::string_view s) {
 }
 }  // namespace
 
-Cell::Cell(std::string_view value) {
-    if (value.size() <= InPlace) {
-        std::memcpy(raw_, value.data(), value.size());
-        setTag(static_cast<unsigned char>(value.size()));
-    } else {
-        adopt(new std::string(value));
-    }
-}
+namespace {
+// A heap value's bytes and length, as a cell keeps them.
+struct HeapValue {
+    char* bytes;
+    std::uint32_t size;
+};
+}  // namespace
+
+Cell::Cell(std::string_view value) { store(value); }
 
 Cell::Cell(std::string&& value) {
-    if (value.size() <= InPlace) {
-        std::memcpy(raw_, value.data(), value.size());
-        setTag(static_cast<unsigned char>(value.size()));
-    } else {
-        adopt(new std::string(std::move(value)));
-    }
+    if (value.size() >= Whole) adopt(new std::string(std::move(value)));
+    else store(value);
 }
 
 Cell::Cell(const Cell& other) {
     if (other.tag() == Long) adopt(new std::string(*other.longValue()));
+    else if (other.tag() == Heap) store(other.view());
     else std::memcpy(raw_, other.raw_, sizeof raw_);
 }
 
@@ -75,12 +74,23 @@ std::string_view Cell::view() const noexcept {
     switch (tag()) {
         case Null: return {};
         case Long: return *longValue();
+        case Heap: {
+            HeapValue h;
+            std::memcpy(&h, raw_, sizeof h);
+            return {h.bytes, h.size};
+        }
         default: return {raw_, tag()};
     }
 }
 
 void Cell::reset() noexcept {
-    if (tag() == Long) delete longValue();
+    if (tag() == Long) {
+        delete longValue();
+    } else if (tag() == Heap) {
+        HeapValue h;
+        std::memcpy(&h, raw_, sizeof h);
+        delete[] h.bytes;
+    }
     setTag(Null);
 }
 
@@ -90,6 +100,20 @@ std::string Cell::take() {
     else value = view();
     reset();
     return value;
+}
+
+void Cell::store(std::string_view value) {
+    if (value.size() <= InPlace) {
+        std::memcpy(raw_, value.data(), value.size());
+        setTag(static_cast<unsigned char>(value.size()));
+    } else if (value.size() < Whole) {
+        HeapValue h{new char[value.size()], static_cast<std::uint32_t>(value.size())};
+        std::memcpy(h.bytes, value.data(), value.size());
+        std::memcpy(raw_, &h, sizeof h);
+        setTag(Heap);
+    } else {
+        adopt(new std::string(value));
+    }
 }
 
 std::string* Cell::longValue() const noexcept {

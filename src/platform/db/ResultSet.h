@@ -10,9 +10,10 @@ namespace db {
 
 // One value of a result: SQL NULL, or its text (a BLOB's bytes), read like a
 // std::optional<std::string>. Sixteen bytes: a value of up to 15 bytes stands in place, a longer
-// one in a string of its own. A wide result of short values (a purchase order's 20,000 lines of
-// a hundred columns) so takes well under half of what an optional string per value took, and a
-// long value (a file) is moved in and out without a copy.
+// one in bytes of its own, and one of a kilobyte or more (a file) in a string of its own, so
+// that it is moved in and out without a copy. A wide result of short values (a purchase
+// order's 20,000 lines of a hundred columns) so takes well under half of what an optional
+// string per value took, and no value takes more.
 class Cell {
 public:
     Cell() noexcept { setTag(Null); }
@@ -47,14 +48,16 @@ public:
     }
 
 private:
-    static constexpr unsigned char InPlace = 15, Long = 0xFE, Null = 0xFF;
+    static constexpr unsigned char InPlace = 15, Heap = 0xFD, Long = 0xFE, Null = 0xFF;
+    static constexpr std::size_t Whole = 1024;  // from this length on, a value is a string of its own
     unsigned char tag() const noexcept { return static_cast<unsigned char>(raw_[15]); }
     void setTag(unsigned char t) noexcept { raw_[15] = static_cast<char>(t); }
+    void store(std::string_view value);
     std::string* longValue() const noexcept;
     void adopt(std::string* value) noexcept;
 
-    // In place: the bytes; long: the string's address in the first bytes.
-    // raw_[15]: the length in place, or Long, or Null.
+    // In place: the bytes; Heap: the address and length of bytes of their own; Long: a string's
+    // address. raw_[15]: the length in place, or Heap, Long or Null.
     alignas(std::string*) char raw_[16];
 };
 static_assert(sizeof(Cell) == 16);

@@ -51,7 +51,7 @@ TEST(Field, TextsThatAreNoNumberOrTooLargeForAnIntegerAreErrors) {
     }
 }
 
-// A value reads back byte for byte whether it stands in place or in a string of its own, and
+// A value reads back byte for byte whether it stands in place, in bytes or a string of its own, and
 // copies, moves and takes keep NULL, the empty text and every byte apart.
 TEST(Cell, HoldsNullEmptyShortAndLongValuesAlike) {
     const std::string zeros("a\0b", 3);
@@ -60,6 +60,8 @@ TEST(Cell, HoldsNullEmptyShortAndLongValuesAlike) {
                                                  zeros,
                                                  std::string(15, 'x'),
                                                  std::string(16, 'y'),
+                                                 std::string(1023, 'w') + zeros,
+                                                 std::string(1024, 'v'),
                                                  std::string(1 << 20, 'z') + zeros};
     for (const auto& value : values) {
         SCOPED_TRACE(value ? std::to_string(value->size()) + " bytes" : "NULL");

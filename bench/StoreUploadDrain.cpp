@@ -76,7 +76,7 @@ void measureStoreUpload(const StoreUpload& upload, const fs::path& scratch, std:
         fresh();
         child(name + "-trace", run, n);
         fs::rename(run / "trace.bin", trace);
-        Row row{n, Repeats(2)};
+        Row row{n, Repeats(3)};
         row.runs.run([&](bool server) {
             fresh();
             if (!server) fs::copy_file(trace, run / "trace.bin");

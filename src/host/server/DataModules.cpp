@@ -84,9 +84,9 @@ void failBatch(Server& S, DbLink& link, const std::string& text, const std::exce
 }
 
 // Runs one whole batch as one command inside one transaction. A failure anywhere (begin,
-// execution, commit) takes the failure path above.
-// The lines go to the connection as they stand: joined, a wide copy's batch would be held
-// twice; only a failed batch is joined, for its file.
+// execution, commit) takes the failure path above. The lines go to the connection as they
+// stand (joined, a wide copy's batch would be held twice); only a failed batch is joined, for
+// its file.
 bool runBatch(Server& S, DbLink& link, std::vector<std::string>& batch, const BatchRun& run) {
     if (batch.empty()) return true;
     std::vector<std::string> lines;

@@ -22,28 +22,28 @@ void Query::releaseRecord() {
 }
 
 std::string Query::take(std::string_view name) {
-    field(name);  // the same refusals as a read
-    Cell& cell = result_.rows[row_][static_cast<std::size_t>(result_.columnIndex(name))];
-    return cell.take();
+    return result_.rows[row_][readable(column(name), name)].take();
 }
 
 Field Query::field(std::string_view name) const {
-    int column = result_.columnIndex(name);
-    if (column < 0) throw Error("Field '" + std::string(name) + "' not found");
-    if (eof()) throw Error("Field '" + std::string(name) + "': no current record");
-    return cell(row_, static_cast<std::size_t>(column), name);
-}
-
-Field Query::cell(std::size_t row, std::size_t column, std::string_view name) const {
-    const std::vector<Cell>& record = result_.rows[row];
-    if (column >= record.size()) throw Error("Field '" + std::string(name) + "': its record was released");
-    return Field(&record[column]);
+    return Field(&result_.rows[row_][readable(column(name), name)]);
 }
 
 Field Query::fieldAt(std::size_t column) const {
     if (column >= result_.columns.size()) throw Error("Field " + std::to_string(column) + " not found");
-    if (eof()) throw Error("Field '" + result_.columns[column] + "': no current record");
-    return cell(row_, column, result_.columns[column]);
+    return Field(&result_.rows[row_][readable(column, result_.columns[column])]);
+}
+
+std::size_t Query::column(std::string_view name) const {
+    const int column = result_.columnIndex(name);
+    if (column < 0) throw Error("Field '" + std::string(name) + "' not found");
+    return static_cast<std::size_t>(column);
+}
+
+std::size_t Query::readable(std::size_t column, std::string_view name) const {
+    if (eof()) throw Error("Field '" + std::string(name) + "': no current record");
+    if (column >= result_.rows[row_].size()) throw Error("Field '" + std::string(name) + "': its record was released");
+    return column;
 }
 
 }  // namespace db

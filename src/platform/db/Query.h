@@ -41,7 +41,11 @@ public:
     const ResultSet& result() const { return result_; }
 
 private:
-    Field cell(std::size_t row, std::size_t column, std::string_view name) const;
+    // The column of a name; throws db::Error when the result has none.
+    std::size_t column(std::string_view name) const;
+    // The column, once the current record is known to hold it (not past the last record, not
+    // released); throws db::Error naming the field otherwise.
+    std::size_t readable(std::size_t column, std::string_view name) const;
 
     ResultSet result_;
     std::size_t row_ = 0;

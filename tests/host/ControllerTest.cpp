@@ -11,7 +11,10 @@
 
 #include <sqlite3.h>
 
+#include "host/copy/PagedRead.h"
+#include "host/login/SysLoadData.h"
 #include "host/queue/DispatchTables.h"
+#include "host/server/ReadQuery.h"
 #include "host/queue/SysTOLMControl.h"
 #include "host/server/Server.h"
 #include "host/window/Log.h"
@@ -492,87 +495,164 @@ TEST(Controller, AnExceptionWithoutTextStillLeavesAFailureMessage) {
     EXPECT_EQ(out.ReturnMsg, "[STKDEP] - failed without a message");
 }
 
+namespace {
+
+// Who holds a database while a handler runs: nobody, or another program's write transaction.
+enum class Holder { None, Writer };
+
+// Another program's hold on a database, until destroyed.
+struct OtherProgram {
+    OtherProgram(const std::filesystem::path& db, Holder holder) {
+        if (holder == Holder::None) return;
+        EXPECT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~OtherProgram() { sqlite3_close_v2(handle); }  // its transaction undone
+    sqlite3* handle = nullptr;
+};
+
+sqlite3* storeHandle(Server& S) { return dynamic_cast<db::SqliteConnection&>(*S.gData.Vorlane.live).handle(); }
+
+// SQLite in WAL mode never holds a reader out (another program's lock shows only to writers),
+// where SQL Server's reader waits past its lock time-out (1222) or is chosen as a deadlock's
+// victim (1205). Such a read is made here by the view "HeldBrands", whose function then answers
+// as SQLite answers a lock held past the time-out.
+void createHeldView(const std::filesystem::path& db) {
+    testsupport::exec(db, "INSERT INTO STKBrands (CO, BrandID, BrandName) VALUES ('01', 'B1', 'One');"
+                          "CREATE VIEW HeldBrands AS SELECT * FROM STKBrands WHERE held_by_another() = 0");
+}
+void holdReaders(Server& S) {
+    auto held = [](sqlite3_context* context, int, sqlite3_value**) {
+        sqlite3_result_error(context, "database is locked", -1);
+        sqlite3_result_error_code(context, SQLITE_BUSY);
+    };
+    sqlite3_create_function_v2(storeHandle(S), "held_by_another", 0, SQLITE_UTF8, nullptr, held, nullptr, nullptr,
+                               nullptr);
+}
+
+const std::string StoreWrite = "UPDATE STKBrands SET [BrandName] = 'x'";
+
+bool storeBatch(Server& S) {
+    sfg_AddSQL(S, StoreWrite, "NEW");
+    return S.gData.vlx_ExecSQL(1);
+}
+
+// A handler's own way with a failed call: it reports nothing and returns false, its message in
+// the row (as most handlers do after a read).
+bool storeRead(Server& S, const std::string& table) {
+    db::Query q;
+    if (ReadStatus read = readQuery(q, S.gData.Vorlane, "SELECT * FROM " + table + " WITH (NOLOCK)"); !read) {
+        S.RemoteTrigger.ReturnMsg = "SQL Error Reading " + table + " : " + read.message;
+        return false;
+    }
+    return true;
+}
+
+bool storePagedRead(Server& S, const std::string& table, const std::function<void(Server&)>& cause) {
+    PagedRead pages(S.gData.Vorlane.get(), table, "");
+    cause(S);
+    db::Query page;
+    try {
+        pages.next(page);
+        return true;
+    } catch (const std::exception& e) {
+        S.RemoteTrigger.ReturnMsg = "SQL Error Reading " + table + " : " + e.what();
+        return false;
+    }
+}
+
+bool storeDocNo(Server& S) {
+    return sg_GenerateDocNo(S, "01", "001", "STK", "GRV") != "0";
+}
+
+}  // namespace
+
 // A handler's failure fails its row "2" and the pass goes on, unless the database, not the row,
-// failed: a lost connection or a lock time-out, whether it leaves the handler as an exception or
-// fails the handler's batch (which the executor reports and keeps in its error file, the handler
-// then returning false), leaves the row and those after it claimed and ends the pass, so that a
-// later release retries them.
+// failed: a lost connection or a lock time-out, whatever becomes of it (an exception out of the
+// handler, a batch the executor reports and keeps in its error file, a read, a paged read or a
+// procedure call the handler turns into its own message and a false), leaves the row and those
+// after it claimed and ends the pass, so that a later release retries them.
 TEST(Controller, AnUnreachableOrBusyDatabaseEndsThePassWhereAFaultOfTheRowFailsItAlone) {
-    const std::string write = "UPDATE STKBrands SET [BrandName] = 'x'";
-    auto batch = [write](Server& S) {
-        sfg_AddSQL(S, write, "NEW");
-        return S.gData.vlx_ExecSQL(1);
-    };
     auto closeStore = [](Server& S) { S.gData.Vorlane.close(); };
-    // Another program holds the store's write lock (see `locked`); the wait is cut short here.
-    auto noWait = [](Server& S) {
-        sqlite3_busy_timeout(dynamic_cast<db::SqliteConnection&>(S.gData.Vorlane.get()).handle(), 0);
-    };
-    auto thenWrite = [write](std::function<void(Server&)> cause) {
-        return [write, cause](Server& S) {
+    // Another program holds the store (see OtherProgram); the wait is cut short here.
+    auto noWait = [](Server& S) { sqlite3_busy_timeout(storeHandle(S), 0); };
+    using Cause = std::function<void(Server&)>;
+    auto then = [](Cause cause, std::function<bool(Server&)> call) {
+        return [cause, call](Server& S) {
             cause(S);
-            return S.gData.Vorlane.get().execute(write) > 0;
+            return call(S);
         };
     };
-    auto thenBatch = [batch](std::function<void(Server&)> cause) {
-        return [batch, cause](Server& S) {
-            cause(S);
-            return batch(S);
-        };
-    };
+    auto write = [](Server& S) { return S.gData.Vorlane.get().execute(StoreWrite) > 0; };
+    auto read = [](Server& S) { return storeRead(S, "STKBrands"); };
+    auto heldRead = [](Server& S) { return storeRead(S, "HeldBrands"); };
     struct Case {
         const char* what;
-        std::function<bool(Server&)> rowTwo;  // throws, or returns false after its batch failed
+        std::function<bool(Server&)> rowTwo;  // throws, or returns false after its call failed
         bool throws;
-        bool locked;
+        Holder holder;
         bool rowFails;        // else the row and the rest stay "P"
         std::string message;  // of the row, or of the pass's end
+        std::string report;   // the system error report the failed call raised, if any
     };
     const Case cases[] = {
-        {"a fault of the row", [](Server&) -> bool { throw std::runtime_error("no such item"); }, true, false, true,
-         "no such item"},
+        {"a fault of the row", [](Server&) -> bool { throw std::runtime_error("no such item"); }, true, Holder::None,
+         true, "no such item", ""},
         {"a statement the database refuses",
-         [](Server& S) { return S.gData.Vorlane.get().execute("UPDATE NoSuchTable SET [X] = '1'") > 0; }, true, false,
-         true, "no such table: NoSuchTable"},
+         [](Server& S) { return S.gData.Vorlane.get().execute("UPDATE NoSuchTable SET [X] = '1'") > 0; }, true,
+         Holder::None, true, "no such table: NoSuchTable", ""},
         {"a batch the database refuses",
          [](Server& S) {
              sfg_AddSQL(S, "UPDATE NoSuchTable SET [X] = '1'", "NEW");
              return S.gData.vlx_ExecSQL(1);
          },
-         false, false, true, "ERROR - Department Updates NOT processed"},
-        {"a lost connection", thenWrite(closeStore), true, false, false, "Connection is closed"},
-        {"a lock held past the time-out", thenWrite(noWait), true, true, false, "database is locked"},
-        {"a lost connection at the batch write", thenBatch(closeStore), false, false, false, "Connection is closed"},
-        {"a lock held past the time-out at the batch write", thenBatch(noWait), false, true, false,
-         "database is locked"},
+         false, Holder::None, true, "ERROR - Department Updates NOT processed", "900001"},
+        {"a read the database refuses", [](Server& S) { return storeRead(S, "NoSuchTable"); }, false, Holder::None,
+         true, "ERROR - Department Updates NOT processed", ""},
+        {"a lost connection", then(closeStore, write), true, Holder::None, false, "Connection is closed", ""},
+        {"a lock held past the time-out", then(noWait, write), true, Holder::Writer, false, "database is locked", ""},
+        {"a lost connection at the batch write", then(closeStore, storeBatch), false, Holder::None, false,
+         "Connection is closed", "900001"},
+        {"a lock held past the time-out at the batch write", then(noWait, storeBatch), false, Holder::Writer, false,
+         "database is locked", "900001"},
+        {"a lost connection at a read", then(closeStore, read), false, Holder::None, false, "Connection is closed", ""},
+        {"a lock held past the time-out at a read", then(holdReaders, heldRead), false, Holder::None, false,
+         "database is locked", ""},
+        {"a lost connection at a paged read", [=](Server& S) { return storePagedRead(S, "STKBrands", closeStore); },
+         false, Holder::None, false, "Connection is closed", ""},
+        {"a lock held past the time-out at a paged read",
+         [=](Server& S) { return storePagedRead(S, "HeldBrands", holdReaders); }, false, Holder::None, false,
+         "database is locked", ""},
+        {"a lost connection at a procedure call", then(closeStore, storeDocNo), false, Holder::None, false,
+         "Connection is closed", "100030"},
+        {"a lock held past the time-out at a procedure call", then(noWait, storeDocNo), false, Holder::Writer, false,
+         "database is locked", "100030"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Controller c0;
+        testsupport::exec(c0.f.storeDb(), "INSERT INTO SYSNumbers (CO, Branch, Module, TxType, LastNumber) "
+                                          "VALUES ('01', '001', 'STK', 'GRV', 7)");
+        createHeldView(c0.f.storeDb());
         int calls = 0;
         c0.S.Handlers.set("stkdep_Process", [&](Server& S) { return ++calls == 2 ? c.rowTwo(S) : true; });
         std::vector<long long> ids = addTriggers(c0.f.headDb(), std::vector<Trig>(3, Trig{.TxTp = "STKDEP"}));
-        sqlite3* other = nullptr;
-        if (c.locked) {
-            ASSERT_EQ(sqlite3_open(c0.f.storeDb().c_str(), &other), SQLITE_OK);
-            ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        {
+            OtherProgram other(c0.f.storeDb(), c.holder);
+            Process_Remote_Triggers(c0.S);
         }
-
-        Process_Remote_Triggers(c0.S);
-        sqlite3_close_v2(other);  // its transaction undone; none when nothing was locked
 
         EXPECT_EQ(triggerOutcome(c0.f.headDb(), ids[0]).Status, "9");
         TrigOutcome second = triggerOutcome(c0.f.headDb(), ids[1]);
         // Only a failure that stayed inside the handler leaves the row's own line instead.
         EXPECT_EQ(c0.f.view().logged("SQL Error reading SVRTrig on [hqhost] hqdb\r" + c.message), c.throws || !c.rowFails)
             << c0.f.view().allLog();
-        if (!c.throws) {
-            // The failed batch is reported and kept for the operator, whatever the verdict on its row.
-            ASSERT_EQ(c0.f.view().reports.size(), 1u);
-            EXPECT_EQ(c0.f.view().reports[0].xErrorNo, "900001");
-            std::ifstream file(c0.f.dir.path() / "prog" / "SQL" / "SQLError-Vorlane.TXT");
-            EXPECT_TRUE(file.good());
-        }
+        // A failed call is reported as it always was, whatever the verdict on its row; a failed
+        // batch is kept for the operator.
+        ASSERT_EQ(c0.f.view().reports.size(), c.report.empty() ? 0u : 1u);
+        if (!c.report.empty()) EXPECT_EQ(c0.f.view().reports[0].xErrorNo, c.report);
+        std::ifstream file(c0.f.dir.path() / "prog" / "SQL" / "SQLError-Vorlane.TXT");
+        EXPECT_EQ(file.good(), c.report == "900001");
         if (c.rowFails) {
             EXPECT_EQ(second.Status, "2");
             EXPECT_EQ(second.ReturnMsg.rfind(c.message, 0), 0u) << second.ReturnMsg;
@@ -584,10 +664,13 @@ TEST(Controller, AnUnreachableOrBusyDatabaseEndsThePassWhereAFaultOfTheRowFailsI
                 EXPECT_EQ(out.Status, "P");
                 EXPECT_EQ(out.ProcessMacID, std::to_string(c0.S.ClaimProcessID));
             }
+            EXPECT_TRUE(c0.f.view().logged("[STKDEP] - Database out of reach or busy (try 1 of 3): the row stays "
+                                           "claimed for a later pass"))
+                << c0.f.view().allLog();
             EXPECT_EQ(calls, 2);
         }
 
-        // The cause gone (the store reachable, no other writer), the release hands the rows left
+        // The cause gone (the store reachable, no other program), the release hands the rows left
         // claimed to the next pass, which ends them; a failed row stays failed.
         c0.f.connect();
         c0.f.clock().advanceSeconds(900);
@@ -595,6 +678,64 @@ TEST(Controller, AnUnreachableOrBusyDatabaseEndsThePassWhereAFaultOfTheRowFailsI
         EXPECT_EQ(triggerOutcome(c0.f.headDb(), ids[1]).Status, c.rowFails ? "2" : "9");
         EXPECT_EQ(triggerOutcome(c0.f.headDb(), ids[2]).Status, "9");
         EXPECT_EQ(calls, 4 - (c.rowFails ? 1 : 0));
+    }
+}
+
+// A row kept claimed for its database comes back on every release; one whose database fails it
+// every time (a command time-out its batch always runs into) must not hold its queue up for
+// ever: its third try fails it with the database's words and the count, and the rows behind it
+// run. One whose database comes back in time ends as it should. Both queues alike.
+TEST(Controller, ARowKeptForItsDatabaseIsTriedThreeTimesAtMost) {
+    for (Queue q : {Head, Store}) {
+        for (int heldFor : {3, 2}) {  // passes the other database is held
+            SCOPED_TRACE(std::string(q == Head ? "head office, " : "store, ") + "held for " + std::to_string(heldFor));
+            Controller c;
+            // Each queue's row writes to the other database (the store's upload goes to head office).
+            DbLink& other = q == Head ? c.S.gData.Vorlane : c.S.gData.RemoteDB;
+            int calls = 0;
+            auto body = [&](Server& S) {
+                ++calls;
+                sqlite3_busy_timeout(dynamic_cast<db::SqliteConnection&>(*other.live).handle(), 0);
+                sfg_AddSQL(S, StoreWrite, "NEW");
+                const bool ok = q == Head ? S.gData.vlx_ExecSQL(1) : S.gData.rem_ExecSQL(1);
+                if (ok) S.LocalTrigger.Status = "9";  // a store routine says so itself
+                return ok;
+            };
+            c.S.Handlers.set(q == Head ? "stkdep_Process" : "stkbal_Process", body);
+            c.S.Handlers.set(q == Head ? "stkprp_Process" : "scos_STK_DailyCosts", [&](Server& S) {
+                c.reached[c.current(q).RecID].push_back("next");
+                S.LocalTrigger.Status = "9";
+                return true;
+            });
+            std::vector<long long> ids =
+                addTriggers(c.db(q), q == Head ? std::vector<Trig>{{.TxTp = "STKDEP"}, {.TxTp = "STKPRP"}}
+                                               : std::vector<Trig>{{.TxTp = "STKBAL"}, {.TxTp = "STKCOS"}});
+            for (int pass = 1; pass <= 3; ++pass) {
+                {
+                    OtherProgram holder(c.db(q == Head ? Store : Head), pass <= heldFor ? Holder::Writer : Holder::None);
+                    q == Head ? Process_Remote_Triggers(c.S) : Process_Local_Triggers(c.S);
+                }
+                if (pass < 3) {
+                    EXPECT_EQ(triggerOutcome(c.db(q), ids[0]).Status, "P") << "pass " << pass;
+                    EXPECT_EQ(triggerOutcome(c.db(q), ids[1]).Status, "P") << "pass " << pass;
+                }
+                c.f.connect();
+                c.f.clock().advanceSeconds(900);
+            }
+            EXPECT_EQ(calls, 3);
+            TrigOutcome first = triggerOutcome(c.db(q), ids[0]);
+            if (heldFor == 3) {
+                EXPECT_EQ(first.Status, "2");
+                EXPECT_EQ(first.ReturnMsg, "Tried 3 times, the database out of reach or busy each time: database is locked");
+            } else {
+                EXPECT_EQ(first.Status, "9");
+            }
+            // The row behind it ran in the same pass.
+            EXPECT_EQ(triggerOutcome(c.db(q), ids[1]).Status, "9");
+            EXPECT_EQ(c.reached[ids[1]].size(), 1u);
+            // Nothing of the count is left to weigh on a row of the same number later.
+            EXPECT_TRUE(c.S.UnavailableTries.empty());
+        }
     }
 }
 

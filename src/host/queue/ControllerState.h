@@ -1,5 +1,7 @@
 #pragma once
+#include <map>
 #include <string>
+#include <utility>
 
 #include "host/queue/HandlerRegistry.h"
 #include "host/queue/TriggerRecord.h"
@@ -21,6 +23,10 @@ struct ControllerState {
     // The process number of the current cycle, drawn anew at the start of each pass; it
     // marks the rows this cycle claimed and guards their write-back.
     long long ClaimProcessID = 0;
+    // How often each row kept claimed because its database was out of reach or busy has been
+    // tried so far, by the queue's database (its connection string) and the row's RecID. Kept
+    // for the whole run; a row's count goes once an outcome of it is written.
+    std::map<std::pair<std::string, long long>, int> UnavailableTries;
 };
 
 }  // namespace host

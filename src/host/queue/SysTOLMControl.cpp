@@ -1,5 +1,6 @@
 #include "host/queue/SysTOLMControl.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -30,6 +31,10 @@ constexpr long long StaleClaimSecs = 900;
 constexpr long long RenewClaimSecs = 300;
 constexpr long long DaySecs = 24 * 3600;
 constexpr std::size_t ReturnMsgChars = 200;
+// How often a row is tried while its database is out of reach or busy before it is failed. The
+// release already spaces the tries 900 seconds apart; a failure that comes back every time (a
+// command time-out that a large batch always runs into) must not hold the queue up for ever.
+constexpr int MaxUnavailableTries = 3;
 const char* const ProcessUserName = "Kelvaro";
 
 // What differs between the head-office pass (remote) and the store pass.
@@ -206,12 +211,31 @@ std::string failureMessage(Server& S, const std::string& message, const std::str
     return "[" + os::trim(txtp) + "] - failed without a message";
 }
 
-// A handler that returned false after a batch of its row failed because the database was out
-// of reach or busy failed for no fault of the row: its failure goes on as the exception it would
-// have been had the handler let it out, so that the row stays claimed and the pass ends (see
-// dispatchAll). The report and the error file of that batch stand.
+// The links a row's work runs on: both queues' databases and the common one.
+std::array<DbLink*, 3> rowLinks(Server& S) { return {&S.gData.Vorlane, &S.gData.RemoteDB, &S.cData.VorlaneCommon}; }
+
+// Whether the row failed for no fault of its own: its failure, or any failure of a database call
+// made for it (a read, a paged read, a batch, a procedure call, a chunked transfer, whatever the
+// handler made of it), said the database was out of reach or busy. The failure that said so.
+std::optional<db::Error> databaseFailureOfRow(Server& S, const std::exception* failure) {
+    if (const auto* error = dynamic_cast<const db::Error*>(failure); error && error->unavailable()) return *error;
+    for (DbLink* link : rowLinks(S))
+        if (link->lastUnavailable()) return link->lastUnavailable();
+    return std::nullopt;
+}
+
+// A handler that returned false after a database call of its row found the database out of
+// reach or busy failed for no fault of the row: its failure goes on as the exception it would
+// have been had the handler let it out, to be judged in one place (dispatchAll). The reports
+// and error files of those calls stand.
 void keepClaimWhenTheDatabaseFailed(Server& S) {
-    if (S.LastBatchUnavailable) throw *S.LastBatchUnavailable;
+    if (std::optional<db::Error> unavailable = databaseFailureOfRow(S, nullptr)) throw *unavailable;
+}
+
+// Writes the row back failed with `message`; true when the write landed.
+bool writeFailure(Server& S, const Side& side, const TriggerRecord& current, long long recID, const std::string& message) {
+    if (side.remote) return Update_Remote_Trigger(S, TrigFailed, message, recID, current.APIRequest, current.APIResponse);
+    return Update_Local_Trigger(S, TrigFailed, message, recID, current.APIRequest, current.APIResponse);
 }
 
 // A row whose work throws is written back failed with the exception's text, so that it
@@ -219,11 +243,18 @@ void keepClaimWhenTheDatabaseFailed(Server& S) {
 // database was out of reach or busy (see dispatchAll): that is no fault of the row.
 void failRow(Server& S, const Side& side, const TriggerRecord& current, long long recID, const std::exception& e) {
     svr_WriteLog(S, passErrorLine(side) + e.what(), LogKind::Error, LogDir::In);
-    std::string message = failureMessage(S, e.what(), current.TxTp);
-    if (side.remote)
-        Update_Remote_Trigger(S, TrigFailed, message, recID, current.APIRequest, current.APIResponse);
-    else
-        Update_Local_Trigger(S, TrigFailed, message, recID, current.APIRequest, current.APIResponse);
+    writeFailure(S, side, current, recID, failureMessage(S, e.what(), current.TxTp));
+}
+
+// The last try of a row whose database was out of reach or busy every time: it is written back
+// failed, saying so, with the database's own words, and the rows behind it run. Written only
+// once its queue's database takes the write; until then the row keeps coming back at its count.
+bool giveUpRow(Server& S, const Side& side, const TriggerRecord& current, long long recID, int tried,
+               const db::Error& e) {
+    std::string message = "Tried " + std::to_string(tried) + " times, the database out of reach or busy each time: " +
+                          std::string(e.what());
+    svr_WriteLog(S, "[" + current.TxTp + "] - " + message, LogKind::Error, LogDir::In);
+    return writeFailure(S, side, current, recID, message);
 }
 
 bool writeBack(Server& S, bool remote, const std::string& xStatus, const std::string& xMessage, long long xRecID,
@@ -437,7 +468,7 @@ void clearRowState(Server& S) {
     svrtrig_Clear(S);
     otltrig_Clear(S);
     S.LastErrorText.clear();
-    S.LastBatchUnavailable.reset();
+    for (DbLink* link : rowLinks(S)) link->forgetFailures();
 }
 
 // One read, no write: a row released while an earlier one ran (perhaps taken by another server
@@ -528,15 +559,29 @@ void dispatchAll(Server& S, bool remote, const Lines& lines, DispatchRow dispatc
             svr_WriteLog(S, "LOCAL Triggers: " + std::to_string(n) + "/" + total + " - [" + row.TxTp + "]", LogKind::Info,
                          LogDir::In);
         }
+        const std::pair<std::string, long long> tries{side.link.ConnectionString, row.RecID};
         try {
             dispatchRow(S, lines, row);
-        } catch (const db::Error& e) {
-            // A database out of reach or busy is no fault of the row: it stays claimed and the
-            // pass ends, so that a later release hands it to a cycle that can reach the database.
-            if (e.unavailable()) throw;
-            failRow(S, side, current, row.RecID, e);
+            S.UnavailableTries.erase(tries);
         } catch (const std::exception& e) {
-            failRow(S, side, current, row.RecID, e);
+            std::optional<db::Error> unavailable = databaseFailureOfRow(S, &e);
+            if (!unavailable) {
+                failRow(S, side, current, row.RecID, e);
+                S.UnavailableTries.erase(tries);
+                continue;
+            }
+            // A database out of reach or busy is no fault of the row: it stays claimed and the
+            // pass ends, so that a later release hands it to a cycle that can reach the database;
+            // until its last try, which fails it with the database's words.
+            const int tried = ++S.UnavailableTries[tries];
+            if (tried < MaxUnavailableTries) {
+                svr_WriteLog(S, "[" + row.TxTp + "] - Database out of reach or busy (try " + std::to_string(tried) +
+                                    " of " + std::to_string(MaxUnavailableTries) +
+                                    "): the row stays claimed for a later pass",
+                             LogKind::Error, LogDir::In);
+                throw;
+            }
+            if (giveUpRow(S, side, current, row.RecID, tried, *unavailable)) S.UnavailableTries.erase(tries);
         }
     }
     clearRowState(S);

@@ -55,20 +55,11 @@ struct BatchRun {
     const char* routine;
 };
 
-// The failure itself when it says the database, not the batch, failed (a lost connection, a
-// lock or command time-out).
-std::optional<db::Error> unavailableOf(const std::exception& e) {
-    const auto* error = dynamic_cast<const db::Error*>(&e);
-    if (error && error->unavailable()) return *error;
-    return std::nullopt;
-}
-
 // The one failure path of a batch: no transaction is left open, the batch text is kept in the
 // connection's error file, the report is shown, and the database's message stays in
-// LastErrorText for the caller's own message, its kind in LastBatchUnavailable. A batch that
-// could not be saved still fails as a batch: the report says the file is missing as well.
-void failBatch(Server& S, DbLink& link, const std::string& text, std::string failure, const BatchRun& run,
-               std::optional<db::Error> unavailable) {
+// LastErrorText for the caller's own message (its kind the link has kept). A batch that could
+// not be saved still fails as a batch: the report says the file is missing as well.
+void failBatch(Server& S, DbLink& link, const std::string& text, std::string failure, const BatchRun& run) {
     std::string rollbackProblem = abandonTransaction(link);
     if (!rollbackProblem.empty()) failure += "\r" + rollbackProblem;
     std::string fileProblem = writeErrorFile(S, run.errorFile, text);
@@ -76,11 +67,10 @@ void failBatch(Server& S, DbLink& link, const std::string& text, std::string fai
     if (!fileProblem.empty()) message += "\r\r" + fileProblem;
     sfg_SystemError(S, run.reportNo, message, run.program, run.routine);
     S.LastErrorText = failure;
-    S.LastBatchUnavailable = std::move(unavailable);
 }
 
 void failBatch(Server& S, DbLink& link, const std::string& text, const std::exception& e, const BatchRun& run) {
-    failBatch(S, link, text, e.what(), run, unavailableOf(e));
+    failBatch(S, link, text, e.what(), run);
 }
 
 // Runs one whole batch as one command inside one transaction. A failure anywhere (begin,
@@ -115,9 +105,62 @@ BatchRun headOfficeRun() {
 }  // namespace
 
 db::Connection& DbLink::get() {
-    if (!live || !live->connected()) throw db::Error("Connection is closed", db::Error::Cause::ConnectionLost);
-    return *live;
+    if (!connected()) {
+        const db::Error closed("Connection is closed", db::Error::Cause::ConnectionLost);
+        noteFailure(closed);
+        throw closed;
+    }
+    return watched_;
 }
+
+void DbLink::noteFailure(const db::Error& e) {
+    if (e.unavailable()) unavailable_ = e;
+}
+
+// --- the watched connection ---------------------------------------------------------------
+
+db::Connection& WatchedConnection::live() const {
+    if (!link_.live) throw db::Error("Connection is closed", db::Error::Cause::ConnectionLost);
+    return *link_.live;
+}
+
+template <typename Call>
+auto WatchedConnection::watched(Call call) const {
+    try {
+        return call(live());
+    } catch (const db::Error& e) {
+        link_.noteFailure(e);
+        throw;
+    }
+}
+
+bool WatchedConnection::connected() const { return link_.connected(); }
+void WatchedConnection::close() {
+    if (link_.live) link_.live->close();
+}
+void WatchedConnection::begin() {
+    watched([](db::Connection& c) { c.begin(); });
+}
+void WatchedConnection::commit() {
+    watched([](db::Connection& c) { c.commit(); });
+}
+void WatchedConnection::rollback() {
+    watched([](db::Connection& c) { c.rollback(); });
+}
+bool WatchedConnection::inTransaction() const { return link_.live && link_.live->inTransaction(); }
+std::int64_t WatchedConnection::execute(const std::string& batch) {
+    return watched([&](db::Connection& c) { return c.execute(batch); });
+}
+std::int64_t WatchedConnection::executeLines(const std::vector<std::string>& lines) {
+    return watched([&](db::Connection& c) { return c.executeLines(lines); });
+}
+std::int64_t WatchedConnection::execute(const std::string& sql, const std::vector<db::Parameter>& params) {
+    return watched([&](db::Connection& c) { return c.execute(sql, params); });
+}
+db::ResultSet WatchedConnection::query(const std::string& sql) {
+    return watched([&](db::Connection& c) { return c.query(sql); });
+}
+std::string WatchedConnection::describe() const { return link_.live ? link_.live->describe() : "a closed connection"; }
 
 void DbLink::close() {
     if (live) live->close();
@@ -302,21 +345,16 @@ bool BatchTransaction::commit() {
 }
 
 void BatchTransaction::fail(std::vector<std::string>& pending, const std::string& failure) {
-    failWith(pending, failure, std::nullopt);
-}
-
-void BatchTransaction::fail(std::vector<std::string>& pending, const std::exception& failure) {
-    failWith(pending, failure.what(), unavailableOf(failure));
-}
-
-void BatchTransaction::failWith(std::vector<std::string>& pending, const std::string& failure,
-                                std::optional<db::Error> unavailable) {
     if (failed_) return;
     open_ = false;
     failed_ = true;
     std::string text = batchText(pending);
     pending.clear();
-    failBatch(S, linkOf(S, target_), text, failure, runOf(target_), std::move(unavailable));
+    failBatch(S, linkOf(S, target_), text, failure, runOf(target_));
+}
+
+void BatchTransaction::fail(std::vector<std::string>& pending, const std::exception& failure) {
+    fail(pending, std::string(failure.what()));
 }
 
 }  // namespace host

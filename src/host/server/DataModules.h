@@ -14,15 +14,65 @@ namespace host {
 
 struct Server;
 
+struct DbLink;
+
+// What every caller of a link talks to: each call goes on to the live connection, and a failure
+// that says the database, not the command, failed (db::Error::unavailable()) is kept by the link
+// on its way to the caller. So whatever a handler makes of such a failure (a read it turns into
+// its own message, a batch the executor reports, a procedure call, a page of a paged read), the
+// dispatcher still learns that the row failed for no fault of its own, from one place.
+class WatchedConnection final : public db::Connection {
+public:
+    explicit WatchedConnection(DbLink& link) : link_(link) {}
+
+    bool connected() const override;
+    void close() override;
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override;
+    std::int64_t execute(const std::string& batch) override;
+    std::int64_t executeLines(const std::vector<std::string>& lines) override;
+    std::int64_t execute(const std::string& sql, const std::vector<db::Parameter>& params) override;
+    db::ResultSet query(const std::string& sql) override;
+    std::string describe() const override;
+
+private:
+    // The live connection; a caller that kept this object past the link's close meets "Connection
+    // is closed" like any other caller, never a connection that is gone.
+    db::Connection& live() const;
+    template <typename Call>
+    auto watched(Call call) const;
+
+    DbLink& link_;
+};
+
 // One of the server's database connections: it exists for the whole run and is opened and
 // closed by its data module (an empty holder is a closed connection).
 struct DbLink {
+    DbLink() = default;
+    DbLink(const DbLink&) = delete;
+    DbLink& operator=(const DbLink&) = delete;
+
     std::unique_ptr<db::Connection> live;
     std::string ConnectionString;
     db::ConnectOptions Options;  // what it was opened with, for a second connection to the same database
     bool connected() const { return live && live->connected(); }
-    db::Connection& get();  // throws db::Error when closed
+    // The connection, watched (see WatchedConnection); throws db::Error when closed.
+    db::Connection& get();
     void close();
+
+    // The last failure of a call on this link that said the database was out of reach or busy,
+    // since forgetFailures(); a closed link asked for its connection counts as one.
+    const std::optional<db::Error>& lastUnavailable() const { return unavailable_; }
+    void forgetFailures() { unavailable_.reset(); }
+
+private:
+    friend class WatchedConnection;
+    void noteFailure(const db::Error& e);
+
+    std::optional<db::Error> unavailable_;
+    WatchedConnection watched_{*this};
 };
 
 // The common data module (DataCMN): the common database and its queries.
@@ -94,13 +144,11 @@ public:
     // the statements that were about to go as the batch kept for the operator.
     void fail(std::vector<std::string>& pending, const std::string& failure);
     // A statement the caller ran on the connection itself inside the transaction failed: the
-    // same path, its kind kept as an executor keeps it (LastBatchUnavailable).
+    // same path (its kind the link has kept already).
     void fail(std::vector<std::string>& pending, const std::exception& failure);
     bool open() const { return open_; }
 
 private:
-    void failWith(std::vector<std::string>& pending, const std::string& failure, std::optional<db::Error> unavailable);
-
     Server& S;
     BatchTarget target_;
     bool open_ = false;

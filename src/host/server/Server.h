@@ -40,11 +40,6 @@ struct ServerSetup {
 
 struct HostGlobals {
     std::string LastErrorText;
-    // The last batch failure of the row being dispatched when the database, not the batch, was at
-    // fault (out of reach or busy: db::Error::unavailable()); empty when that failure was the
-    // batch's own or none failed. Unlike LastErrorText it outlives a later executor call, and only
-    // the start of a row empties it: a handler that returns false after it keeps its row claimed.
-    std::optional<db::Error> LastBatchUnavailable;
     std::string ErrorComment;
     std::vector<std::string> SQLBatch;
     std::vector<std::string> SQLBatch2;

@@ -208,7 +208,7 @@ bool readVoucherGoods(Server& S, const Grv& g, const std::string& grvNo, std::ve
 // The seller's other documents of this number that make a voucher of the same type (every
 // branch numbers its own documents, and every kind but a sale makes a return voucher), left on
 // remQuery9; `twins` tells which of them have this document's goods.
-bool stkgrv_Read_Namesakes(Server& S, const Grv& g, std::vector<bool>& twins) {
+bool readNamesakes(Server& S, const Grv& g, std::vector<bool>& twins) {
     const std::string kind = g.SourceTxTp == "POSASL"
                                  ? " AND TxTp = " + quoted("POSASL")
                                  : " AND TxTp LIKE " + quoted("POSA%") + " AND TxTp <> " + quoted("POSASL");
@@ -256,7 +256,7 @@ enum class Maker { ThisDocument, Another, Unclear };
 // whatever the buyer made of its header. Where another document of the number has the same
 // goods (`twins`), the header decides when it carries exactly one of them; `twin` names the
 // other document for the message.
-Maker stkgrv_Voucher_Maker(Server& S, const db::Query& voucher, const std::vector<bool>& twins, std::string& twin) {
+Maker voucherMaker(Server& S, const db::Query& voucher, const std::vector<bool>& twins, std::string& twin) {
     auto& namesakes = S.gData.remQuery9;
     bool carriesTwin = false;
     twin.clear();
@@ -302,12 +302,12 @@ bool stkgrv_Check_GRV_Created(Server& S, const Grv& g, bool& failed) {
         if (failed) return false;
         if (!sameGoods(goods, g.Lines)) continue;  // another document's
         if (!namesakesRead) {
-            failed = !stkgrv_Read_Namesakes(S, g, twins);
+            failed = !readNamesakes(S, g, twins);
             if (failed) return false;
             namesakesRead = true;
         }
         std::string twin;
-        const Maker maker = stkgrv_Voucher_Maker(S, heads, twins, twin);
+        const Maker maker = voucherMaker(S, heads, twins, twin);
         if (maker == Maker::ThisDocument) return true;
         if (maker == Maker::Unclear && unclear.empty())
             unclear = "GRV " + heads.text("GRVNo") + " (" + g.GRVTxTp + ") of " + T.DocNo + " may be " + twin +
@@ -322,7 +322,7 @@ bool stkgrv_Check_GRV_Created(Server& S, const Grv& g, bool& failed) {
 
 // Ranges at the buyer every item of the document it lacks; the other lines are still ranged
 // when one fails.
-bool stkgrv_Range_Items(Server& S) {
+bool rangeMissingItems(Server& S) {
     host::TriggerRecord& T = S.RemoteTrigger;
     const db::Query& head = S.gData.remQuery6;
     auto& det = S.gData.remQuery7;
@@ -531,7 +531,7 @@ bool stkgrv_Create_GRV(Server& S) {
         bool failed = false;
         if (stkgrv_Check_GRV_Created(S, g, failed)) return true;
         if (failed) return false;
-        if (!stkgrv_Range_Items(S) || !stkgrv_Read_Creditor(S, g)) return false;
+        if (!rangeMissingItems(S) || !stkgrv_Read_Creditor(S, g)) return false;
         return stkgrv_Write_GRV(S, g);
     } catch (const std::exception& e) {
         return failedRow(S, T, e);

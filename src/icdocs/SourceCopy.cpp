@@ -16,13 +16,16 @@ std::string_view withoutTrailingBlanks(std::string_view s) {
 
 }  // namespace
 
+bool sameText(std::string_view written, std::string_view source) {
+    return os::equalsNoCase(withoutTrailingBlanks(written), withoutTrailingBlanks(source));
+}
+
+bool sameNumber(double written, double source) { return os::formatNumber(written) == os::formatNumber(source); }
+
 bool carriesSource(const db::Query& written, const db::Query& source, std::initializer_list<CopiedValue> values) {
     for (const CopiedValue& v : values) {
-        const bool same =
-            v.number ? os::formatNumber(written.field(v.written).asFloat()) ==
-                           os::formatNumber(source.field(v.source).asFloat())
-                     : os::equalsNoCase(withoutTrailingBlanks(written.text(v.written)),
-                                        withoutTrailingBlanks(source.text(v.source)));
+        const bool same = v.number ? sameNumber(written.field(v.written).asFloat(), source.field(v.source).asFloat())
+                                   : sameText(written.text(v.written), source.text(v.source));
         if (!same) return false;
     }
     return true;

@@ -3,6 +3,7 @@
 // documents are numbered by the branch that raised them, so the number alone can name the
 // documents of two branches, and what the copy took over from its source tells them apart.
 #include <initializer_list>
+#include <string_view>
 
 #include "platform/db/Query.h"
 
@@ -21,5 +22,9 @@ struct CopiedValue {
 // not count); numbers as they were written (at most 15 significant digits), so a figure read
 // back equals the one it was written from.
 bool carriesSource(const db::Query& written, const db::Query& source, std::initializer_list<CopiedValue> values);
+
+// One copied text or number against its source, by the rules above.
+bool sameText(std::string_view written, std::string_view source);
+bool sameNumber(double written, double source);
 
 }  // namespace icdocs

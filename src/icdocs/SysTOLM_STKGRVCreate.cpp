@@ -70,8 +70,8 @@ struct CloseQueries {
     Server& S;
     ~CloseQueries() {
         auto& g = S.gData;
-        for (db::Query* q : {&g.vQuery1, &g.vQuery2, &g.remQuery6, &g.remQuery7, &g.remQuery8, &g.vLoadQuery1,
-                             &g.vMstQuery1})
+        for (db::Query* q : {&g.vQuery1, &g.vQuery2, &g.remQuery6, &g.remQuery7, &g.remQuery8, &g.remQuery9,
+                             &g.remQuery10, &g.vLoadQuery1, &g.vMstQuery1})
             q->close();
     }
 };
@@ -82,35 +82,6 @@ std::string lines(const std::vector<std::string>& parts) { return host::batchTex
 bool readHeadOffice(Server& S, db::Query& q, const std::string& sql, const char* table) {
     const std::string message = std::string("SQL Error Reading : ") + table + "\r";
     return readHeadOfficeReported(S, S.RemoteTrigger, q, sql, message, message);
-}
-
-// Created: true when the buyer holds this document's voucher already. Every branch numbers its
-// own documents, so the supplier, the voucher type and the number can name the documents of two
-// selling branches; a voucher of that number is this document's only when it still carries what
-// it copied from it: the document's date, reference and totals. Nothing the voucher stores names
-// the selling branch, and the suite's own columns are not ours to give a new meaning. False with
-// `failed` when the look-up broke.
-bool stkgrv_Check_GRV_Created(Server& S, const Grv& g, bool& failed) {
-    auto& q = S.gData.vLoadQuery1;
-    failed = !readStoreReported(
-        S, S.RemoteTrigger, q,
-        lines({"SELECT RecID, DocDate, Docreference, DocTotalIncl, DocTotalExcl, DocTax FROM STKGRVHead WITH (NOLOCK)",
-               " WHERE CO = " + quoted(S.LoginCO), " AND Branch = " + quoted(S.StockShareBranch),
-               " AND TxTp = " + quoted(g.GRVTxTp), " AND Account = " + quoted(g.SupplierAccount),
-               " AND DocNo = " + quoted(S.RemoteTrigger.DocNo)}),
-        "STKGRVHead", "stkgrv_Check_GRV_Created");
-    if (failed) return false;
-    const db::Query& source = S.gData.remQuery6;
-    for (q.first(); !q.eof(); q.next()) {
-        if (carriesSource(q, source,
-                          {{"DocDate", "TranDate"},
-                           {"Docreference", "Reference"},
-                           {"DocTotalIncl", "TotalIncl", true},
-                           {"DocTotalExcl", "TotalExcl", true},
-                           {"DocTax", "TotalVAT", true}}))
-            return true;
-    }
-    return false;
 }
 
 // The store's stock row of an item, left on vMstQuery1; false with `failed` when the read broke.
@@ -143,14 +114,18 @@ bool stkgrv_Read_SourceHeader(Server& S, const Grv& g) {
     return true;
 }
 
-// The lines and serial numbers of the header on remQuery6; ranges what the buyer lacks.
-bool stkgrv_Read_SourceData(Server& S, Grv& g) {
+// The lines of a document header are stored under the header's own branch, which may be a
+// share branch.
+std::string detailsKey(const db::Query& head) {
+    return lines({" WHERE CO = " + quoted(head.text("CO")), " AND Branch = " + quoted(head.text("Branch")),
+                  " AND TxTp = " + quoted(head.text("TxTp")), " AND DocNo = " + quoted(head.text("DocNo"))});
+}
+
+// The lines (remQuery7) and serial numbers (remQuery8) of the header on remQuery6.
+bool stkgrv_Read_SourceData(Server& S) {
     host::TriggerRecord& T = S.RemoteTrigger;
-    const db::Query& head = S.gData.remQuery6;
+    const std::string where = detailsKey(S.gData.remQuery6);
     auto& det = S.gData.remQuery7;
-    // Lines and serials are stored under the header's branch, which may be a share branch.
-    const std::string where = " WHERE CO = " + quoted(head.text("CO")) + " AND Branch = " + quoted(head.text("Branch")) +
-                              " AND TxTp = " + quoted(g.SourceTxTp) + " AND DocNo = " + quoted(T.DocNo);
     if (!readHeadOffice(S, det, lines({"SELECT * FROM DocDetails WITH (NOLOCK)", where, " ORDER BY RecID "}),
                         "DocDetails"))
         return false;
@@ -159,12 +134,198 @@ bool stkgrv_Read_SourceData(Server& S, Grv& g) {
         T.ReturnMsg = "DocDetails Data not Found : " + T.DocNo;
         return false;
     }
-    if (!readHeadOffice(S, S.gData.remQuery8,
-                        lines({"SELECT * FROM DocSerials WITH (NOLOCK)", where + " AND Account = " + quoted(T.Account),
-                               " ORDER BY RecID "}),
-                        "DocSerials"))
-        return false;
+    return readHeadOffice(S, S.gData.remQuery8,
+                          lines({"SELECT * FROM DocSerials WITH (NOLOCK)", where + " AND Account = " + quoted(T.Account),
+                                 " ORDER BY RecID "}),
+                          "DocSerials");
+}
 
+// One line per item and link code, the document's lines summed into it.
+void stkgrv_Consolidate_Lines(db::Query& det, std::vector<Line>& out) {
+    out.clear();
+    for (det.first(); !det.eof(); det.next()) {
+        const std::string code = det.text("StockCode"), link = det.text("LinkCode");
+        Line* line = nullptr;
+        for (Line& l : out)
+            if (l.StockCode == code && l.LinkCode == link) line = &l;
+        if (!line) {
+            out.push_back(Line{code, link});
+            line = &out.back();
+        }
+        double qty = det.field("Quantity").asFloat();
+        line->Quantity += qty;
+        line->LinkQty += qty * det.field("Units").asFloat();
+        line->LineTotalExcl += det.field("LineTotalExcl").asFloat();
+        line->LineTotalIncl += det.field("LineTotalIncl").asFloat();
+        line->LineVAT += det.field("LineVAT").asFloat();
+        line->Cases += det.field("Cases").asFloat();
+        line->Weight += det.field("Weight").asFloat();
+        line->RebAmnt += det.field("RebAmnt").asFloat();
+        line->RebAvgAmnt += det.field("RebAvgAmnt").asFloat();
+    }
+    // Quantities that cancel out have no unit price to give: 0, never a division by zero.
+    for (Line& l : out) {
+        l.PriceExcl = l.Quantity == 0 ? 0 : host::sfg_RoundTo(l.LineTotalExcl / l.Quantity, 2);
+        l.PriceIncl = l.Quantity == 0 ? 0 : host::sfg_RoundTo(l.LineTotalIncl / l.Quantity, 2);
+    }
+}
+
+// Items, link codes and quantities: the goods of a document as its voucher lists them, one line
+// per item and link code, in any order.
+bool sameGoods(const std::vector<Line>& a, const std::vector<Line>& b) {
+    if (a.size() != b.size()) return false;
+    std::vector<bool> matched(b.size());
+    for (const Line& x : a) {
+        std::size_t i = 0;
+        while (i < b.size() && (matched[i] || !sameText(x.StockCode, b[i].StockCode) ||
+                                !sameText(x.LinkCode, b[i].LinkCode) || !sameNumber(x.Quantity, b[i].Quantity)))
+            ++i;
+        if (i == b.size()) return false;
+        matched[i] = true;
+    }
+    return true;
+}
+
+// The goods of voucher `grvNo`: the invoiced quantity is the supplier's, where the received
+// quantity is the buyer's count. False when the read broke (the row then fails).
+bool readVoucherGoods(Server& S, const Grv& g, const std::string& grvNo, std::vector<Line>& goods) {
+    auto& q = S.gData.vQuery1;
+    if (!readStoreReported(S, S.RemoteTrigger, q,
+                           lines({"SELECT StockCode, LinkCode, InvQty FROM STKGRVDetl WITH (NOLOCK)",
+                                  " WHERE CO = " + quoted(S.LoginCO), " AND Branch = " + quoted(S.StockShareBranch),
+                                  " AND TxTp = " + quoted(g.GRVTxTp), " AND GRVNo = " + quoted(grvNo)}),
+                           "STKGRVDetl", "stkgrv_Check_GRV_Created"))
+        return false;
+    goods.clear();
+    for (q.first(); !q.eof(); q.next()) {
+        Line l{q.text("StockCode"), q.text("LinkCode")};
+        l.Quantity = q.field("InvQty").asFloat();
+        goods.push_back(l);
+    }
+    return true;
+}
+
+// The seller's other documents of this number that make a voucher of the same type (every
+// branch numbers its own documents, and every kind but a sale makes a return voucher), left on
+// remQuery9; `twins` tells which of them have this document's goods.
+bool readNamesakes(Server& S, const Grv& g, std::vector<bool>& twins) {
+    const std::string kind = g.SourceTxTp == "POSASL"
+                                 ? " AND TxTp = " + quoted("POSASL")
+                                 : " AND TxTp LIKE " + quoted("POSA%") + " AND TxTp <> " + quoted("POSASL");
+    auto& heads = S.gData.remQuery9;
+    if (!readHeadOffice(S, heads,
+                        lines({"SELECT RecID, CO, Branch, SourceBranch, TxTp, DocNo, TranDate, Reference, TotalIncl, "
+                               "TotalExcl, TotalVAT FROM DocHeader WITH (NOLOCK)",
+                               " WHERE CO = " + quoted(g.SourceCO), " AND DocNo = " + quoted(S.RemoteTrigger.DocNo),
+                               kind, " AND RecID <> " + host::quotedInteger(S.gData.remQuery6.field("RecID").asInteger()),
+                               " ORDER BY RecID "}),
+                        "DocHeader"))
+        return false;
+    twins.clear();
+    auto& det = S.gData.remQuery10;
+    std::vector<Line> goods;
+    for (heads.first(); !heads.eof(); heads.next()) {
+        if (!readHeadOffice(S, det, lines({"SELECT * FROM DocDetails WITH (NOLOCK)", detailsKey(heads)}),
+                            "DocDetails"))
+            return false;
+        stkgrv_Consolidate_Lines(det, goods);
+        twins.push_back(sameGoods(goods, g.Lines));
+    }
+    return true;
+}
+
+// What the voucher copied into its header from the document that made it: values the buyer may
+// edit (it writes the supplier's invoice number into the reference, corrects a total or a date).
+bool carriesHeaderOf(const db::Query& voucher, const db::Query& doc) {
+    return carriesSource(voucher, doc,
+                         {{"DocDate", "TranDate"},
+                          {"Docreference", "Reference"},
+                          {"DocTotalIncl", "TotalIncl", true},
+                          {"DocTotalExcl", "TotalExcl", true},
+                          {"DocTax", "TotalVAT", true}});
+}
+
+std::string documentName(const std::string& txTp, const std::string& docNo, const std::string& co,
+                         const std::string& branch) {
+    return txTp + " " + docNo + " of " + co + "/" + branch;
+}
+
+enum class Maker { ThisDocument, Another, Unclear };
+
+// Whose a voucher holding this document's goods is. Alone with these goods, this document's,
+// whatever the buyer made of its header. Where another document of the number has the same
+// goods (`twins`), the header decides when it carries exactly one of them; `twin` names the
+// other document for the message.
+Maker voucherMaker(Server& S, const db::Query& voucher, const std::vector<bool>& twins, std::string& twin) {
+    auto& namesakes = S.gData.remQuery9;
+    bool carriesTwin = false;
+    twin.clear();
+    std::size_t i = 0;
+    for (namesakes.first(); !namesakes.eof() && !carriesTwin; namesakes.next(), ++i) {
+        if (!twins[i]) continue;
+        carriesTwin = carriesHeaderOf(voucher, namesakes);
+        if (twin.empty() || carriesTwin)
+            twin = documentName(namesakes.text("TxTp"), namesakes.text("DocNo"), namesakes.text("CO"),
+                                namesakes.text("SourceBranch"));
+    }
+    if (twin.empty()) return Maker::ThisDocument;
+    const bool carriesThis = carriesHeaderOf(voucher, S.gData.remQuery6);
+    if (carriesThis != carriesTwin) return carriesThis ? Maker::ThisDocument : Maker::Another;
+    return Maker::Unclear;
+}
+
+// Created: true when the buyer holds this document's voucher already. The supplier, the
+// voucher type and the number can name several documents of the seller, and nothing the
+// voucher stores names the selling branch or the document's kind (the suite's own columns are
+// not ours to give a new meaning), so a voucher of the number is this document's by its goods.
+// A voucher that may be this one or another document's fails the row naming both, rather than
+// make a second voucher of the same goods or leave this document unreceived. False with
+// `failed` when the look-up broke or the row fails so.
+bool stkgrv_Check_GRV_Created(Server& S, const Grv& g, bool& failed) {
+    host::TriggerRecord& T = S.RemoteTrigger;
+    auto& heads = S.gData.vLoadQuery1;
+    failed = !readStoreReported(
+        S, T, heads,
+        lines({"SELECT RecID, GRVNo, DocDate, Docreference, DocTotalIncl, DocTotalExcl, DocTax FROM STKGRVHead "
+               "WITH (NOLOCK)",
+               " WHERE CO = " + quoted(S.LoginCO), " AND Branch = " + quoted(S.StockShareBranch),
+               " AND TxTp = " + quoted(g.GRVTxTp), " AND Account = " + quoted(g.SupplierAccount),
+               " AND DocNo = " + quoted(T.DocNo), " ORDER BY RecID "}),
+        "STKGRVHead", "stkgrv_Check_GRV_Created");
+    if (failed) return false;
+    bool namesakesRead = false;
+    std::vector<bool> twins;
+    std::vector<Line> goods;
+    std::string unclear;
+    for (heads.first(); !heads.eof(); heads.next()) {
+        failed = !readVoucherGoods(S, g, heads.text("GRVNo"), goods);
+        if (failed) return false;
+        if (!sameGoods(goods, g.Lines)) continue;  // another document's
+        if (!namesakesRead) {
+            failed = !readNamesakes(S, g, twins);
+            if (failed) return false;
+            namesakesRead = true;
+        }
+        std::string twin;
+        const Maker maker = voucherMaker(S, heads, twins, twin);
+        if (maker == Maker::ThisDocument) return true;
+        if (maker == Maker::Unclear && unclear.empty())
+            unclear = "GRV " + heads.text("GRVNo") + " (" + g.GRVTxTp + ") of " + T.DocNo + " may be " + twin +
+                      "'s or this document's : " + documentName(g.SourceTxTp, T.DocNo, g.SourceCO, g.SourceBranch) +
+                      " NOT Received";
+    }
+    if (unclear.empty()) return false;
+    T.ReturnMsg = unclear;
+    failed = true;
+    return false;
+}
+
+// Ranges at the buyer every item of the document it lacks; the other lines are still ranged
+// when one fails.
+bool rangeMissingItems(Server& S) {
+    host::TriggerRecord& T = S.RemoteTrigger;
+    const db::Query& head = S.gData.remQuery6;
+    auto& det = S.gData.remQuery7;
     host::svr_WriteLog(S, "Auto Range Stock Items");
     bool ok = true;
     for (det.first(); !det.eof(); det.next()) {
@@ -185,7 +346,7 @@ bool stkgrv_Read_SourceData(Server& S, Grv& g) {
                                       " - Failed to range : " + S.gicrg_ErrorText);
             T.ReturnMsg = "[" + head.text("CO") + "/" + head.text("Branch") + "] -" + code +
                           " - Range Failed: " + S.gicrg_ErrorText;
-            ok = false;  // the other lines are still ranged
+            ok = false;
         }
     }
     return ok;
@@ -203,35 +364,6 @@ bool stkgrv_Read_Creditor(Server& S, Grv& g) {
     g.SupplierName = q.text("Name");
     g.CredPost = q.text("GRVCredPost");
     return true;
-}
-
-void stkgrv_Consolidate_Lines(Server& S, Grv& g) {
-    auto& det = S.gData.remQuery7;
-    for (det.first(); !det.eof(); det.next()) {
-        const std::string code = det.text("StockCode"), link = det.text("LinkCode");
-        Line* line = nullptr;
-        for (Line& l : g.Lines)
-            if (l.StockCode == code && l.LinkCode == link) line = &l;
-        if (!line) {
-            g.Lines.push_back(Line{code, link});
-            line = &g.Lines.back();
-        }
-        double qty = det.field("Quantity").asFloat();
-        line->Quantity += qty;
-        line->LinkQty += qty * det.field("Units").asFloat();
-        line->LineTotalExcl += det.field("LineTotalExcl").asFloat();
-        line->LineTotalIncl += det.field("LineTotalIncl").asFloat();
-        line->LineVAT += det.field("LineVAT").asFloat();
-        line->Cases += det.field("Cases").asFloat();
-        line->Weight += det.field("Weight").asFloat();
-        line->RebAmnt += det.field("RebAmnt").asFloat();
-        line->RebAvgAmnt += det.field("RebAvgAmnt").asFloat();
-    }
-    // Quantities that cancel out have no unit price to give: 0, never a division by zero.
-    for (Line& l : g.Lines) {
-        l.PriceExcl = l.Quantity == 0 ? 0 : host::sfg_RoundTo(l.LineTotalExcl / l.Quantity, 2);
-        l.PriceIncl = l.Quantity == 0 ? 0 : host::sfg_RoundTo(l.LineTotalIncl / l.Quantity, 2);
-    }
 }
 
 // The item values of a line from the store's stock row (left by stkgrv_Check_ItemExists).
@@ -394,12 +526,12 @@ bool stkgrv_Create_GRV(Server& S) {
     g.GRVTxTp = g.SourceTxTp == "POSASL" ? "STKGRV" : "STKRTD";
     g.GRVType = g.SourceTxTp == "POSASL" ? "G" : "R";
     try {
-        if (!stkgrv_Read_SourceHeader(S, g)) return false;
+        if (!stkgrv_Read_SourceHeader(S, g) || !stkgrv_Read_SourceData(S)) return false;
+        stkgrv_Consolidate_Lines(S.gData.remQuery7, g.Lines);
         bool failed = false;
         if (stkgrv_Check_GRV_Created(S, g, failed)) return true;
         if (failed) return false;
-        if (!stkgrv_Read_SourceData(S, g) || !stkgrv_Read_Creditor(S, g)) return false;
-        stkgrv_Consolidate_Lines(S, g);
+        if (!rangeMissingItems(S) || !stkgrv_Read_Creditor(S, g)) return false;
         return stkgrv_Write_GRV(S, g);
     } catch (const std::exception& e) {
         return failedRow(S, T, e);

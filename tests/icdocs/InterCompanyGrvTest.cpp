@@ -156,35 +156,160 @@ TEST(InterCompanyGrv, SalesOfTwoBranchesWithOneNumberBecomeTwoVouchers) {
     }
 }
 
-// A voucher of the same number is this sale's when it carries what it copied from the sale: D1
-// of 2026/03/13, reference 'PO 7', every total 1.25 (letter case and trailing blanks of a text,
-// as the database compares, do not count). Any other is another document's.
-TEST(InterCompanyGrv, AVoucherOfTheSameNumberCountsOnlyForTheDocumentItWasMadeFrom) {
+// A voucher of the same number is this sale's when it holds the sale's goods: A 10 and B 1
+// (2 + 3 + 5 of A), by item, link code and invoiced quantity, as the database compares codes.
+// The header, the received quantities and the prices are the buyer's to edit. Other goods are
+// another document's.
+TEST(InterCompanyGrv, AVoucherOfTheSameNumberIsTheDocumentsWhenItHoldsItsGoods) {
     struct Case {
         const char* name;
-        const char* values;  // DocDate, Docreference, DocTotalIncl, DocTotalExcl, DocTax
+        const char* header;  // DocDate, Docreference, DocTotalIncl, DocTotalExcl, DocTax
+        const char* lines;   // StockCode, LinkCode, InvQty, RecvQty, RecvPrice
         const char* vouchers;
     };
+    const char* asMade = "'2026/03/13', 'PO 7', 1.25, 1.25, 1.25";
+    const char* goods = "('A', '', 10, 10, 11.51), ('B', '', 1, 1, 11.51)";
     const Case cases[] = {
-        {"this sale", "'2026/03/13', 'PO 7', 1.25, 1.25, 1.25", "500|\n"},
-        {"this sale, reference as the database compares", "'2026/03/13', 'po 7 ', 1.25, 1.25, 1.25", "500|\n"},
-        {"another day's sale", "'2026/01/02', 'PO 7', 1.25, 1.25, 1.25", "500|\n101|\n"},
-        {"another reference", "'2026/03/13', 'PO 8', 1.25, 1.25, 1.25", "500|\n101|\n"},
-        {"other totals", "'2026/03/13', 'PO 7', 1.25, 1.25, 1.3", "500|\n101|\n"},
+        {"as made", asMade, goods, "500|\n"},
+        {"the supplier's invoice number, a corrected total and another date written in",
+         "'2026/03/20', 'INV 4711', 99.99, 1.25, 1.25", goods, "500|\n"},
+        {"received short at other prices", asMade, "('A', '', 10, 8, 3), ('B', '', 1, 0, 11.51)", "500|\n"},
+        {"codes as the database compares them", asMade, "('B', ' ', 1, 1, 11.51), ('a ', '', 10, 10, 11.51)",
+         "500|\n"},
+        {"another invoiced quantity", asMade, "('A', '', 9, 9, 11.51), ('B', '', 1, 1, 11.51)", "500|\n101|\n"},
+        {"another item", asMade, "('A', '', 10, 10, 11.51), ('C', '', 1, 1, 11.51)", "500|\n101|\n"},
+        {"another link code", asMade, "('A', 'L2', 10, 10, 11.51), ('B', '', 1, 1, 11.51)", "500|\n101|\n"},
+        {"a line fewer", asMade, "('A', '', 10, 10, 11.51)", "500|\n101|\n"},
+        {"a line more", asMade, "('A', '', 10, 10, 11.51), ('B', '', 1, 1, 11.51), ('C', '', 1, 1, 1)",
+         "500|\n101|\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Group g;
         g.doc.header = {{"Reference", "'PO 7'"}};
-        exec(g.buyer.f.storeDb(), std::string("INSERT INTO STKGRVHead (CO, Branch, Account, TxTp, GRVNo, DocNo, "
-                                              "DocDate, Docreference, DocTotalIncl, DocTotalExcl, DocTax) VALUES "
-                                              "('02','02','01','STKGRV','500','D1', ") +
-                                      c.values + ")");
+        const auto store = g.buyer.f.storeDb();
+        exec(store, std::string("INSERT INTO STKGRVHead (CO, Branch, Account, TxTp, GRVNo, DocNo, DocDate, "
+                                "Docreference, DocTotalIncl, DocTotalExcl, DocTax) VALUES "
+                                "('02','02','01','STKGRV','500','D1', ") +
+                        c.header + ")");
+        exec(store, std::string("INSERT INTO STKGRVDetl (CO, Branch, Account, TxTp, GRVNo, StockCode, LinkCode, "
+                                "InvQty, RecvQty, RecvPrice) SELECT '02','02','01','STKGRV','500', * FROM (VALUES ") +
+                        c.lines + ")");
 
         testsupport::TrigOutcome out = g.sellThenReceive();
 
         EXPECT_EQ(out.Status, "9") << out.ReturnMsg;
-        EXPECT_EQ(writtenRows(g.buyer.f.storeDb(), "STKGRVHead", "GRVNo"), c.vouchers);
+        EXPECT_EQ(writtenRows(store, "STKGRVHead", "GRVNo"), c.vouchers);
+    }
+}
+
+// A row run again after its write-back was lost writes nothing a second time: no voucher, no
+// number, no ranging, whatever the buyer has made of the voucher meanwhile.
+TEST(InterCompanyGrv, ARowRunAgainWritesNothingTwice) {
+    struct Case {
+        const char* name;
+        const char* buyerEdit;
+    };
+    const Case cases[] = {
+        {"the voucher as made", ""},
+        {"the voucher changed at the buyer",
+         "UPDATE STKGRVHead SET Docreference = 'INV 4711', DocTotalIncl = 99.99, DocDate = '2026/03/20';"
+         "UPDATE STKGRVDetl SET RecvQty = 1, RecvPrice = 3"},
+    };
+    const auto everything = [](Group& g) {
+        std::string rows;
+        for (const char* table : {"STKGRVHead", "STKGRVDetl", "STKGRVDSer", "STKGRVHSupp", "STKGLog", "SYSNumbers",
+                                  "STKMaster", "STKPrice", "STKAltBarcodes", "STKBalance"})
+            rows += table + std::string(":\n") + testsupport::tableRows(g.buyer.f.storeDb(), table);
+        for (const char* table : {"STKMaster", "STKPrice", "STKAltBarcodes", "STKBalance", "SysAudit"})
+            rows += table + std::string(" at head office:\n") + testsupport::tableRows(g.seller.f.headDb(), table);
+        // The ranging's own triggers are served by the buyer's pass meanwhile: their rows count.
+        return rows + "queue:\n" +
+               writtenRows(g.seller.f.headDb(), "SVRTrig", "CO, Branch, TxTp, StockCode, PriceCode, Text1",
+                           "TxTp <> 'GSMGRV'");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Group g;
+        ASSERT_EQ(g.sellThenReceive().Status, "9");
+        if (*c.buyerEdit) testsupport::script(g.buyer.f.storeDb(), c.buyerEdit);
+        const std::string before = everything(g);
+
+        exec(g.seller.f.headDb(), "UPDATE SVRTrig SET Status = '0' WHERE TxTp = 'GSMGRV'");
+        testsupport::TrigOutcome out = g.receive();
+
+        EXPECT_EQ(out.Status, "9");
+        EXPECT_EQ(out.ReturnMsg, "Processed Successfully");
+        EXPECT_EQ(everything(g), before);
+    }
+}
+
+// Two documents of the seller with one number that make vouchers of one type: every kind but a
+// sale makes a return voucher, and every branch numbers its own. Their goods tell them apart;
+// where the goods are the same, the date, reference and totals the voucher copied decide, and
+// where those cannot, the second fails naming the voucher rather than end "9" unreceived.
+// Every row is then run again.
+TEST(InterCompanyGrv, TwoDocumentsOfOneNumberAreEachReceivedOrNamed) {
+    struct Doc {
+        const char* branch;
+        const char* txTp;
+        const char* item;
+        double quantity;
+        const char* date;
+    };
+    struct Case {
+        const char* name;
+        Doc first, second;
+        const char* buyerEdit;  // after the first is received
+        const char* outcome;    // source kind, branch, status, message of each row
+        const char* vouchers;   // TxTp, GRVNo, StockCode, InvQty of each line
+        const char* again;      // the statuses when both rows run again
+    };
+    const Case cases[] = {
+        {"a refund and a credit of one branch, other goods", {"001", "POSARF", "A", 2, "'2026/03/13'"},
+         {"001", "POSACR", "B", 1, "'2026/03/13'"}, "",
+         "POSARF|001|9|Processed Successfully|\nPOSACR|001|9|Processed Successfully|\n",
+         "STKRTD|501|A|2|\nSTKRTD|502|B|1|\n", "9|\n9|\n"},
+        {"a refund and a credit of one branch, alike in all", {"001", "POSARF", "A", 2, "'2026/03/13'"},
+         {"001", "POSACR", "A", 2, "'2026/03/13'"}, "",
+         "POSARF|001|9|Processed Successfully|\nPOSACR|001|2|GRV 501 (STKRTD) of D1 may be POSARF D1 of 01/001's or "
+         "this document's : POSACR D1 of 01/001 NOT Received|\n",
+         "STKRTD|501|A|2|\n", "2|\n2|\n"},
+        {"two branches' sales, the same goods on other days", {"001", "POSASL", "A", 2, "'2026/03/13'"},
+         {"002", "POSASL", "A", 2, "'2026/03/14'"}, "",
+         "POSASL|001|9|Processed Successfully|\nPOSASL|002|9|Processed Successfully|\n",
+         "STKGRV|101|A|2|\nSTKGRV|102|A|2|\n", "9|\n9|\n"},
+        {"two branches' sales, the same goods, the first voucher's reference changed at the buyer",
+         {"001", "POSASL", "A", 2, "'2026/03/13'"}, {"002", "POSASL", "A", 2, "'2026/03/14'"},
+         "UPDATE STKGRVHead SET Docreference = 'INV 4711'",
+         "POSASL|001|9|Processed Successfully|\nPOSASL|002|2|GRV 101 (STKGRV) of D1 may be POSASL D1 of 01/001's or "
+         "this document's : POSASL D1 of 01/002 NOT Received|\n",
+         "STKGRV|101|A|2|\n", "2|\n2|\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Group g;
+        Site branch2{"01", "002"};
+        setParam(branch2, "", 64, "IC");
+        seedDebtor(branch2, "02", "N", "IC");
+        for (const Doc* d : {&c.first, &c.second}) {
+            g.doc.txTp = d->txTp;
+            g.doc.items = {d->item};
+            g.doc.quantities = {d->quantity};
+            g.doc.header = {{"TranDate", d->date}};
+            g.upload(std::string(d->branch) == "001" ? g.seller : branch2);
+            g.receive();
+            if (d == &c.first && *c.buyerEdit) exec(g.buyer.f.storeDb(), c.buyerEdit);
+        }
+
+        const auto head = g.seller.f.headDb(), store = g.buyer.f.storeDb();
+        EXPECT_EQ(writtenRows(head, "SVRTrig", "StockCode, Text2, Status, ReturnMsg", "TxTp = 'GSMGRV'"), c.outcome);
+        EXPECT_EQ(writtenRows(store, "STKGRVDetl", "TxTp, GRVNo, StockCode, InvQty"), c.vouchers);
+
+        exec(head, "UPDATE SVRTrig SET Status = '0' WHERE TxTp = 'GSMGRV'");
+        g.receive();
+        EXPECT_EQ(writtenRows(head, "SVRTrig", "Status", "TxTp = 'GSMGRV'"), c.again);
+        EXPECT_EQ(writtenRows(store, "STKGRVDetl", "TxTp, GRVNo, StockCode, InvQty"), c.vouchers);
     }
 }
 
@@ -224,6 +349,11 @@ TEST(InterCompanyGrv, WhatStopsAVoucher) {
         // included.
         {"buyer of no group", "DELETE FROM SYSParameter WHERE ParamNo = 64; UPDATE CRDMaster SET GroupCode = ''", "",
          "Supplier is NOT SET As an InterCompany Group: "},
+        // A voucher of the number whose goods cannot be read is not taken for another's.
+        {"a voucher of the number, its lines unreadable",
+         "INSERT INTO STKGRVHead (CO, Branch, Account, TxTp, GRVNo, DocNo) VALUES ('02','02','01','STKGRV','500','D1');"
+         "DROP TABLE STKGRVDetl",
+         "", "SQL Error Reading STKGRVDetl : no such table: STKGRVDetl"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,7 +371,7 @@ TEST(InterCompanyGrv, WhatStopsAVoucher) {
 
         EXPECT_EQ(out.Status, "2");
         EXPECT_EQ(out.ReturnMsg, c.message);
-        EXPECT_EQ(scalar(g.buyer.f.storeDb(), "SELECT COUNT(*) FROM STKGRVHead"), "0");
+        EXPECT_EQ(scalar(g.buyer.f.storeDb(), "SELECT COUNT(*) FROM STKGRVHead WHERE GRVNo <> '500'"), "0");
     }
 }
 

@@ -375,6 +375,27 @@ TEST(InterCompanyGrv, WhatStopsAVoucher) {
     }
 }
 
+// The buyer's store out of reach when the voucher's first read goes to it is no fault of the
+// sale: the row waits, claimed, for the release, and the next pass that reaches the store makes
+// the voucher; it is never failed for good while head office, where the row lives, is reachable.
+TEST(InterCompanyGrv, AStoreOutOfReachKeepsTheRowForAPassThatReachesIt) {
+    Group g;
+    g.upload(g.seller);
+    g.buyer.start(g.seller);
+    g.buyer.S().gData.Vorlane.close();
+
+    host::Process_Remote_Triggers(g.buyer.S());
+
+    EXPECT_EQ(testsupport::triggerOutcome(g.seller.f.headDb(), g.grvTrigger()).Status, "P");
+    EXPECT_EQ(scalar(g.buyer.f.storeDb(), "SELECT COUNT(*) FROM STKGRVHead"), "0");
+
+    g.buyer.f.clock().advanceSeconds(900);
+    testsupport::TrigOutcome out = g.receive();
+
+    EXPECT_EQ(out.Status, "9") << out.ReturnMsg;
+    EXPECT_EQ(scalar(g.buyer.f.storeDb(), "SELECT COUNT(*) FROM STKGRVHead"), "1");
+}
+
 TEST(InterCompanyGrv, ARefusedHeadOfficeRangingLeavesTheStoreUntouched) {
     Group g;
     testsupport::script(g.seller.f.headDb(), "CREATE TRIGGER refuse BEFORE INSERT ON STKAltBarcodes "

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/copy/ReplaceRows.h"
+#include "host/server/DataModules.h"
 #include "host/server/ReadQuery.h"
 #include "host/server/Server.h"
 #include "host/window/Log.h"
@@ -56,7 +57,8 @@ NoticeValues noticeValues(const db::Query& row) {
 }
 
 // Whether head office already holds this very notice. Its rows that the collation takes for
-// equal are read, then compared byte for byte.
+// equal are read, then compared byte for byte. Read inside the copy's transaction, the read
+// keeps what it saw (and the gaps where the notice would go) locked until the commit.
 host::ReadStatus heldAtHeadOffice(host::Server& S, const NoticeValues& notice, bool& held) {
     std::string same;
     for (std::size_t i = 0; i < noticeColumns().size(); ++i) {
@@ -66,7 +68,7 @@ host::ReadStatus heldAtHeadOffice(host::Server& S, const NoticeValues& notice, b
     }
     db::Query alike;
     held = false;
-    return host::readQuery(alike, S.gData.RemoteDB, "SELECT * FROM POSVIPDeviceTriggers WITH (NOLOCK)" + same,
+    return host::readQuery(alike, S.gData.RemoteDB, "SELECT * FROM POSVIPDeviceTriggers WITH (UPDLOCK, HOLDLOCK)" + same,
                            [&](db::Query& rows) {
                                for (rows.first(); !rows.eof() && !held; rows.next())
                                    held = noticeValues(rows).identity == notice.identity;
@@ -80,6 +82,51 @@ std::string insertNotice(const NoticeValues& notice) {
         values += (values.empty() ? "" : ",") + notice.values[i];
     }
     return "INSERT INTO POSVIPDeviceTriggers ( " + names + " ) VALUES ( " + values + ")";
+}
+
+// Sends head office the pending notices it does not hold yet; `copied` gets the RecIDs of
+// those sent or already held, which alone may be marked. A notice is inserted only when head
+// office does not hold this very notice yet, so that a retry after a copy whose marking failed
+// sends nothing twice; an exact copy among the pending ones goes once. Two notices of one
+// member asked for in the same second may differ in their text alone, and both are sent.
+//
+// The reads, the comparison and the inserts are one head-office transaction that holds what
+// it read until it commits: two servers running two queue rows of one member at once would
+// otherwise both find a notice missing and both insert it, and the member's device get it
+// twice. On SQLite the transaction holds the write lock from its start (BEGIN IMMEDIATE); on
+// SQL Server the read's UPDLOCK, HOLDLOCK does it, so that the second reader waits for the
+// first one's commit and then finds the notice held.
+bool copyNotices(host::Server& S, db::Query& pending, std::string& copied) {
+    host::TriggerRecord& T = S.LocalTrigger;
+    host::svr_WriteLog(S, host::tagged(T, " - Writing Target Data"));
+    std::set<std::vector<std::string>> taken;
+    host::ReadStatus check;
+    host::sfg_ClearSQL(S);
+    host::BatchTransaction transaction(S, host::BatchTarget::HeadOffice);
+    try {
+        if (transaction.begin()) {
+            for (pending.first(); !pending.eof() && check; pending.next()) {
+                const NoticeValues notice = noticeValues(pending);
+                bool held = false;
+                check = heldAtHeadOffice(S, notice, held);
+                if (check && !held && taken.insert(notice.identity).second) host::sfg_AddSQL(S, insertNotice(notice));
+                copied += (copied.empty() ? "" : ",") + host::quotedInteger(pending.field("RecID").asInteger());
+            }
+        }
+    } catch (const std::exception& e) {
+        host::sfg_ClearSQL(S);
+        return failRow(S, T, host::tagged(T, " - Failed to add data\r") + e.what());
+    }
+    if (!check) {
+        host::sfg_ClearSQL(S);
+        // A head office out of reach or busy (on SQL Server a lock waited for past its
+        // time-out, or a deadlock) is no fault of the row, which stays claimed for a retry.
+        if (check.unavailable()) check.rethrow();
+        return failRow(S, T, "SQL Error Reading : POSVIPDeviceTriggers at head office: \r" + check.message);
+    }
+    const bool sent = transaction.run(S.SQLBatch) && transaction.commit();
+    host::svr_WriteLog(S, host::tagged(T, " - Writing Target Data - DONE"));
+    return sent || failRow(S, T, host::tagged(T, " - Failed to add data"));
 }
 
 }  // namespace
@@ -103,33 +150,8 @@ bool vippush_Upload_PushNotices(host::Server& S) {
         return false;
     }
 
-    host::svr_WriteLog(S, host::tagged(T, " - Writing Target Data"));
-    // A notice is inserted only when head office does not hold this very notice yet, so that
-    // a retry after a copy whose marking failed sends nothing twice; an exact copy among the
-    // pending ones goes once. Two notices of one member asked for in the same second may
-    // differ in their text alone, and both are sent.
-    std::string copied;  // the RecIDs of the rows sent or already held: only they are marked
-    std::set<std::vector<std::string>> taken;
-    host::sfg_ClearSQL(S);
-    try {
-        for (pending.first(); !pending.eof(); pending.next()) {
-            const NoticeValues notice = noticeValues(pending);
-            bool held = false;
-            const host::ReadStatus check = heldAtHeadOffice(S, notice, held);
-            if (!check) {
-                host::sfg_ClearSQL(S);
-                return failRow(S, T, "SQL Error Reading : POSVIPDeviceTriggers at head office: \r" + check.message);
-            }
-            if (!held && taken.insert(notice.identity).second) host::sfg_AddSQL(S, insertNotice(notice));
-            copied += (copied.empty() ? "" : ",") + host::quotedInteger(pending.field("RecID").asInteger());
-        }
-    } catch (const std::exception& e) {
-        host::sfg_ClearSQL(S);
-        return failRow(S, T, host::tagged(T, " - Failed to add data\r") + e.what());
-    }
-    bool sent = S.gData.rem_ExecSQL(1);
-    host::svr_WriteLog(S, host::tagged(T, " - Writing Target Data - DONE"));
-    if (!sent) return failRow(S, T, host::tagged(T, " - Failed to add data"));
+    std::string copied;
+    if (!copyNotices(S, pending, copied)) return false;
 
     // A notice the point of sale added since the read was not sent and stays pending.
     host::sfg_AddSQL(S, "UPDATE POSVIPDeviceTriggers SET  [Status] = " + host::quoted("9") + " WHERE [RecID] IN ( " +

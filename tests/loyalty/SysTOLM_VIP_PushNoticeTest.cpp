@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "host/queue/SysTOLMControl.h"
 #include "loyalty/LoyaltyTestKit.h"
 #include "support/TriggerQueue.h"
@@ -21,6 +24,15 @@ void seedNotices(ServerFixture& f) {
 
 long long queueNotice(ServerFixture& f) {
     return testsupport::addTrigger(f.storeDb(), {.TxTp = "VIPPU1", .Account = "1001"});
+}
+
+// Waits, a bounded while, until a server has claimed the queue row; false when none did.
+bool claimed(const std::filesystem::path& store, long long row) {
+    for (int i = 0; i < 500; ++i) {
+        if (testsupport::triggerOutcome(store, row).Status == "P") return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 }  // namespace
@@ -70,6 +82,41 @@ TEST_P(VipPushNotice, ARetryAfterAFailedMarkSendsNothingTwiceEvenWhenHeadOfficeS
     EXPECT_EQ(testsupport::triggerOutcome(f.storeDb(), retry).Status, "9");
     EXPECT_EQ(count(f.headDb(), "POSVIPDeviceTriggers"), "3");
     EXPECT_EQ(count(f.storeDb(), "POSVIPDeviceTriggers", "Status = '0'"), "2");
+}
+
+// Two servers over one store and one head office, each holding a queue row of the same member,
+// copy the member's notice at once: the device must get it once. The test holds head office's
+// write lock while both start, so that both come to head office before either may write there.
+TEST_P(VipPushNotice, TwoServersCopyingOneMembersNoticeAtOnceSendItOnce) {
+    ServerFixture a(GetParam(), testsupport::defaultTime(), 1);
+    ServerFixture b(GetParam(), testsupport::defaultTime(), 2);
+    seed(a.storeDb(), "POSVIPDeviceTriggers", {{"CO", "'01'"}, {"VIPNo", "1001"}, {"Status", "'0'"}}, 1, "pos");
+    testsupport::prepareController(a);
+    testsupport::prepareController(b);
+    ASSERT_TRUE(b.S().gData.ConnectDB_VLX(b.connector(), a.dbFolder(), "store.db", "", ""));
+    ASSERT_TRUE(b.S().gData.ConnectDB_Remote(b.connector(), a.dbFolder(), "head.db", "", ""));
+
+    auto headOffice = testsupport::openRaw(a.headDb());
+    headOffice->begin();  // BEGIN IMMEDIATE: no other connection writes until the commit below
+    const long long first = queueNotice(a);
+    std::jthread serverA([&a] { host::Process_Local_Triggers(a.S()); });
+    // The second row is queued once the first server holds the first, so that each takes one.
+    bool bothClaimed = claimed(a.storeDb(), first);
+    const long long second = queueNotice(a);
+    std::jthread serverB([&b] { host::Process_Local_Triggers(b.S()); });
+    bothClaimed = claimed(a.storeDb(), second) && bothClaimed;
+    // Time for both to go from their claims to head office's lock (well inside the 10-second
+    // busy time-out of their connections); the outcome does not depend on it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    headOffice->commit();
+    serverA.join();
+    serverB.join();
+
+    ASSERT_TRUE(bothClaimed);
+    EXPECT_EQ(testsupport::triggerOutcome(a.storeDb(), first).Status, "9");
+    EXPECT_EQ(testsupport::triggerOutcome(a.storeDb(), second).Status, "9");
+    EXPECT_EQ(tableRows(a.headDb(), "POSVIPDeviceTriggers", "", {"VIPNo", "Title"}), "1001|pos's Title 1|\n");
+    EXPECT_EQ(count(a.storeDb(), "POSVIPDeviceTriggers", "Status = '0'"), "0");
 }
 
 TEST_P(VipPushNotice, NoPendingNoticeWritesNothing) {

@@ -25,6 +25,12 @@ inline constexpr std::string_view SupportedFunctions[] = {"COUNT", "SUM",   "MIN
 inline constexpr std::string_view TextResultFunctions[] = {"UPPER",    "LOWER", "CONCAT", "ISNULL",
                                                            "COALESCE", "MIN",   "MAX"};
 
+// Table hints that hold what a read saw until the transaction ends, so that a second reader
+// waits. They are dropped on SQLite, where a transaction holds the database's one write lock
+// from its start (BEGIN IMMEDIATE), and a statement outside one runs alone. NOLOCK, the
+// other hint the subset drops, stands alone: SQL Server refuses it beside these.
+inline constexpr std::string_view HoldingLockHints[] = {"UPDLOCK", "HOLDLOCK", "SERIALIZABLE"};
+
 // A TOP after one of these at the same depth would become a LIMIT on the whole compound.
 inline constexpr std::string_view SetOperators[] = {"UNION", "EXCEPT", "INTERSECT"};
 

@@ -492,17 +492,35 @@ private:
         return true;
     }
 
+    // Only hints about locks are dropped; any other (an index, a lock's size) would be
+    // ignored here and change the plan or the locking on SQL Server, and is refused.
     bool tableHint(Rewrite& r) {
         const std::size_t k = r.k;
         if (!isWord(k, "WITH") || !isPunct(k + 1, '(')) return false;
-        if (isWord(k + 2, "NOLOCK") && isPunct(k + 3, ')')) {
-            r.replace(toks_[k].begin, toks_[k + 3].end, " ");
-            r.k += 3;
-            return true;
+        const std::size_t close = matchingParen(k + 1, r.e);
+        if (!lockHints(k + 2, close))
+            throw Unsupported("table hint WITH " +
+                              std::string(src_.substr(toks_[k + 1].begin, toks_[close].end - toks_[k + 1].begin)));
+        r.replace(toks_[k].begin, toks_[close].end, " ");
+        r.k = close;
+        return true;
+    }
+
+    // The tokens from `from` up to `close` are NOLOCK alone, or holding lock hints separated
+    // by commas, none twice.
+    bool lockHints(std::size_t from, std::size_t close) const {
+        if (isWord(from, "NOLOCK")) return close == from + 1;
+        std::vector<std::string> seen;
+        for (std::size_t h = from; h < close; h += 2) {
+            const bool holding = toks_[h].kind == Kind::Word && listed(text(h), HoldingLockHints);
+            const bool again = std::any_of(seen.begin(), seen.end(),
+                                           [&](const std::string& hint) { return equalsUpper(text(h), hint); });
+            if (!holding || again) return false;
+            seen.push_back(toUpper(text(h)));
+            if (h + 1 == close) return true;
+            if (!isPunct(h + 1, ',')) return false;
         }
-        std::size_t close = matchingParen(k + 1, r.e);
-        throw Unsupported("table hint WITH " +
-                          std::string(src_.substr(toks_[k + 1].begin, toks_[close].end - toks_[k + 1].begin)));
+        return false;
     }
 
     bool top(Rewrite& r) {

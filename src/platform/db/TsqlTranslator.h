@@ -39,7 +39,8 @@ using NowText = std::function<std::string()>;
 // in both cases no statement is returned, so nothing of the batch runs.
 //
 // The subset: SELECT, INSERT INTO, UPDATE, DELETE FROM, TRUNCATE TABLE, IF EXISTS (SELECT ...)
-// statement [ELSE statement], EXEC procedure 'literal', ...; table hints WITH (NOLOCK); TOP n
+// statement [ELSE statement], EXEC procedure 'literal', ...; the lock hints WITH (NOLOCK) and
+// WITH (UPDLOCK, HOLDLOCK) (SERIALIZABLE too), dropped; TOP n
 // or TOP (n) on a SELECT; the [dbo]. owner prefix; N'...' literals; current_timestamp and
 // GETDATE(); the functions COUNT, SUM, MIN, MAX, CONCAT, ISNULL, COALESCE, LEN, UPPER, LOWER,
 // ABS; + as SQL Server computes it (two texts joined, else numbers added). CREATE, DROP and

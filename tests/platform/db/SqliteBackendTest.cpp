@@ -510,6 +510,7 @@ TEST_P(SqliteBackend, EveryFunctionAndOperatorGivesSqlServersResult) {
         {"SELECT COUNT(*) FROM Brands WHERE [Units] >= 0.5 AND [Units] <= 2 AND [Units] != 1", "2"},
         {"SELECT CASE WHEN [Units] > 1 THEN 'big' ELSE 'small' END" + row1, "big"},
         {"SELECT TOP 1 [BrandID] FROM Brands WITH (NOLOCK) ORDER BY [RecID] DESC", "Zest"},
+        {"SELECT COUNT(*) FROM Brands WITH (UPDLOCK, HOLDLOCK) WHERE [BrandID] = 'apple'", "1"},
         {"SELECT GETDATE()", "2026/03/14 10:30:05"},
         {"SELECT current_timestamp", "2026/03/14 10:30:05"},
         // A span taken out leaves a blank: the neighbours stay two tokens (the second an alias).

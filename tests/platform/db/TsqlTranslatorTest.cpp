@@ -43,6 +43,12 @@ TEST(TsqlTranslator, RewritesTheStatementsTheServerWrites) {
         {"SELECT COUNT(T0.StockCode) AS ActiveKitCnt FROM STKKITMaster T0 with ( nolock ) "
          "INNER JOIN STKMaster T1 WITH (NOLOCK) ON T1.CO = T0.CO",
          "SELECT COUNT(T0.StockCode) AS ActiveKitCnt FROM STKKITMaster T0   INNER JOIN STKMaster T1   ON T1.CO = T0.CO"},
+        // The hints that hold a read's rows to the commit: SQLite's transaction holds the
+        // whole database's write lock from its start.
+        {"SELECT * FROM POSVIPDeviceTriggers WITH (UPDLOCK, HOLDLOCK) WHERE [VIPNo] = 1",
+         "SELECT * FROM POSVIPDeviceTriggers   WHERE [VIPNo] = 1"},
+        {"SELECT A FROM X T0 with(serializable,updlock) WHERE A IN (SELECT B FROM Y WITH ( HOLDLOCK ))",
+         "SELECT A FROM X T0   WHERE A IN (SELECT B FROM Y  )"},
         // TOP without parentheses, and TOP with ORDER BY: LIMIT goes last.
         {"SELECT TOP 1 [Src] FROM STKMstImages WITH (NOLOCK) ORDER BY [LinkCode] DESC, [RecID]",
          "SELECT   [Src] FROM STKMstImages   ORDER BY [LinkCode] DESC, [RecID] LIMIT 1"},
@@ -129,7 +135,15 @@ TEST(TsqlTranslator, RefusesWhatItCannotRunFaithfullyNamingTheConstruct) {
         {"SELECT DATEADD(day, 1, [D]) FROM X", "function DATEADD"},
         {"SELECT CAST([A] AS INT) FROM X", "function CAST"},
         {"UPDATE T0 SET [A] = T1.[A] FROM X T0 INNER JOIN Y T1 ON T1.K = T0.K", "UPDATE ... FROM"},
-        {"SELECT * FROM X WITH (UPDLOCK)", "table hint WITH (UPDLOCK)"},
+        {"SELECT * FROM X WITH (TABLOCKX)", "table hint WITH (TABLOCKX)"},
+        {"SELECT * FROM X WITH (INDEX(IX_A))", "table hint WITH (INDEX(IX_A))"},
+        // SQL Server refuses NOLOCK beside a hint that holds locks; the subset takes the hints
+        // that hold locks once each, separated by commas.
+        {"SELECT * FROM X WITH (NOLOCK, UPDLOCK)", "table hint WITH (NOLOCK, UPDLOCK)"},
+        {"SELECT * FROM X WITH (UPDLOCK, updlock)", "table hint WITH (UPDLOCK, updlock)"},
+        {"SELECT * FROM X WITH (UPDLOCK HOLDLOCK)", "table hint WITH (UPDLOCK HOLDLOCK)"},
+        {"SELECT * FROM X WITH (UPDLOCK,)", "table hint WITH (UPDLOCK,)"},
+        {"SELECT * FROM X WITH ()", "table hint WITH ()"},
         {"SELECT * FROM X (NOLOCK)", "table hint without WITH"},
         {"SELECT TOP 10 PERCENT * FROM X", "TOP ... PERCENT"},
         {"SELECT TOP (@n) * FROM X", "TOP with an expression"},

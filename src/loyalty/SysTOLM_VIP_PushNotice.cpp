@@ -119,9 +119,8 @@ bool copyNotices(host::Server& S, db::Query& pending, std::string& copied) {
     }
     if (!check) {
         host::sfg_ClearSQL(S);
-        // A head office out of reach or busy (on SQL Server a lock waited for past its
-        // time-out, or a deadlock) is no fault of the row, which stays claimed for a retry.
-        if (check.unavailable()) check.rethrow();
+        // A head office out of reach or busy (on SQL Server a lock waited for past its time-out,
+        // or a deadlock) keeps the row claimed all the same: the dispatcher learns it from the link.
         return failRow(S, T, "SQL Error Reading : POSVIPDeviceTriggers at head office: \r" + check.message);
     }
     const bool sent = transaction.run(S.SQLBatch) && transaction.commit();

@@ -66,8 +66,6 @@ void expectStatus(const ReadStatus& read, const Case& c, const db::Query& q) {
     } else {
         EXPECT_NE(read.message.find(c.message), std::string::npos) << read.message;
     }
-    // Each failure here is the statement's or the caller's: the database itself was there.
-    EXPECT_FALSE(read.unavailable());
     if (c.ok) return;
     // A caller whose failure path is the exception gets the very one the read caught.
     try {
@@ -96,7 +94,6 @@ TEST_P(ReadQuery, AFailureIsAStatusWithTheDatabasesWordsAndAClosedQuery) {
     ReadStatus closed = host::readQuery(q, f.S().gData.Vorlane, "SELECT * FROM SysBranch");
     EXPECT_FALSE(closed);
     EXPECT_EQ(closed.message, "Connection is closed");
-    EXPECT_TRUE(closed.unavailable());
     EXPECT_FALSE(q.active());
     EXPECT_THROW(closed.rethrow(), db::Error);
 }

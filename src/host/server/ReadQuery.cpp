@@ -4,7 +4,6 @@
 
 #include "host/server/DataModules.h"
 #include "host/window/SystemError.h"
-#include "platform/db/Error.h"
 
 namespace host {
 
@@ -28,17 +27,6 @@ ReadStatus reported(Server& S, const ReadReport& report, ReadStatus status) {
 }
 
 }  // namespace
-
-bool ReadStatus::unavailable() const {
-    if (ok || !error) return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const db::Error& e) {
-        return e.unavailable();
-    } catch (...) {
-        return false;
-    }
-}
 
 ReadStatus readQuery(db::Query& q, DbLink& database, const std::string& sql, const TakeRows& take) {
     return read(q, take, [&] { q.open(database.get(), sql); });

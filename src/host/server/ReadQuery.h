@@ -27,9 +27,6 @@ struct ReadStatus {
     std::string message;       // the database's words when the read failed
     std::exception_ptr error;  // the failure itself
     explicit operator bool() const { return ok; }
-    // The read failed because the database was out of reach or busy (db::Error::unavailable()),
-    // not because of the statement: no fault of the row.
-    bool unavailable() const;
     // Throws the failure as it was raised, its kind kept: for a caller whose own failure path
     // is the exception (what its catcher learns of the database must not change on the way).
     [[noreturn]] void rethrow() const {

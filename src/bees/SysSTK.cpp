@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "host/server/ReadQuery.h"
 #include "host/server/Server.h"
@@ -125,8 +126,11 @@ double sk_CalcSalesOrderQty(host::Server& S, const std::string& xStockCode, cons
         " GROUP BY K.KitLinkCode, T2.QtyDecimal";
     db::Query& q = S.gData.vLoadQuery1;
     double total = 0;
-    for (const std::string& sql : {itself, inKits})
-        readReported(S, host::tableReadReport("ORDDetails", "sk_CalcSalesOrderQty"), q, sql, [&](db::Query& groups) {
+    // Each read is reported under the table it adds: the kit read joins the same order tables
+    // the first read has just read, so what fails there is the kit table.
+    const std::pair<std::string, const char*> reads[] = {{itself, "ORDDetails"}, {inKits, "STKKitMaster"}};
+    for (const auto& [sql, table] : reads)
+        readReported(S, host::tableReadReport(table, "sk_CalcSalesOrderQty"), q, sql, [&](db::Query& groups) {
             for (groups.first(); !groups.eof(); groups.next())
                 total += host::sfg_RoundTo(groups.field("QtyBalance").asFloat(),
                                            static_cast<int>(groups.field("QtyDecimal").asInteger()));

@@ -115,16 +115,24 @@ TEST(SysSTK, OpenSalesOrdersCountWhatIsNotYetInvoicedInBaseUnits) {
 
 TEST(SysSTK, AFailedReadIsReportedAndPassedOnNeverTakenAsZero) {
     Store s;
-    s.sql("DROP TABLE STKBalance; DROP TABLE STKKitMaster; DROP TABLE ORDDetails;");
+    const auto& reports = s.f.view().reports;
+    // The open orders read, but their kit lines cannot be: the report names the kit table.
+    s.sql("DROP TABLE STKKitMaster;");
+    EXPECT_THROW(sk_CalcSalesOrderQty(s.S(), "A", ""), std::exception);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].xErrorNo, "999999");
+    EXPECT_EQ(reports[0].xMessage.rfind("\rSQL Error on Table: STKKitMaster :-\r", 0), 0u) << reports[0].xMessage;
+    EXPECT_NE(reports[0].xMessage.find("no such table: STKKitMaster"), std::string::npos) << reports[0].xMessage;
+
+    s.sql("DROP TABLE STKBalance; DROP TABLE ORDDetails;");
     EXPECT_THROW(sk_GetOnhandStock(s.S(), "A", "", "", ""), std::exception);
     EXPECT_THROW(sk_GetAvailOnhandStock(s.S(), "A", "", "", ""), std::exception);
     EXPECT_THROW(sk_GetKitOnhandStock(s.S(), "K", "", "", ""), std::exception);
     EXPECT_THROW(sk_CalcSalesOrderQty(s.S(), "A", ""), std::exception);
-    const auto& reports = s.f.view().reports;
-    ASSERT_EQ(reports.size(), 4u);
-    EXPECT_EQ(reports[0].xErrorNo, "200009");
-    EXPECT_EQ(reports[0].xMessage.rfind("\rSQL Error Reading : STKBalance \r", 0), 0u);
-    EXPECT_EQ(reports[2].xErrorNo, "999999");
-    EXPECT_EQ(reports[2].xMessage.rfind("\rSQL Error on Table: STKKitMaster :-\r", 0), 0u);
-    EXPECT_EQ(reports[3].xMessage.rfind("\rSQL Error on Table: ORDDetails :-\r", 0), 0u);
+    ASSERT_EQ(reports.size(), 5u);
+    EXPECT_EQ(reports[1].xErrorNo, "200009");
+    EXPECT_EQ(reports[1].xMessage.rfind("\rSQL Error Reading : STKBalance \r", 0), 0u);
+    EXPECT_EQ(reports[3].xErrorNo, "999999");
+    EXPECT_EQ(reports[3].xMessage.rfind("\rSQL Error on Table: STKKitMaster :-\r", 0), 0u);
+    EXPECT_EQ(reports[4].xMessage.rfind("\rSQL Error on Table: ORDDetails :-\r", 0), 0u);
 }

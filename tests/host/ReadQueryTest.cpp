@@ -3,6 +3,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/server/ReadQuery.h"
@@ -159,6 +160,42 @@ TEST_P(ReadQuery, ARecordLetGoCountsButReadsNoMoreAndATakenValueLeavesNull) {
     EXPECT_THROW(q.take("Branch"), db::Error);  // past the last record
     q.releaseRecord();                         // and nothing to let go there
     EXPECT_EQ(q.recordCount(), 2u);
+}
+
+// Without a current record (a closed query, an empty result, the cursor past the last row) every
+// read throws the database layer's error naming the field; none reads past the rows.
+TEST_P(ReadQuery, WithoutACurrentRecordEveryReadThrowsNamingTheField) {
+    const std::vector<std::pair<const char*, std::function<void()>>> states = {
+        {"closed", [&] { q.close(); }},
+        {"empty result",
+         [&] { ASSERT_TRUE(host::readQuery(q, f.S().gData.Vorlane, "SELECT [Branch] FROM SysBranch WHERE 1 = 0")); }},
+        {"past the last record", [&] {
+             ASSERT_TRUE(host::readQuery(q, f.S().gData.Vorlane, "SELECT [Branch] FROM SysBranch"));
+             while (!q.eof()) q.next();
+         }},
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> reads = {
+        {"field", [&] { q.field("Branch"); }},
+        {"text", [&] { q.text("Branch"); }},
+        {"fieldAt", [&] { q.fieldAt(0); }},
+        {"take", [&] { q.take("Branch"); }},
+    };
+    for (const auto& [state, enter] : states) {
+        for (const auto& [read, call] : reads) {
+            SCOPED_TRACE(std::string(state) + ", " + read);
+            enter();
+            EXPECT_TRUE(q.eof());
+            try {
+                call();
+                ADD_FAILURE() << "read without a current record";
+            } catch (const db::Error& e) {
+                // A closed query has no columns: the field is not found at all.
+                if (q.active()) {
+                    EXPECT_STREQ(e.what(), "Field 'Branch': no current record");
+                }
+            }
+        }
+    }
 }
 
 TOLM_ON_BOTH_BACKENDS(ReadQuery);

@@ -122,7 +122,13 @@ std::unique_ptr<BeesFixture> transportFixture(const TransportFailure& failure, c
         ca = (folder.path() / "stranger.pem").string();
         writeSelfSignedCertificate(ca, "");
     }
-    auto b = std::make_unique<BeesFixture>(shortTimeouts(ca));
+    // Only the held-back reply needs the short time-outs: a cut reply or a refused certificate
+    // fails on its own, and a client that gave up after 0.2 s on a busy machine would report a
+    // time-out in its place.
+    http::HttpOptions http = BeesFixture::testHttp();
+    if (failure.fault.delay > std::chrono::milliseconds(0)) http = shortTimeouts();
+    http.caFile = ca;
+    auto b = std::make_unique<BeesFixture>(http);
     b->fake.setFault(BeesEndpoint::Relay, failure.fault);
     return b;
 }

@@ -74,8 +74,8 @@ struct TransportFailure {
 };
 const std::vector<TransportFailure>& transportFailures();
 
-// A fixture whose client has short time-outs and, for a stranger CA, trusts a certificate
-// of its own made in `folder` instead of the fake's.
+// A fixture whose client has short time-outs for a held-back reply and, for a stranger CA,
+// trusts a certificate of its own made in `folder` instead of the fake's.
 std::unique_ptr<BeesFixture> transportFixture(const TransportFailure& failure, const TempDir& folder);
 
 }  // namespace testsupport

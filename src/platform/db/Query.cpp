@@ -21,17 +21,22 @@ void Query::releaseRecord() {
     if (!eof()) std::vector<Cell>().swap(result_.rows[row_]);
 }
 
+// The check comes before the index in a statement of its own: in rows[row_][readable(...)] the
+// row is indexed first, past the last one when there is no current record.
 std::string Query::take(std::string_view name) {
-    return result_.rows[row_][readable(column(name), name)].take();
+    const std::size_t at = readable(column(name), name);
+    return result_.rows[row_][at].take();
 }
 
 Field Query::field(std::string_view name) const {
-    return Field(&result_.rows[row_][readable(column(name), name)]);
+    const std::size_t at = readable(column(name), name);
+    return Field(&result_.rows[row_][at]);
 }
 
 Field Query::fieldAt(std::size_t column) const {
     if (column >= result_.columns.size()) throw Error("Field " + std::to_string(column) + " not found");
-    return Field(&result_.rows[row_][readable(column, result_.columns[column])]);
+    const std::size_t at = readable(column, result_.columns[column]);
+    return Field(&result_.rows[row_][at]);
 }
 
 std::size_t Query::column(std::string_view name) const {

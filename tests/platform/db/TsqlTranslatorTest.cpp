@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <chrono>
 #include <random>
 
 #include "platform/db/Connection.h"
@@ -378,7 +377,9 @@ void checkSteps(const std::vector<Step>& steps, const std::string& batch) {
 
 // Batches of the shapes the server writes, cut and spliced at random: each is translated or
 // refused with the database layer's error, never crashes or hangs, and whatever comes out is
-// one whole SQLite statement per step (no literal, name or comment split or left open).
+// one whole SQLite statement per step (no literal, name or comment split or left open). The
+// batches are a fixed, seeded series, the same on every run however busy the machine; a hang
+// is the test runner's time-out to catch, not a clock's here.
 TEST(TsqlTranslator, MutatedBatchesAreTranslatedWholeOrRefused) {
     const std::vector<std::string> seeds = {
         "UPDATE SVRTrig SET [Status] = 'P', [ProcessDate] = '2026/03/14', [ProcessMacID] = '1234567' WHERE [RecID] IN "
@@ -396,12 +397,12 @@ TEST(TsqlTranslator, MutatedBatchesAreTranslatedWholeOrRefused) {
                                              "+", "N'", "IF EXISTS (SELECT 1 FROM X) ", " ELSE ", "TOP 5 ", "`",
                                              "WITH (NOLOCK)", "dbo.", " CASE WHEN 1 = 1 THEN 'a' END ", ":x", "?",
                                              "\xC3\xA9", "/", "*", " - ", "X'", "0x", " IS ", " GETDATE()"};
+    constexpr int Rounds = 200000;
     std::mt19937 rng(20261212);
     auto pick = [&rng](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
     const auto now = [] { return std::string("2026/03/14 10:30:00"); };
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     int translated = 0, refused = 0;
-    while (std::chrono::steady_clock::now() < until) {
+    for (int round = 0; round < Rounds; ++round) {
         std::string batch = seeds[pick(seeds.size())];
         for (std::size_t m = pick(4) + 1; m > 0; --m) {
             std::size_t at = pick(batch.size() + 1);
@@ -411,7 +412,6 @@ TEST(TsqlTranslator, MutatedBatchesAreTranslatedWholeOrRefused) {
                 case 2: batch.insert(at, batch.substr(pick(batch.size()), pick(40))); break;
             }
         }
-        const auto started = std::chrono::steady_clock::now();
         try {
             checkSteps(translateBatch(batch, now), batch);
             ++translated;
@@ -420,7 +420,6 @@ TEST(TsqlTranslator, MutatedBatchesAreTranslatedWholeOrRefused) {
         } catch (const std::exception& e) {
             FAIL() << "not a database error: " << e.what() << "\n" << batch;
         }
-        ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500)) << batch;
         if (HasFatalFailure()) return;
     }
     // Both outcomes occur, or the mutations say nothing.

@@ -232,6 +232,12 @@ void keepClaimWhenTheDatabaseFailed(Server& S) {
     if (std::optional<db::Error> unavailable = databaseFailureOfRow(S, nullptr)) throw *unavailable;
 }
 
+// An outcome of the row was written: its count of tries goes. Nearly always there is none, and
+// the key is not built for every row of a drain.
+void forgetTries(Server& S, const Side& side, long long recID) {
+    if (!S.UnavailableTries.empty()) S.UnavailableTries.erase({side.link.ConnectionString, recID});
+}
+
 // Writes the row back failed with `message`; true when the write landed.
 bool writeFailure(Server& S, const Side& side, const TriggerRecord& current, long long recID, const std::string& message) {
     if (side.remote) return Update_Remote_Trigger(S, TrigFailed, message, recID, current.APIRequest, current.APIResponse);
@@ -559,21 +565,20 @@ void dispatchAll(Server& S, bool remote, const Lines& lines, DispatchRow dispatc
             svr_WriteLog(S, "LOCAL Triggers: " + std::to_string(n) + "/" + total + " - [" + row.TxTp + "]", LogKind::Info,
                          LogDir::In);
         }
-        const std::pair<std::string, long long> tries{side.link.ConnectionString, row.RecID};
         try {
             dispatchRow(S, lines, row);
-            S.UnavailableTries.erase(tries);
+            forgetTries(S, side, row.RecID);
         } catch (const std::exception& e) {
             std::optional<db::Error> unavailable = databaseFailureOfRow(S, &e);
             if (!unavailable) {
                 failRow(S, side, current, row.RecID, e);
-                S.UnavailableTries.erase(tries);
+                forgetTries(S, side, row.RecID);
                 continue;
             }
             // A database out of reach or busy is no fault of the row: it stays claimed and the
             // pass ends, so that a later release hands it to a cycle that can reach the database;
             // until its last try, which fails it with the database's words.
-            const int tried = ++S.UnavailableTries[tries];
+            const int tried = ++S.UnavailableTries[{side.link.ConnectionString, row.RecID}];
             if (tried < MaxUnavailableTries) {
                 svr_WriteLog(S, "[" + row.TxTp + "] - Database out of reach or busy (try " + std::to_string(tried) +
                                     " of " + std::to_string(MaxUnavailableTries) +
@@ -581,7 +586,7 @@ void dispatchAll(Server& S, bool remote, const Lines& lines, DispatchRow dispatc
                              LogKind::Error, LogDir::In);
                 throw;
             }
-            if (giveUpRow(S, side, current, row.RecID, tried, *unavailable)) S.UnavailableTries.erase(tries);
+            if (giveUpRow(S, side, current, row.RecID, tried, *unavailable)) forgetTries(S, side, row.RecID);
         }
     }
     clearRowState(S);

@@ -40,9 +40,9 @@ Field Query::fieldAt(std::size_t column) const {
 }
 
 std::size_t Query::column(std::string_view name) const {
-    const int column = result_.columnIndex(name);
-    if (column < 0) throw Error("Field '" + std::string(name) + "' not found");
-    return static_cast<std::size_t>(column);
+    const int index = result_.columnIndex(name);
+    if (index < 0) throw Error("Field '" + std::string(name) + "' not found");
+    return static_cast<std::size_t>(index);
 }
 
 std::size_t Query::readable(std::size_t column, std::string_view name) const {

@@ -174,9 +174,11 @@ bool TOrders::orderPayload(bool post, Json& payload) {
         if (!offsetDateTime(header.text("TranDate"), header.text("TranTime"), "TranDate of order " + T.DocNo, placed))
             return false;
         if (post) {
-            // Marks the order as the suite's own; the order goes to BEES whether or not the mark holds.
+            // Marks the order as the suite's own; the order goes to BEES whether or not the mark holds,
+            // so a mark that met a busy store decides nothing of the row: BEES's answer does.
             host::sfg_AddSQL2(S, "UPDATE ORDHeader SET  [DocOrigin] = " + host::quoted(S.SuiteCode) +
                                      " WHERE [RecID] = " + host::quoted(header.text("RecID")), "NEW");
+            host::PassedOver mark(S.gData.Vorlane);
             S.gData.vlx_ExecSQL(2);
         }
 

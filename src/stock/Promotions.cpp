@@ -64,6 +64,7 @@ void tellOfflineTills(host::Server& S, const std::string& action, const std::str
     o.SubAccount = action;
     o.DocNo = docNo;
     o.Description1 = description;
+    host::PassedOver tills(S.gData.Vorlane);  // the tills' rows never change the promotion's outcome
     host::otltrig_Create_Triggers(S);
 }
 

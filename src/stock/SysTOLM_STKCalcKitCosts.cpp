@@ -279,7 +279,11 @@ bool KitCosts::sckc_Update_KitCosts() {
             return fail("Error Writing SysAudit : " + result);
         }
         host::sfg_AddSQL(S, audit.zReturnSQL);
-        if (vatCode_ == "C") repriced = sckc_KIT_Selling_Prices(rate_);
+        if (vatCode_ == "C") {
+            // Dropped repricing is the kit's outcome, not a verdict on the row (see PassedOver).
+            host::PassedOver pricing(S.gData.Vorlane);
+            repriced = sckc_KIT_Selling_Prices(rate_);
+        }
     } catch (const os::NonFiniteNumber& e) {
         host::sfg_ClearSQL(S);
         host::sfg_ClearSQL2(S);
@@ -290,6 +294,7 @@ bool KitCosts::sckc_Update_KitCosts() {
         return fail("Kit Costs NOT Updated : " + stockCode_ + "\r" + S.LastErrorText);
     }
     // A refused batch is reported by the executor; the kit stands.
+    host::PassedOver pricing(S.gData.Vorlane);
     if (repriced && !S.gData.vlx_ExecSQL(2))
         message_ = "Kit Prices NOT Updated : " + stockCode_ + "\r" + S.LastErrorText;
     return true;

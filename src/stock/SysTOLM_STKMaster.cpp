@@ -296,6 +296,7 @@ bool StockMaster::stkms_UpsertStockItem() {
         S.OTLTrigger.StockCode = T.StockCode;
         S.OTLTrigger.Description1 = T.Description1;
         S.OTLTrigger.SubAccount = "STKMST";
+        host::PassedOver tills(S.gData.Vorlane);
         host::otltrig_Create_Triggers(S);  // the tills' rows never change the item's outcome
     }
     return true;

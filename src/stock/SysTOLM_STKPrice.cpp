@@ -156,6 +156,7 @@ bool SellingPrice::stksp_WriteTargetData() {
         o.PriceCode = T.PriceCode;
         o.Description1 = T.Description1;
         o.SubAccount = "STKSPA";
+        host::PassedOver tills(S.gData.Vorlane);  // the tills' rows never change the price's outcome
         host::otltrig_Create_Triggers(S);
     }
     return true;

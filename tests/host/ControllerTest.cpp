@@ -561,6 +561,13 @@ bool storePagedRead(Server& S, const std::string& table, const std::function<voi
     }
 }
 
+// Makes `call` as a handler makes a call whose failure it goes past; true once it was made.
+bool passedOver(Server& S, bool (*call)(Server&)) {
+    PassedOver scope(S.gData.Vorlane);
+    call(S);
+    return true;
+}
+
 bool storeDocNo(Server& S) {
     return sg_GenerateDocNo(S, "01", "001", "STK", "GRV") != "0";
 }
@@ -627,6 +634,14 @@ TEST(Controller, AnUnreachableOrBusyDatabaseEndsThePassWhereAFaultOfTheRowFailsI
          "Connection is closed", "100030"},
         {"a lock held past the time-out at a procedure call", then(noWait, storeDocNo), false, Holder::Writer, false,
          "database is locked", "100030"},
+        // A call the handler goes past by design (a mark it makes whether or not it holds) decides
+        // nothing: the row's own failure after it is the verdict, at the first try.
+        {"a lock at a call passed over, then a fault of the row's own",
+         then(noWait, [](Server& S) { return passedOver(S, storeBatch) && false; }), false, Holder::Writer, true,
+         "ERROR - Department Updates NOT processed", "900001"},
+        {"a lost connection at a call passed over, then a fault of the row's own",
+         then(closeStore, [](Server& S) { return passedOver(S, storeBatch) && false; }), false, Holder::None, true,
+         "ERROR - Department Updates NOT processed", "900001"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -726,7 +741,11 @@ TEST(Controller, ARowKeptForItsDatabaseIsTriedThreeTimesAtMost) {
             TrigOutcome first = triggerOutcome(c.db(q), ids[0]);
             if (heldFor == 3) {
                 EXPECT_EQ(first.Status, "2");
-                EXPECT_EQ(first.ReturnMsg, "Tried 3 times, the database out of reach or busy each time: database is locked");
+                // The row's own text follows the database's words where it has one (the head-office
+                // line's failure text; the store routine left none).
+                EXPECT_EQ(first.ReturnMsg, std::string("Tried 3 times, the database out of reach or busy each time: "
+                                                       "database is locked") +
+                                               (q == Head ? " : ERROR - Department Updates NOT processed" : ""));
             } else {
                 EXPECT_EQ(first.Status, "9");
             }

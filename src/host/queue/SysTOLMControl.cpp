@@ -4,7 +4,9 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "host/queue/ClaimHeartbeat.h"
@@ -224,12 +226,33 @@ std::optional<db::Error> databaseFailureOfRow(Server& S, const std::exception* f
     return std::nullopt;
 }
 
+// A row failed while its database was out of reach or busy, with the text it would have been
+// written back with: the last try keeps that text beside the database's words.
+class RowKeptForItsDatabase : public db::Error {
+public:
+    RowKeptForItsDatabase(const db::Error& cause, std::string rowText)
+        : db::Error(cause), rowText_(std::move(rowText)) {}
+    const std::string& rowText() const { return rowText_; }
+
+private:
+    std::string rowText_;
+};
+
 // A handler that returned false after a database call of its row found the database out of
 // reach or busy failed for no fault of the row: its failure goes on as the exception it would
-// have been had the handler let it out, to be judged in one place (dispatchAll). The reports
-// and error files of those calls stand.
-void keepClaimWhenTheDatabaseFailed(Server& S) {
-    if (std::optional<db::Error> unavailable = databaseFailureOfRow(S, nullptr)) throw *unavailable;
+// have been had the handler let it out, to be judged in one place (dispatchAll), carrying the
+// row's own text. The reports and error files of those calls stand.
+void keepClaimWhenTheDatabaseFailed(Server& S, const std::string& rowText) {
+    if (std::optional<db::Error> unavailable = databaseFailureOfRow(S, nullptr))
+        throw RowKeptForItsDatabase(*unavailable, os::trim(rowText).empty() ? "" : rowText);
+}
+
+// What the row itself had to say of its failure, apart from the database's words: its text when
+// its handler returned false, or the fault it threw.
+std::string ownTextOfRow(const std::exception& failure) {
+    if (const auto* kept = dynamic_cast<const RowKeptForItsDatabase*>(&failure)) return kept->rowText();
+    if (const auto* error = dynamic_cast<const db::Error*>(&failure); error && error->unavailable()) return "";
+    return failure.what();
 }
 
 // An outcome of the row was written: its count of tries goes. Nearly always there is none, and
@@ -253,12 +276,15 @@ void failRow(Server& S, const Side& side, const TriggerRecord& current, long lon
 }
 
 // The last try of a row whose database was out of reach or busy every time: it is written back
-// failed, saying so, with the database's own words, and the rows behind it run. Written only
-// once its queue's database takes the write; until then the row keeps coming back at its count.
+// failed, saying so, with the database's own words and then the row's own text where it has one
+// (a refusal it met meanwhile is what the operator must act on), and the rows behind it run.
+// Written only once its queue's database takes the write; until then the row keeps coming back
+// at its count.
 bool giveUpRow(Server& S, const Side& side, const TriggerRecord& current, long long recID, int tried,
-               const db::Error& e) {
+               const db::Error& e, const std::string& rowText) {
     std::string message = "Tried " + std::to_string(tried) + " times, the database out of reach or busy each time: " +
                           std::string(e.what());
+    if (!os::trim(rowText).empty() && rowText != e.what()) message += " : " + rowText;
     svr_WriteLog(S, "[" + current.TxTp + "] - " + message, LogKind::Error, LogDir::In);
     return writeFailure(S, side, current, recID, message);
 }
@@ -387,7 +413,7 @@ void dispatchRemoteRow(Server& S, const std::vector<RemoteLineInUse>& lines, con
         message = "Processed Successfully" + detail;
     }
     if (T.Status == TrigFailed) {
-        keepClaimWhenTheDatabaseFailed(S);
+        keepClaimWhenTheDatabaseFailed(S, message);
         message = failureMessage(S, message, txtp);
     }
     svr_WriteLog(S, "[" + txtp + "] - " + message, LogKind::Info, LogDir::In);
@@ -456,7 +482,7 @@ void dispatchLocalRow(Server& S, const std::vector<LocalLineInUse>& lines, const
     }
     if (T.Status == TrigProcessed) message = os::trim("Processed Successfully. " + detail);
     if (T.Status == TrigFailed) {
-        keepClaimWhenTheDatabaseFailed(S);
+        keepClaimWhenTheDatabaseFailed(S, message);
         message = failureMessage(S, message, txtp);
     }
     svr_WriteLog(S, "[" + txtp + "] - " + message, LogKind::Info, LogDir::In);
@@ -586,7 +612,8 @@ void dispatchAll(Server& S, bool remote, const Lines& lines, DispatchRow dispatc
                              LogKind::Error, LogDir::In);
                 throw;
             }
-            if (giveUpRow(S, side, current, row.RecID, tried, *unavailable)) forgetTries(S, side, row.RecID);
+            if (giveUpRow(S, side, current, row.RecID, tried, *unavailable, ownTextOfRow(e)))
+                forgetTries(S, side, row.RecID);
         }
     }
     clearRowState(S);

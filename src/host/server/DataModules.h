@@ -67,12 +67,34 @@ struct DbLink {
     const std::optional<db::Error>& lastUnavailable() const { return unavailable_; }
     void forgetFailures() { unavailable_.reset(); }
 
+    // Closed, or found gone by a call since it was opened (busy is not gone): only a new
+    // connection serves again. Unlike lastUnavailable(), a call passed over leaves this as it is.
+    bool needsConnecting() const { return !connected() || lost_; }
+
 private:
     friend class WatchedConnection;
+    friend class PassedOver;
     void noteFailure(const db::Error& e);
 
     std::optional<db::Error> unavailable_;
+    bool lost_ = false;
     WatchedConnection watched_{*this};
+};
+
+// A call whose failure its caller goes past by design (a mark that may fail while the work goes
+// on, the tills' rows of an item that is written) must not decide the row's verdict: what the
+// link keeps of a failure inside this scope is put back as it was when the scope ends. The call's
+// report and error file stand, and a connection it found gone is still made again.
+class PassedOver {
+public:
+    explicit PassedOver(DbLink& link) : link_(link), kept_(link.unavailable_) {}
+    ~PassedOver() { link_.unavailable_ = std::move(kept_); }
+    PassedOver(const PassedOver&) = delete;
+    PassedOver& operator=(const PassedOver&) = delete;
+
+private:
+    DbLink& link_;
+    std::optional<db::Error> kept_;
 };
 
 // The common data module (DataCMN): the common database and its queries.

@@ -4,6 +4,7 @@
 
 #include "host/queue/SysServicePass.h"
 #include "host/server/Server.h"
+#include "host/server/Utilities.h"
 #include "host/window/MAIN000.h"
 #include "support/TestSupport.h"
 
@@ -250,4 +251,90 @@ TEST(ServicePass, StockBalanceTriggerRow) {
     EXPECT_EQ(got, (std::vector<std::string>{"01", "001", "STKBLD", "2026/03/14", "10:30:00", "", "", "2026/03/14",
                                              "10:30:00", "ZODERO", mac, "Kelvaro",
                                              "Processed Successfully.", "0"}));
+}
+
+// The common database is connected once at start-up, yet every pass reads the server date from
+// it. Lost while the server runs, it is connected anew before the next pass; while it stays away
+// each pass waits with one report and touches no row; lost in the middle of a pass, the row at
+// hand waits claimed for its release, the pass ends there, and the next one carries on.
+TEST(ServicePass, ALostCommonDatabaseIsConnectedAgainAndNothingIsLostMeanwhile) {
+    Shop shop;
+    shop.addRow("001", 60, "store-1.db");
+    shop.addRow("002", 60, "store-2.db");
+    shop.start();
+    RecordingWindow& w = *shop.window;
+    DbLink& common = shop.S().cData.VorlaneCommon;
+    const auto store1 = shop.storeDb("store-1.db"), store2 = shop.storeDb("store-2.db");
+    auto statuses = [&](const std::filesystem::path& store) {
+        std::string all;
+        for (const auto& row : testsupport::select(store, "SELECT Status FROM SVRTrig ORDER BY RecID").rows)
+            all += row[0].value_or("NULL");
+        return all;
+    };
+
+    // Closed between passes: the next pass connects it and drains the queues.
+    common.close();
+    shop.queueLocal("store-1.db", "001", "DEMOLO");
+    std::size_t reports = w.reports.size(), from = w.log.size();
+    shop.tick();
+    EXPECT_EQ(shop.linesWith("Common DB connection lost: connecting again...", from), 1u) << w.allLog();
+    EXPECT_EQ(shop.linesWith("Connected to Common DB", from), 1u);
+    EXPECT_EQ(statuses(store1), "5");
+    EXPECT_EQ(w.reports.size(), reports);
+
+    // Gone and staying away: every pass reports once and waits; nothing is claimed or failed.
+    common.close();
+    std::filesystem::rename(shop.machine.commonDb(), shop.machine.commonDb().string() + ".away");
+    shop.queueLocal("store-1.db", "001", "DEMOLO");
+    shop.queueLocal("store-2.db", "002", "DEMOLO");
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        reports = w.reports.size();
+        from = w.log.size();
+        shop.tick();
+        ASSERT_EQ(w.reports.size(), reports + 1);
+        EXPECT_EQ(w.reports.back().xErrorNo, "999992");
+        EXPECT_EQ(shop.linesWith("Common DB NOT connected: this pass waits", from), 1u) << w.allLog();
+        EXPECT_EQ(shop.linesWith("Connecting to Store Database", from), 0u);
+        EXPECT_EQ(statuses(store1), "50");
+        EXPECT_EQ(statuses(store2), "0");
+        EXPECT_TRUE(w.timerEnabled);
+        EXPECT_EQ(w.timerInterval, 60000);
+    }
+
+    // Back: the next pass connects it and serves every row.
+    std::filesystem::rename(shop.machine.commonDb().string() + ".away", shop.machine.commonDb());
+    shop.tick();
+    EXPECT_EQ(statuses(store1), "55");
+    EXPECT_EQ(statuses(store2), "5");
+
+    // Lost while a row runs (its handler finds it gone reading the server date): that row and the
+    // one behind it stay claimed, the second service row waits, and one report tells of it.
+    int runs = 0;
+    shop.S().Handlers.set("stkbal_Process", [&](Server& S) {
+        if (++runs == 1) common.close();
+        sfg_GetToday(S, 0);
+        S.LocalTrigger.Status = "9";
+        return true;
+    });
+    shop.queueLocal("store-1.db", "001", "STKBAL");
+    shop.queueLocal("store-1.db", "001", "DEMOLO");
+    shop.queueLocal("store-2.db", "002", "DEMOLO");
+    reports = w.reports.size();
+    from = w.log.size();
+    shop.tick();
+    EXPECT_EQ(statuses(store1), "55PP");
+    EXPECT_EQ(statuses(store2), "50");
+    EXPECT_EQ(w.reports.size(), reports + 1) << w.allLog();
+    EXPECT_EQ(shop.linesWith("Common DB connection lost: the pass ends", from), 1u) << w.allLog();
+    EXPECT_EQ(shop.linesWith(" Local Database : store-2.db", from), 0u);
+
+    // The next pass connects it again and serves the second row; the release hands the rows
+    // left claimed to a later pass, which ends them.
+    shop.tick();
+    EXPECT_EQ(statuses(store2), "55");
+    EXPECT_EQ(statuses(store1), "55PP");
+    shop.machine.clock->advanceSeconds(900);
+    shop.tick();
+    EXPECT_EQ(statuses(store1), "5595");
 }

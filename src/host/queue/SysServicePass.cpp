@@ -22,6 +22,32 @@ namespace host {
 
 namespace {
 
+// Every pass reads the server date and the company's settings from the common database, which
+// is connected once at start-up. One lost while the server runs (restarted for patching, a
+// fail-over, a network drop) is connected anew before the next pass, so that one blip does not
+// stop an unattended server for good. A pass that cannot connect it waits, with one report, and
+// touches no queue.
+bool commonDatabaseConnected(Server& S) {
+    if (!S.cData.VorlaneCommon.needsConnecting()) return true;
+    svr_WriteLog(S, "Common DB connection lost: connecting again...", LogKind::Warn, LogDir::Out);
+    if (!S.cData.ConnectDB_Common()) {
+        svr_WriteLog(S, S.LastErrorText, LogKind::Error, LogDir::In);
+        svr_WriteLog(S, "Common DB NOT connected: this pass waits, no trigger is touched", LogKind::Error, LogDir::In);
+        return false;
+    }
+    svr_WriteLog(S, "Connected to Common DB", LogKind::Info, LogDir::In);
+    return true;
+}
+
+// Found gone during the pass: every later step would only fail on it and report the same loss
+// again, so the pass ends where it stands and the next one connects it anew.
+bool commonDatabaseLost(Server& S) {
+    if (!S.cData.VorlaneCommon.needsConnecting()) return false;
+    svr_WriteLog(S, "Common DB connection lost: the pass ends, the next pass connects it again", LogKind::Error,
+                 LogDir::In);
+    return true;
+}
+
 void closeRowConnections(Server& S) {
     S.gData.Close_Query_VLX();
     S.gData.Close_Query_Remote();
@@ -150,8 +176,10 @@ bool Process_Service(TfrmMAIN000& form) {
                     svr_WriteLog(S, "", LogKind::Info, LogDir::In);
 
                     Process_Remote_Triggers(S);
-                    queueStockBalanceWhenDue(S);
-                    Process_Local_Triggers(S);
+                    if (!S.cData.VorlaneCommon.needsConnecting()) {
+                        queueStockBalanceWhenDue(S);
+                        Process_Local_Triggers(S);
+                    }
                 }
             }
         }
@@ -169,6 +197,7 @@ void Process_AllServices(TfrmMAIN000& form) {
     MainWindowView& W = form.W;
     db::Query& rows = S.cData.qryServices;
     if (!rows.active()) return;
+    if (!commonDatabaseConnected(S)) return;
     for (rows.first(); !rows.eof(); rows.next()) {
         S.sVlxDBConnector = rows.text("LocDBConnector");
         S.sVlxHost = rows.text("LocDBHost");
@@ -190,7 +219,7 @@ void Process_AllServices(TfrmMAIN000& form) {
         S.view().processMessages();
         Process_Service(form);
         S.clock().pause(std::chrono::milliseconds(50));
-        if (S.lStopProcesses) return;
+        if (S.lStopProcesses || commonDatabaseLost(S)) return;
     }
     if (S.sInterval <= 0) {
         // A zero interval would start the next pass the moment this one ends, over and over.

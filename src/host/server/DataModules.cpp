@@ -115,6 +115,7 @@ db::Connection& DbLink::get() {
 
 void DbLink::noteFailure(const db::Error& e) {
     if (e.unavailable()) unavailable_ = e;
+    if (e.cause() == db::Error::Cause::ConnectionLost) lost_ = true;
 }
 
 // --- the watched connection ---------------------------------------------------------------
@@ -165,9 +166,23 @@ std::string WatchedConnection::describe() const { return link_.live ? link_.live
 void DbLink::close() {
     if (live) live->close();
     live.reset();
+    lost_ = false;
 }
 
 // --- common data module -------------------------------------------------------------------
+
+namespace {
+
+// The cause of a failed connection goes to the log and to standard error: never with the password,
+// whichever way the driver quotes the connection string back.
+std::string withoutPassword(std::string text, const std::string& password) {
+    if (password.empty()) return text;
+    for (auto at = text.find(password); at != std::string::npos; at = text.find(password, at + 4))
+        text.replace(at, password.size(), "****");
+    return text;
+}
+
+}  // namespace
 
 bool TcData::ConnectDB_Common() {
     S.LastErrorText.clear();
@@ -185,7 +200,7 @@ bool TcData::ConnectDB_Common() {
         VorlaneCommon.live = db::openConnection(VorlaneCommon.ConnectionString, S.connectOptions());
     } catch (const std::exception& e) {
         report();
-        S.LastErrorText = std::string("Vorlane Common DB Connection Error: ") + e.what();
+        S.LastErrorText = withoutPassword(std::string("Vorlane Common DB Connection Error: ") + e.what(), c.CommonPswd);
         return false;
     }
     if (!VorlaneCommon.connected()) {

@@ -178,11 +178,7 @@ bool TfrmMAIN000::FormShow() {
     // only; the cause (a missing file, a refused port, an unknown provider) goes to the log and
     // to standard error, never with the password.
     if (!S.cData.ConnectDB_Common()) {
-        std::string cause = S.LastErrorText;
-        const std::string& password = S.Config.CommonPswd;
-        if (!password.empty())
-            for (auto at = cause.find(password); at != std::string::npos; at = cause.find(password, at + 4))
-                cause.replace(at, password.size(), "****");
+        const std::string cause = S.LastErrorText;
         svr_WriteLog(S, cause, LogKind::Error, LogDir::In);
         S.view().writeStandardError(cause);
         return failStartup(true);

@@ -17,8 +17,10 @@ std::string_view withoutTrailingBlanks(std::string_view s) {
 }  // namespace
 
 bool sameText(std::string_view written, std::string_view source) {
-    return os::equalsNoCase(withoutTrailingBlanks(written), withoutTrailingBlanks(source));
+    return comparedText(written) == comparedText(source);
 }
+
+std::string comparedText(std::string_view s) { return os::lower(withoutTrailingBlanks(s)); }
 
 bool sameNumber(double written, double source) { return os::formatNumber(written) == os::formatNumber(source); }
 

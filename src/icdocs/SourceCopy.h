@@ -3,6 +3,7 @@
 // documents are numbered by the branch that raised them, so the number alone can name the
 // documents of two branches, and what the copy took over from its source tells them apart.
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "platform/db/Query.h"
@@ -26,5 +27,9 @@ bool carriesSource(const db::Query& written, const db::Query& source, std::initi
 // One copied text or number against its source, by the rules above.
 bool sameText(std::string_view written, std::string_view source);
 bool sameNumber(double written, double source);
+
+// A text in the form the database compares it in, letter case and trailing blanks dropped: two
+// texts are the same by sameText exactly when these are equal, so it can key a map.
+std::string comparedText(std::string_view s);
 
 }  // namespace icdocs

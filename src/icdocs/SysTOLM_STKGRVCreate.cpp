@@ -1,7 +1,11 @@
 #include "icdocs/SysTOLM_STKGRVCreate.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/config/SysParameters.h"
@@ -140,28 +144,25 @@ bool stkgrv_Read_SourceData(Server& S) {
                           "DocSerials");
 }
 
-// One line per item and link code, the document's lines summed into it.
+// One line per item and link code, the document's lines summed into it, in the order the
+// document first lists each: the voucher numbers its lines in that order.
 void stkgrv_Consolidate_Lines(db::Query& det, std::vector<Line>& out) {
     out.clear();
+    std::map<std::pair<std::string, std::string>, std::size_t> lineOf;
     for (det.first(); !det.eof(); det.next()) {
-        const std::string code = det.text("StockCode"), link = det.text("LinkCode");
-        Line* line = nullptr;
-        for (Line& l : out)
-            if (l.StockCode == code && l.LinkCode == link) line = &l;
-        if (!line) {
-            out.push_back(Line{code, link});
-            line = &out.back();
-        }
+        const auto [at, added] = lineOf.try_emplace({det.text("StockCode"), det.text("LinkCode")}, out.size());
+        if (added) out.push_back(Line{at->first.first, at->first.second});
+        Line& line = out[at->second];
         double qty = det.field("Quantity").asFloat();
-        line->Quantity += qty;
-        line->LinkQty += qty * det.field("Units").asFloat();
-        line->LineTotalExcl += det.field("LineTotalExcl").asFloat();
-        line->LineTotalIncl += det.field("LineTotalIncl").asFloat();
-        line->LineVAT += det.field("LineVAT").asFloat();
-        line->Cases += det.field("Cases").asFloat();
-        line->Weight += det.field("Weight").asFloat();
-        line->RebAmnt += det.field("RebAmnt").asFloat();
-        line->RebAvgAmnt += det.field("RebAvgAmnt").asFloat();
+        line.Quantity += qty;
+        line.LinkQty += qty * det.field("Units").asFloat();
+        line.LineTotalExcl += det.field("LineTotalExcl").asFloat();
+        line.LineTotalIncl += det.field("LineTotalIncl").asFloat();
+        line.LineVAT += det.field("LineVAT").asFloat();
+        line.Cases += det.field("Cases").asFloat();
+        line.Weight += det.field("Weight").asFloat();
+        line.RebAmnt += det.field("RebAmnt").asFloat();
+        line.RebAvgAmnt += det.field("RebAvgAmnt").asFloat();
     }
     // Quantities that cancel out have no unit price to give: 0, never a division by zero.
     for (Line& l : out) {
@@ -170,25 +171,36 @@ void stkgrv_Consolidate_Lines(db::Query& det, std::vector<Line>& out) {
     }
 }
 
-// Items, link codes and quantities: the goods of a document as its voucher lists them, one line
-// per item and link code, in any order.
-bool sameGoods(const std::vector<Line>& a, const std::vector<Line>& b) {
+// The goods of a document or of a voucher: the summed quantity of each item and link code,
+// the codes in the form the database compares them in (a voucher line of "a " is item A).
+using Goods = std::map<std::pair<std::string, std::string>, double>;
+
+// The goods of the rows of `lines`, each row's quantity read from `quantity`.
+Goods goodsOf(db::Query& lines, const char* quantity) {
+    Goods goods;
+    for (lines.first(); !lines.eof(); lines.next())
+        goods[{comparedText(lines.text("StockCode")), comparedText(lines.text("LinkCode"))}] +=
+            lines.field(quantity).asFloat();
+    return goods;
+}
+
+// The voucher's quantity columns keep at least three decimals (weighed goods to the gram), and
+// a decimal column of SQL Server stores the 1.23456 summed from a sale's lines as 1.235 or
+// 1.2346, by a scale the schema does not tell. So two quantities are the same when they differ
+// by at most half a thousandth; the billionth on top absorbs the binary rounding of an exact
+// half (1.2345 stored as 1.235).
+bool sameQuantity(double a, double b) { return std::abs(a - b) <= 0.0005 + 1e-9; }
+
+bool sameGoods(const Goods& a, const Goods& b) {
     if (a.size() != b.size()) return false;
-    std::vector<bool> matched(b.size());
-    for (const Line& x : a) {
-        std::size_t i = 0;
-        while (i < b.size() && (matched[i] || !sameText(x.StockCode, b[i].StockCode) ||
-                                !sameText(x.LinkCode, b[i].LinkCode) || !sameNumber(x.Quantity, b[i].Quantity)))
-            ++i;
-        if (i == b.size()) return false;
-        matched[i] = true;
-    }
+    for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y)
+        if (x->first != y->first || !sameQuantity(x->second, y->second)) return false;
     return true;
 }
 
 // The goods of voucher `grvNo`: the invoiced quantity is the supplier's, where the received
 // quantity is the buyer's count. False when the read broke (the row then fails).
-bool readVoucherGoods(Server& S, const Grv& g, const std::string& grvNo, std::vector<Line>& goods) {
+bool readVoucherGoods(Server& S, const Grv& g, const std::string& grvNo, Goods& goods) {
     auto& q = S.gData.vQuery1;
     if (!readStoreReported(S, S.RemoteTrigger, q,
                            lines({"SELECT StockCode, LinkCode, InvQty FROM STKGRVDetl WITH (NOLOCK)",
@@ -196,19 +208,29 @@ bool readVoucherGoods(Server& S, const Grv& g, const std::string& grvNo, std::ve
                                   " AND TxTp = " + quoted(g.GRVTxTp), " AND GRVNo = " + quoted(grvNo)}),
                            "STKGRVDetl", "stkgrv_Check_GRV_Created"))
         return false;
-    goods.clear();
-    for (q.first(); !q.eof(); q.next()) {
-        Line l{q.text("StockCode"), q.text("LinkCode")};
-        l.Quantity = q.field("InvQty").asFloat();
-        goods.push_back(l);
-    }
+    goods = goodsOf(q, "InvQty");
     return true;
 }
 
-// The seller's other documents of this number that make a voucher of the same type (every
-// branch numbers its own documents, and every kind but a sale makes a return voucher), left on
-// remQuery9; `twins` tells which of them have this document's goods.
-bool readNamesakes(Server& S, const Grv& g, std::vector<bool>& twins) {
+std::string documentName(const std::string& txTp, const std::string& docNo, const std::string& co,
+                         const std::string& branch) {
+    return txTp + " " + docNo + " of " + co + "/" + branch;
+}
+
+// A document of the seller that this buyer's voucher of the number may have been made from.
+struct Routed {
+    std::string name;
+    Goods goods;
+};
+
+// The documents routed to this buyer under this number whose kind makes this voucher type
+// (every branch numbers its own documents, and every kind but a sale makes a return voucher):
+// this document first, then the others, whose headers are left on remQuery9 in the same order.
+// A document of the number sold to anyone else never reaches this buyer and plays no part.
+bool readRouted(Server& S, const Grv& g, std::vector<Routed>& routed) {
+    const host::TriggerRecord& T = S.RemoteTrigger;
+    routed.assign(1, {documentName(g.SourceTxTp, T.DocNo, g.SourceCO, g.SourceBranch),
+                      goodsOf(S.gData.remQuery7, "Quantity")});
     const std::string kind = g.SourceTxTp == "POSASL"
                                  ? " AND TxTp = " + quoted("POSASL")
                                  : " AND TxTp LIKE " + quoted("POSA%") + " AND TxTp <> " + quoted("POSASL");
@@ -216,20 +238,21 @@ bool readNamesakes(Server& S, const Grv& g, std::vector<bool>& twins) {
     if (!readHeadOffice(S, heads,
                         lines({"SELECT RecID, CO, Branch, SourceBranch, TxTp, DocNo, TranDate, Reference, TotalIncl, "
                                "TotalExcl, TotalVAT FROM DocHeader WITH (NOLOCK)",
-                               " WHERE CO = " + quoted(g.SourceCO), " AND DocNo = " + quoted(S.RemoteTrigger.DocNo),
-                               kind, " AND RecID <> " + host::quotedInteger(S.gData.remQuery6.field("RecID").asInteger()),
+                               " WHERE CO = " + quoted(g.SourceCO), " AND Account = " + quoted(T.Account),
+                               " AND DocNo = " + quoted(T.DocNo), kind,
+                               " AND RecID <> " + host::quotedInteger(S.gData.remQuery6.field("RecID").asInteger()),
                                " ORDER BY RecID "}),
                         "DocHeader"))
         return false;
-    twins.clear();
     auto& det = S.gData.remQuery10;
-    std::vector<Line> goods;
     for (heads.first(); !heads.eof(); heads.next()) {
-        if (!readHeadOffice(S, det, lines({"SELECT * FROM DocDetails WITH (NOLOCK)", detailsKey(heads)}),
+        if (!readHeadOffice(S, det, lines({"SELECT StockCode, LinkCode, Quantity FROM DocDetails WITH (NOLOCK)",
+                                           detailsKey(heads)}),
                             "DocDetails"))
             return false;
-        stkgrv_Consolidate_Lines(det, goods);
-        twins.push_back(sameGoods(goods, g.Lines));
+        routed.push_back({documentName(heads.text("TxTp"), heads.text("DocNo"), heads.text("CO"),
+                                       heads.text("SourceBranch")),
+                          goodsOf(det, "Quantity")});
     }
     return true;
 }
@@ -239,83 +262,120 @@ bool readNamesakes(Server& S, const Grv& g, std::vector<bool>& twins) {
 bool carriesHeaderOf(const db::Query& voucher, const db::Query& doc) {
     return carriesSource(voucher, doc,
                          {{"DocDate", "TranDate"},
+                          {"InvDate", "TranDate"},
                           {"Docreference", "Reference"},
                           {"DocTotalIncl", "TotalIncl", true},
                           {"DocTotalExcl", "TotalExcl", true},
                           {"DocTax", "TotalVAT", true}});
 }
 
-std::string documentName(const std::string& txTp, const std::string& docNo, const std::string& co,
-                         const std::string& branch) {
-    return txTp + " " + docNo + " of " + co + "/" + branch;
+// The routed documents (by their index in `routed`) the current voucher of `voucher` may have
+// been made from: those with its goods, or every one when none has them (the buyer edited the
+// lines, or keyed the voucher by hand); of those, the one whose header it still carries, when
+// exactly one does.
+std::vector<std::size_t> possibleMakers(Server& S, const db::Query& voucher, const Goods& goods,
+                                        const std::vector<Routed>& routed) {
+    std::vector<std::size_t> every, same;
+    std::vector<bool> carries(routed.size());
+    auto& others = S.gData.remQuery9;
+    others.first();
+    for (std::size_t i = 0; i < routed.size(); ++i) {
+        carries[i] = carriesHeaderOf(voucher, i == 0 ? S.gData.remQuery6 : others);
+        if (i > 0) others.next();
+        every.push_back(i);
+        if (sameGoods(goods, routed[i].goods)) same.push_back(i);
+    }
+    const std::vector<std::size_t>& makers = same.empty() ? every : same;
+    std::vector<std::size_t> carried;
+    for (std::size_t i : makers)
+        if (carries[i]) carried.push_back(i);
+    return carried.size() == 1 ? carried : makers;
 }
 
-enum class Maker { ThisDocument, Another, Unclear };
+struct Matching {
+    std::size_t size = 0;
+    std::vector<long> voucherOf;  // each document's voucher, -1 for none
+};
 
-// Whose a voucher holding this document's goods is. Alone with these goods, this document's,
-// whatever the buyer made of its header. Where another document of the number has the same
-// goods (`twins`), the header decides when it carries exactly one of them; `twin` names the
-// other document for the message.
-Maker voucherMaker(Server& S, const db::Query& voucher, const std::vector<bool>& twins, std::string& twin) {
-    auto& namesakes = S.gData.remQuery9;
-    bool carriesTwin = false;
-    twin.clear();
-    std::size_t i = 0;
-    for (namesakes.first(); !namesakes.eof() && !carriesTwin; namesakes.next(), ++i) {
-        if (!twins[i]) continue;
-        carriesTwin = carriesHeaderOf(voucher, namesakes);
-        if (twin.empty() || carriesTwin)
-            twin = documentName(namesakes.text("TxTp"), namesakes.text("DocNo"), namesakes.text("CO"),
-                                namesakes.text("SourceBranch"));
+// The most vouchers that can each be given a document of their own, no document given two and
+// `left` given none: augmenting paths, ample for the few vouchers of one number.
+Matching largestMatching(const std::vector<std::vector<std::size_t>>& makers, std::size_t documents,
+                         std::size_t left) {
+    Matching m{0, std::vector<long>(documents, -1)};
+    std::vector<bool> seen;
+    // Gives voucher `v` a document: a free one, or one whose voucher can move to another.
+    const auto give = [&](const auto& self, std::size_t v) -> bool {
+        for (std::size_t d : makers[v]) {
+            if (d == left || seen[d]) continue;
+            seen[d] = true;
+            if (m.voucherOf[d] < 0 || self(self, static_cast<std::size_t>(m.voucherOf[d]))) {
+                m.voucherOf[d] = static_cast<long>(v);
+                return true;
+            }
+        }
+        return false;
+    };
+    for (std::size_t v = 0; v < makers.size(); ++v) {
+        seen.assign(documents, false);
+        if (give(give, v)) ++m.size;
     }
-    if (twin.empty()) return Maker::ThisDocument;
-    const bool carriesThis = carriesHeaderOf(voucher, S.gData.remQuery6);
-    if (carriesThis != carriesTwin) return carriesThis ? Maker::ThisDocument : Maker::Another;
-    return Maker::Unclear;
+    return m;
 }
 
 // Created: true when the buyer holds this document's voucher already. The supplier, the
 // voucher type and the number can name several documents of the seller, and nothing the
 // voucher stores names the selling branch or the document's kind (the suite's own columns are
-// not ours to give a new meaning), so a voucher of the number is this document's by its goods.
-// A voucher that may be this one or another document's fails the row naming both, rather than
-// make a second voucher of the same goods or leave this document unreceived. False with
-// `failed` when the look-up broke or the row fails so.
+// not ours to give a new meaning). Only the documents routed to this buyer under the number can
+// own its vouchers; each voucher may be any of them that has its goods, or any of them at all
+// when its goods are no document's, narrowed by the header it still carries. This document has
+// its voucher when every way of giving each voucher at most one document of its own, as many
+// as can be given one, gives this document one. Where some way leaves it out, the data cannot
+// tell: the row fails naming a voucher that may be this document's and the document it may
+// belong to instead, rather than make a second voucher of the same goods or leave this document
+// unreceived. False with `failed` when a read broke or the row fails so.
 bool stkgrv_Check_GRV_Created(Server& S, const Grv& g, bool& failed) {
     host::TriggerRecord& T = S.RemoteTrigger;
     auto& heads = S.gData.vLoadQuery1;
     failed = !readStoreReported(
         S, T, heads,
-        lines({"SELECT RecID, GRVNo, DocDate, Docreference, DocTotalIncl, DocTotalExcl, DocTax FROM STKGRVHead "
-               "WITH (NOLOCK)",
+        lines({"SELECT RecID, GRVNo, DocDate, InvDate, Docreference, DocTotalIncl, DocTotalExcl, DocTax "
+               "FROM STKGRVHead WITH (NOLOCK)",
                " WHERE CO = " + quoted(S.LoginCO), " AND Branch = " + quoted(S.StockShareBranch),
                " AND TxTp = " + quoted(g.GRVTxTp), " AND Account = " + quoted(g.SupplierAccount),
                " AND DocNo = " + quoted(T.DocNo), " ORDER BY RecID "}),
         "STKGRVHead", "stkgrv_Check_GRV_Created");
+    if (failed || heads.eof()) return false;
+    std::vector<Routed> routed;
+    failed = !readRouted(S, g, routed);
     if (failed) return false;
-    bool namesakesRead = false;
-    std::vector<bool> twins;
-    std::vector<Line> goods;
-    std::string unclear;
+
+    std::vector<std::vector<std::size_t>> makers;
+    std::vector<std::string> grvNos;
+    Goods goods;
     for (heads.first(); !heads.eof(); heads.next()) {
         failed = !readVoucherGoods(S, g, heads.text("GRVNo"), goods);
         if (failed) return false;
-        if (!sameGoods(goods, g.Lines)) continue;  // another document's
-        if (!namesakesRead) {
-            failed = !readNamesakes(S, g, twins);
-            if (failed) return false;
-            namesakesRead = true;
-        }
-        std::string twin;
-        const Maker maker = voucherMaker(S, heads, twins, twin);
-        if (maker == Maker::ThisDocument) return true;
-        if (maker == Maker::Unclear && unclear.empty())
-            unclear = "GRV " + heads.text("GRVNo") + " (" + g.GRVTxTp + ") of " + T.DocNo + " may be " + twin +
-                      "'s or this document's : " + documentName(g.SourceTxTp, T.DocNo, g.SourceCO, g.SourceBranch) +
-                      " NOT Received";
+        makers.push_back(possibleMakers(S, heads, goods, routed));
+        grvNos.push_back(heads.text("GRVNo"));
     }
-    if (unclear.empty()) return false;
-    T.ReturnMsg = unclear;
+    // This document is routed[0].
+    const std::size_t self = 0;
+    std::size_t voucher = 0;
+    while (voucher < makers.size() &&
+           std::find(makers[voucher].begin(), makers[voucher].end(), self) == makers[voucher].end())
+        ++voucher;
+    if (voucher == makers.size()) return false;  // no voucher of the number can be this document's
+
+    const Matching all = largestMatching(makers, routed.size(), routed.size());
+    const Matching withoutThis = largestMatching(makers, routed.size(), self);
+    if (all.size > withoutThis.size) return true;
+    // As many vouchers get a document without this one, so each voucher that may be this
+    // document's has another document in that matching: the message names it.
+    std::size_t other = 0;
+    while (other < routed.size() && withoutThis.voucherOf[other] != static_cast<long>(voucher)) ++other;
+    T.ReturnMsg = "GRV " + grvNos[voucher] + " (" + g.GRVTxTp + ") of " + T.DocNo + " may be " +
+                  (other < routed.size() ? routed[other].name : std::string("another document")) +
+                  "'s or this document's : " + routed[self].name + " NOT Received";
     failed = true;
     return false;
 }

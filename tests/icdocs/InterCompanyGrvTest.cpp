@@ -156,37 +156,40 @@ TEST(InterCompanyGrv, SalesOfTwoBranchesWithOneNumberBecomeTwoVouchers) {
     }
 }
 
-// A voucher of the same number is this sale's when it holds the sale's goods: A 10 and B 1
-// (2 + 3 + 5 of A), by item, link code and invoiced quantity, as the database compares codes.
-// The header, the received quantities and the prices are the buyer's to edit. Other goods are
-// another document's.
-TEST(InterCompanyGrv, AVoucherOfTheSameNumberIsTheDocumentsWhenItHoldsItsGoods) {
+// A sale routed to the buyer alone under its number owns every voucher of its supplier, type
+// and number, whatever the buyer made of it: the header, the received quantities, the prices
+// and the lines are the buyer's to edit, or it keyed the voucher by hand from the paper invoice
+// before the row came. The row ends "9" and makes no second voucher of goods already received.
+TEST(InterCompanyGrv, AVoucherOfTheNumberIsTheOnlyDocumentsWhateverTheBuyerMadeOfIt) {
     struct Case {
         const char* name;
         const char* header;  // DocDate, Docreference, DocTotalIncl, DocTotalExcl, DocTax
         const char* lines;   // StockCode, LinkCode, InvQty, RecvQty, RecvPrice
-        const char* vouchers;
+        std::vector<double> sold = {2, 3, 1, 5};  // A, A, B, A
     };
     const char* asMade = "'2026/03/13', 'PO 7', 1.25, 1.25, 1.25";
     const char* goods = "('A', '', 10, 10, 11.51), ('B', '', 1, 1, 11.51)";
     const Case cases[] = {
-        {"as made", asMade, goods, "500|\n"},
+        {"as made", asMade, goods},
         {"the supplier's invoice number, a corrected total and another date written in",
-         "'2026/03/20', 'INV 4711', 99.99, 1.25, 1.25", goods, "500|\n"},
-        {"received short at other prices", asMade, "('A', '', 10, 8, 3), ('B', '', 1, 0, 11.51)", "500|\n"},
-        {"codes as the database compares them", asMade, "('B', ' ', 1, 1, 11.51), ('a ', '', 10, 10, 11.51)",
-         "500|\n"},
-        {"another invoiced quantity", asMade, "('A', '', 9, 9, 11.51), ('B', '', 1, 1, 11.51)", "500|\n101|\n"},
-        {"another item", asMade, "('A', '', 10, 10, 11.51), ('C', '', 1, 1, 11.51)", "500|\n101|\n"},
-        {"another link code", asMade, "('A', 'L2', 10, 10, 11.51), ('B', '', 1, 1, 11.51)", "500|\n101|\n"},
-        {"a line fewer", asMade, "('A', '', 10, 10, 11.51)", "500|\n101|\n"},
-        {"a line more", asMade, "('A', '', 10, 10, 11.51), ('B', '', 1, 1, 11.51), ('C', '', 1, 1, 1)",
-         "500|\n101|\n"},
+         "'2026/03/20', 'INV 4711', 99.99, 1.25, 1.25", goods},
+        {"received short at other prices", asMade, "('A', '', 10, 8, 3), ('B', '', 1, 0, 11.51)"},
+        {"codes as the database compares them", asMade, "('B', ' ', 1, 1, 11.51), ('a ', '', 10, 10, 11.51)"},
+        {"another invoiced quantity", asMade, "('A', '', 9, 9, 11.51), ('B', '', 1, 1, 11.51)"},
+        {"another item", asMade, "('A', '', 10, 10, 11.51), ('C', '', 1, 1, 11.51)"},
+        {"another link code", asMade, "('A', 'L2', 10, 10, 11.51), ('B', '', 1, 1, 11.51)"},
+        {"the line that did not arrive deleted", asMade, "('A', '', 10, 10, 11.51)"},
+        {"a free item added", asMade, "('A', '', 10, 10, 11.51), ('B', '', 1, 1, 11.51), ('C', '', 0, 1, 0)"},
+        {"keyed by hand from the invoice", "'2026/03/14', 'INV 4711', 0, 0, 0", "('A', '', 9.5, 9.5, 11)"},
+        // A weighed item: the voucher's column keeps three decimals of the 2.00046 + 3 + 5 sold.
+        {"a weighed quantity kept to the gram", asMade, "('A', '', 10.000, 10.000, 11.51), ('B', '', 1, 1, 11.51)",
+         {2.00046, 3, 1, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Group g;
         g.doc.header = {{"Reference", "'PO 7'"}};
+        g.doc.quantities = c.sold;
         const auto store = g.buyer.f.storeDb();
         exec(store, std::string("INSERT INTO STKGRVHead (CO, Branch, Account, TxTp, GRVNo, DocNo, DocDate, "
                                 "Docreference, DocTotalIncl, DocTotalExcl, DocTax) VALUES "
@@ -199,7 +202,7 @@ TEST(InterCompanyGrv, AVoucherOfTheSameNumberIsTheDocumentsWhenItHoldsItsGoods) 
         testsupport::TrigOutcome out = g.sellThenReceive();
 
         EXPECT_EQ(out.Status, "9") << out.ReturnMsg;
-        EXPECT_EQ(writtenRows(store, "STKGRVHead", "GRVNo"), c.vouchers);
+        EXPECT_EQ(writtenRows(store, "STKGRVHead", "GRVNo"), "500|\n");
     }
 }
 
@@ -215,6 +218,12 @@ TEST(InterCompanyGrv, ARowRunAgainWritesNothingTwice) {
         {"the voucher changed at the buyer",
          "UPDATE STKGRVHead SET Docreference = 'INV 4711', DocTotalIncl = 99.99, DocDate = '2026/03/20';"
          "UPDATE STKGRVDetl SET RecvQty = 1, RecvPrice = 3"},
+        // B did not arrive, A was invoiced short, and the supplier sent C free.
+        {"the voucher's lines changed at the buyer",
+         "DELETE FROM STKGRVDetl WHERE StockCode = 'B';"
+         "UPDATE STKGRVDetl SET InvQty = 9, RecvQty = 9 WHERE StockCode = 'A';"
+         "INSERT INTO STKGRVDetl (CO, Branch, Account, TxTp, GRVNo, LineNo, StockCode, LinkCode, InvQty, InvFreeQty, "
+         "RecvQty, RecvFreeQty) VALUES ('02','02','01','STKGRV','101',3,'C','',0,2,0,2)"},
     };
     const auto everything = [](Group& g) {
         std::string rows;
@@ -244,11 +253,12 @@ TEST(InterCompanyGrv, ARowRunAgainWritesNothingTwice) {
     }
 }
 
-// Two documents of the seller with one number that make vouchers of one type: every kind but a
-// sale makes a return voucher, and every branch numbers its own. Their goods tell them apart;
-// where the goods are the same, the date, reference and totals the voucher copied decide, and
-// where those cannot, the second fails naming the voucher rather than end "9" unreceived.
-// Every row is then run again.
+// Two documents of the seller with one number: every branch numbers its own, and every kind but
+// a sale makes a return voucher. Only those routed to this buyer (its debtor account) can own
+// its vouchers. Their goods tell them apart; where the goods are the same, the date, reference
+// and totals the voucher copied decide, and where those cannot, the row fails naming the
+// voucher rather than end "9" unreceived or receive the goods twice. Every row is then run
+// again, and the repeat changes nothing.
 TEST(InterCompanyGrv, TwoDocumentsOfOneNumberAreEachReceivedOrNamed) {
     struct Doc {
         const char* branch;
@@ -256,35 +266,63 @@ TEST(InterCompanyGrv, TwoDocumentsOfOneNumberAreEachReceivedOrNamed) {
         const char* item;
         double quantity;
         const char* date;
+        const char* account = "02";  // the buyer; any other is a customer of the seller's own
     };
     struct Case {
         const char* name;
         Doc first, second;
-        const char* buyerEdit;  // after the first is received
-        const char* outcome;    // source kind, branch, status, message of each row
-        const char* vouchers;   // TxTp, GRVNo, StockCode, InvQty of each line
-        const char* again;      // the statuses when both rows run again
+        const char* afterFirst;   // the buyer's edit once the first is received
+        const char* outcome;      // source kind, branch, status, message of each routed row
+        const char* vouchers;     // TxTp, GRVNo, StockCode, InvQty of each line
+        const char* beforeAgain;  // the buyer's edit once both are served
+        const char* again;        // the statuses when both rows run again
     };
+    const char* bothReceived = "POSASL|001|9|Processed Successfully|\nPOSASL|002|9|Processed Successfully|\n";
+    const char* secondNamesFirst = "POSASL|001|9|Processed Successfully|\nPOSASL|002|2|GRV 101 (STKGRV) of D1 may be "
+                                   "POSASL D1 of 01/001's or this document's : POSASL D1 of 01/002 NOT Received|\n";
     const Case cases[] = {
         {"a refund and a credit of one branch, other goods", {"001", "POSARF", "A", 2, "'2026/03/13'"},
          {"001", "POSACR", "B", 1, "'2026/03/13'"}, "",
          "POSARF|001|9|Processed Successfully|\nPOSACR|001|9|Processed Successfully|\n",
-         "STKRTD|501|A|2|\nSTKRTD|502|B|1|\n", "9|\n9|\n"},
+         "STKRTD|501|A|2|\nSTKRTD|502|B|1|\n", "", "9|\n9|\n"},
         {"a refund and a credit of one branch, alike in all", {"001", "POSARF", "A", 2, "'2026/03/13'"},
          {"001", "POSACR", "A", 2, "'2026/03/13'"}, "",
          "POSARF|001|9|Processed Successfully|\nPOSACR|001|2|GRV 501 (STKRTD) of D1 may be POSARF D1 of 01/001's or "
          "this document's : POSACR D1 of 01/001 NOT Received|\n",
-         "STKRTD|501|A|2|\n", "2|\n2|\n"},
+         "STKRTD|501|A|2|\n", "", "2|\n2|\n"},
         {"two branches' sales, the same goods on other days", {"001", "POSASL", "A", 2, "'2026/03/13'"},
-         {"002", "POSASL", "A", 2, "'2026/03/14'"}, "",
-         "POSASL|001|9|Processed Successfully|\nPOSASL|002|9|Processed Successfully|\n",
-         "STKGRV|101|A|2|\nSTKGRV|102|A|2|\n", "9|\n9|\n"},
+         {"002", "POSASL", "A", 2, "'2026/03/14'"}, "", bothReceived, "STKGRV|101|A|2|\nSTKGRV|102|A|2|\n", "",
+         "9|\n9|\n"},
         {"two branches' sales, the same goods, the first voucher's reference changed at the buyer",
          {"001", "POSASL", "A", 2, "'2026/03/13'"}, {"002", "POSASL", "A", 2, "'2026/03/14'"},
-         "UPDATE STKGRVHead SET Docreference = 'INV 4711'",
-         "POSASL|001|9|Processed Successfully|\nPOSASL|002|2|GRV 101 (STKGRV) of D1 may be POSASL D1 of 01/001's or "
-         "this document's : POSASL D1 of 01/002 NOT Received|\n",
-         "STKGRV|101|A|2|\n", "2|\n2|\n"},
+         "UPDATE STKGRVHead SET Docreference = 'INV 4711'", secondNamesFirst, "STKGRV|101|A|2|\n", "", "2|\n2|\n"},
+        // The voucher's date corrected to the delivery day, which is the second's date: the
+        // invoice date it kept is still the first's, so it carries neither header.
+        {"two branches' sales, the same goods, the first voucher's date corrected to the second's",
+         {"001", "POSASL", "A", 2, "'2026/03/13'"}, {"002", "POSASL", "A", 2, "'2026/03/14'"},
+         "UPDATE STKGRVHead SET DocDate = '2026/03/14'", secondNamesFirst, "STKGRV|101|A|2|\n", "", "2|\n2|\n"},
+        // Branch 002 sold the same goods under the number to a customer of its own, on the same day.
+        {"a sale of the number to another customer, alike in all", {"001", "POSASL", "A", 2, "'2026/03/13'"},
+         {"002", "POSASL", "A", 2, "'2026/03/13'", "77"}, "", "POSASL|001|9|Processed Successfully|\n",
+         "STKGRV|101|A|2|\n", "", "9|\n"},
+        {"a sale of the number to another customer, the voucher's reference changed at the buyer",
+         {"001", "POSASL", "A", 2, "'2026/03/13'"}, {"002", "POSASL", "A", 2, "'2026/03/13'", "77"},
+         "UPDATE STKGRVHead SET Docreference = 'INV 4711'", "POSASL|001|9|Processed Successfully|\n",
+         "STKGRV|101|A|2|\n", "", "9|\n"},
+        // The headers are alike: once 101's goods are neither's, only 102 being the second's
+        // tells that 101 is the first's.
+        {"two branches' sales of other goods, one voucher's lines changed at the buyer",
+         {"001", "POSASL", "A", 2, "'2026/03/13'"}, {"002", "POSASL", "B", 1, "'2026/03/13'"}, "", bothReceived,
+         "STKGRV|101|A|2|\nSTKGRV|102|B|1|\n",
+         "UPDATE STKGRVDetl SET InvQty = 1 WHERE GRVNo = '101';"
+         "INSERT INTO STKGRVDetl (CO, Branch, Account, TxTp, GRVNo, LineNo, StockCode, InvQty, InvFreeQty) "
+         "VALUES ('02','02','01','STKGRV','101',2,'C',0,3)",
+         "9|\n9|\n"},
+        // A weighed item, its voucher column keeping three decimals of 1.23456: still the
+        // first's goods, not a voucher that may be either's (the headers are alike).
+        {"two branches' sales, a weighed quantity kept to the gram", {"001", "POSASL", "A", 1.23456, "'2026/03/13'"},
+         {"002", "POSASL", "A", 2, "'2026/03/13'"}, "UPDATE STKGRVDetl SET InvQty = ROUND(InvQty, 3)", bothReceived,
+         "STKGRV|101|A|1.235|\nSTKGRV|102|A|2|\n", "", "9|\n9|\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,24 +330,28 @@ TEST(InterCompanyGrv, TwoDocumentsOfOneNumberAreEachReceivedOrNamed) {
         Site branch2{"01", "002"};
         setParam(branch2, "", 64, "IC");
         seedDebtor(branch2, "02", "N", "IC");
+        seedDebtor(branch2, "77", "N", "");
+        const auto head = g.seller.f.headDb(), store = g.buyer.f.storeDb();
         for (const Doc* d : {&c.first, &c.second}) {
             g.doc.txTp = d->txTp;
+            g.doc.account = d->account;
             g.doc.items = {d->item};
             g.doc.quantities = {d->quantity};
             g.doc.header = {{"TranDate", d->date}};
             g.upload(std::string(d->branch) == "001" ? g.seller : branch2);
             g.receive();
-            if (d == &c.first && *c.buyerEdit) exec(g.buyer.f.storeDb(), c.buyerEdit);
+            if (d == &c.first && *c.afterFirst) testsupport::script(store, c.afterFirst);
         }
 
-        const auto head = g.seller.f.headDb(), store = g.buyer.f.storeDb();
         EXPECT_EQ(writtenRows(head, "SVRTrig", "StockCode, Text2, Status, ReturnMsg", "TxTp = 'GSMGRV'"), c.outcome);
         EXPECT_EQ(writtenRows(store, "STKGRVDetl", "TxTp, GRVNo, StockCode, InvQty"), c.vouchers);
 
+        if (*c.beforeAgain) testsupport::script(store, c.beforeAgain);
+        const std::string before = testsupport::tableRows(store, "STKGRVDetl");
         exec(head, "UPDATE SVRTrig SET Status = '0' WHERE TxTp = 'GSMGRV'");
         g.receive();
         EXPECT_EQ(writtenRows(head, "SVRTrig", "Status", "TxTp = 'GSMGRV'"), c.again);
-        EXPECT_EQ(writtenRows(store, "STKGRVDetl", "TxTp, GRVNo, StockCode, InvQty"), c.vouchers);
+        EXPECT_EQ(testsupport::tableRows(store, "STKGRVDetl"), before);
     }
 }
 

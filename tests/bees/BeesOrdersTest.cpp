@@ -6,10 +6,14 @@
 #include <set>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "bees/BeesJson.h"
 #include "bees/SysTOLM_BEESOrders.h"
 #include "host/server/Server.h"
+#include "platform/db/SqliteConnection.h"
 #include "support/BeesFixture.h"
+#include "support/TableRows.h"
 #include "support/ReadBack.h"
 
 using bees::Json;
@@ -646,6 +650,34 @@ TEST(BeesOrderUpdates, StatusAndPaymentMethodMaps) {
     testsupport::exec(s.b.storeDb(), "UPDATE ORDHeader SET Status = '0' WHERE DocNo = '900'");
     ASSERT_EQ(s.update("BEEODA").Status, "9");
     EXPECT_EQ(s.lastPayload().at(0).at("order").at("status"), "PLACED");
+}
+
+// The post marks the order as the suite's own and sends it whether or not the mark holds, so a
+// mark that met a busy store (another program's lock held past its time-out) decides nothing of
+// the row: BEES's refusal is its outcome at the first try, and the order went once.
+TEST(BeesOrderUpdates, AMarkThatMetABusyStoreLeavesTheRowToBeesAnswer) {
+    UpdateStore s;
+    // SQLite in WAL mode answers a writer's wait past its time-out so; a trigger makes the mark
+    // alone meet it.
+    testsupport::script(s.b.storeDb(), "CREATE TRIGGER held BEFORE UPDATE OF DocOrigin ON ORDHeader "
+                                       "BEGIN SELECT held_by_another(); END;");
+    auto held = [](sqlite3_context* context, int, sqlite3_value**) {
+        sqlite3_result_error(context, "database is locked", -1);
+        sqlite3_result_error_code(context, SQLITE_BUSY);
+    };
+    sqlite3_create_function_v2(dynamic_cast<db::SqliteConnection&>(*s.b.S().gData.Vorlane.live).handle(),
+                               "held_by_another", 0, SQLITE_UTF8, nullptr, held, nullptr, nullptr, nullptr);
+    s.b.fake.setFault(BeesEndpoint::Relay, {.status = 400});
+
+    TrigOutcome post = s.update("BEEODA");
+
+    EXPECT_EQ(post.Status, "2");
+    EXPECT_EQ(post.ReturnMsg, "Create Order Failed: HTTP/1.1 400 Bad Request");
+    EXPECT_EQ(s.b.fake.requestsTo(BeesEndpoint::Relay).size(), 1u);
+    EXPECT_EQ(s.value("SELECT DocOrigin FROM ORDHeader WHERE DocNo = '900'"), "");
+    // The failed mark is reported as any refused batch is.
+    ASSERT_EQ(s.b.f.view().reports.size(), 1u);
+    EXPECT_NE(s.b.f.view().reports[0].xMessage.find("database is locked"), std::string::npos);
 }
 
 TEST(BeesOrderUpdates, WithoutAFeeThereIsNoChargeAndTheBrowseSubtotalIsTheTotal) {

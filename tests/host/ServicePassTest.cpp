@@ -308,6 +308,27 @@ TEST(ServicePass, ALostCommonDatabaseIsConnectedAgainAndNothingIsLostMeanwhile) 
     EXPECT_EQ(statuses(store1), "55");
     EXPECT_EQ(statuses(store2), "5");
 
+    // Lost at a login: the row's passes wait for the next pass, which serves them.
+    bool dropped = false;
+    shop.queueLocal("store-1.db", "001", "DEMOLO");
+    reports = w.reports.size();
+    from = w.log.size();
+    w.onProcessMessages = [&] {
+        if (!dropped && shop.linesWith("Connecting to Head Office DB:.....", from) > 0) {
+            dropped = true;
+            common.close();
+        }
+    };
+    shop.tick();
+    w.onProcessMessages = nullptr;
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(statuses(store1), "550");
+    EXPECT_EQ(shop.linesWith("Records Found to Process", from) + shop.linesWith("NO Records to Process", from), 0u);
+    EXPECT_EQ(w.reports.size(), reports + 1) << w.allLog();
+    EXPECT_EQ(shop.linesWith("Common DB connection lost: the pass ends", from), 1u) << w.allLog();
+    shop.tick();
+    EXPECT_EQ(statuses(store1), "555");
+
     // Lost while a row runs (its handler finds it gone reading the server date): that row and the
     // one behind it stay claimed, the second service row waits, and one report tells of it.
     int runs = 0;
@@ -323,7 +344,7 @@ TEST(ServicePass, ALostCommonDatabaseIsConnectedAgainAndNothingIsLostMeanwhile) 
     reports = w.reports.size();
     from = w.log.size();
     shop.tick();
-    EXPECT_EQ(statuses(store1), "55PP");
+    EXPECT_EQ(statuses(store1), "555PP");
     EXPECT_EQ(statuses(store2), "50");
     EXPECT_EQ(w.reports.size(), reports + 1) << w.allLog();
     EXPECT_EQ(shop.linesWith("Common DB connection lost: the pass ends", from), 1u) << w.allLog();
@@ -333,8 +354,8 @@ TEST(ServicePass, ALostCommonDatabaseIsConnectedAgainAndNothingIsLostMeanwhile) 
     // left claimed to a later pass, which ends them.
     shop.tick();
     EXPECT_EQ(statuses(store2), "55");
-    EXPECT_EQ(statuses(store1), "55PP");
+    EXPECT_EQ(statuses(store1), "555PP");
     shop.machine.clock->advanceSeconds(900);
     shop.tick();
-    EXPECT_EQ(statuses(store1), "5595");
+    EXPECT_EQ(statuses(store1), "55595");
 }

@@ -134,6 +134,12 @@ TEST(Utilities, FailedServerDateReadIsReportedAndTodayFails) {
     EXPECT_EQ(r.xMessage, "\rError reading GetServerDate\r\rConnection is closed");
     EXPECT_EQ(r.xRoutine, "sfg_GetServerDate");
 
+    // The connection found gone, a later read fails as well but is not reported again; once it
+    // is made anew and lost again, it is.
+    EXPECT_THROW(sfg_GetToday(S, 0), std::exception);
+    EXPECT_EQ(f.view().reports.size(), 1u);
+    ASSERT_TRUE(S.cData.ConnectDB_Common());
+    S.cData.CloseDB_Common();
     EXPECT_THROW(sfg_GetToday(S, 0), std::exception);
     EXPECT_EQ(f.view().reports.size(), 2u);
 }

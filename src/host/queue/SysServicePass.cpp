@@ -175,8 +175,11 @@ bool Process_Service(TfrmMAIN000& form) {
                     svr_WriteLog(S, "Connecting to Head Office DB:.....CONNECTEDe", LogKind::Info, LogDir::In);
                     svr_WriteLog(S, "", LogKind::Info, LogDir::In);
 
-                    Process_Remote_Triggers(S);
-                    if (!S.cData.VorlaneCommon.needsConnecting()) {
+                    // A common database found gone (at the login or in the head-office pass)
+                    // leaves the rest of the row to the next pass, which connects it anew.
+                    const auto commonHeld = [&] { return !S.cData.VorlaneCommon.needsConnecting(); };
+                    if (commonHeld()) Process_Remote_Triggers(S);
+                    if (commonHeld()) {
                         queueStockBalanceWhenDue(S);
                         Process_Local_Triggers(S);
                     }

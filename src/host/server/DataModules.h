@@ -70,6 +70,8 @@ struct DbLink {
     // Closed, or found gone by a call since it was opened (busy is not gone): only a new
     // connection serves again. Unlike lastUnavailable(), a call passed over leaves this as it is.
     bool needsConnecting() const { return !connected() || lost_; }
+    // A call on it has met a lost connection (or asked a closed link for it) since it was opened.
+    bool foundGone() const { return lost_; }
 
 private:
     friend class WatchedConnection;

@@ -37,6 +37,12 @@ void sfg_SystemError(Server& S, const std::string& errorNo, const std::string& m
     S.view().processMessages();
 }
 
+void sfg_SystemErrorTold(Server& S) {
+    sfg_ClearWorkVars(S, "");
+    S.LastErrorText.clear();
+    S.ErrorComment.clear();
+}
+
 bool sfg_GetErrorMessage(Server& S, int errorNo) {
     S.LastErrorText.clear();
     S.ErrorComment.clear();

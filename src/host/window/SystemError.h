@@ -10,6 +10,10 @@ struct Server;
 void sfg_SystemError(Server& S, const std::string& errorNo, const std::string& message, const std::string& program,
                      const std::string& routine);
 
+// What the report leaves behind (no work variables, no LastErrorText, no ErrorComment), without
+// showing it again: for a failure whose cause a report has already told.
+void sfg_SystemErrorTold(Server& S);
+
 // Reads the message and comment of an error number from vcErrorMessages into
 // LastErrorText and ErrorComment.
 bool sfg_GetErrorMessage(Server& S, int errorNo);

@@ -195,6 +195,19 @@ TEST(SqlBatch, FailureToBeginOrCommitIsABatchFailureWithNoTransactionLeftOpen) {
         EXPECT_EQ(S.LastErrorText, "Connection is closed");
         EXPECT_EQ(f.view().reports.size(), 3u);
         EXPECT_EQ(readFile(errorFile(f, "SQLError-RemoteDB.TXT")), std::string(Insert) + "CCC') ;");
+
+        // The loss reported, the next batch on it fails and keeps its file unreported; once the
+        // connection is made anew and lost again, it is reported again.
+        sfg_AddSQL(S, std::string(Insert) + "DDD')", "NEW");
+        EXPECT_FALSE(S.gData.rem_ExecSQL(1));
+        EXPECT_EQ(S.LastErrorText, "Connection is closed");
+        EXPECT_EQ(f.view().reports.size(), 3u);
+        EXPECT_EQ(readFile(errorFile(f, "SQLError-RemoteDB.TXT")), std::string(Insert) + "DDD') ;");
+        f.connect();
+        S.gData.CloseDB_Remote();
+        sfg_AddSQL(S, std::string(Insert) + "EEE')", "NEW");
+        EXPECT_FALSE(S.gData.rem_ExecSQL(1));
+        EXPECT_EQ(f.view().reports.size(), 4u);
     }
 }
 

@@ -56,7 +56,7 @@ struct BatchRun {
 };
 
 // The one failure path of a batch: no transaction is left open, the batch text is kept in the
-// connection's error file, the report is shown, and the database's message stays in
+// connection's error file, the report is shown (a lost connection's once, see reportFailure), and the database's message stays in
 // LastErrorText for the caller's own message (its kind the link has kept). A batch that could
 // not be saved still fails as a batch: the report says the file is missing as well.
 void failBatch(Server& S, DbLink& link, const std::string& text, std::string failure, const BatchRun& run) {
@@ -65,7 +65,10 @@ void failBatch(Server& S, DbLink& link, const std::string& text, std::string fai
     std::string fileProblem = writeErrorFile(S, run.errorFile, text);
     std::string message = run.messagePrefix + "\r" + failure;
     if (!fileProblem.empty()) message += "\r\r" + fileProblem;
-    sfg_SystemError(S, run.reportNo, message, run.program, run.routine);
+    if (link.reportFailure())
+        sfg_SystemError(S, run.reportNo, message, run.program, run.routine);
+    else
+        sfg_SystemErrorTold(S);
     S.LastErrorText = failure;
 }
 
@@ -111,6 +114,13 @@ db::Connection& DbLink::get() {
         throw closed;
     }
     return watched_;
+}
+
+bool DbLink::reportFailure() {
+    if (!lost_) return true;
+    if (lossReported_) return false;
+    lossReported_ = true;
+    return true;
 }
 
 void DbLink::noteFailure(const db::Error& e) {
@@ -166,7 +176,7 @@ std::string WatchedConnection::describe() const { return link_.live ? link_.live
 void DbLink::close() {
     if (live) live->close();
     live.reset();
-    lost_ = false;
+    lost_ = lossReported_ = false;
 }
 
 // --- common data module -------------------------------------------------------------------

@@ -70,8 +70,10 @@ struct DbLink {
     // Closed, or found gone by a call since it was opened (busy is not gone): only a new
     // connection serves again. Unlike lastUnavailable(), a call passed over leaves this as it is.
     bool needsConnecting() const { return !connected() || lost_; }
-    // A call on it has met a lost connection (or asked a closed link for it) since it was opened.
-    bool foundGone() const { return lost_; }
+    // Whether a failure just met on it is to be reported: every one is, but a connection found
+    // gone only once until it is made anew. The calls after it fail the same way (a login reads
+    // the common database several times), and a report each would stack modal reports.
+    bool reportFailure();
 
 private:
     friend class WatchedConnection;
@@ -80,6 +82,7 @@ private:
 
     std::optional<db::Error> unavailable_;
     bool lost_ = false;
+    bool lossReported_ = false;
     WatchedConnection watched_{*this};
 };
 

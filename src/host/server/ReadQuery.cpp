@@ -43,13 +43,9 @@ ReadReport tableReadReport(const std::string& table, const std::string& routine,
 
 ReadStatus readQueryReported(Server& S, const ReadReport& report, db::Query& q, DbLink& database,
                              const std::string& sql, const TakeRows& take) {
-    // A connection a call has found gone fails every read after it the same way until it is
-    // made anew: the first report told of it, and one more for each read (a login reads the
-    // common database several times) would stack modal reports in the window.
-    const bool toldAlready = database.foundGone();
     ReadStatus status = readQuery(q, database, sql, take);
-    if (status || !toldAlready) return reported(S, report, std::move(status));
-    sfg_SystemErrorTold(S);
+    if (status || database.reportFailure()) return reported(S, report, std::move(status));
+    sfg_SystemErrorTold(S);  // a connection whose loss was reported already
     return status;
 }
 

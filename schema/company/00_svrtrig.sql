@@ -36,6 +36,8 @@ CREATE TABLE IF NOT EXISTS SVRTrig (
 -- process number. Without these the queue is scanned whole on every cycle.
 CREATE INDEX IF NOT EXISTS SVRTrig_Claim ON SVRTrig (CO, Branch, Status, TxTp);
 CREATE INDEX IF NOT EXISTS SVRTrig_Process ON SVRTrig (ProcessMacID);
+-- The voucher check looks up the rows that routed the documents of one number.
+CREATE INDEX IF NOT EXISTS SVRTrig_Routing ON SVRTrig (DocNo, TxTp);
 
 -- The document-number counters behind EXEC VORLANE_GENERATE_NUMBER.
 CREATE TABLE IF NOT EXISTS SYSNumbers (

@@ -217,79 +217,158 @@ std::string documentName(const std::string& txTp, const std::string& docNo, cons
     return txTp + " " + docNo + " of " + co + "/" + branch;
 }
 
-// A document of the seller that this buyer's voucher of the number may have been made from.
+// A document of the seller that this buyer's voucher of the number may have been made from,
+// with the values a voucher copies from it.
 struct Routed {
     std::string name;
     Goods goods;
+    std::string tranDate, reference;
+    double totalIncl = 0, totalExcl = 0, totalVAT = 0;
 };
 
+Routed routedFrom(const db::Query& head, Goods goods) {
+    return {documentName(head.text("TxTp"), head.text("DocNo"), head.text("CO"), head.text("SourceBranch")),
+            std::move(goods),
+            head.text("TranDate"),
+            head.text("Reference"),
+            head.field("TotalIncl").asFloat(),
+            head.field("TotalExcl").asFloat(),
+            head.field("TotalVAT").asFloat()};
+}
+
+// The documents of the number whose kind makes this voucher type: every kind but a sale makes
+// a return voucher.
+std::string ofThisKind(const Grv& g, const char* column) {
+    return g.SourceTxTp == "POSASL"
+               ? std::string(" AND ") + column + " = " + quoted("POSASL")
+               : std::string(" AND ") + column + " LIKE " + quoted("POSA%") + " AND " + column + " <> " +
+                     quoted("POSASL");
+}
+
+// A voucher row the seller queued under this number: the document it names (compared forms)
+// and whether it was addressed to this buyer.
+struct Queued {
+    std::string sourceBranch, txTp, account;
+    bool here;
+};
+
+// Head office's record of routing for the number: every voucher row of this seller, whoever it
+// was addressed to. It is addressed to this buyer when it names this company and a branch whose
+// vouchers land in this stock branch: a branch keeps its stock under the branch its share row
+// names, or under itself when it has none, so the vouchers of branches sharing one stock branch
+// are one set.
+bool readQueued(Server& S, const Grv& g, std::vector<Queued>& queued) {
+    host::TriggerRecord& T = S.RemoteTrigger;
+    auto& shares = S.gData.vQuery2;
+    if (!readStoreReported(S, T, shares,
+                           lines({"SELECT Branch, SHSTK FROM SysBRShare WITH (NOLOCK)",
+                                  " WHERE CO = " + quoted(S.LoginCO), " ORDER BY RecID "}),
+                           "SysBRShare", "stkgrv_Check_GRV_Created"))
+        return false;
+    std::map<std::string, std::string> stockBranchOf;  // the first row of a branch, as the login takes it
+    for (shares.first(); !shares.eof(); shares.next())
+        stockBranchOf.try_emplace(comparedText(shares.text("Branch")), comparedText(shares.text("SHSTK")));
+    const auto landsHere = [&](const std::string& branch) {
+        const auto at = stockBranchOf.find(comparedText(branch));
+        return (at == stockBranchOf.end() ? comparedText(branch) : at->second) == comparedText(S.StockShareBranch);
+    };
+
+    auto& rows = S.gData.remQuery10;
+    if (!readHeadOffice(S, rows,
+                        lines({"SELECT CO, Branch, Account, Text2, StockCode FROM SVRTrig WITH (NOLOCK)",
+                               " WHERE TxTp = " + quoted("GSMGRV"), " AND Text1 = " + quoted(g.SourceCO),
+                               " AND DocNo = " + quoted(T.DocNo), ofThisKind(g, "StockCode")}),
+                        "SVRTrig"))
+        return false;
+    for (rows.first(); !rows.eof(); rows.next())
+        queued.push_back({comparedText(rows.text("Text2")), comparedText(rows.text("StockCode")),
+                          comparedText(rows.text("Account")),
+                          sameText(rows.text("CO"), S.LoginCO) && landsHere(rows.text("Branch"))});
+    return true;
+}
+
 // The documents routed to this buyer under this number whose kind makes this voucher type
-// (every branch numbers its own documents, and every kind but a sale makes a return voucher):
-// this document first, then the others, whose headers are left on remQuery9 in the same order.
-// A document of the number sold to anyone else never reaches this buyer and plays no part.
+// (every branch numbers its own documents): this document first, then the others. A document
+// is routed here when head office's queue holds a voucher row of it addressed here, whatever
+// debtor account it carries (two selling branches may book one buyer under two accounts); one
+// of this row's account with no voucher row at all (a queue since purged) still counts. One
+// whose row went to another buyer, or sold to anyone else, never reaches this buyer.
 bool readRouted(Server& S, const Grv& g, std::vector<Routed>& routed) {
     const host::TriggerRecord& T = S.RemoteTrigger;
-    routed.assign(1, {documentName(g.SourceTxTp, T.DocNo, g.SourceCO, g.SourceBranch),
-                      goodsOf(S.gData.remQuery7, "Quantity")});
-    const std::string kind = g.SourceTxTp == "POSASL"
-                                 ? " AND TxTp = " + quoted("POSASL")
-                                 : " AND TxTp LIKE " + quoted("POSA%") + " AND TxTp <> " + quoted("POSASL");
+    routed.assign(1, routedFrom(S.gData.remQuery6, goodsOf(S.gData.remQuery7, "Quantity")));
+    std::vector<Queued> queued;
+    if (!readQueued(S, g, queued)) return false;
     auto& heads = S.gData.remQuery9;
     if (!readHeadOffice(S, heads,
-                        lines({"SELECT RecID, CO, Branch, SourceBranch, TxTp, DocNo, TranDate, Reference, TotalIncl, "
-                               "TotalExcl, TotalVAT FROM DocHeader WITH (NOLOCK)",
-                               " WHERE CO = " + quoted(g.SourceCO), " AND Account = " + quoted(T.Account),
-                               " AND DocNo = " + quoted(T.DocNo), kind,
+                        lines({"SELECT RecID, CO, Branch, SourceBranch, Account, TxTp, DocNo, TranDate, Reference, "
+                               "TotalIncl, TotalExcl, TotalVAT FROM DocHeader WITH (NOLOCK)",
+                               " WHERE CO = " + quoted(g.SourceCO), " AND DocNo = " + quoted(T.DocNo),
+                               ofThisKind(g, "TxTp"),
                                " AND RecID <> " + host::quotedInteger(S.gData.remQuery6.field("RecID").asInteger()),
                                " ORDER BY RecID "}),
                         "DocHeader"))
         return false;
     auto& det = S.gData.remQuery10;
     for (heads.first(); !heads.eof(); heads.next()) {
+        const std::string branch = comparedText(heads.text("SourceBranch")), txTp = comparedText(heads.text("TxTp")),
+                          account = comparedText(heads.text("Account"));
+        bool queuedAnywhere = false, queuedHere = false;
+        for (const Queued& q : queued) {
+            if (q.sourceBranch != branch || q.txTp != txTp || q.account != account) continue;
+            queuedAnywhere = true;
+            queuedHere = queuedHere || q.here;
+        }
+        if (!queuedHere && (queuedAnywhere || !sameText(heads.text("Account"), T.Account))) continue;
         if (!readHeadOffice(S, det, lines({"SELECT StockCode, LinkCode, Quantity FROM DocDetails WITH (NOLOCK)",
                                            detailsKey(heads)}),
                             "DocDetails"))
             return false;
-        routed.push_back({documentName(heads.text("TxTp"), heads.text("DocNo"), heads.text("CO"),
-                                       heads.text("SourceBranch")),
-                          goodsOf(det, "Quantity")});
+        routed.push_back(routedFrom(heads, goodsOf(det, "Quantity")));
     }
     return true;
 }
 
-// What the voucher copied into its header from the document that made it: values the buyer may
-// edit (it writes the supplier's invoice number into the reference, corrects a total or a date).
-bool carriesHeaderOf(const db::Query& voucher, const db::Query& doc) {
-    return carriesSource(voucher, doc,
-                         {{"DocDate", "TranDate"},
-                          {"InvDate", "TranDate"},
-                          {"Docreference", "Reference"},
-                          {"DocTotalIncl", "TotalIncl", true},
-                          {"DocTotalExcl", "TotalExcl", true},
-                          {"DocTax", "TotalVAT", true}});
-}
-
-// The routed documents (by their index in `routed`) the current voucher of `voucher` may have
-// been made from: those with its goods, or every one when none has them (the buyer edited the
-// lines, or keyed the voucher by hand); of those, the one whose header it still carries, when
-// exactly one does.
-std::vector<std::size_t> possibleMakers(Server& S, const db::Query& voucher, const Goods& goods,
+// The routed documents (by their index in `routed`) the voucher `voucher` with goods `goods`
+// may have been made from. Each value it copied (its two dates, its reference, its three totals
+// and its goods) tells only where it sets documents apart: one that equals some documents' and
+// not others' names those; one that equals none was edited by the buyer (the supplier's invoice
+// number written into the reference, a corrected quantity) and one that equals all tells
+// nothing. The voucher may be any document that every naming value names; where they name no
+// document in common (the header one, the goods another), any that some value names; where no
+// value names any, every routed document. With one routed document that is always it.
+std::vector<std::size_t> possibleMakers(const db::Query& voucher, const Goods& goods,
                                         const std::vector<Routed>& routed) {
-    std::vector<std::size_t> every, same;
-    std::vector<bool> carries(routed.size());
-    auto& others = S.gData.remQuery9;
-    others.first();
-    for (std::size_t i = 0; i < routed.size(); ++i) {
-        carries[i] = carriesHeaderOf(voucher, i == 0 ? S.gData.remQuery6 : others);
-        if (i > 0) others.next();
-        every.push_back(i);
-        if (sameGoods(goods, routed[i].goods)) same.push_back(i);
-    }
-    const std::vector<std::size_t>& makers = same.empty() ? every : same;
-    std::vector<std::size_t> carried;
-    for (std::size_t i : makers)
-        if (carries[i]) carried.push_back(i);
-    return carried.size() == 1 ? carried : makers;
+    const std::size_t n = routed.size();
+    std::vector<bool> byAll(n, true), bySome(n, false);
+    bool named = false;
+    const auto weigh = [&](const auto& equals) {
+        std::vector<bool> same(n);
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            if ((same[i] = equals(routed[i]))) ++count;
+        if (count == 0 || count == n) return;
+        named = true;
+        for (std::size_t i = 0; i < n; ++i) {
+            byAll[i] = byAll[i] && same[i];
+            bySome[i] = bySome[i] || same[i];
+        }
+    };
+    const std::string docDate = voucher.text("DocDate"), invDate = voucher.text("InvDate"),
+                      reference = voucher.text("Docreference");
+    const double totalIncl = voucher.field("DocTotalIncl").asFloat(),
+                 totalExcl = voucher.field("DocTotalExcl").asFloat(), tax = voucher.field("DocTax").asFloat();
+    weigh([&](const Routed& r) { return sameText(docDate, r.tranDate); });
+    weigh([&](const Routed& r) { return sameText(invDate, r.tranDate); });
+    weigh([&](const Routed& r) { return sameText(reference, r.reference); });
+    weigh([&](const Routed& r) { return sameNumber(totalIncl, r.totalIncl); });
+    weigh([&](const Routed& r) { return sameNumber(totalExcl, r.totalExcl); });
+    weigh([&](const Routed& r) { return sameNumber(tax, r.totalVAT); });
+    weigh([&](const Routed& r) { return sameGoods(goods, r.goods); });
+    const bool agree = std::find(byAll.begin(), byAll.end(), true) != byAll.end();
+    std::vector<std::size_t> makers;
+    for (std::size_t i = 0; i < n; ++i)
+        if (!named || (agree ? byAll[i] : bySome[i])) makers.push_back(i);
+    return makers;
 }
 
 struct Matching {
@@ -326,13 +405,12 @@ Matching largestMatching(const std::vector<std::vector<std::size_t>>& makers, st
 // voucher type and the number can name several documents of the seller, and nothing the
 // voucher stores names the selling branch or the document's kind (the suite's own columns are
 // not ours to give a new meaning). Only the documents routed to this buyer under the number can
-// own its vouchers; each voucher may be any of them that has its goods, or any of them at all
-// when its goods are no document's, narrowed by the header it still carries. This document has
-// its voucher when every way of giving each voucher at most one document of its own, as many
-// as can be given one, gives this document one. Where some way leaves it out, the data cannot
-// tell: the row fails naming a voucher that may be this document's and the document it may
-// belong to instead, rather than make a second voucher of the same goods or leave this document
-// unreceived. False with `failed` when a read broke or the row fails so.
+// own its vouchers; each voucher may be any of them its copied values still point to. This
+// document has its voucher when every way of giving each voucher at most one document of its
+// own, as many as can be given one, gives this document one. Where some way leaves it out, the
+// data cannot tell: the row fails naming a voucher that may be this document's and the
+// document it may belong to instead, rather than make a second voucher of the same goods or
+// leave this document unreceived. False with `failed` when a read broke or the row fails so.
 bool stkgrv_Check_GRV_Created(Server& S, const Grv& g, bool& failed) {
     host::TriggerRecord& T = S.RemoteTrigger;
     auto& heads = S.gData.vLoadQuery1;
@@ -355,7 +433,7 @@ bool stkgrv_Check_GRV_Created(Server& S, const Grv& g, bool& failed) {
     for (heads.first(); !heads.eof(); heads.next()) {
         failed = !readVoucherGoods(S, g, heads.text("GRVNo"), goods);
         if (failed) return false;
-        makers.push_back(possibleMakers(S, heads, goods, routed));
+        makers.push_back(possibleMakers(heads, goods, routed));
         grvNos.push_back(heads.text("GRVNo"));
     }
     // This document is routed[0].

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/queue/SysTOLMControl.h"
+#include "host/writers/SqlBatch.h"
 #include "icdocs/IcDocsKit.h"
 
 using namespace icdocstest;
@@ -254,11 +255,12 @@ TEST(InterCompanyGrv, ARowRunAgainWritesNothingTwice) {
 }
 
 // Two documents of the seller with one number: every branch numbers its own, and every kind but
-// a sale makes a return voucher. Only those routed to this buyer (its debtor account) can own
-// its vouchers. Their goods tell them apart; where the goods are the same, the date, reference
-// and totals the voucher copied decide, and where those cannot, the row fails naming the
-// voucher rather than end "9" unreceived or receive the goods twice. Every row is then run
-// again, and the repeat changes nothing.
+// a sale makes a return voucher. Only those routed to this buyer (head office's queue holds their
+// voucher row addressed to it, or to a branch sharing its stock branch) can own its vouchers.
+// The values a voucher copied tell them apart where they differ between them; an edited value
+// says nothing, and where the values cannot tell, the row fails naming the voucher rather than
+// end "9" unreceived or receive the goods twice. Every row is then run again, and the repeat
+// changes nothing.
 TEST(InterCompanyGrv, TwoDocumentsOfOneNumberAreEachReceivedOrNamed) {
     struct Doc {
         const char* branch;
@@ -267,6 +269,8 @@ TEST(InterCompanyGrv, TwoDocumentsOfOneNumberAreEachReceivedOrNamed) {
         double quantity;
         const char* date;
         const char* account = "02";  // the buyer; any other is a customer of the seller's own
+        const char* routeTo = "";    // "CO/BR" when the seller's debtor names its buyer by codes
+        const char* servedBy = "02";  // the buying branch whose server takes the row
     };
     struct Case {
         const char* name;
@@ -295,9 +299,10 @@ TEST(InterCompanyGrv, TwoDocumentsOfOneNumberAreEachReceivedOrNamed) {
          "9|\n9|\n"},
         {"two branches' sales, the same goods, the first voucher's reference changed at the buyer",
          {"001", "POSASL", "A", 2, "'2026/03/13'"}, {"002", "POSASL", "A", 2, "'2026/03/14'"},
-         "UPDATE STKGRVHead SET Docreference = 'INV 4711'", secondNamesFirst, "STKGRV|101|A|2|\n", "", "2|\n2|\n"},
+         "UPDATE STKGRVHead SET Docreference = 'INV 4711'", bothReceived, "STKGRV|101|A|2|\nSTKGRV|102|A|2|\n", "",
+         "9|\n9|\n"},
         // The voucher's date corrected to the delivery day, which is the second's date: the
-        // invoice date it kept is still the first's, so it carries neither header.
+        // invoice date it kept is still the first's, so the dates disagree.
         {"two branches' sales, the same goods, the first voucher's date corrected to the second's",
          {"001", "POSASL", "A", 2, "'2026/03/13'"}, {"002", "POSASL", "A", 2, "'2026/03/14'"},
          "UPDATE STKGRVHead SET DocDate = '2026/03/14'", secondNamesFirst, "STKGRV|101|A|2|\n", "", "2|\n2|\n"},
@@ -318,6 +323,24 @@ TEST(InterCompanyGrv, TwoDocumentsOfOneNumberAreEachReceivedOrNamed) {
          "INSERT INTO STKGRVDetl (CO, Branch, Account, TxTp, GRVNo, LineNo, StockCode, InvQty, InvFreeQty) "
          "VALUES ('02','02','01','STKGRV','101',2,'C',0,3)",
          "9|\n9|\n"},
+        // The buyer corrected the first voucher's quantity to what the second sold: its dates still
+        // say the first, its goods the second. Neither is received twice or on a guess.
+        {"two branches' sales, the first voucher's goods edited to the second's while its dates name the first",
+         {"001", "POSASL", "A", 2, "'2026/03/13'"}, {"002", "POSASL", "A", 1, "'2026/03/14'"},
+         "UPDATE STKGRVDetl SET InvQty = 1", secondNamesFirst, "STKGRV|101|A|1|\n", "", "2|\n2|\n"},
+        // Branch 002 books the buyer as an inter-company debtor of its own, naming it by codes.
+        {"the buyer booked under two accounts by two branches", {"001", "POSASL", "A", 2, "'2026/03/13'"},
+         {"002", "POSASL", "A", 5, "'2026/03/13'", "X2", "02/02"}, "", bothReceived,
+         "STKGRV|101|A|2|\nSTKGRV|102|A|5|\n", "", "9|\n9|\n"},
+        // Buying branch 03 keeps its stock under 02: its vouchers and 02's are one set.
+        {"two buying branches sharing a stock branch", {"001", "POSASL", "A", 2, "'2026/03/13'"},
+         {"002", "POSASL", "B", 1, "'2026/03/14'", "03", "02/03", "03"}, "", bothReceived,
+         "STKGRV|101|A|2|\nSTKGRV|201|B|1|\n", "", "9|\n9|\n"},
+        // Branch 002's debtor "02" is another company's branch: its document never reaches this
+        // buyer, though it carries the account and the goods of the first.
+        {"a document of the account routed to another buyer", {"001", "POSASL", "A", 2, "'2026/03/13'"},
+         {"002", "POSASL", "A", 2, "'2026/03/13'", "02", "04/04", ""}, "",
+         "POSASL|001|9|Processed Successfully|\nPOSASL|002|0||\n", "STKGRV|101|A|2|\n", "", "9|\n0|\n"},
         // A weighed item, its voucher column keeping three decimals of 1.23456: still the
         // first's goods, not a voucher that may be either's (the headers are alike).
         {"two branches' sales, a weighed quantity kept to the gram", {"001", "POSASL", "A", 1.23456, "'2026/03/13'"},
@@ -332,14 +355,30 @@ TEST(InterCompanyGrv, TwoDocumentsOfOneNumberAreEachReceivedOrNamed) {
         seedDebtor(branch2, "02", "N", "IC");
         seedDebtor(branch2, "77", "N", "");
         const auto head = g.seller.f.headDb(), store = g.buyer.f.storeDb();
+        // Buying branch 03 keeps its stock, creditors and debtors under branch 02.
+        testsupport::seedCompany(store, "02", "03");
+        exec(store, "INSERT INTO SysBRShare (CO, Branch, SHSTK, SHCRD, SHDEB, SHGLG, SHPUR, SHVIP) VALUES "
+                    "('02','03','02','02','02','02','02','02')");
+        exec(store, "INSERT INTO SYSNumbers (CO, Branch, Module, TxType, LastNumber) VALUES ('02','03','STK','STKGRV',200)");
+        // Each buying branch whose server takes a row of the case, in the order of the rows.
+        const auto receiveAs = [&](const char* branch) {
+            if (!*branch) return;
+            g.buyer.branch = branch;
+            g.receive();
+        };
         for (const Doc* d : {&c.first, &c.second}) {
+            Site& seller = std::string(d->branch) == "001" ? g.seller : branch2;
+            if (const std::string route = d->routeTo; !route.empty()) {
+                exec(seller.f.storeDb(), "DELETE FROM DEBMaster WHERE Account = " + host::quoted(d->account));
+                seedDebtor(seller, d->account, "Y", "", route.substr(0, 2), route.substr(3));
+            }
             g.doc.txTp = d->txTp;
             g.doc.account = d->account;
             g.doc.items = {d->item};
             g.doc.quantities = {d->quantity};
             g.doc.header = {{"TranDate", d->date}};
-            g.upload(std::string(d->branch) == "001" ? g.seller : branch2);
-            g.receive();
+            g.upload(seller);
+            receiveAs(d->servedBy);
             if (d == &c.first && *c.afterFirst) testsupport::script(store, c.afterFirst);
         }
 
@@ -349,7 +388,7 @@ TEST(InterCompanyGrv, TwoDocumentsOfOneNumberAreEachReceivedOrNamed) {
         if (*c.beforeAgain) testsupport::script(store, c.beforeAgain);
         const std::string before = testsupport::tableRows(store, "STKGRVDetl");
         exec(head, "UPDATE SVRTrig SET Status = '0' WHERE TxTp = 'GSMGRV'");
-        g.receive();
+        for (const Doc* d : {&c.first, &c.second}) receiveAs(d->servedBy);
         EXPECT_EQ(writtenRows(head, "SVRTrig", "Status", "TxTp = 'GSMGRV'"), c.again);
         EXPECT_EQ(testsupport::tableRows(store, "STKGRVDetl"), before);
     }

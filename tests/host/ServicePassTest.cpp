@@ -427,3 +427,29 @@ TEST(ServicePass, ACommonDatabaseLostWhileARowRunsEndsThePassWithThatRowWritten)
         EXPECT_EQ(shop.linesWith("is not a valid date"), 0u) << w.allLog();
     }
 }
+
+// A pass that can run no row still waits the interval a whole walk would leave, the last service
+// row's, also before any pass has set one: a common database away from the first pass on must not
+// bring its report back every second.
+TEST(ServicePass, ACommonDatabaseAwayFromTheFirstPassWaitsTheLastRowsInterval) {
+    struct Case {
+        long long lastInterval;
+        int timer;  // milliseconds
+        std::size_t warnings;
+    };
+    for (const Case& c : {Case{30, 30000, 0}, Case{0, 1000, 1}}) {
+        SCOPED_TRACE(c.lastInterval);
+        Shop shop;
+        shop.addRow("001", 60, "store-1.db");
+        shop.addRow("002", c.lastInterval, "store-2.db");
+        shop.start();
+        shop.commonAway();
+        const std::size_t reports = shop.window->reports.size();
+        shop.tick();
+        EXPECT_EQ(shop.window->reports.size(), reports + 1);
+        EXPECT_TRUE(shop.window->timerEnabled);
+        EXPECT_EQ(shop.window->timerInterval, c.timer);
+        EXPECT_EQ(shop.linesWith("Secs for 01 - 002 is not above 0: next pass in 1 Sec"), c.warnings)
+            << shop.window->allLog();
+    }
+}

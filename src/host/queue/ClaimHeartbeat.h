@@ -11,6 +11,11 @@
 
 namespace host {
 
+// The server's date at the local moment `local`, the server's lead over the local clock being
+// `dayOffset` days: a pass that read the server date once writes, across midnight too, the date
+// the server would answer.
+std::string serverDate(const os::LocalDateTime& local, int dayOffset);
+
 // Keeps one cycle's claims young while its rows are dispatched. Another server takes a claim
 // older than 900 seconds for abandoned and runs the row itself; a handler may run longer than
 // that, and nothing on the pass's own thread can stamp the claims while it does. So a thread of
@@ -23,11 +28,6 @@ namespace host {
 // ahead of the local clock (process dates are the server's, process times the local clock's).
 // Its failures are kept for the pass, which reports them between rows. Destroying the object
 // stops the thread and waits for it; the connection closes with it.
-// The server's date at the local moment `local`, the server's lead over the local clock being
-// `dayOffset` days: a pass that read the server date once writes, across midnight too, the date
-// the server would answer.
-std::string serverDate(const os::LocalDateTime& local, int dayOffset);
-
 class ClaimHeartbeat {
 public:
     ClaimHeartbeat(const os::Clock& clock, long long intervalSecs, std::string connectionString,

@@ -130,6 +130,31 @@ TEST_P(ReadQuery, TheReportingReadReportsOnlyAFailure) {
     EXPECT_EQ(f.view().reports[0].xMessage, "\rSQL Error on Table: SysGone :-\r" + read.message);
     EXPECT_EQ(f.view().reports[0].xPrgName, "Data.Win.ADODB");
     EXPECT_EQ(f.view().reports[0].xRoutine, "sli_LoadBranch");
+
+    // A connection's loss is told once, its repeats not; a different failure met after it, on the
+    // connection back under the link (as a driver that reconnects on its own brings it), is.
+    host::DbLink& store = f.S().gData.Vorlane;
+    store.live->close();
+    struct After {
+        Case read;
+        bool back;  // the connection back under the link first
+        bool reported;
+    };
+    const After afterLoss[] = {
+        {{"the loss", "SELECT * FROM SysBranch", {}, false, "=Connection is closed"}, false, true},
+        {{"a repeat of the loss", "SELECT * FROM SysBranch", {}, false, "=Connection is closed"}, false, false},
+        {{"a refused read", "SELECT * FROM SysGone", {}, false, "no such table: SysGone"}, true, true},
+        {{"a failure of the caller's own", "SELECT [Branch] FROM SysBranch",
+          [](db::Query&) { throw std::out_of_range("branch list full"); }, false, "=branch list full", false},
+         true, true},
+    };
+    for (const After& a : afterLoss) {
+        SCOPED_TRACE(a.read.name);
+        if (a.back && !store.connected()) store.live = db::openConnection(store.ConnectionString, store.Options);
+        f.view().reports.clear();
+        expectStatus(host::readQueryReported(f.S(), own, q, store, a.read.sql, a.read.take), a.read, q);
+        EXPECT_EQ(f.view().reports.size(), a.reported ? 1u : 0u);
+    }
 }
 
 // A record let go still counts but can no longer be read; a value taken leaves NULL behind and

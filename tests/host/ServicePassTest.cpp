@@ -41,11 +41,26 @@ struct Shop {
              "'01', '" + branch + "', 'SQLITE', '" + machine.dbFolder() + "', '" + store + "', 'SQLITE', '" +
                  machine.dbFolder() + "', '" + head + "', '00:00:00', '23:59:59', " + std::to_string(interval) + ")");
     }
-    // A pending trigger in a store's own queue.
-    void queueLocal(const std::string& store, const std::string& branch, const std::string& txtp) {
-        exec(storeDb(store), "INSERT INTO SVRTrig (Status, CO, Branch, TxTp) VALUES ('0', '01', '" + branch + "', '" +
-                                 txtp + "')");
+    // A pending trigger in a queue: a store's own, or head office's.
+    void queue(const std::filesystem::path& db, const std::string& branch, const std::string& txtp) {
+        exec(db, "INSERT INTO SVRTrig (Status, CO, Branch, TxTp) VALUES ('0', '01', '" + branch + "', '" + txtp + "')");
     }
+    void queueLocal(const std::string& store, const std::string& branch, const std::string& txtp) {
+        queue(storeDb(store), branch, txtp);
+    }
+    // The statuses of a queue's rows in RecID order, one character each.
+    static std::string statuses(const std::filesystem::path& db) {
+        std::string all;
+        for (const auto& row : testsupport::select(db, "SELECT Status FROM SVRTrig ORDER BY RecID").rows)
+            all += row[0].value_or("NULL");
+        return all;
+    }
+    // The common database gone: its connection closed and its file out of reach, until back().
+    void commonAway() {
+        server->cData.VorlaneCommon.close();
+        std::filesystem::rename(machine.commonDb(), machine.commonDb().string() + ".away");
+    }
+    void commonBack() { std::filesystem::rename(machine.commonDb().string() + ".away", machine.commonDb()); }
     void setStockBalanceInterval(const std::string& store, const std::string& branch, const std::string& value) {
         exec(storeDb(store), "INSERT INTO SYSParameter (CO, Branch, ModCode, ParamNo, ParamValue) VALUES ('01', '" +
                                  branch + "', 'SVR', 2, '" + value + "')");
@@ -265,12 +280,7 @@ TEST(ServicePass, ALostCommonDatabaseIsConnectedAgainAndNothingIsLostMeanwhile) 
     RecordingWindow& w = *shop.window;
     DbLink& common = shop.S().cData.VorlaneCommon;
     const auto store1 = shop.storeDb("store-1.db"), store2 = shop.storeDb("store-2.db");
-    auto statuses = [&](const std::filesystem::path& store) {
-        std::string all;
-        for (const auto& row : testsupport::select(store, "SELECT Status FROM SVRTrig ORDER BY RecID").rows)
-            all += row[0].value_or("NULL");
-        return all;
-    };
+    const auto statuses = &Shop::statuses;
 
     // Closed between passes: the next pass connects it and drains the queues.
     common.close();
@@ -283,8 +293,7 @@ TEST(ServicePass, ALostCommonDatabaseIsConnectedAgainAndNothingIsLostMeanwhile) 
     EXPECT_EQ(w.reports.size(), reports);
 
     // Gone and staying away: every pass reports once and waits; nothing is claimed or failed.
-    common.close();
-    std::filesystem::rename(shop.machine.commonDb(), shop.machine.commonDb().string() + ".away");
+    shop.commonAway();
     shop.queueLocal("store-1.db", "001", "DEMOLO");
     shop.queueLocal("store-2.db", "002", "DEMOLO");
     for (int pass = 1; pass <= 2; ++pass) {
@@ -303,7 +312,7 @@ TEST(ServicePass, ALostCommonDatabaseIsConnectedAgainAndNothingIsLostMeanwhile) 
     }
 
     // Back: the next pass connects it and serves every row.
-    std::filesystem::rename(shop.machine.commonDb().string() + ".away", shop.machine.commonDb());
+    shop.commonBack();
     shop.tick();
     EXPECT_EQ(statuses(store1), "55");
     EXPECT_EQ(statuses(store2), "5");
@@ -358,4 +367,89 @@ TEST(ServicePass, ALostCommonDatabaseIsConnectedAgainAndNothingIsLostMeanwhile) 
     shop.machine.clock->advanceSeconds(900);
     shop.tick();
     EXPECT_EQ(statuses(store1), "55595");
+}
+
+// The common database lost while the first of three rows runs, in either queue's pass: the work
+// done is written back (the pass knows the server's date already), the two rows behind it do not
+// run in that pass (nor does anything after it: the store pass, the next service row), and once
+// the database is back and the claims are released each runs once: three runs for three rows.
+TEST(ServicePass, ACommonDatabaseLostWhileARowRunsEndsThePassWithThatRowWritten) {
+    for (const bool headOffice : {true, false}) {
+        SCOPED_TRACE(headOffice ? "head-office pass" : "store pass");
+        Shop shop;
+        shop.addRow("001", 60, "store-1.db");
+        shop.addRow("002", 60, "store-2.db");
+        const auto queue = headOffice ? shop.machine.headDb() : shop.storeDb("store-1.db");
+        for (int i = 0; i < 3; ++i) shop.queue(queue, "001", headOffice ? "STKDEP" : "STKBAL");
+        shop.queueLocal("store-1.db", "001", "DEMOLO");
+        shop.queueLocal("store-2.db", "002", "DEMOLO");
+        shop.start();
+        RecordingWindow& w = *shop.window;
+        int runs = 0;
+        shop.S().Handlers.set(headOffice ? "stkdep_Process" : "stkbal_Process", [&](Server& S) {
+            if (++runs == 1) shop.commonAway();
+            if (!headOffice) S.LocalTrigger.Status = "9";  // a store routine says so itself
+            return true;
+        });
+
+        std::size_t reports = w.reports.size(), from = w.log.size();
+        shop.tick();
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(Shop::statuses(queue), headOffice ? "9PP" : "9PPP");
+        const auto first = testsupport::select(queue, "SELECT ProcessDate, ReturnMsg FROM SVRTrig ORDER BY RecID").rows[0];
+        EXPECT_EQ(first[0].value_or(""), "2026/03/14");
+        EXPECT_EQ(first[1].value_or("").rfind("Processed Successfully", 0), 0u);
+        if (headOffice) {
+            // The store pass of that service row did not run either.
+            EXPECT_EQ(Shop::statuses(shop.storeDb("store-1.db")), "0");
+        }
+        EXPECT_EQ(Shop::statuses(shop.storeDb("store-2.db")), "0");
+        EXPECT_EQ(shop.linesWith("Common DB connection lost: the pass ends", from), 1u) << w.allLog();
+        EXPECT_EQ(shop.linesWith("SQL Error Writing", from), 0u);
+        EXPECT_EQ(w.reports.size(), reports);
+
+        // Still away: the pass reports once and waits, running nothing.
+        shop.tick();
+        EXPECT_EQ(w.reports.size(), reports + 1);
+        EXPECT_EQ(runs, 1);
+
+        // Back: the next pass serves the other service row; the rows left claimed wait for their
+        // release, and then each runs once.
+        shop.commonBack();
+        shop.tick();
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(Shop::statuses(shop.storeDb("store-2.db")), "5");
+        shop.machine.clock->advanceSeconds(900);
+        shop.tick();
+        shop.tick();
+        EXPECT_EQ(runs, 3);
+        EXPECT_EQ(Shop::statuses(queue), headOffice ? "999" : "9995");
+        EXPECT_EQ(shop.linesWith("is not a valid date"), 0u) << w.allLog();
+    }
+}
+
+// A pass that can run no row still waits the interval a whole walk would leave, the last service
+// row's, also before any pass has set one: a common database away from the first pass on must not
+// bring its report back every second.
+TEST(ServicePass, ACommonDatabaseAwayFromTheFirstPassWaitsTheLastRowsInterval) {
+    struct Case {
+        long long lastInterval;
+        int timer;  // milliseconds
+        std::size_t warnings;
+    };
+    for (const Case& c : {Case{30, 30000, 0}, Case{0, 1000, 1}}) {
+        SCOPED_TRACE(c.lastInterval);
+        Shop shop;
+        shop.addRow("001", 60, "store-1.db");
+        shop.addRow("002", c.lastInterval, "store-2.db");
+        shop.start();
+        shop.commonAway();
+        const std::size_t reports = shop.window->reports.size();
+        shop.tick();
+        EXPECT_EQ(shop.window->reports.size(), reports + 1);
+        EXPECT_TRUE(shop.window->timerEnabled);
+        EXPECT_EQ(shop.window->timerInterval, c.timer);
+        EXPECT_EQ(shop.linesWith("Secs for 01 - 002 is not above 0: next pass in 1 Sec"), c.warnings)
+            << shop.window->allLog();
+    }
 }

@@ -203,11 +203,24 @@ TEST(SqlBatch, FailureToBeginOrCommitIsABatchFailureWithNoTransactionLeftOpen) {
         EXPECT_EQ(S.LastErrorText, "Connection is closed");
         EXPECT_EQ(f.view().reports.size(), 3u);
         EXPECT_EQ(readFile(errorFile(f, "SQLError-RemoteDB.TXT")), std::string(Insert) + "DDD') ;");
+
+        // Only the loss is told once: the connection back under the link (as a driver that
+        // reconnects on its own brings it), a batch the database refuses is a fault of its own
+        // and is reported, and so is a failure from outside the database in a transfer.
+        S.gData.RemoteDB.live = db::openConnection(S.gData.RemoteDB.ConnectionString, S.gData.RemoteDB.Options);
+        sfg_AddSQL(S, "UPDATE NoSuchTable SET [X] = '1'", "NEW");
+        EXPECT_FALSE(S.gData.rem_ExecSQL(1));
+        EXPECT_EQ(f.view().reports.size(), 4u);
+        BatchTransaction transfer(S, BatchTarget::HeadOffice);
+        ASSERT_TRUE(transfer.begin());
+        std::vector<std::string> pending{std::string(Insert) + "FFF')"};
+        transfer.fail(pending, "the source read broke off");
+        EXPECT_EQ(f.view().reports.size(), 5u);
         f.connect();
         S.gData.CloseDB_Remote();
         sfg_AddSQL(S, std::string(Insert) + "EEE')", "NEW");
         EXPECT_FALSE(S.gData.rem_ExecSQL(1));
-        EXPECT_EQ(f.view().reports.size(), 4u);
+        EXPECT_EQ(f.view().reports.size(), 6u);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "host/server/Server.h"
 #include "host/server/Utilities.h"
+#include "platform/db/Error.h"
 #include "support/TestSupport.h"
 
 using namespace host;
@@ -135,8 +136,15 @@ TEST(Utilities, FailedServerDateReadIsReportedAndTodayFails) {
     EXPECT_EQ(r.xRoutine, "sfg_GetServerDate");
 
     // The connection found gone, a later read fails as well but is not reported again; once it
-    // is made anew and lost again, it is.
-    EXPECT_THROW(sfg_GetToday(S, 0), std::exception);
+    // is made anew and lost again, it is. Today fails with the read's own failure, its kind kept
+    // for whoever judges it (a row kept claimed), never as "'Not Found' is not a valid date".
+    try {
+        sfg_GetToday(S, 0);
+        ADD_FAILURE() << "no date was read";
+    } catch (const db::Error& e) {
+        EXPECT_STREQ(e.what(), "Connection is closed");
+        EXPECT_EQ(e.cause(), db::Error::Cause::ConnectionLost);
+    }
     EXPECT_EQ(f.view().reports.size(), 1u);
     ASSERT_TRUE(S.cData.ConnectDB_Common());
     S.cData.CloseDB_Common();

@@ -8,15 +8,9 @@
 
 namespace host {
 
-namespace {
-
-// The local clock's date moved by the server's lead in days, so that a beat across midnight
-// writes the date the server would.
 std::string serverDate(const os::LocalDateTime& local, int dayOffset) {
     return os::formatDate(os::dayOf(local) + std::chrono::days(dayOffset));
 }
-
-}  // namespace
 
 ClaimHeartbeat::ClaimHeartbeat(const os::Clock& clock, long long intervalSecs, std::string connectionString,
                                db::ConnectOptions options, std::string claimsWhere, int serverDayOffset)

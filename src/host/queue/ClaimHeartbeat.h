@@ -11,6 +11,11 @@
 
 namespace host {
 
+// The server's date at the local moment `local`, the server's lead over the local clock being
+// `dayOffset` days: a pass that read the server date once writes, across midnight too, the date
+// the server would answer.
+std::string serverDate(const os::LocalDateTime& local, int dayOffset);
+
 // Keeps one cycle's claims young while its rows are dispatched. Another server takes a claim
 // older than 900 seconds for abandoned and runs the row itself; a handler may run longer than
 // that, and nothing on the pass's own thread can stamp the claims while it does. So a thread of

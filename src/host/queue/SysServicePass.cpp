@@ -48,6 +48,29 @@ bool commonDatabaseLost(Server& S) {
     return true;
 }
 
+// The next pass comes sInterval seconds after this one; an interval of 0 or less would start
+// it the moment this one ends, over and over.
+void waitAtLeastASecond(Server& S, const std::string& co, const std::string& branch) {
+    if (S.sInterval > 0) return;
+    svr_WriteLog(S, "Run Interval of " + std::to_string(S.sInterval) + " Secs for " + co + " - " + branch +
+                        " is not above 0: next pass in 1 Sec",
+                 LogKind::Warn, LogDir::None);
+    S.sInterval = 1;
+}
+
+// A pass that runs no row still waits what a whole walk would have left, the last service row's
+// interval, taken from the rows in memory: a server started while the common database is away
+// would otherwise try again, and show the connection's report, every second.
+void waitTheLastRowsInterval(Server& S, db::Query& rows) {
+    std::string co, branch;
+    for (rows.first(); !rows.eof(); rows.next()) {
+        S.sInterval = rows.field("RunInterval0").asInteger();
+        co = rows.text("CO");
+        branch = rows.text("Branch");
+    }
+    waitAtLeastASecond(S, co, branch);
+}
+
 void closeRowConnections(Server& S) {
     S.gData.Close_Query_VLX();
     S.gData.Close_Query_Remote();
@@ -200,7 +223,10 @@ void Process_AllServices(TfrmMAIN000& form) {
     MainWindowView& W = form.W;
     db::Query& rows = S.cData.qryServices;
     if (!rows.active()) return;
-    if (!commonDatabaseConnected(S)) return;
+    if (!commonDatabaseConnected(S)) {
+        waitTheLastRowsInterval(S, rows);
+        return;
+    }
     for (rows.first(); !rows.eof(); rows.next()) {
         S.sVlxDBConnector = rows.text("LocDBConnector");
         S.sVlxHost = rows.text("LocDBHost");
@@ -224,13 +250,7 @@ void Process_AllServices(TfrmMAIN000& form) {
         S.clock().pause(std::chrono::milliseconds(50));
         if (S.lStopProcesses || commonDatabaseLost(S)) return;
     }
-    if (S.sInterval <= 0) {
-        // A zero interval would start the next pass the moment this one ends, over and over.
-        svr_WriteLog(S, "Run Interval of " + std::to_string(S.sInterval) + " Secs for " + S.ServiceCO + " - " +
-                            S.ServiceBranch + " is not above 0: next pass in 1 Sec",
-                     LogKind::Warn, LogDir::None);
-        S.sInterval = 1;
-    }
+    waitAtLeastASecond(S, S.ServiceCO, S.ServiceBranch);
 }
 
 void installServicePass(Server& S) { S.ServicePass = [](TfrmMAIN000& form) { Process_AllServices(form); }; }

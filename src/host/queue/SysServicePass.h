@@ -10,7 +10,8 @@ class TfrmMAIN000;
 // One walk over the service rows read at start-up (TcData::qryServices): for each row its
 // settings, the interval panel, Process_Service and a 50 ms pause; the walk ends early when
 // Stop was pressed. It leaves sInterval at the last processed row's RunInterval0 (1 second
-// when that is 0 or less), for the tick to re-arm the timer with.
+// when that is 0 or less), for the tick to re-arm the timer with; a pass that cannot connect the
+// common database processes no row and leaves the last service row's.
 void Process_AllServices(TfrmMAIN000& form);
 
 // One service row: connect the store and head-office databases, log into the company, run

@@ -74,11 +74,39 @@ std::string ownRows(const std::string& co, const std::string& branch) {
 
 std::string processNumber(Server& S) { return std::to_string(S.ClaimProcessID); }
 
+// How many days the server date (process dates) runs ahead of the local clock (process times).
+int serverDayOffset(Server& S) {
+    // sfg_GetToday writes the date it read or throws, which ends the pass: the text parses.
+    const os::Day server = os::parseDate(sfg_GetToday(S, 0)).value();
+    return static_cast<int>((server - os::dayOf(S.clock().now())).count());
+}
+
+// The server's lead in days as the pass read it at its start, so that its statements need the
+// common database no further and a row's outcome is written even when that database has just
+// gone; outside a pass it is read afresh.
+int passDayOffset(Server& S) { return S.PassServerDayOffset ? *S.PassServerDayOffset : serverDayOffset(S); }
+
+// The server date `days` from today, as the pass knows it.
+std::string passDate(Server& S, int days = 0) { return serverDate(S.clock().now(), passDayOffset(S) + days); }
+
+// What the pass knows of the server date, for as long as the pass runs. Read before anything is
+// released or claimed: a common database gone at the start ends the pass with nothing touched.
+class PassServerDate {
+public:
+    explicit PassServerDate(Server& S) : S_(S) { S_.PassServerDayOffset = serverDayOffset(S_); }
+    ~PassServerDate() { S_.PassServerDayOffset.reset(); }
+    PassServerDate(const PassServerDate&) = delete;
+    PassServerDate& operator=(const PassServerDate&) = delete;
+
+private:
+    Server& S_;
+};
+
 // Claims older than 900 seconds are taken to be abandoned by a server that stopped or a
 // pass that ended early, and go back to pending.
 void releaseStaleClaims(Server& S, const Side& side, const std::string& co, const std::string& branch) {
     long long nowSecs = sfg_TimeToSecs(sfg_GetTimeNow(S));
-    std::string today = sfg_GetToday(S, 0);
+    std::string today = passDate(S);
     std::string head = "UPDATE SvrTrig SET [Status] = '0' WHERE [RecID] IN ( SELECT [RecID] FROM SvrTrig WITH (NOLOCK) " +
                        ownRows(co, branch) + " AND [Status] = 'P'";
     // The sub-select reads without locks; the outer condition keeps a release from reopening
@@ -96,14 +124,14 @@ void releaseStaleClaims(Server& S, const Side& side, const std::string& co, cons
     if (nowSecs < StaleClaimSecs) {
         // Just after midnight a claim of yesterday evening may be only seconds old: its age
         // counts across midnight, date and time together.
-        older += " AND ( [ProcessDate] < " + quoted(sfg_GetToday(S, -1)) + " OR [ProcessTime] <= " +
+        older += " AND ( [ProcessDate] < " + quoted(passDate(S, -1)) + " OR [ProcessTime] <= " +
                  quoted(sfg_SecsToTime(nowSecs + DaySecs - StaleClaimSecs)) + " )";
     }
     runAlone(S, side, head + older + tail);
 }
 
 void claimRows(Server& S, const Side& side, const std::string& co, const std::string& branch) {
-    std::string sql = "UPDATE SVRTrig SET [Status] = 'P', [ProcessDate] = " + quoted(sfg_GetToday(S, 0)) +
+    std::string sql = "UPDATE SVRTrig SET [Status] = 'P', [ProcessDate] = " + quoted(passDate(S)) +
                       ", [ProcessTime] = " + quoted(sfg_GetTimeNow(S)) + ", [ProcessMacID] = " +
                       quoted(processNumber(S)) + " WHERE [RecID] IN ( SELECT TOP(200) [RecID] FROM SVRTrig " +
                       ownRows(co, branch) + " AND [Status] = '0'";
@@ -173,6 +201,7 @@ std::vector<TriggerRecord> readTriggers(db::Query& q) {
 void runCycle(Server& S, bool remote, void (*dispatch)(Server&)) {
     Side side = sideOf(S, remote);
     try {
+        const PassServerDate known(S);
         const std::string& co = remote ? S.ServiceCO : S.LoginCO;
         releaseStaleClaims(S, side, co, S.ServiceBranch);
 
@@ -305,7 +334,7 @@ bool writeBack(Server& S, bool remote, const std::string& xStatus, const std::st
         sql += quoted(xAPIRequest);
         sql += ", [APIResponse] = ";
         sql += quoted(xAPIResponse);
-        sql += ", [ProcessDate] = " + quoted(sfg_GetToday(S, 0)) + ", [ProcessTime] = " + quoted(sfg_GetTimeNow(S)) +
+        sql += ", [ProcessDate] = " + quoted(passDate(S)) + ", [ProcessTime] = " + quoted(sfg_GetTimeNow(S)) +
                ", [ProcessUser] = " + quoted(ProcessUserName);
         if (remote) sql += ", [ProcessMacID] = " + quoted(S.MachineID);
         // Only while the row is still this cycle's claim: once released (and perhaps done by
@@ -375,7 +404,7 @@ bool deferredBySchedule(Server& S, const TriggerRecord& T) {
     // A time that cannot be read fails the row whatever its date.
     bool timeCounts = os::trim(time) != "00:00:00";
     long long dueSecs = timeCounts ? sfg_TimeToSecs(time) : 0;
-    std::string today = sfg_GetToday(S, 0);
+    std::string today = passDate(S);
     bool deferred = date > today || (date == today && timeCounts && sfg_TimeToSecs(sfg_GetTimeNow(S)) < dueSecs);
     if (deferred)
         svr_WriteLog(S, "[" + T.TxTp + "] - Scheduled to Download at: " + date + "-" + time, LogKind::Info, LogDir::Out);
@@ -514,14 +543,6 @@ bool stillClaimed(Server& S, const Side& side, long long recID) {
     return !row.eof();
 }
 
-// How many days the server date (process dates) runs ahead of the local clock (process times),
-// so that the claims' keeper, which must not read the common database, writes the same date.
-int serverDayOffset(Server& S) {
-    // sfg_GetToday writes the date it read or throws, which ends the pass: the text parses.
-    const os::Day server = os::parseDate(sfg_GetToday(S, 0)).value();
-    return static_cast<int>((server - os::dayOf(S.clock().now())).count());
-}
-
 void logClaimFailure(Server& S, bool remote, const std::string& failure) {
     svr_WriteLog(S, std::string(remote ? "Claims NOT renewed on REMOTE SVRTRIG: " : "Claims NOT renewed on LOCAL SVRTRIG: ") +
                         failure,
@@ -558,21 +579,32 @@ void checkClaimsKept(Server& S, const Side& side, ClaimHeartbeat& heartbeat) {
     throw std::runtime_error("The claims of this cycle can no longer be kept; the pass ends");
 }
 
+// Before a row: the common database found gone (closed, or a call of the last row, passed over
+// or not, found it lost) would only fail this row and those behind it, each run in vain and
+// perhaps repeated after its release. So the pass ends here and the rows behind wait claimed,
+// as those of a stopped pass do, for their release; the next pass connects it anew.
+void endPassWhenTheCommonDatabaseIsGone(Server& S) {
+    if (S.cData.VorlaneCommon.needsConnecting())
+        throw std::runtime_error("Common DB connection lost: the rows not yet run stay claimed for their release");
+}
+
 // Walks the rows the cycle read, each RecID once even if the read returned it twice.
 template <typename Lines, typename DispatchRow>
 void dispatchAll(Server& S, bool remote, const Lines& lines, DispatchRow dispatchRow) {
     Side side = sideOf(S, remote);
     std::vector<TriggerRecord> rows = readTriggers(side.query);
     TriggerRecord& current = remote ? S.RemoteTrigger : S.LocalTrigger;
-    // Stops and joins however the walk ends.
+    // Stops and joins however the walk ends. It must not read the common database: it writes the
+    // date as the pass knows it.
     ClaimHeartbeat heartbeat(S.clock(), RenewClaimSecs, side.link.ConnectionString, side.link.Options,
-                             claimsOfThisCycle(S), serverDayOffset(S));
+                             claimsOfThisCycle(S), passDayOffset(S));
     std::unordered_set<long long> seen;
     std::string total = std::to_string(rows.size());
     std::size_t n = 0;
     for (const TriggerRecord& row : rows) {
         ++n;
         if (!seen.insert(row.RecID).second) continue;
+        endPassWhenTheCommonDatabaseIsGone(S);
         checkClaimsKept(S, side, heartbeat);
         if (!stillClaimed(S, side, row.RecID)) {
             svr_WriteLog(S, std::string(remote ? "Claim lost on REMOTE SVRTRIG" : "Claim lost on LOCAL SVRTRIG") +

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "host/config/Config.h"
 #include "host/server/Server.h"
@@ -56,24 +57,22 @@ struct BatchRun {
 };
 
 // The one failure path of a batch: no transaction is left open, the batch text is kept in the
-// connection's error file, the report is shown (a lost connection's once, see reportFailure), and the database's message stays in
-// LastErrorText for the caller's own message (its kind the link has kept). A batch that could
-// not be saved still fails as a batch: the report says the file is missing as well.
-void failBatch(Server& S, DbLink& link, const std::string& text, std::string failure, const BatchRun& run) {
+// connection's error file, the report is shown (a lost connection's once, see reportFailure), and
+// the database's message stays in LastErrorText for the caller's own message (its kind the link
+// has kept). A batch that could not be saved still fails as a batch: the report says the file is
+// missing as well.
+void failBatch(Server& S, DbLink& link, const std::string& text, const std::exception& e, const BatchRun& run) {
+    std::string failure = e.what();
     std::string rollbackProblem = abandonTransaction(link);
     if (!rollbackProblem.empty()) failure += "\r" + rollbackProblem;
     std::string fileProblem = writeErrorFile(S, run.errorFile, text);
     std::string message = run.messagePrefix + "\r" + failure;
     if (!fileProblem.empty()) message += "\r\r" + fileProblem;
-    if (link.reportFailure())
+    if (link.reportFailure(e))
         sfg_SystemError(S, run.reportNo, message, run.program, run.routine);
     else
         sfg_SystemErrorTold(S);
     S.LastErrorText = failure;
-}
-
-void failBatch(Server& S, DbLink& link, const std::string& text, const std::exception& e, const BatchRun& run) {
-    failBatch(S, link, text, e.what(), run);
 }
 
 // Runs one whole batch as one command inside one transaction. A failure anywhere (begin,
@@ -116,8 +115,9 @@ db::Connection& DbLink::get() {
     return watched_;
 }
 
-bool DbLink::reportFailure() {
-    if (!lost_) return true;
+bool DbLink::reportFailure(const std::exception& failure) {
+    const auto* error = dynamic_cast<const db::Error*>(&failure);
+    if (!error || error->cause() != db::Error::Cause::ConnectionLost) return true;
     if (lossReported_) return false;
     lossReported_ = true;
     return true;
@@ -370,16 +370,16 @@ bool BatchTransaction::commit() {
 }
 
 void BatchTransaction::fail(std::vector<std::string>& pending, const std::string& failure) {
+    fail(pending, std::runtime_error(failure));
+}
+
+void BatchTransaction::fail(std::vector<std::string>& pending, const std::exception& failure) {
     if (failed_) return;
     open_ = false;
     failed_ = true;
     std::string text = batchText(pending);
     pending.clear();
     failBatch(S, linkOf(S, target_), text, failure, runOf(target_));
-}
-
-void BatchTransaction::fail(std::vector<std::string>& pending, const std::exception& failure) {
-    fail(pending, std::string(failure.what()));
 }
 
 }  // namespace host

@@ -70,10 +70,11 @@ struct DbLink {
     // Closed, or found gone by a call since it was opened (busy is not gone): only a new
     // connection serves again. Unlike lastUnavailable(), a call passed over leaves this as it is.
     bool needsConnecting() const { return !connected() || lost_; }
-    // Whether a failure just met on it is to be reported: every one is, but a connection found
-    // gone only once until it is made anew. The calls after it fail the same way (a login reads
-    // the common database several times), and a report each would stack modal reports.
-    bool reportFailure();
+    // Whether `failure`, just met on it, is to be reported: every failure is, but the loss of the
+    // connection only once until it is made anew. The calls after a loss fail the same way (a login
+    // reads the common database several times), and a report each would stack modal reports; a
+    // different fault met after it (a refused statement, a failure of the caller's own) is news.
+    bool reportFailure(const std::exception& failure);
 
 private:
     friend class WatchedConnection;

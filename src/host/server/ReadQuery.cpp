@@ -22,6 +22,15 @@ ReadStatus read(db::Query& q, const TakeRows& take, const Open& open) {
     }
 }
 
+// Whether the link reports the failure the read caught (see DbLink::reportFailure).
+bool toBeReported(DbLink& database, const ReadStatus& failed) {
+    try {
+        failed.rethrow();
+    } catch (const std::exception& e) {
+        return database.reportFailure(e);
+    }
+}
+
 ReadStatus reported(Server& S, const ReadReport& report, ReadStatus status) {
     if (!status) sfg_SystemError(S, report.errorNo, report.text + status.message, report.program, report.routine);
     return status;
@@ -44,8 +53,8 @@ ReadReport tableReadReport(const std::string& table, const std::string& routine,
 ReadStatus readQueryReported(Server& S, const ReadReport& report, db::Query& q, DbLink& database,
                              const std::string& sql, const TakeRows& take) {
     ReadStatus status = readQuery(q, database, sql, take);
-    if (status || database.reportFailure()) return reported(S, report, std::move(status));
-    sfg_SystemErrorTold(S);  // a connection whose loss was reported already
+    if (status || toBeReported(database, status)) return reported(S, report, std::move(status));
+    sfg_SystemErrorTold(S);  // a repeat of a loss reported already
     return status;
 }
 

@@ -57,8 +57,8 @@ struct ReadReport {
 ReadReport tableReadReport(const std::string& table, const std::string& routine, const std::string& program = "");
 
 // readQuery, and a read that fails raises `report` (which empties LastErrorText and the work
-// variables) before the status comes back; on a connection whose loss a report has told
-// already (DbLink::reportFailure), the report is not shown again, and the rest is the same.
+// variables) before the status comes back; a repeat of a connection's loss that a report has
+// told already (DbLink::reportFailure) is not shown again, and the rest is the same.
 ReadStatus readQueryReported(Server& S, const ReadReport& report, db::Query& q, DbLink& database,
                              const std::string& sql, const TakeRows& take = {});
 

@@ -42,8 +42,11 @@ long long wholeNumber(const std::string& part, const std::string& whole) {
 
 }  // namespace
 
-std::string sfg_GetServerDate(Server& S) {
-    std::string result = "Not Found";
+namespace {
+
+// One read of the server date into `date` ("yyyy/mm/dd"; left as it is when no row comes back).
+// A read that fails is reported (a connection's loss once) and says why in its status.
+ReadStatus readServerDate(Server& S, std::string& date) {
     auto& q = S.cData.vcLoadQuery1;
     const ReadStatus read =
         readQueryReported(S, {"100027", "Error reading GetServerDate\r\r", QueryLibraryUnit, "sfg_GetServerDate"}, q,
@@ -51,18 +54,29 @@ std::string sfg_GetServerDate(Server& S) {
                               if (now.eof()) return;
                               // SQL Server answers "2026-03-14 10:30:00.123" over ODBC; the embedded backend
                               // answers in the program's own "2026/03/14 10:30:00". Both become "yyyy/mm/dd".
-                              std::string date = sfg_FirstWord(now.text("SDate"));
-                              for (char& c : date)
+                              std::string text = sfg_FirstWord(now.text("SDate"));
+                              for (char& c : text)
                                   if (c == '-') c = '/';
-                              result = date;
+                              date = text;
                           });
-    if (!read) return "Not Found";
-    q.close();
-    return result;
+    if (read) q.close();
+    return read;
+}
+
+}  // namespace
+
+std::string sfg_GetServerDate(Server& S) {
+    std::string date = "Not Found";
+    readServerDate(S, date);
+    return date;
 }
 
 std::string sfg_GetToday(Server& S, int dayOffset) {
-    std::string serverDate = sfg_GetServerDate(S);
+    std::string serverDate = "Not Found";
+    // A read that failed goes on as the database's own failure, its kind kept: a common database
+    // out of reach must read as one to whoever catches it (the dispatcher keeps the row claimed),
+    // and "Not Found" is no date to complain about.
+    if (const ReadStatus read = readServerDate(S, serverDate); !read) read.rethrow();
     // Whatever follows the first ten characters is not the date.
     const std::optional<os::Day> today = os::parseDate(std::string_view(serverDate).substr(0, 10), "/-");
     if (!today) throw std::invalid_argument("'" + serverDate + "' is not a valid date");

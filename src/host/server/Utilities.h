@@ -8,7 +8,9 @@ struct Server;
 // Dates and times. The date comes from the common database server, the time from the
 // local clock.
 std::string sfg_GetServerDate(Server& S);            // "yyyy/mm/dd" or "Not Found"
-std::string sfg_GetToday(Server& S, int dayOffset);  // throws when the server date is unknown
+// Throws when the server date is unknown: a failed read as the read's own failure (its kind kept,
+// see db::Error), an answer that is no date as std::invalid_argument.
+std::string sfg_GetToday(Server& S, int dayOffset);
 std::string sfg_GetTimeNow(Server& S);               // "hh:mm:ss"
 std::string sfg_SecsToTime(long long seconds);
 long long sfg_TimeToSecs(const std::string& time);   // throws std::invalid_argument on bad parts

@@ -280,6 +280,7 @@ TEST(InterCompanyGrv, TwoDocumentsOfOneNumberAreEachReceivedOrNamed) {
         const char* vouchers;     // TxTp, GRVNo, StockCode, InvQty of each line
         const char* beforeAgain;  // the buyer's edit once both are served
         const char* again;        // the statuses when both rows run again
+        const char* headAfterFirst = "";  // head office's change once the first is received
     };
     const char* bothReceived = "POSASL|001|9|Processed Successfully|\nPOSASL|002|9|Processed Successfully|\n";
     const char* secondNamesFirst = "POSASL|001|9|Processed Successfully|\nPOSASL|002|2|GRV 101 (STKGRV) of D1 may be "
@@ -341,6 +342,13 @@ TEST(InterCompanyGrv, TwoDocumentsOfOneNumberAreEachReceivedOrNamed) {
         {"a document of the account routed to another buyer", {"001", "POSASL", "A", 2, "'2026/03/13'"},
          {"002", "POSASL", "A", 2, "'2026/03/13'", "02", "04/04", ""}, "",
          "POSASL|001|9|Processed Successfully|\nPOSASL|002|0||\n", "STKGRV|101|A|2|\n", "", "9|\n0|\n"},
+        // The first's voucher row purged from the queue since: a document of the row's own account
+        // that no row routed elsewhere still counts.
+        {"two branches' sales alike in all, the first's queue row purged", {"001", "POSASL", "A", 2, "'2026/03/13'"},
+         {"002", "POSASL", "A", 2, "'2026/03/13'"}, "",
+         "POSASL|002|2|GRV 101 (STKGRV) of D1 may be POSASL D1 of 01/001's or this document's : POSASL D1 of 01/002 "
+         "NOT Received|\n",
+         "STKGRV|101|A|2|\n", "", "2|\n", "DELETE FROM SVRTrig WHERE TxTp = 'GSMGRV'"},
         // A weighed item, its voucher column keeping three decimals of 1.23456: still the
         // first's goods, not a voucher that may be either's (the headers are alike).
         {"two branches' sales, a weighed quantity kept to the gram", {"001", "POSASL", "A", 1.23456, "'2026/03/13'"},
@@ -380,6 +388,7 @@ TEST(InterCompanyGrv, TwoDocumentsOfOneNumberAreEachReceivedOrNamed) {
             g.upload(seller);
             receiveAs(d->servedBy);
             if (d == &c.first && *c.afterFirst) testsupport::script(store, c.afterFirst);
+            if (d == &c.first && *c.headAfterFirst) testsupport::script(head, c.headAfterFirst);
         }
 
         EXPECT_EQ(writtenRows(head, "SVRTrig", "StockCode, Text2, Status, ReturnMsg", "TxTp = 'GSMGRV'"), c.outcome);

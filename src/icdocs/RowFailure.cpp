@@ -31,4 +31,10 @@ bool readHeadOfficeReported(host::Server& S, host::TriggerRecord& T, db::Query& 
     return false;
 }
 
+bool readHeadOfficeTable(host::Server& S, host::TriggerRecord& T, db::Query& q, const std::string& sql,
+                         const char* table) {
+    const std::string message = std::string("SQL Error Reading : ") + table + "\r";
+    return readHeadOfficeReported(S, T, q, sql, message, message);
+}
+
 }  // namespace icdocs

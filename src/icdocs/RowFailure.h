@@ -27,4 +27,9 @@ bool readStoreReported(host::Server& S, host::TriggerRecord& T, db::Query& q, co
 bool readHeadOfficeReported(host::Server& S, host::TriggerRecord& T, db::Query& q, const std::string& sql,
                             const std::string& message, const std::string& logLine);
 
+// Opens a head-office read of `table`. One that fails fails the row with "SQL Error Reading : "
+// table, a carriage return and the database's words, and logs the same.
+bool readHeadOfficeTable(host::Server& S, host::TriggerRecord& T, db::Query& q, const std::string& sql,
+                         const char* table);
+
 }  // namespace icdocs

@@ -19,6 +19,7 @@
 #include "icdocs/RowFailure.h"
 #include "icdocs/SourceCopy.h"
 #include "icdocs/SysTOLM_GSMICRanging.h"
+#include "icdocs/VoucherOwner.h"
 
 namespace icdocs {
 
@@ -84,8 +85,7 @@ std::string lines(const std::vector<std::string>& parts) { return host::batchTex
 
 // A failed read fails the row with "SQL Error Reading : " table, and logs the same.
 bool readHeadOffice(Server& S, db::Query& q, const std::string& sql, const char* table) {
-    const std::string message = std::string("SQL Error Reading : ") + table + "\r";
-    return readHeadOfficeReported(S, S.RemoteTrigger, q, sql, message, message);
+    return readHeadOfficeTable(S, S.RemoteTrigger, q, sql, table);
 }
 
 // The store's stock row of an item, left on vMstQuery1; false with `failed` when the read broke.
@@ -118,17 +118,10 @@ bool stkgrv_Read_SourceHeader(Server& S, const Grv& g) {
     return true;
 }
 
-// The lines of a document header are stored under the header's own branch, which may be a
-// share branch.
-std::string detailsKey(const db::Query& head) {
-    return lines({" WHERE CO = " + quoted(head.text("CO")), " AND Branch = " + quoted(head.text("Branch")),
-                  " AND TxTp = " + quoted(head.text("TxTp")), " AND DocNo = " + quoted(head.text("DocNo"))});
-}
-
 // The lines (remQuery7) and serial numbers (remQuery8) of the header on remQuery6.
 bool stkgrv_Read_SourceData(Server& S) {
     host::TriggerRecord& T = S.RemoteTrigger;
-    const std::string where = detailsKey(S.gData.remQuery6);
+    const std::string where = documentLinesWhere(S.gData.remQuery6);
     auto& det = S.gData.remQuery7;
     if (!readHeadOffice(S, det, lines({"SELECT * FROM DocDetails WITH (NOLOCK)", where, " ORDER BY RecID "}),
                         "DocDetails"))
@@ -171,291 +164,11 @@ void stkgrv_Consolidate_Lines(db::Query& det, std::vector<Line>& out) {
     }
 }
 
-// The goods of a document or of a voucher: the summed quantity of each item and link code,
-// the codes in the form the database compares them in (a voucher line of "a " is item A).
-using Goods = std::map<std::pair<std::string, std::string>, double>;
-
-// The goods of the rows of `lines`, each row's quantity read from `quantity`.
-Goods goodsOf(db::Query& lines, const char* quantity) {
-    Goods goods;
-    for (lines.first(); !lines.eof(); lines.next())
-        goods[{comparedText(lines.text("StockCode")), comparedText(lines.text("LinkCode"))}] +=
-            lines.field(quantity).asFloat();
-    return goods;
-}
-
-// The voucher's quantity columns keep at least three decimals (weighed goods to the gram), and
-// a decimal column of SQL Server stores the 1.23456 summed from a sale's lines as 1.235 or
-// 1.2346, by a scale the schema does not tell. So two quantities are the same when they differ
-// by at most half a thousandth; the billionth on top absorbs the binary rounding of an exact
-// half (1.2345 stored as 1.235).
-bool sameQuantity(double a, double b) { return std::abs(a - b) <= 0.0005 + 1e-9; }
-
-bool sameGoods(const Goods& a, const Goods& b) {
-    if (a.size() != b.size()) return false;
-    for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y)
-        if (x->first != y->first || !sameQuantity(x->second, y->second)) return false;
-    return true;
-}
-
-// The goods of voucher `grvNo`: the invoiced quantity is the supplier's, where the received
-// quantity is the buyer's count. False when the read broke (the row then fails).
-bool readVoucherGoods(Server& S, const Grv& g, const std::string& grvNo, Goods& goods) {
-    auto& q = S.gData.vQuery1;
-    if (!readStoreReported(S, S.RemoteTrigger, q,
-                           lines({"SELECT StockCode, LinkCode, InvQty FROM STKGRVDetl WITH (NOLOCK)",
-                                  " WHERE CO = " + quoted(S.LoginCO), " AND Branch = " + quoted(S.StockShareBranch),
-                                  " AND TxTp = " + quoted(g.GRVTxTp), " AND GRVNo = " + quoted(grvNo)}),
-                           "STKGRVDetl", "stkgrv_Check_GRV_Created"))
-        return false;
-    goods = goodsOf(q, "InvQty");
-    return true;
-}
-
-std::string documentName(const std::string& txTp, const std::string& docNo, const std::string& co,
-                         const std::string& branch) {
-    return txTp + " " + docNo + " of " + co + "/" + branch;
-}
-
-// A document of the seller that this buyer's voucher of the number may have been made from,
-// with the values a voucher copies from it.
-struct Routed {
-    std::string name;
-    Goods goods;
-    std::string tranDate, reference;
-    double totalIncl = 0, totalExcl = 0, totalVAT = 0;
-};
-
-Routed routedFrom(const db::Query& head, Goods goods) {
-    return {documentName(head.text("TxTp"), head.text("DocNo"), head.text("CO"), head.text("SourceBranch")),
-            std::move(goods),
-            head.text("TranDate"),
-            head.text("Reference"),
-            head.field("TotalIncl").asFloat(),
-            head.field("TotalExcl").asFloat(),
-            head.field("TotalVAT").asFloat()};
-}
-
-// The documents of the number whose kind makes this voucher type: every kind but a sale makes
-// a return voucher.
-std::string ofThisKind(const Grv& g, const char* column) {
-    return g.SourceTxTp == "POSASL"
-               ? std::string(" AND ") + column + " = " + quoted("POSASL")
-               : std::string(" AND ") + column + " LIKE " + quoted("POSA%") + " AND " + column + " <> " +
-                     quoted("POSASL");
-}
-
-// A voucher row the seller queued under this number: the document it names (compared forms)
-// and whether it was addressed to this buyer.
-struct Queued {
-    std::string sourceBranch, txTp, account;
-    bool here;
-};
-
-// Head office's record of routing for the number: every voucher row of this seller, whoever it
-// was addressed to. It is addressed to this buyer when it names this company and a branch whose
-// vouchers land in this stock branch: a branch keeps its stock under the branch its share row
-// names, or under itself when it has none, so the vouchers of branches sharing one stock branch
-// are one set.
-bool readQueued(Server& S, const Grv& g, std::vector<Queued>& queued) {
-    host::TriggerRecord& T = S.RemoteTrigger;
-    auto& shares = S.gData.vQuery2;
-    if (!readStoreReported(S, T, shares,
-                           lines({"SELECT Branch, SHSTK FROM SysBRShare WITH (NOLOCK)",
-                                  " WHERE CO = " + quoted(S.LoginCO), " ORDER BY RecID "}),
-                           "SysBRShare", "stkgrv_Check_GRV_Created"))
-        return false;
-    std::map<std::string, std::string> stockBranchOf;  // the first row of a branch, as the login takes it
-    for (shares.first(); !shares.eof(); shares.next())
-        stockBranchOf.try_emplace(comparedText(shares.text("Branch")), comparedText(shares.text("SHSTK")));
-    const auto landsHere = [&](const std::string& branch) {
-        const auto at = stockBranchOf.find(comparedText(branch));
-        return (at == stockBranchOf.end() ? comparedText(branch) : at->second) == comparedText(S.StockShareBranch);
-    };
-
-    auto& rows = S.gData.remQuery10;
-    if (!readHeadOffice(S, rows,
-                        lines({"SELECT CO, Branch, Account, Text2, StockCode FROM SVRTrig WITH (NOLOCK)",
-                               " WHERE TxTp = " + quoted("GSMGRV"), " AND Text1 = " + quoted(g.SourceCO),
-                               " AND DocNo = " + quoted(T.DocNo), ofThisKind(g, "StockCode")}),
-                        "SVRTrig"))
-        return false;
-    for (rows.first(); !rows.eof(); rows.next())
-        queued.push_back({comparedText(rows.text("Text2")), comparedText(rows.text("StockCode")),
-                          comparedText(rows.text("Account")),
-                          sameText(rows.text("CO"), S.LoginCO) && landsHere(rows.text("Branch"))});
-    return true;
-}
-
-// The documents routed to this buyer under this number whose kind makes this voucher type
-// (every branch numbers its own documents): this document first, then the others. A document
-// is routed here when head office's queue holds a voucher row of it addressed here, whatever
-// debtor account it carries (two selling branches may book one buyer under two accounts); one
-// of this row's account with no voucher row at all (a queue since purged) still counts. One
-// whose row went to another buyer, or sold to anyone else, never reaches this buyer.
-bool readRouted(Server& S, const Grv& g, std::vector<Routed>& routed) {
-    const host::TriggerRecord& T = S.RemoteTrigger;
-    routed.assign(1, routedFrom(S.gData.remQuery6, goodsOf(S.gData.remQuery7, "Quantity")));
-    std::vector<Queued> queued;
-    if (!readQueued(S, g, queued)) return false;
-    auto& heads = S.gData.remQuery9;
-    if (!readHeadOffice(S, heads,
-                        lines({"SELECT RecID, CO, Branch, SourceBranch, Account, TxTp, DocNo, TranDate, Reference, "
-                               "TotalIncl, TotalExcl, TotalVAT FROM DocHeader WITH (NOLOCK)",
-                               " WHERE CO = " + quoted(g.SourceCO), " AND DocNo = " + quoted(T.DocNo),
-                               ofThisKind(g, "TxTp"),
-                               " AND RecID <> " + host::quotedInteger(S.gData.remQuery6.field("RecID").asInteger()),
-                               " ORDER BY RecID "}),
-                        "DocHeader"))
-        return false;
-    auto& det = S.gData.remQuery10;
-    for (heads.first(); !heads.eof(); heads.next()) {
-        const std::string branch = comparedText(heads.text("SourceBranch")), txTp = comparedText(heads.text("TxTp")),
-                          account = comparedText(heads.text("Account"));
-        bool queuedAnywhere = false, queuedHere = false;
-        for (const Queued& q : queued) {
-            if (q.sourceBranch != branch || q.txTp != txTp || q.account != account) continue;
-            queuedAnywhere = true;
-            queuedHere = queuedHere || q.here;
-        }
-        if (!queuedHere && (queuedAnywhere || !sameText(heads.text("Account"), T.Account))) continue;
-        if (!readHeadOffice(S, det, lines({"SELECT StockCode, LinkCode, Quantity FROM DocDetails WITH (NOLOCK)",
-                                           detailsKey(heads)}),
-                            "DocDetails"))
-            return false;
-        routed.push_back(routedFrom(heads, goodsOf(det, "Quantity")));
-    }
-    return true;
-}
-
-// The routed documents (by their index in `routed`) the voucher `voucher` with goods `goods`
-// may have been made from. Each value it copied (its two dates, its reference, its three totals
-// and its goods) tells only where it sets documents apart: one that equals some documents' and
-// not others' names those; one that equals none was edited by the buyer (the supplier's invoice
-// number written into the reference, a corrected quantity) and one that equals all tells
-// nothing. The voucher may be any document that every naming value names; where they name no
-// document in common (the header one, the goods another), any that some value names; where no
-// value names any, every routed document. With one routed document that is always it.
-std::vector<std::size_t> possibleMakers(const db::Query& voucher, const Goods& goods,
-                                        const std::vector<Routed>& routed) {
-    const std::size_t n = routed.size();
-    std::vector<bool> byAll(n, true), bySome(n, false);
-    bool named = false;
-    const auto weigh = [&](const auto& equals) {
-        std::vector<bool> same(n);
-        std::size_t count = 0;
-        for (std::size_t i = 0; i < n; ++i)
-            if ((same[i] = equals(routed[i]))) ++count;
-        if (count == 0 || count == n) return;
-        named = true;
-        for (std::size_t i = 0; i < n; ++i) {
-            byAll[i] = byAll[i] && same[i];
-            bySome[i] = bySome[i] || same[i];
-        }
-    };
-    const std::string docDate = voucher.text("DocDate"), invDate = voucher.text("InvDate"),
-                      reference = voucher.text("Docreference");
-    const double totalIncl = voucher.field("DocTotalIncl").asFloat(),
-                 totalExcl = voucher.field("DocTotalExcl").asFloat(), tax = voucher.field("DocTax").asFloat();
-    weigh([&](const Routed& r) { return sameText(docDate, r.tranDate); });
-    weigh([&](const Routed& r) { return sameText(invDate, r.tranDate); });
-    weigh([&](const Routed& r) { return sameText(reference, r.reference); });
-    weigh([&](const Routed& r) { return sameNumber(totalIncl, r.totalIncl); });
-    weigh([&](const Routed& r) { return sameNumber(totalExcl, r.totalExcl); });
-    weigh([&](const Routed& r) { return sameNumber(tax, r.totalVAT); });
-    weigh([&](const Routed& r) { return sameGoods(goods, r.goods); });
-    const bool agree = std::find(byAll.begin(), byAll.end(), true) != byAll.end();
-    std::vector<std::size_t> makers;
-    for (std::size_t i = 0; i < n; ++i)
-        if (!named || (agree ? byAll[i] : bySome[i])) makers.push_back(i);
-    return makers;
-}
-
-struct Matching {
-    std::size_t size = 0;
-    std::vector<long> voucherOf;  // each document's voucher, -1 for none
-};
-
-// The most vouchers that can each be given a document of their own, no document given two and
-// `left` given none: augmenting paths, ample for the few vouchers of one number.
-Matching largestMatching(const std::vector<std::vector<std::size_t>>& makers, std::size_t documents,
-                         std::size_t left) {
-    Matching m{0, std::vector<long>(documents, -1)};
-    std::vector<bool> seen;
-    // Gives voucher `v` a document: a free one, or one whose voucher can move to another.
-    const auto give = [&](const auto& self, std::size_t v) -> bool {
-        for (std::size_t d : makers[v]) {
-            if (d == left || seen[d]) continue;
-            seen[d] = true;
-            if (m.voucherOf[d] < 0 || self(self, static_cast<std::size_t>(m.voucherOf[d]))) {
-                m.voucherOf[d] = static_cast<long>(v);
-                return true;
-            }
-        }
-        return false;
-    };
-    for (std::size_t v = 0; v < makers.size(); ++v) {
-        seen.assign(documents, false);
-        if (give(give, v)) ++m.size;
-    }
-    return m;
-}
-
-// Created: true when the buyer holds this document's voucher already. The supplier, the
-// voucher type and the number can name several documents of the seller, and nothing the
-// voucher stores names the selling branch or the document's kind (the suite's own columns are
-// not ours to give a new meaning). Only the documents routed to this buyer under the number can
-// own its vouchers; each voucher may be any of them its copied values still point to. This
-// document has its voucher when every way of giving each voucher at most one document of its
-// own, as many as can be given one, gives this document one. Where some way leaves it out, the
-// data cannot tell: the row fails naming a voucher that may be this document's and the
-// document it may belong to instead, rather than make a second voucher of the same goods or
-// leave this document unreceived. False with `failed` when a read broke or the row fails so.
+// Created: true when the buyer holds this document's voucher already (see VoucherOwner.h for
+// how a voucher of a number several documents share is told to be this one's). False with
+// `failed` when a read broke or the data cannot tell.
 bool stkgrv_Check_GRV_Created(Server& S, const Grv& g, bool& failed) {
-    host::TriggerRecord& T = S.RemoteTrigger;
-    auto& heads = S.gData.vLoadQuery1;
-    failed = !readStoreReported(
-        S, T, heads,
-        lines({"SELECT RecID, GRVNo, DocDate, InvDate, Docreference, DocTotalIncl, DocTotalExcl, DocTax "
-               "FROM STKGRVHead WITH (NOLOCK)",
-               " WHERE CO = " + quoted(S.LoginCO), " AND Branch = " + quoted(S.StockShareBranch),
-               " AND TxTp = " + quoted(g.GRVTxTp), " AND Account = " + quoted(g.SupplierAccount),
-               " AND DocNo = " + quoted(T.DocNo), " ORDER BY RecID "}),
-        "STKGRVHead", "stkgrv_Check_GRV_Created");
-    if (failed || heads.eof()) return false;
-    std::vector<Routed> routed;
-    failed = !readRouted(S, g, routed);
-    if (failed) return false;
-
-    std::vector<std::vector<std::size_t>> makers;
-    std::vector<std::string> grvNos;
-    Goods goods;
-    for (heads.first(); !heads.eof(); heads.next()) {
-        failed = !readVoucherGoods(S, g, heads.text("GRVNo"), goods);
-        if (failed) return false;
-        makers.push_back(possibleMakers(heads, goods, routed));
-        grvNos.push_back(heads.text("GRVNo"));
-    }
-    // This document is routed[0].
-    const std::size_t self = 0;
-    std::size_t voucher = 0;
-    while (voucher < makers.size() &&
-           std::find(makers[voucher].begin(), makers[voucher].end(), self) == makers[voucher].end())
-        ++voucher;
-    if (voucher == makers.size()) return false;  // no voucher of the number can be this document's
-
-    const Matching all = largestMatching(makers, routed.size(), routed.size());
-    const Matching withoutThis = largestMatching(makers, routed.size(), self);
-    if (all.size > withoutThis.size) return true;
-    // As many vouchers get a document without this one, so each voucher that may be this
-    // document's has another document in that matching: the message names it.
-    std::size_t other = 0;
-    while (other < routed.size() && withoutThis.voucherOf[other] != static_cast<long>(voucher)) ++other;
-    T.ReturnMsg = "GRV " + grvNos[voucher] + " (" + g.GRVTxTp + ") of " + T.DocNo + " may be " +
-                  (other < routed.size() ? routed[other].name : std::string("another document")) +
-                  "'s or this document's : " + routed[self].name + " NOT Received";
-    failed = true;
-    return false;
+    return documentHasVoucher(S, {g.SourceCO, g.SourceTxTp, g.SupplierAccount, g.GRVTxTp}, failed);
 }
 
 // Ranges at the buyer every item of the document it lacks; the other lines are still ranged
@@ -646,9 +359,15 @@ bool stkgrv_Write_GRV(Server& S, Grv& g) {
     log.text("GRVType", g.GRVType).text("TxTp", g.GRVTxTp);
     host::sfg_AddSQL(S, log.sql("STKGLog"));
 
-    if (S.gData.vlx_ExecSQL(1)) return true;
-    T.ReturnMsg = S.LastErrorText;
-    return false;
+    if (!S.gData.vlx_ExecSQL(1)) {
+        T.ReturnMsg = S.LastErrorText;
+        return false;
+    }
+    // The row records the voucher it made, written back with its outcome: a later row of a
+    // document of the same number then knows this voucher for this document's, whatever the
+    // buyer edits in it.
+    T.APIResponse = voucherRecord(g.GRVNo, g.GRVTxTp, S.LoginCO, S.StockShareBranch);
+    return true;
 }
 
 }  // namespace

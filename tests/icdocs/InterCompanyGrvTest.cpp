@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "host/queue/SysTOLMControl.h"
 #include "host/writers/SqlBatch.h"
 #include "icdocs/IcDocsKit.h"
@@ -88,8 +92,10 @@ TEST(InterCompanyGrv, ASaleBecomesAVoucherAtTheBuyerWithTheMissingItemRanged) {
 
     ASSERT_EQ(out.Status, "9") << out.ReturnMsg;
     const auto head = g.seller.f.headDb(), store = g.buyer.f.storeDb();
-    EXPECT_EQ(writtenRows(head, "SVRTrig", "CO, Branch, Account, DocNo, Text1, Text2, StockCode", "TxTp = 'GSMGRV'"),
-              "02|02|02|D1|01|001|POSASL|\n");
+    // The row records the voucher it made.
+    EXPECT_EQ(writtenRows(head, "SVRTrig", "CO, Branch, Account, DocNo, Text1, Text2, StockCode, APIResponse",
+                          "TxTp = 'GSMGRV'"),
+              "02|02|02|D1|01|001|POSASL|GRV 101 (STKGRV) at 02/02|\n");
     EXPECT_EQ(writtenRows(store, "STKGRVHead", "CO, Branch, Account, TxTp, GRVNo, DocNo, DocType, TaxIndicator, WH, "
                                         "Creditorpost, GRVStatus, DetailLines"),
               "02|02|01|STKGRV|101|D1|T|I|WG|N|O|4|\n");
@@ -213,9 +219,14 @@ TEST(InterCompanyGrv, ARowRunAgainWritesNothingTwice) {
     struct Case {
         const char* name;
         const char* buyerEdit;
+        bool newRow = false;  // the document's row queued anew, with no record of its own
     };
     const Case cases[] = {
         {"the voucher as made", ""},
+        {"a new row of the document, the voucher changed at the buyer",
+         "UPDATE STKGRVHead SET Docreference = 'INV 4711', DocTotalIncl = 99.99, DocDate = '2026/03/20';"
+         "UPDATE STKGRVDetl SET InvQty = 1",
+         true},
         {"the voucher changed at the buyer",
          "UPDATE STKGRVHead SET Docreference = 'INV 4711', DocTotalIncl = 99.99, DocDate = '2026/03/20';"
          "UPDATE STKGRVDetl SET RecvQty = 1, RecvPrice = 3"},
@@ -245,23 +256,33 @@ TEST(InterCompanyGrv, ARowRunAgainWritesNothingTwice) {
         if (*c.buyerEdit) testsupport::script(g.buyer.f.storeDb(), c.buyerEdit);
         const std::string before = everything(g);
 
-        exec(g.seller.f.headDb(), "UPDATE SVRTrig SET Status = '0' WHERE TxTp = 'GSMGRV'");
+        if (c.newRow)
+            exec(g.seller.f.headDb(), "INSERT INTO SVRTrig (Status, CO, Branch, TxTp, Account, DocNo, Text1, Text2, "
+                                      "StockCode) SELECT '0', CO, Branch, TxTp, Account, DocNo, Text1, Text2, StockCode "
+                                      "FROM SVRTrig WHERE TxTp = 'GSMGRV'");
+        else
+            exec(g.seller.f.headDb(), "UPDATE SVRTrig SET Status = '0' WHERE TxTp = 'GSMGRV'");
         testsupport::TrigOutcome out = g.receive();
 
         EXPECT_EQ(out.Status, "9");
         EXPECT_EQ(out.ReturnMsg, "Processed Successfully");
         EXPECT_EQ(everything(g), before);
+        // The row keeps the record of the voucher, an earlier row's or its own.
+        EXPECT_EQ(writtenRows(g.seller.f.headDb(), "SVRTrig", "APIResponse", "TxTp = 'GSMGRV'"),
+                  c.newRow ? "GRV 101 (STKGRV) at 02/02|\nGRV 101 (STKGRV) at 02/02|\n" : "GRV 101 (STKGRV) at 02/02|\n");
     }
 }
 
-// Two documents of the seller with one number: every branch numbers its own, and every kind but
-// a sale makes a return voucher. Only those routed to this buyer (head office's queue holds their
-// voucher row addressed to it, or to a branch sharing its stock branch) can own its vouchers.
-// The values a voucher copied tell them apart where they differ between them; an edited value
-// says nothing, and where the values cannot tell, the row fails naming the voucher rather than
-// end "9" unreceived or receive the goods twice. Every row is then run again, and the repeat
-// changes nothing.
-TEST(InterCompanyGrv, TwoDocumentsOfOneNumberAreEachReceivedOrNamed) {
+// Two or three documents of the seller with one number: every branch numbers its own, and every
+// kind but a sale makes a return voucher. Only those routed to this buyer (head office's queue
+// holds their voucher row addressed to it, or to a branch sharing its stock branch, or no row of
+// them at all) can own its vouchers. The row that made a voucher records it, and a voucher so
+// recorded is its document's whatever the buyer edits in it. Each case runs twice: with the
+// records, and with none (vouchers made before rows kept them), where the values a voucher copied
+// tell the documents apart where they differ between them; an edited value says nothing, and
+// where the values cannot tell, the row fails naming the voucher rather than end "9" unreceived
+// or receive the goods twice. Every row is then run again, and the repeat changes nothing.
+TEST(InterCompanyGrv, DocumentsOfOneNumberAreEachReceivedOrNamed) {
     struct Doc {
         const char* branch;
         const char* txTp;
@@ -272,134 +293,180 @@ TEST(InterCompanyGrv, TwoDocumentsOfOneNumberAreEachReceivedOrNamed) {
         const char* routeTo = "";    // "CO/BR" when the seller's debtor names its buyer by codes
         const char* servedBy = "02";  // the buying branch whose server takes the row
     };
+    struct Outcome {
+        const char* rows;      // source kind, branch, status, message of each routed row
+        const char* vouchers;  // TxTp, GRVNo, StockCode, InvQty of each line
+        const char* again;     // the statuses when every row runs again
+    };
     struct Case {
         const char* name;
-        Doc first, second;
-        const char* afterFirst;   // the buyer's edit once the first is received
-        const char* outcome;      // source kind, branch, status, message of each routed row
-        const char* vouchers;     // TxTp, GRVNo, StockCode, InvQty of each line
-        const char* beforeAgain;  // the buyer's edit once both are served
-        const char* again;        // the statuses when both rows run again
+        std::vector<Doc> docs;
+        const char* afterFirst;  // the buyer's edit once the first is received
+        Outcome recorded;
+        // Without records, where it differs; `skip` where the values alone cannot tell at all.
+        std::optional<Outcome> unrecorded = std::nullopt;
+        bool skipUnrecorded = false;
+        const char* beforeAgain = "";     // the buyer's edit once all are served
         const char* headAfterFirst = "";  // head office's change once the first is received
     };
     const char* bothReceived = "POSASL|001|9|Processed Successfully|\nPOSASL|002|9|Processed Successfully|\n";
     const char* secondNamesFirst = "POSASL|001|9|Processed Successfully|\nPOSASL|002|2|GRV 101 (STKGRV) of D1 may be "
                                    "POSASL D1 of 01/001's or this document's : POSASL D1 of 01/002 NOT Received|\n";
+    const char* secondReceivedAfterPurge = "POSASL|002|9|Processed Successfully|\n";
+    const Doc first{"001", "POSASL", "A", 2, "'2026/03/13'"};
     const Case cases[] = {
-        {"a refund and a credit of one branch, other goods", {"001", "POSARF", "A", 2, "'2026/03/13'"},
-         {"001", "POSACR", "B", 1, "'2026/03/13'"}, "",
-         "POSARF|001|9|Processed Successfully|\nPOSACR|001|9|Processed Successfully|\n",
-         "STKRTD|501|A|2|\nSTKRTD|502|B|1|\n", "", "9|\n9|\n"},
-        {"a refund and a credit of one branch, alike in all", {"001", "POSARF", "A", 2, "'2026/03/13'"},
-         {"001", "POSACR", "A", 2, "'2026/03/13'"}, "",
-         "POSARF|001|9|Processed Successfully|\nPOSACR|001|2|GRV 501 (STKRTD) of D1 may be POSARF D1 of 01/001's or "
-         "this document's : POSACR D1 of 01/001 NOT Received|\n",
-         "STKRTD|501|A|2|\n", "", "2|\n2|\n"},
-        {"two branches' sales, the same goods on other days", {"001", "POSASL", "A", 2, "'2026/03/13'"},
-         {"002", "POSASL", "A", 2, "'2026/03/14'"}, "", bothReceived, "STKGRV|101|A|2|\nSTKGRV|102|A|2|\n", "",
-         "9|\n9|\n"},
+        {"a refund and a credit of one branch, other goods",
+         {{"001", "POSARF", "A", 2, "'2026/03/13'"}, {"001", "POSACR", "B", 1, "'2026/03/13'"}}, "",
+         {"POSARF|001|9|Processed Successfully|\nPOSACR|001|9|Processed Successfully|\n",
+          "STKRTD|501|A|2|\nSTKRTD|502|B|1|\n", "9|\n9|\n"}},
+        {"a refund and a credit of one branch, alike in all",
+         {{"001", "POSARF", "A", 2, "'2026/03/13'"}, {"001", "POSACR", "A", 2, "'2026/03/13'"}}, "",
+         {"POSARF|001|9|Processed Successfully|\nPOSACR|001|9|Processed Successfully|\n",
+          "STKRTD|501|A|2|\nSTKRTD|502|A|2|\n", "9|\n9|\n"},
+         Outcome{"POSARF|001|9|Processed Successfully|\nPOSACR|001|2|GRV 501 (STKRTD) of D1 may be POSARF D1 of "
+                 "01/001's or this document's : POSACR D1 of 01/001 NOT Received|\n",
+                 "STKRTD|501|A|2|\n", "2|\n2|\n"}},
+        {"two branches' sales, the same goods on other days", {first, {"002", "POSASL", "A", 2, "'2026/03/14'"}}, "",
+         {bothReceived, "STKGRV|101|A|2|\nSTKGRV|102|A|2|\n", "9|\n9|\n"}},
         {"two branches' sales, the same goods, the first voucher's reference changed at the buyer",
-         {"001", "POSASL", "A", 2, "'2026/03/13'"}, {"002", "POSASL", "A", 2, "'2026/03/14'"},
-         "UPDATE STKGRVHead SET Docreference = 'INV 4711'", bothReceived, "STKGRV|101|A|2|\nSTKGRV|102|A|2|\n", "",
-         "9|\n9|\n"},
+         {first, {"002", "POSASL", "A", 2, "'2026/03/14'"}}, "UPDATE STKGRVHead SET Docreference = 'INV 4711'",
+         {bothReceived, "STKGRV|101|A|2|\nSTKGRV|102|A|2|\n", "9|\n9|\n"}},
         // The voucher's date corrected to the delivery day, which is the second's date: the
-        // invoice date it kept is still the first's, so the dates disagree.
+        // invoice date it kept is still the first's, so the dates disagree and say nothing.
         {"two branches' sales, the same goods, the first voucher's date corrected to the second's",
-         {"001", "POSASL", "A", 2, "'2026/03/13'"}, {"002", "POSASL", "A", 2, "'2026/03/14'"},
-         "UPDATE STKGRVHead SET DocDate = '2026/03/14'", secondNamesFirst, "STKGRV|101|A|2|\n", "", "2|\n2|\n"},
-        // Branch 002 sold the same goods under the number to a customer of its own, on the same day.
-        {"a sale of the number to another customer, alike in all", {"001", "POSASL", "A", 2, "'2026/03/13'"},
-         {"002", "POSASL", "A", 2, "'2026/03/13'", "77"}, "", "POSASL|001|9|Processed Successfully|\n",
-         "STKGRV|101|A|2|\n", "", "9|\n"},
+         {first, {"002", "POSASL", "A", 2, "'2026/03/14'"}}, "UPDATE STKGRVHead SET DocDate = '2026/03/14'",
+         {bothReceived, "STKGRV|101|A|2|\nSTKGRV|102|A|2|\n", "9|\n9|\n"},
+         Outcome{secondNamesFirst, "STKGRV|101|A|2|\n", "2|\n2|\n"}},
+        // Where the goods tell, a date corrected alone no longer hides them.
+        {"two branches' sales of other goods, the first voucher's date corrected to the second's",
+         {first, {"002", "POSASL", "A", 1, "'2026/03/14'"}}, "UPDATE STKGRVHead SET DocDate = '2026/03/14'",
+         {bothReceived, "STKGRV|101|A|2|\nSTKGRV|102|A|1|\n", "9|\n9|\n"}},
+        // Branch 002 sold the same goods under the number to a customer of its own, on the same
+        // day: no row routes it anywhere, so only the record tells.
+        {"a sale of the number to another customer, alike in all", {first, {"002", "POSASL", "A", 2, "'2026/03/13'", "77"}},
+         "", {"POSASL|001|9|Processed Successfully|\n", "STKGRV|101|A|2|\n", "9|\n"},
+         Outcome{"POSASL|001|9|Processed Successfully|\n", "STKGRV|101|A|2|\n", "2|\n"}},
         {"a sale of the number to another customer, the voucher's reference changed at the buyer",
-         {"001", "POSASL", "A", 2, "'2026/03/13'"}, {"002", "POSASL", "A", 2, "'2026/03/13'", "77"},
-         "UPDATE STKGRVHead SET Docreference = 'INV 4711'", "POSASL|001|9|Processed Successfully|\n",
-         "STKGRV|101|A|2|\n", "", "9|\n"},
+         {first, {"002", "POSASL", "A", 2, "'2026/03/13'", "77"}}, "UPDATE STKGRVHead SET Docreference = 'INV 4711'",
+         {"POSASL|001|9|Processed Successfully|\n", "STKGRV|101|A|2|\n", "9|\n"},
+         Outcome{"POSASL|001|9|Processed Successfully|\n", "STKGRV|101|A|2|\n", "2|\n"}},
         // The headers are alike: once 101's goods are neither's, only 102 being the second's
         // tells that 101 is the first's.
         {"two branches' sales of other goods, one voucher's lines changed at the buyer",
-         {"001", "POSASL", "A", 2, "'2026/03/13'"}, {"002", "POSASL", "B", 1, "'2026/03/13'"}, "", bothReceived,
-         "STKGRV|101|A|2|\nSTKGRV|102|B|1|\n",
+         {first, {"002", "POSASL", "B", 1, "'2026/03/13'"}}, "",
+         {bothReceived, "STKGRV|101|A|2|\nSTKGRV|102|B|1|\n", "9|\n9|\n"}, std::nullopt, false,
          "UPDATE STKGRVDetl SET InvQty = 1 WHERE GRVNo = '101';"
          "INSERT INTO STKGRVDetl (CO, Branch, Account, TxTp, GRVNo, LineNo, StockCode, InvQty, InvFreeQty) "
-         "VALUES ('02','02','01','STKGRV','101',2,'C',0,3)",
-         "9|\n9|\n"},
+         "VALUES ('02','02','01','STKGRV','101',2,'C',0,3)"},
         // The buyer corrected the first voucher's quantity to what the second sold: its dates still
         // say the first, its goods the second. Neither is received twice or on a guess.
         {"two branches' sales, the first voucher's goods edited to the second's while its dates name the first",
-         {"001", "POSASL", "A", 2, "'2026/03/13'"}, {"002", "POSASL", "A", 1, "'2026/03/14'"},
-         "UPDATE STKGRVDetl SET InvQty = 1", secondNamesFirst, "STKGRV|101|A|1|\n", "", "2|\n2|\n"},
+         {first, {"002", "POSASL", "A", 1, "'2026/03/14'"}}, "UPDATE STKGRVDetl SET InvQty = 1",
+         {bothReceived, "STKGRV|101|A|1|\nSTKGRV|102|A|1|\n", "9|\n9|\n"},
+         Outcome{secondNamesFirst, "STKGRV|101|A|1|\n", "2|\n2|\n"}},
+        // The buyer corrected 101 to what arrived, which is all the second sold: only the record
+        // still tells whose it is.
+        {"two branches' sales, the first voucher corrected to the second's values",
+         {first, {"002", "POSASL", "A", 1, "'2026/03/14'"}},
+         "UPDATE STKGRVDetl SET InvQty = 1; UPDATE STKGRVHead SET DocDate = '2026/03/14', InvDate = '2026/03/14'",
+         {bothReceived, "STKGRV|101|A|1|\nSTKGRV|102|A|1|\n", "9|\n9|\n"}, std::nullopt, true},
+        // 101 corrected to one of A: its date names 001 and 003, its goods 002 and 003.
+        {"three branches' sales, the first voucher's quantity corrected",
+         {first, {"002", "POSASL", "A", 1, "'2026/03/14'"}, {"003", "POSASL", "A", 1, "'2026/03/13'"}},
+         "UPDATE STKGRVDetl SET InvQty = 1",
+         {"POSASL|001|9|Processed Successfully|\nPOSASL|002|9|Processed Successfully|\n"
+          "POSASL|003|9|Processed Successfully|\n",
+          "STKGRV|101|A|1|\nSTKGRV|102|A|1|\nSTKGRV|103|A|1|\n", "9|\n9|\n9|\n"},
+         std::nullopt, true},
         // Branch 002 books the buyer as an inter-company debtor of its own, naming it by codes.
-        {"the buyer booked under two accounts by two branches", {"001", "POSASL", "A", 2, "'2026/03/13'"},
-         {"002", "POSASL", "A", 5, "'2026/03/13'", "X2", "02/02"}, "", bothReceived,
-         "STKGRV|101|A|2|\nSTKGRV|102|A|5|\n", "", "9|\n9|\n"},
+        {"the buyer booked under two accounts by two branches", {first, {"002", "POSASL", "A", 5, "'2026/03/13'", "X2", "02/02"}},
+         "", {bothReceived, "STKGRV|101|A|2|\nSTKGRV|102|A|5|\n", "9|\n9|\n"}},
+        {"the buyer booked under two accounts, the first's queue row purged",
+         {first, {"002", "POSASL", "A", 5, "'2026/03/13'", "X2", "02/02"}}, "",
+         {secondReceivedAfterPurge, "STKGRV|101|A|2|\nSTKGRV|102|A|5|\n", "9|\n"}, std::nullopt, false, "",
+         "DELETE FROM SVRTrig WHERE TxTp = 'GSMGRV'"},
         // Buying branch 03 keeps its stock under 02: its vouchers and 02's are one set.
-        {"two buying branches sharing a stock branch", {"001", "POSASL", "A", 2, "'2026/03/13'"},
-         {"002", "POSASL", "B", 1, "'2026/03/14'", "03", "02/03", "03"}, "", bothReceived,
-         "STKGRV|101|A|2|\nSTKGRV|201|B|1|\n", "", "9|\n9|\n"},
+        {"two buying branches sharing a stock branch", {first, {"002", "POSASL", "B", 1, "'2026/03/14'", "03", "02/03", "03"}},
+         "", {bothReceived, "STKGRV|101|A|2|\nSTKGRV|201|B|1|\n", "9|\n9|\n"}},
+        {"two buying branches sharing a stock branch, the first's queue row purged",
+         {first, {"002", "POSASL", "B", 1, "'2026/03/14'", "03", "02/03", "03"}}, "",
+         {secondReceivedAfterPurge, "STKGRV|101|A|2|\nSTKGRV|201|B|1|\n", "9|\n"}, std::nullopt, false, "",
+         "DELETE FROM SVRTrig WHERE TxTp = 'GSMGRV'"},
         // Branch 002's debtor "02" is another company's branch: its document never reaches this
         // buyer, though it carries the account and the goods of the first.
-        {"a document of the account routed to another buyer", {"001", "POSASL", "A", 2, "'2026/03/13'"},
-         {"002", "POSASL", "A", 2, "'2026/03/13'", "02", "04/04", ""}, "",
-         "POSASL|001|9|Processed Successfully|\nPOSASL|002|0||\n", "STKGRV|101|A|2|\n", "", "9|\n0|\n"},
-        // The first's voucher row purged from the queue since: a document of the row's own account
-        // that no row routed elsewhere still counts.
-        {"two branches' sales alike in all, the first's queue row purged", {"001", "POSASL", "A", 2, "'2026/03/13'"},
-         {"002", "POSASL", "A", 2, "'2026/03/13'"}, "",
-         "POSASL|002|2|GRV 101 (STKGRV) of D1 may be POSASL D1 of 01/001's or this document's : POSASL D1 of 01/002 "
-         "NOT Received|\n",
-         "STKGRV|101|A|2|\n", "", "2|\n", "DELETE FROM SVRTrig WHERE TxTp = 'GSMGRV'"},
+        {"a document of the account routed to another buyer", {first, {"002", "POSASL", "A", 2, "'2026/03/13'", "02", "04/04", ""}},
+         "", {"POSASL|001|9|Processed Successfully|\nPOSASL|002|0||\n", "STKGRV|101|A|2|\n", "9|\n0|\n"}},
+        // The first's voucher row, and so its record, purged from the queue since: its document
+        // still counts, and the values cannot tell.
+        {"two branches' sales alike in all, the first's queue row purged", {first, {"002", "POSASL", "A", 2, "'2026/03/13'"}},
+         "",
+         {"POSASL|002|2|GRV 101 (STKGRV) of D1 may be POSASL D1 of 01/001's or this document's : POSASL D1 of 01/002 "
+          "NOT Received|\n",
+          "STKGRV|101|A|2|\n", "2|\n"},
+         std::nullopt, false, "", "DELETE FROM SVRTrig WHERE TxTp = 'GSMGRV'"},
         // A weighed item, its voucher column keeping three decimals of 1.23456: still the
         // first's goods, not a voucher that may be either's (the headers are alike).
-        {"two branches' sales, a weighed quantity kept to the gram", {"001", "POSASL", "A", 1.23456, "'2026/03/13'"},
-         {"002", "POSASL", "A", 2, "'2026/03/13'"}, "UPDATE STKGRVDetl SET InvQty = ROUND(InvQty, 3)", bothReceived,
-         "STKGRV|101|A|1.235|\nSTKGRV|102|A|2|\n", "", "9|\n9|\n"},
+        {"two branches' sales, a weighed quantity kept to the gram", {{"001", "POSASL", "A", 1.23456, "'2026/03/13'"},
+                                                                      {"002", "POSASL", "A", 2, "'2026/03/13'"}},
+         "UPDATE STKGRVDetl SET InvQty = ROUND(InvQty, 3)", {bothReceived, "STKGRV|101|A|1.235|\nSTKGRV|102|A|2|\n", "9|\n9|\n"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Group g;
-        Site branch2{"01", "002"};
-        setParam(branch2, "", 64, "IC");
-        seedDebtor(branch2, "02", "N", "IC");
-        seedDebtor(branch2, "77", "N", "");
-        const auto head = g.seller.f.headDb(), store = g.buyer.f.storeDb();
-        // Buying branch 03 keeps its stock, creditors and debtors under branch 02.
-        testsupport::seedCompany(store, "02", "03");
-        exec(store, "INSERT INTO SysBRShare (CO, Branch, SHSTK, SHCRD, SHDEB, SHGLG, SHPUR, SHVIP) VALUES "
-                    "('02','03','02','02','02','02','02','02')");
-        exec(store, "INSERT INTO SYSNumbers (CO, Branch, Module, TxType, LastNumber) VALUES ('02','03','STK','STKGRV',200)");
-        // Each buying branch whose server takes a row of the case, in the order of the rows.
-        const auto receiveAs = [&](const char* branch) {
-            if (!*branch) return;
-            g.buyer.branch = branch;
-            g.receive();
-        };
-        for (const Doc* d : {&c.first, &c.second}) {
-            Site& seller = std::string(d->branch) == "001" ? g.seller : branch2;
-            if (const std::string route = d->routeTo; !route.empty()) {
-                exec(seller.f.storeDb(), "DELETE FROM DEBMaster WHERE Account = " + host::quoted(d->account));
-                seedDebtor(seller, d->account, "Y", "", route.substr(0, 2), route.substr(3));
+    for (const bool records : {true, false}) {
+        for (const Case& c : cases) {
+            if (!records && c.skipUnrecorded) continue;
+            SCOPED_TRACE(std::string(c.name) + (records ? ", recorded" : ", with no record"));
+            const Outcome& expected = !records && c.unrecorded ? *c.unrecorded : c.recorded;
+            Group g;
+            Site branch2{"01", "002"};
+            std::optional<Site> branch3;  // only where a case has a third seller
+            const auto interCompany = [](Site& s) {
+                setParam(s, "", 64, "IC");
+                seedDebtor(s, "02", "N", "IC");
+            };
+            interCompany(branch2);
+            seedDebtor(branch2, "77", "N", "");
+            const auto head = g.seller.f.headDb(), store = g.buyer.f.storeDb();
+            // Buying branch 03 keeps its stock, creditors and debtors under branch 02.
+            testsupport::seedCompany(store, "02", "03");
+            exec(store, "INSERT INTO SysBRShare (CO, Branch, SHSTK, SHCRD, SHDEB, SHGLG, SHPUR, SHVIP) VALUES "
+                        "('02','03','02','02','02','02','02','02')");
+            exec(store, "INSERT INTO SYSNumbers (CO, Branch, Module, TxType, LastNumber) VALUES ('02','03','STK','STKGRV',200)");
+            // Each buying branch whose server takes a row of the case, in the order of the rows.
+            const auto receiveAs = [&](const char* branch) {
+                if (!*branch) return;
+                g.buyer.branch = branch;
+                g.receive();
+                if (!records) exec(head, "UPDATE SVRTrig SET APIResponse = '' WHERE TxTp = 'GSMGRV'");
+            };
+            for (const Doc& d : c.docs) {
+                const std::string branch = d.branch;
+                if (branch == "003" && !branch3) interCompany(branch3.emplace("01", "003"));
+                Site& seller = branch == "001" ? g.seller : branch == "002" ? branch2 : *branch3;
+                if (const std::string route = d.routeTo; !route.empty()) {
+                    exec(seller.f.storeDb(), "DELETE FROM DEBMaster WHERE Account = " + host::quoted(d.account));
+                    seedDebtor(seller, d.account, "Y", "", route.substr(0, 2), route.substr(3));
+                }
+                g.doc.txTp = d.txTp;
+                g.doc.account = d.account;
+                g.doc.items = {d.item};
+                g.doc.quantities = {d.quantity};
+                g.doc.header = {{"TranDate", d.date}};
+                g.upload(seller);
+                receiveAs(d.servedBy);
+                if (&d == &c.docs.front() && *c.afterFirst) testsupport::script(store, c.afterFirst);
+                if (&d == &c.docs.front() && *c.headAfterFirst) testsupport::script(head, c.headAfterFirst);
             }
-            g.doc.txTp = d->txTp;
-            g.doc.account = d->account;
-            g.doc.items = {d->item};
-            g.doc.quantities = {d->quantity};
-            g.doc.header = {{"TranDate", d->date}};
-            g.upload(seller);
-            receiveAs(d->servedBy);
-            if (d == &c.first && *c.afterFirst) testsupport::script(store, c.afterFirst);
-            if (d == &c.first && *c.headAfterFirst) testsupport::script(head, c.headAfterFirst);
+
+            EXPECT_EQ(writtenRows(head, "SVRTrig", "StockCode, Text2, Status, ReturnMsg", "TxTp = 'GSMGRV'"),
+                      expected.rows);
+            EXPECT_EQ(writtenRows(store, "STKGRVDetl", "TxTp, GRVNo, StockCode, InvQty"), expected.vouchers);
+
+            if (*c.beforeAgain) testsupport::script(store, c.beforeAgain);
+            const std::string before = testsupport::tableRows(store, "STKGRVDetl");
+            exec(head, "UPDATE SVRTrig SET Status = '0' WHERE TxTp = 'GSMGRV'");
+            for (const Doc& d : c.docs) receiveAs(d.servedBy);
+            EXPECT_EQ(writtenRows(head, "SVRTrig", "Status", "TxTp = 'GSMGRV'"), expected.again);
+            EXPECT_EQ(testsupport::tableRows(store, "STKGRVDetl"), before);
         }
-
-        EXPECT_EQ(writtenRows(head, "SVRTrig", "StockCode, Text2, Status, ReturnMsg", "TxTp = 'GSMGRV'"), c.outcome);
-        EXPECT_EQ(writtenRows(store, "STKGRVDetl", "TxTp, GRVNo, StockCode, InvQty"), c.vouchers);
-
-        if (*c.beforeAgain) testsupport::script(store, c.beforeAgain);
-        const std::string before = testsupport::tableRows(store, "STKGRVDetl");
-        exec(head, "UPDATE SVRTrig SET Status = '0' WHERE TxTp = 'GSMGRV'");
-        for (const Doc* d : {&c.first, &c.second}) receiveAs(d->servedBy);
-        EXPECT_EQ(writtenRows(head, "SVRTrig", "Status", "TxTp = 'GSMGRV'"), c.again);
-        EXPECT_EQ(testsupport::tableRows(store, "STKGRVDetl"), before);
     }
 }
 

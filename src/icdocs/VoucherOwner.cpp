@@ -1,0 +1,379 @@
+#include "icdocs/VoucherOwner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/server/Server.h"
+#include "host/writers/SqlBatch.h"
+#include "icdocs/RowFailure.h"
+#include "icdocs/SourceCopy.h"
+#include "platform/os/Format.h"
+
+namespace icdocs {
+
+using host::quoted;
+using host::Server;
+
+namespace {
+
+std::string lines(const std::vector<std::string>& parts) { return host::batchText(parts); }
+
+// The goods of a document or of a voucher: the summed quantity of each item and link code,
+// the codes in the form the database compares them in (a voucher line of "a " is item A).
+using Goods = std::map<std::pair<std::string, std::string>, double>;
+
+// The goods of the rows of `lines`, each row's quantity read from `quantity`.
+Goods goodsOf(db::Query& lines, const char* quantity) {
+    Goods goods;
+    for (lines.first(); !lines.eof(); lines.next())
+        goods[{comparedText(lines.text("StockCode")), comparedText(lines.text("LinkCode"))}] +=
+            lines.field(quantity).asFloat();
+    return goods;
+}
+
+// The voucher's quantity columns keep at least three decimals (weighed goods to the gram), and
+// a decimal column of SQL Server stores the 1.23456 summed from a sale's lines as 1.235 or
+// 1.2346, by a scale the schema does not tell. So two quantities are the same when they differ
+// by at most half a thousandth; the billionth on top absorbs the binary rounding of an exact
+// half (1.2345 stored as 1.235).
+bool sameQuantity(double a, double b) { return std::abs(a - b) <= 0.0005 + 1e-9; }
+
+bool sameGoods(const Goods& a, const Goods& b) {
+    if (a.size() != b.size()) return false;
+    for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y)
+        if (x->first != y->first || !sameQuantity(x->second, y->second)) return false;
+    return true;
+}
+
+// The goods of voucher `grvNo`: the invoiced quantity is the supplier's, where the received
+// quantity is the buyer's count. False when the read broke (the row then fails).
+bool readVoucherGoods(Server& S, const VoucherOfDocument& doc, const std::string& grvNo, Goods& goods) {
+    auto& q = S.gData.vQuery1;
+    if (!readStoreReported(S, S.RemoteTrigger, q,
+                           lines({"SELECT StockCode, LinkCode, InvQty FROM STKGRVDetl WITH (NOLOCK)",
+                                  " WHERE CO = " + quoted(S.LoginCO), " AND Branch = " + quoted(S.StockShareBranch),
+                                  " AND TxTp = " + quoted(doc.grvTxTp), " AND GRVNo = " + quoted(grvNo)}),
+                           "STKGRVDetl", "stkgrv_Check_GRV_Created"))
+        return false;
+    goods = goodsOf(q, "InvQty");
+    return true;
+}
+
+// A document by the key its voucher rows name it by: selling branch, kind and debtor account,
+// each in the form the database compares them in.
+struct DocumentKey {
+    std::string branch, txTp, account;
+    bool operator==(const DocumentKey&) const = default;
+};
+
+// A document of the seller that this buyer's voucher of the number may have been made from,
+// with the values a voucher copies from it.
+struct Routed {
+    std::string name;
+    DocumentKey key;
+    Goods goods;
+    std::string tranDate, reference;
+    double totalIncl = 0, totalExcl = 0, totalVAT = 0;
+};
+
+Routed routedFrom(const db::Query& head, Goods goods) {
+    return {head.text("TxTp") + " " + head.text("DocNo") + " of " + head.text("CO") + "/" + head.text("SourceBranch"),
+            {comparedText(head.text("SourceBranch")), comparedText(head.text("TxTp")), comparedText(head.text("Account"))},
+            std::move(goods),
+            head.text("TranDate"),
+            head.text("Reference"),
+            head.field("TotalIncl").asFloat(),
+            head.field("TotalExcl").asFloat(),
+            head.field("TotalVAT").asFloat()};
+}
+
+// The documents of the number whose kind makes this voucher type: every kind but a sale makes
+// a return voucher.
+std::string ofThisKind(const VoucherOfDocument& doc, const char* column) {
+    return doc.sourceTxTp == "POSASL"
+               ? std::string(" AND ") + column + " = " + quoted("POSASL")
+               : std::string(" AND ") + column + " LIKE " + quoted("POSA%") + " AND " + column + " <> " +
+                     quoted("POSASL");
+}
+
+// A voucher row the seller queued under this number: the document it names, whether it was
+// addressed to this buyer, and the voucher its run recorded making (compared form, or empty).
+struct Queued {
+    DocumentKey document;
+    bool here;
+    std::string record;
+};
+
+// Head office's record of routing for the number: every voucher row of this seller, whoever it
+// was addressed to. It is addressed to this buyer when it names this company and a branch whose
+// vouchers land in this stock branch: a branch keeps its stock under the branch its share row
+// names, or under itself when it has none, so the vouchers of branches sharing one stock branch
+// are one set.
+bool readQueued(Server& S, const VoucherOfDocument& doc, std::vector<Queued>& queued) {
+    host::TriggerRecord& T = S.RemoteTrigger;
+    auto& shares = S.gData.vQuery2;
+    if (!readStoreReported(S, T, shares,
+                           lines({"SELECT Branch, SHSTK FROM SysBRShare WITH (NOLOCK)",
+                                  " WHERE CO = " + quoted(S.LoginCO), " ORDER BY RecID "}),
+                           "SysBRShare", "stkgrv_Check_GRV_Created"))
+        return false;
+    std::map<std::string, std::string> stockBranchOf;  // the first row of a branch, as the login takes it
+    for (shares.first(); !shares.eof(); shares.next())
+        stockBranchOf.try_emplace(comparedText(shares.text("Branch")), comparedText(shares.text("SHSTK")));
+    const auto landsHere = [&](const std::string& branch) {
+        const auto at = stockBranchOf.find(comparedText(branch));
+        return (at == stockBranchOf.end() ? comparedText(branch) : at->second) == comparedText(S.StockShareBranch);
+    };
+
+    auto& rows = S.gData.remQuery10;
+    if (!readHeadOfficeTable(S, T, rows,
+                             lines({"SELECT CO, Branch, Account, Text2, StockCode, APIResponse FROM SVRTrig WITH (NOLOCK)",
+                                    " WHERE TxTp = " + quoted("GSMGRV"), " AND Text1 = " + quoted(doc.sourceCO),
+                                    " AND DocNo = " + quoted(T.DocNo), ofThisKind(doc, "StockCode")}),
+                             "SVRTrig"))
+        return false;
+    for (rows.first(); !rows.eof(); rows.next())
+        queued.push_back({{comparedText(rows.text("Text2")), comparedText(rows.text("StockCode")),
+                           comparedText(rows.text("Account"))},
+                          sameText(rows.text("CO"), S.LoginCO) && landsHere(rows.text("Branch")),
+                          comparedText(rows.text("APIResponse"))});
+    return true;
+}
+
+// The documents routed to this buyer under this number whose kind makes this voucher type
+// (every branch numbers its own documents): this document first, then the others. A document
+// is routed here when head office's queue holds a voucher row of it addressed here, whatever
+// debtor account it carries (two selling branches may book one buyer under two accounts), or
+// holds no voucher row of it at all (a queue purged of its processed rows keeps no record of
+// routing either way). One whose row went to another buyer never reaches this buyer.
+bool readRouted(Server& S, const VoucherOfDocument& doc, const std::vector<Queued>& queued,
+                std::vector<Routed>& routed) {
+    host::TriggerRecord& T = S.RemoteTrigger;
+    routed.assign(1, routedFrom(S.gData.remQuery6, goodsOf(S.gData.remQuery7, "Quantity")));
+    auto& heads = S.gData.remQuery9;
+    if (!readHeadOfficeTable(S, T, heads,
+                             lines({"SELECT RecID, CO, Branch, SourceBranch, Account, TxTp, DocNo, TranDate, Reference, "
+                                    "TotalIncl, TotalExcl, TotalVAT FROM DocHeader WITH (NOLOCK)",
+                                    " WHERE CO = " + quoted(doc.sourceCO), " AND DocNo = " + quoted(T.DocNo),
+                                    ofThisKind(doc, "TxTp"),
+                                    " AND RecID <> " +
+                                        host::quotedInteger(S.gData.remQuery6.field("RecID").asInteger()),
+                                    " ORDER BY RecID "}),
+                             "DocHeader"))
+        return false;
+    auto& det = S.gData.remQuery10;
+    for (heads.first(); !heads.eof(); heads.next()) {
+        const DocumentKey key{comparedText(heads.text("SourceBranch")), comparedText(heads.text("TxTp")),
+                              comparedText(heads.text("Account"))};
+        bool queuedAnywhere = false, queuedHere = false;
+        for (const Queued& q : queued) {
+            if (!(q.document == key)) continue;
+            queuedAnywhere = true;
+            queuedHere = queuedHere || q.here;
+        }
+        if (queuedAnywhere && !queuedHere) continue;
+        if (!readHeadOfficeTable(S, T, det,
+                                 lines({"SELECT StockCode, LinkCode, Quantity FROM DocDetails WITH (NOLOCK)",
+                                        documentLinesWhere(heads)}),
+                                 "DocDetails"))
+            return false;
+        routed.push_back(routedFrom(heads, goodsOf(det, "Quantity")));
+    }
+    return true;
+}
+
+// The routed documents (by their index in `routed`) the voucher `voucher` with goods `goods`
+// may have been made from. Each value it copied (its date, its reference, its three totals and
+// its goods) tells only where it sets documents apart: one that equals some documents' and not
+// others' names those; one that equals none was edited by the buyer (the supplier's invoice
+// number written into the reference, a corrected quantity) and one that equals all tells
+// nothing. The voucher copies the document's one date twice (DocDate and InvDate): where the
+// two disagree the buyer corrected one of them, and neither can be told for the copy, so the
+// dates say nothing. The voucher may be any document that every naming value names; where they
+// name no document in common (the header one, the goods another), any that some value names;
+// where no value names any, every routed document. With one routed document that is always it.
+std::vector<std::size_t> possibleMakers(const db::Query& voucher, const Goods& goods,
+                                        const std::vector<Routed>& routed) {
+    const std::size_t n = routed.size();
+    std::vector<bool> byAll(n, true), bySome(n, false);
+    bool named = false;
+    const auto weigh = [&](const auto& equals) {
+        std::vector<bool> same(n);
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            if ((same[i] = equals(routed[i]))) ++count;
+        if (count == 0 || count == n) return;
+        named = true;
+        for (std::size_t i = 0; i < n; ++i) {
+            byAll[i] = byAll[i] && same[i];
+            bySome[i] = bySome[i] || same[i];
+        }
+    };
+    const std::string docDate = voucher.text("DocDate"), reference = voucher.text("Docreference");
+    const double totalIncl = voucher.field("DocTotalIncl").asFloat(),
+                 totalExcl = voucher.field("DocTotalExcl").asFloat(), tax = voucher.field("DocTax").asFloat();
+    if (sameText(docDate, voucher.text("InvDate")))
+        weigh([&](const Routed& r) { return sameText(docDate, r.tranDate); });
+    weigh([&](const Routed& r) { return sameText(reference, r.reference); });
+    weigh([&](const Routed& r) { return sameNumber(totalIncl, r.totalIncl); });
+    weigh([&](const Routed& r) { return sameNumber(totalExcl, r.totalExcl); });
+    weigh([&](const Routed& r) { return sameNumber(tax, r.totalVAT); });
+    weigh([&](const Routed& r) { return sameGoods(goods, r.goods); });
+    const bool agree = std::find(byAll.begin(), byAll.end(), true) != byAll.end();
+    std::vector<std::size_t> makers;
+    for (std::size_t i = 0; i < n; ++i)
+        if (!named || (agree ? byAll[i] : bySome[i])) makers.push_back(i);
+    return makers;
+}
+
+struct Matching {
+    std::size_t size = 0;
+    std::vector<long> voucherOf;  // each document's voucher, -1 for none
+};
+
+// The most vouchers that can each be given a document of their own, no document given two and
+// `left` given none: augmenting paths, ample for the few vouchers of one number.
+Matching largestMatching(const std::vector<std::vector<std::size_t>>& makers, std::size_t documents,
+                         std::size_t left) {
+    Matching m{0, std::vector<long>(documents, -1)};
+    std::vector<bool> seen;
+    // Gives voucher `v` a document: a free one, or one whose voucher can move to another.
+    const auto give = [&](const auto& self, std::size_t v) -> bool {
+        for (std::size_t d : makers[v]) {
+            if (d == left || seen[d]) continue;
+            seen[d] = true;
+            if (m.voucherOf[d] < 0 || self(self, static_cast<std::size_t>(m.voucherOf[d]))) {
+                m.voucherOf[d] = static_cast<long>(v);
+                return true;
+            }
+        }
+        return false;
+    };
+    for (std::size_t v = 0; v < makers.size(); ++v) {
+        seen.assign(documents, false);
+        if (give(give, v)) ++m.size;
+    }
+    return m;
+}
+
+constexpr std::size_t NoDocument = std::numeric_limits<std::size_t>::max();
+
+// The document each voucher was recorded as made by: its index in `routed`, NoDocument for a
+// document not routed here (the voucher is still that one's), or none where no record speaks.
+// A record counts only when it names exactly one voucher of the number and every record of that
+// voucher names the same document: a record of a voucher the buyer deleted, or one that two
+// vouchers would answer, counts as none.
+std::vector<std::optional<std::size_t>> recordedMakers(const std::vector<std::string>& records,
+                                                       const std::vector<Queued>& queued,
+                                                       const std::vector<Routed>& routed) {
+    std::vector<std::set<std::size_t>> makers(records.size());
+    for (const Queued& q : queued) {
+        if (q.record.empty() || std::count(records.begin(), records.end(), q.record) != 1) continue;
+        const std::size_t voucher = std::find(records.begin(), records.end(), q.record) - records.begin();
+        std::size_t document = 0;
+        while (document < routed.size() && !(routed[document].key == q.document)) ++document;
+        makers[voucher].insert(document < routed.size() ? document : NoDocument);
+    }
+    std::vector<std::optional<std::size_t>> maker(records.size());
+    for (std::size_t v = 0; v < records.size(); ++v)
+        if (makers[v].size() == 1) maker[v] = *makers[v].begin();
+    return maker;
+}
+
+}  // namespace
+
+std::string voucherRecord(const std::string& grvNo, const std::string& grvTxTp, const std::string& co,
+                          const std::string& branch) {
+    return "GRV " + grvNo + " (" + grvTxTp + ") at " + co + "/" + branch;
+}
+
+std::string documentLinesWhere(const db::Query& head) {
+    return lines({" WHERE CO = " + quoted(head.text("CO")), " AND Branch = " + quoted(head.text("Branch")),
+                  " AND TxTp = " + quoted(head.text("TxTp")), " AND DocNo = " + quoted(head.text("DocNo"))});
+}
+
+// The supplier, the voucher type and the number can name several documents of the seller. Only
+// the documents routed to this buyer under the number can own its vouchers. A voucher recorded
+// by a row of a document is that document's, whatever its values say; the other vouchers may
+// be any of the documents without a recorded voucher that their copied values still point to.
+// This document has its voucher when a record says so, or when every way of giving each of
+// those vouchers at most one of those documents, as many as can be given one, gives it one.
+// Where some way leaves it out, the data cannot tell: the row fails naming a voucher that may be
+// this document's and the document it may belong to instead, rather than make a second voucher
+// of the same goods or leave this document unreceived.
+bool documentHasVoucher(Server& S, const VoucherOfDocument& doc, bool& failed) {
+    host::TriggerRecord& T = S.RemoteTrigger;
+    auto& heads = S.gData.vLoadQuery1;
+    failed = !readStoreReported(
+        S, T, heads,
+        lines({"SELECT RecID, GRVNo, DocDate, InvDate, Docreference, DocTotalIncl, DocTotalExcl, DocTax "
+               "FROM STKGRVHead WITH (NOLOCK)",
+               " WHERE CO = " + quoted(S.LoginCO), " AND Branch = " + quoted(S.StockShareBranch),
+               " AND TxTp = " + quoted(doc.grvTxTp), " AND Account = " + quoted(doc.supplierAccount),
+               " AND DocNo = " + quoted(T.DocNo), " ORDER BY RecID "}),
+        "STKGRVHead", "stkgrv_Check_GRV_Created");
+    if (failed || heads.eof()) return false;
+    std::vector<Queued> queued;
+    std::vector<Routed> routed;
+    failed = !readQueued(S, doc, queued) || !readRouted(S, doc, queued, routed);
+    if (failed) return false;
+
+    std::vector<std::string> grvNos, records;
+    for (heads.first(); !heads.eof(); heads.next()) {
+        grvNos.push_back(os::trim(heads.text("GRVNo")));
+        records.push_back(
+            comparedText(voucherRecord(grvNos.back(), doc.grvTxTp, os::trim(S.LoginCO), os::trim(S.StockShareBranch))));
+    }
+    const std::vector<std::optional<std::size_t>> maker = recordedMakers(records, queued, routed);
+    // This document is routed[0]. Its own record settles it, and this row keeps it.
+    const std::size_t self = 0;
+    for (std::size_t v = 0; v < maker.size(); ++v) {
+        if (maker[v] != self) continue;
+        T.APIResponse = voucherRecord(grvNos[v], doc.grvTxTp, S.LoginCO, S.StockShareBranch);
+        return true;
+    }
+
+    // The values decide among the vouchers and the documents no record speaks for.
+    std::vector<Routed> open;
+    for (std::size_t d = 0; d < routed.size(); ++d)
+        if (std::find(maker.begin(), maker.end(), d) == maker.end()) open.push_back(routed[d]);
+    std::vector<std::vector<std::size_t>> makers;
+    std::vector<std::size_t> unrecorded;
+    Goods goods;
+    std::size_t v = 0;
+    for (heads.first(); !heads.eof(); heads.next(), ++v) {
+        if (maker[v]) continue;
+        failed = !readVoucherGoods(S, doc, heads.text("GRVNo"), goods);
+        if (failed) return false;
+        makers.push_back(possibleMakers(heads, goods, open));
+        unrecorded.push_back(v);
+    }
+    std::size_t voucher = 0;
+    while (voucher < makers.size() &&
+           std::find(makers[voucher].begin(), makers[voucher].end(), self) == makers[voucher].end())
+        ++voucher;
+    if (voucher == makers.size()) return false;  // no voucher of the number can be this document's
+
+    const Matching all = largestMatching(makers, open.size(), open.size());
+    const Matching withoutThis = largestMatching(makers, open.size(), self);
+    if (all.size > withoutThis.size) return true;
+    // As many vouchers get a document without this one, so each voucher that may be this
+    // document's has another document in that matching: the message names it.
+    std::size_t other = 0;
+    while (other < open.size() && withoutThis.voucherOf[other] != static_cast<long>(voucher)) ++other;
+    T.ReturnMsg = "GRV " + grvNos[unrecorded[voucher]] + " (" + doc.grvTxTp + ") of " + T.DocNo + " may be " +
+                  (other < open.size() ? open[other].name : std::string("another document")) +
+                  "'s or this document's : " + open[self].name + " NOT Received";
+    failed = true;
+    return false;
+}
+
+}  // namespace icdocs

@@ -1,6 +1,5 @@
 #include "host/queue/SysTOLMControl.h"
 
-#include <array>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -12,6 +11,7 @@
 #include "host/queue/ClaimHeartbeat.h"
 #include "host/queue/DispatchTables.h"
 #include "host/queue/PassClock.h"
+#include "host/queue/RowFailure.h"
 #include "host/server/ReadQuery.h"
 #include "host/server/Server.h"
 #include "host/server/Utilities.h"
@@ -34,10 +34,6 @@ constexpr long long StaleClaimSecs = 900;
 // While a cycle dispatches, its claims are stamped afresh this often, well inside the 900 seconds.
 constexpr long long RenewClaimSecs = 300;
 constexpr std::size_t ReturnMsgChars = 200;
-// How often a row is tried while its database is out of reach or busy before it is failed. The
-// release already spaces the tries 900 seconds apart; a failure that comes back every time (a
-// command time-out that a large batch always runs into) must not hold the queue up for ever.
-constexpr int MaxUnavailableTries = 3;
 const char* const ProcessUserName = "Kelvaro";
 
 // What differs between the head-office pass (remote) and the store pass.
@@ -53,12 +49,6 @@ Side sideOf(Server& S, bool remote) {
     if (remote) return {true, S.gData.RemoteDB, S.gData.remQryTrig, S.HQHost, S.HQDBase};
     return {false, S.gData.Vorlane, S.gData.vQryTrig, S.VlxHost, S.VlxDBase};
 }
-
-// The pass ends before a row, for a reason its own line states: no error of the queue's read.
-class PassEnds : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 std::string passErrorLine(const Side& side) {
     return std::string(side.remote ? "SQL Error reading SVRTrig on [" : "SQL Error reading SVRTRIG on [") + side.host +
@@ -199,70 +189,6 @@ void runCycle(Server& S, bool remote, void (*dispatch)(Server&)) {
     }
 }
 
-// A failed row must say so in its ReturnMsg: a handler that failed without a message of
-// its own would otherwise leave the operator an empty text. The database's last error is
-// this row's own (it is emptied before each row), so it names the cause when there is one.
-std::string failureMessage(Server& S, const std::string& message, const std::string& txtp) {
-    if (!os::trim(message).empty()) return message;
-    if (!os::trim(S.LastErrorText).empty()) return S.LastErrorText;
-    return "[" + os::trim(txtp) + "] - failed without a message";
-}
-
-// The links a row's work runs on, with the names the log gives them: the common database and both
-// queues' databases.
-struct RowLink {
-    DbLink& link;
-    const char* name;
-};
-std::array<RowLink, 3> rowLinks(Server& S) {
-    return {{{S.cData.VorlaneCommon, "Common DB"}, {S.gData.Vorlane, "Store DB"}, {S.gData.RemoteDB, "Head Office DB"}}};
-}
-
-// Whether the row failed for no fault of its own: its failure, or any failure of a database call
-// made for it (a read, a paged read, a batch, a procedure call, a chunked transfer, whatever the
-// handler made of it), said the database was out of reach or busy. The failure that said so.
-std::optional<db::Error> databaseFailureOfRow(Server& S, const std::exception* failure) {
-    if (const auto* error = dynamic_cast<const db::Error*>(failure); error && error->unavailable()) return *error;
-    for (const RowLink& row : rowLinks(S))
-        if (row.link.lastUnavailable()) return row.link.lastUnavailable();
-    return std::nullopt;
-}
-
-// A row failed while its database was out of reach or busy, with the text it would have been
-// written back with: the last try keeps that text beside the database's words.
-class RowKeptForItsDatabase : public db::Error {
-public:
-    RowKeptForItsDatabase(const db::Error& cause, std::string rowText)
-        : db::Error(cause), rowText_(std::move(rowText)) {}
-    const std::string& rowText() const { return rowText_; }
-
-private:
-    std::string rowText_;
-};
-
-// A handler that returned false after a database call of its row found the database out of
-// reach or busy failed for no fault of the row: its failure goes on as the exception it would
-// have been had the handler let it out, to be judged in one place (dispatchAll), carrying the
-// row's own text. The reports and error files of those calls stand.
-void keepClaimWhenTheDatabaseFailed(Server& S, const std::string& rowText) {
-    if (std::optional<db::Error> unavailable = databaseFailureOfRow(S, nullptr))
-        throw RowKeptForItsDatabase(*unavailable, os::trim(rowText).empty() ? "" : rowText);
-}
-
-// What the row itself had to say of its failure, apart from the database's words: its text when
-// its handler returned false, or the fault it threw.
-std::string ownTextOfRow(const std::exception& failure) {
-    if (const auto* kept = dynamic_cast<const RowKeptForItsDatabase*>(&failure)) return kept->rowText();
-    if (const auto* error = dynamic_cast<const db::Error*>(&failure); error && error->unavailable()) return "";
-    return failure.what();
-}
-
-// An outcome of the row was written: its count of tries goes. Nearly always there is none, and
-// the key is not built for every row of a drain.
-void forgetTries(Server& S, const Side& side, long long recID) {
-    if (!S.UnavailableTries.empty()) S.UnavailableTries.erase({side.link.ConnectionString, recID});
-}
-
 // Writes the row back failed with `message`; true when the write landed.
 bool writeFailure(Server& S, const Side& side, const TriggerRecord& current, long long recID, const std::string& message) {
     if (side.remote) return Update_Remote_Trigger(S, TrigFailed, message, recID, current.APIRequest, current.APIResponse);
@@ -284,9 +210,7 @@ void failRow(Server& S, const Side& side, const TriggerRecord& current, long lon
 // at its count.
 bool giveUpRow(Server& S, const Side& side, const TriggerRecord& current, long long recID, int tried,
                const db::Error& e, const std::string& rowText) {
-    std::string message = "Tried " + std::to_string(tried) + " times, the database out of reach or busy each time: " +
-                          std::string(e.what());
-    if (!os::trim(rowText).empty() && rowText != e.what()) message += " : " + rowText;
+    const std::string message = lastTryMessage(tried, e, rowText);
     svr_WriteLog(S, "[" + current.TxTp + "] - " + message, LogKind::Error, LogDir::In);
     return writeFailure(S, side, current, recID, message);
 }
@@ -555,17 +479,6 @@ void checkClaimsKept(Server& S, const Side& side, ClaimHeartbeat& heartbeat) {
     throw std::runtime_error("The claims of this cycle can no longer be kept; the pass ends");
 }
 
-// Before a row: a connection the row may use (either queue's database or the common one) found
-// gone (closed, or a call of an earlier row, passed over or not, found it lost) would only fail
-// this row and those behind it, each charged a try for a loss that is not its own. So the pass
-// ends here, counting no try, and the rows behind wait claimed, as those of a stopped pass do,
-// for their release; the next pass connects them anew.
-void endPassWhenALinkIsGone(Server& S) {
-    for (const RowLink& row : rowLinks(S))
-        if (row.link.needsConnecting())
-            throw PassEnds(std::string(row.name) + " connection lost: the rows not yet run stay claimed for their release");
-}
-
 // Walks the rows the cycle read, each RecID once even if the read returned it twice.
 template <typename Lines, typename DispatchRow>
 void dispatchAll(Server& S, bool remote, const Lines& lines, DispatchRow dispatchRow) {
@@ -603,18 +516,18 @@ void dispatchAll(Server& S, bool remote, const Lines& lines, DispatchRow dispatc
         }
         try {
             dispatchRow(S, lines, row);
-            forgetTries(S, side, row.RecID);
+            forgetTries(S, side.link, row.RecID);
         } catch (const std::exception& e) {
             std::optional<db::Error> unavailable = databaseFailureOfRow(S, &e);
             if (!unavailable) {
                 failRow(S, side, current, row.RecID, e);
-                forgetTries(S, side, row.RecID);
+                forgetTries(S, side.link, row.RecID);
                 continue;
             }
             // A database out of reach or busy is no fault of the row: it stays claimed and the
             // pass ends, so that a later release hands it to a cycle that can reach the database;
             // until its last try, which fails it with the database's words.
-            const int tried = ++S.UnavailableTries[{side.link.ConnectionString, row.RecID}];
+            const int tried = countTry(S, side.link, row.RecID);
             if (tried < MaxUnavailableTries) {
                 svr_WriteLog(S, "[" + row.TxTp + "] - Database out of reach or busy (try " + std::to_string(tried) +
                                     " of " + std::to_string(MaxUnavailableTries) +
@@ -623,7 +536,7 @@ void dispatchAll(Server& S, bool remote, const Lines& lines, DispatchRow dispatc
                 throw;
             }
             if (giveUpRow(S, side, current, row.RecID, tried, *unavailable, ownTextOfRow(e)))
-                forgetTries(S, side, row.RecID);
+                forgetTries(S, side.link, row.RecID);
         }
     }
     clearRowState(S);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -36,6 +37,26 @@ namespace {
 
 enum Queue { Head, Store };
 
+// A clock `leadSecs` ahead of another one (behind when negative): the clock of a common
+// database server that does not keep the local clock's time.
+class ShiftedClock : public os::Clock {
+public:
+    ShiftedClock(const os::Clock& base, long long leadSecs) : base_(base), leadSecs_(leadSecs) {}
+    os::LocalDateTime now() const override {
+        const os::LocalDateTime t = base_.now();
+        return os::dateTimeAt(os::secondsOf(t) + leadSecs_, t.millisecond);
+    }
+    void pause(std::chrono::milliseconds length) const override { base_.pause(length); }
+    void runEvery(long long seconds, std::stop_token stop, const std::function<void()>& work,
+                  const std::function<void()>& started) const override {
+        base_.runEvery(seconds, stop, work, started);
+    }
+
+private:
+    const os::Clock& base_;
+    long long leadSecs_;
+};
+
 // A server ready for its trigger passes, with no handler registered: each test registers
 // the test handlers its rows should reach.
 struct Controller {
@@ -59,6 +80,17 @@ struct Controller {
         });
     }
 
+    // Connects the common database anew, its server's clock `leadSecs` ahead of the local clock.
+    void commonClockAhead(long long leadSecs) {
+        DbLink& common = S.cData.VorlaneCommon;
+        commonClock = std::make_unique<ShiftedClock>(f.clock(), leadSecs);
+        db::ConnectOptions options = S.connectOptions();
+        options.clock = commonClock.get();
+        common.close();
+        common.live = db::openConnection(common.ConnectionString, options);
+    }
+
+    std::unique_ptr<ShiftedClock> commonClock;  // before the Server, which may still hold it
     ServerFixture f;
     Server& S;
     std::map<long long, std::vector<std::string>> reached;
@@ -414,6 +446,60 @@ TEST(Controller, ScheduledRowWithAnUnreadableTimeFailsAloneAndThePassGoesOn) {
     EXPECT_TRUE(c.f.view().logged("SQL Error reading SVRTrig on [hqhost] hqdb\r"));
 }
 
+// --- the server's clock ----------------------------------------------------------------------
+
+// The common database server's clock two minutes off the local one, a pass started around local
+// midnight whose first row runs five minutes: whatever the pass writes carries the server's date
+// at the moment of the write (process times stay the local clock's). The first row's write-back,
+// the claims' keeper beating meanwhile, the rows behind it; a scheduled row is due by the date
+// the server has reached then: one for the next morning waits, one whose time has come runs.
+TEST(Controller, APassDatesEachWriteByTheServersClockAtThatMoment) {
+    struct Case {
+        const char* what;
+        long long lead;
+        os::LocalDateTime start;
+        std::string fellDue;  // a schedule whose time has come once the first row is done
+    };
+    const Case cases[] = {
+        {"the server 120 s ahead, the pass started at 23:59:00 (the server's 00:01:00)", 120,
+         {2026, 3, 13, 23, 59, 0}, "SCHEDULED: 2026/03/14 00:03:00"},
+        {"the server 120 s behind, the pass started at 00:00:30 (the server's 23:58:30)", -120,
+         {2026, 3, 14, 0, 0, 30}, "SCHEDULED: 2026/03/14 00:05:00"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Controller c(k.start);
+        c.commonClockAhead(k.lead);
+        c.S.Handlers.set("stkdep_Process", [&c](Server&) {
+            c.f.clock().advanceSeconds(300);  // the keeper beats once meanwhile
+            return true;
+        });
+        c.record(Head, "stkprp_Process");
+        std::vector<long long> ids = addTriggers(
+            c.f.headDb(), {{.TxTp = "STKDEP"},
+                           {.TxTp = "STKPRP", .Text1 = "SCHEDULED: 2026/03/14 08:00:00"},
+                           {.TxTp = "STKPRP", .Text1 = k.fellDue},
+                           {.TxTp = "STKPRP"}});
+
+        Process_Remote_Triggers(c.S);
+
+        const std::string beat = os::formatTime(c.f.clock().now());
+        auto stamp = [&](long long id) {
+            const auto row = testsupport::select(c.f.headDb(), "SELECT Status, ProcessDate, ProcessTime FROM SVRTrig "
+                                                               "WHERE RecID = " + std::to_string(id)).rows.at(0);
+            return *row[0] + " " + *row[1] + " " + *row[2];
+        };
+        EXPECT_EQ(stamp(ids[0]), "9 2026/03/14 " + beat);
+        // Left claimed, with the keeper's stamp of the beat.
+        EXPECT_EQ(stamp(ids[1]), "P 2026/03/14 " + beat);
+        EXPECT_TRUE(c.reached[ids[1]].empty());
+        for (long long id : {ids[2], ids[3]}) {
+            EXPECT_EQ(stamp(id), "9 2026/03/14 " + beat) << id;
+            EXPECT_EQ(c.reached[id].size(), 1u) << id;
+        }
+    }
+}
+
 // --- read order ----------------------------------------------------------------------------
 
 TEST(Controller, BeesOrderRowsGoLastOnlyWhenSystemParameter198IsY) {
@@ -601,6 +687,8 @@ TEST(Controller, AnUnreachableOrBusyDatabaseEndsThePassWhereAFaultOfTheRowFailsI
         bool rowFails;        // else the row and the rest stay "P"
         std::string message;  // of the row, or of the pass's end
         std::string report;   // the system error report the failed call raised, if any
+        bool storeGone = false;  // the row's call left the store to be connected anew: the row
+                                 // behind it waits for the next pass, charged no try
     };
     const Case cases[] = {
         {"a fault of the row", [](Server&) -> bool { throw std::runtime_error("no such item"); }, true, Holder::None,
@@ -641,7 +729,7 @@ TEST(Controller, AnUnreachableOrBusyDatabaseEndsThePassWhereAFaultOfTheRowFailsI
          "ERROR - Department Updates NOT processed", "900001"},
         {"a lost connection at a call passed over, then a fault of the row's own",
          then(closeStore, [](Server& S) { return passedOver(S, storeBatch) && false; }), false, Holder::None, true,
-         "ERROR - Department Updates NOT processed", "900001"},
+         "ERROR - Department Updates NOT processed", "900001", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -671,8 +759,12 @@ TEST(Controller, AnUnreachableOrBusyDatabaseEndsThePassWhereAFaultOfTheRowFailsI
         if (c.rowFails) {
             EXPECT_EQ(second.Status, "2");
             EXPECT_EQ(second.ReturnMsg.rfind(c.message, 0), 0u) << second.ReturnMsg;
-            EXPECT_EQ(triggerOutcome(c0.f.headDb(), ids[2]).Status, "9");
-            EXPECT_EQ(calls, 3);
+            EXPECT_EQ(triggerOutcome(c0.f.headDb(), ids[2]).Status, c.storeGone ? "P" : "9");
+            EXPECT_EQ(calls, c.storeGone ? 2 : 3);
+            EXPECT_EQ(c0.f.view().logged("Store DB connection lost: the rows not yet run stay claimed for their release"),
+                      c.storeGone)
+                << c0.f.view().allLog();
+            EXPECT_TRUE(c0.S.UnavailableTries.empty());
         } else {
             for (long long id : {ids[1], ids[2]}) {
                 TrigOutcome out = triggerOutcome(c0.f.headDb(), id);
@@ -1056,6 +1148,7 @@ TEST(Controller, StaleClaimsAreReleasedOnce900SecondsOldCountedAcrossMidnight) {
     struct Case {
         os::LocalDateTime now;
         std::vector<Claim> claims;
+        long long lead = 0;  // of the common database server's clock over the local one
     };
     const std::vector<Case> cases = {
         {{2026, 3, 14, 0, 10, 0},
@@ -1074,10 +1167,29 @@ TEST(Controller, StaleClaimsAreReleasedOnce900SecondsOldCountedAcrossMidnight) {
           {"2026/03/14", "10:15:01", false},
           {"2026/03/13", "23:59:59", true},
           {"2026/03/13", "10:30:00", true}}},
+        // The server's date rolls over while the local clock still reads 23:58:00 of the day
+        // before: a claim stamped then carries the new date with yesterday's time, and is as old
+        // as that time says.
+        {{2026, 3, 14, 0, 14, 30},
+         {{"2026/03/14", "23:59:00", true},
+          {"2026/03/14", "23:59:45", false},
+          {"2026/03/14", "00:00:00", false},
+          {"2026/03/13", "23:50:00", true}},
+         120},
+        {{2026, 3, 14, 10, 30, 0}, {{"2026/03/14", "23:59:00", true}, {"2026/03/14", "10:15:01", false}}, 120},
+        // The server's date rolls over only at the local 00:02:00: a claim stamped before that
+        // carries yesterday's date with today's time.
+        {{2026, 3, 14, 0, 15, 30},
+         {{"2026/03/13", "00:00:20", true},
+          {"2026/03/13", "00:01:00", false},
+          {"2026/03/13", "23:58:00", true},
+          {"2026/03/14", "00:02:00", false}},
+         -120},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE("now " + os::formatTime(k.now));
+        SCOPED_TRACE("now " + os::formatTime(k.now) + ", the server " + std::to_string(k.lead) + " s ahead");
         Controller c(k.now);
+        c.commonClockAhead(k.lead);
         std::vector<Trig> rows;
         for (const Claim& claim : k.claims)
             rows.push_back({.TxTp = "NOSUCH", .Status = "P", .ProcessDate = claim.date, .ProcessTime = claim.time,
@@ -1155,23 +1267,69 @@ TEST(Controller, NothingAFailedRowLeftBehindRunsWithTheNextRow) {
     EXPECT_TRUE(c.S.SQLBatch2.empty());
 }
 
+// The first row's handler meets a database failure and goes on to succeed all the same; the rows
+// behind it write to the store. A busy store decides nothing of them: they run in the same pass.
+// A store found gone (at a call the handler makes, or one it passes over by design) would only
+// fail them: the pass ends before the second row with a line of its own and charges no try, the
+// rows behind wait claimed, and the next pass, connected anew, runs each of them once.
 TEST(Controller, ADatabaseFailureAnEarlierHandlerGotPastNeverDecidesALaterRow) {
-    Controller c;
-    // The first row's batch finds the store gone; its handler goes on and succeeds all the same.
-    c.S.Handlers.set("stkdep_Process", [](Server& S) {
-        S.gData.Vorlane.close();
-        sfg_AddSQL(S, "UPDATE STKBrands SET [BrandName] = 'x'", "NEW");
-        S.gData.vlx_ExecSQL(1);
-        return true;
-    });
-    // The rows after it fail for reasons of their own, with no batch.
-    c.record(Head, "stkprp_Process", false);
-    std::vector<long long> ids = addTriggers(c.f.headDb(), {{.TxTp = "STKDEP"}, {.TxTp = "STKPRP"}, {.TxTp = "STKPRP"}});
+    struct Case {
+        const char* what;
+        bool lost;  // else another program holds the store
+        bool passOver;
+    };
+    const Case cases[] = {
+        {"a lock held past the time-out at its batch", false, false},
+        {"the store lost at its batch", true, false},
+        {"the store lost at a call it passes over", true, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Controller c;
+        std::optional<OtherProgram> other;
+        if (!k.lost) other.emplace(c.f.storeDb(), Holder::Writer);
+        c.S.Handlers.set("stkdep_Process", [&](Server& S) {
+            if (k.lost)
+                S.gData.Vorlane.close();
+            else
+                sqlite3_busy_timeout(storeHandle(S), 0);
+            if (k.passOver)
+                passedOver(S, storeBatch);
+            else
+                storeBatch(S);
+            other.reset();
+            return true;
+        });
+        c.S.Handlers.set("stkprp_Process", [&c](Server& S) {
+            c.reached[S.RemoteTrigger.RecID].push_back("stkprp_Process");
+            return storeBatch(S);
+        });
+        std::vector<long long> ids = addTriggers(c.f.headDb(), {{.TxTp = "STKDEP"}, {.TxTp = "STKPRP"}, {.TxTp = "STKPRP"}});
 
-    Process_Remote_Triggers(c.S);
+        Process_Remote_Triggers(c.S);
 
-    EXPECT_EQ(triggerOutcome(c.f.headDb(), ids[0]).Status, "9");
-    for (long long id : {ids[1], ids[2]}) EXPECT_EQ(triggerOutcome(c.f.headDb(), id).Status, "2") << id;
+        EXPECT_EQ(triggerOutcome(c.f.headDb(), ids[0]).Status, "9");
+        for (long long id : {ids[1], ids[2]}) {
+            EXPECT_EQ(triggerOutcome(c.f.headDb(), id).Status, k.lost ? "P" : "9") << id;
+            EXPECT_EQ(c.reached[id].size(), k.lost ? 0u : 1u) << id;
+        }
+        EXPECT_EQ(c.f.view().logged("! <- [03/14-10:30:00]  Store DB connection lost: the rows not yet run stay claimed "
+                                    "for their release"),
+                  k.lost)
+            << c.f.view().allLog();
+        EXPECT_FALSE(c.f.view().logged("SQL Error reading SVRTrig")) << c.f.view().allLog();
+        EXPECT_FALSE(c.f.view().logged("out of reach or busy (try")) << c.f.view().allLog();
+        EXPECT_TRUE(c.S.UnavailableTries.empty());
+        if (!k.lost) continue;
+
+        c.f.connect();
+        c.f.clock().advanceSeconds(900);
+        Process_Remote_Triggers(c.S);
+        for (long long id : {ids[1], ids[2]}) {
+            EXPECT_EQ(triggerOutcome(c.f.headDb(), id).Status, "9") << id;
+            EXPECT_EQ(c.reached[id].size(), 1u) << id;
+        }
+    }
 }
 
 TEST(Controller, ARequeuedRowThatFailsWithoutAMessageNeverKeepsItsOldText) {

@@ -6,6 +6,7 @@
 #include "host/server/Server.h"
 #include "host/server/Utilities.h"
 #include "host/window/MAIN000.h"
+#include "host/writers/SqlBatch.h"
 #include "support/TestSupport.h"
 
 using namespace host;
@@ -452,4 +453,46 @@ TEST(ServicePass, ACommonDatabaseAwayFromTheFirstPassWaitsTheLastRowsInterval) {
         EXPECT_EQ(shop.linesWith("Secs for 01 - 002 is not above 0: next pass in 1 Sec"), c.warnings)
             << shop.window->allLog();
     }
+}
+
+// A head-office row's handler finds the store gone in a call it passes over by design: the row
+// behind it waits claimed, charged no try, and the store pass of that service row does not run on
+// a store it would only fail on; the next pass connects the store anew and, once the claim is
+// released, runs the row behind once.
+TEST(ServicePass, AStoreLostInTheHeadOfficePassIsConnectedAgainByTheNextPass) {
+    Shop shop;
+    shop.addRow("001", 60, "store-1.db");
+    for (int i = 0; i < 2; ++i) shop.queue(shop.machine.headDb(), "001", "STKDEP");
+    shop.queueLocal("store-1.db", "001", "DEMOLO");
+    shop.start();
+    RecordingWindow& w = *shop.window;
+    int runs = 0;
+    shop.S().Handlers.set("stkdep_Process", [&](Server& S) {
+        if (++runs == 1) {
+            S.gData.Vorlane.close();
+            PassedOver scope(S.gData.Vorlane);
+            sfg_AddSQL(S, "UPDATE SVRTrig SET [Text3] = 'x'", "NEW");
+            S.gData.vlx_ExecSQL(1);
+            return true;
+        }
+        S.gData.Vorlane.get();  // the work of the row behind needs the store
+        return true;
+    });
+
+    std::size_t from = w.log.size();
+    shop.tick();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(Shop::statuses(shop.machine.headDb()), "9P");
+    EXPECT_EQ(Shop::statuses(shop.storeDb("store-1.db")), "0");
+    EXPECT_EQ(shop.linesWith("Store DB connection lost: the rows not yet run stay claimed for their release", from), 1u)
+        << w.allLog();
+    EXPECT_EQ(shop.linesWith("Store DB connection lost: the store pass waits", from), 1u) << w.allLog();
+    EXPECT_EQ(shop.linesWith("SQL Error", from), 0u) << w.allLog();
+    EXPECT_EQ(shop.linesWith("(try ", from), 0u) << w.allLog();
+
+    shop.machine.clock->advanceSeconds(900);
+    shop.tick();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(Shop::statuses(shop.machine.headDb()), "99");
+    EXPECT_EQ(Shop::statuses(shop.storeDb("store-1.db")), "5");
 }

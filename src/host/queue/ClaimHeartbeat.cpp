@@ -3,22 +3,18 @@
 #include <chrono>
 #include <exception>
 
-#include "host/writers/SqlBatch.h"
+#include "host/queue/PassClock.h"
 #include "platform/db/Error.h"
 
 namespace host {
 
-std::string serverDate(const os::LocalDateTime& local, int dayOffset) {
-    return os::formatDate(os::dayOf(local) + std::chrono::days(dayOffset));
-}
-
 ClaimHeartbeat::ClaimHeartbeat(const os::Clock& clock, long long intervalSecs, std::string connectionString,
-                               db::ConnectOptions options, std::string claimsWhere, int serverDayOffset)
+                               db::ConnectOptions options, std::string claimsWhere, long long serverLeadSecs)
     : clock_(clock),
       connectionString_(std::move(connectionString)),
       options_(std::move(options)),
       claimsWhere_(std::move(claimsWhere)),
-      serverDayOffset_(serverDayOffset) {
+      serverLeadSecs_(serverLeadSecs) {
     thread_ = std::jthread([this, intervalSecs](std::stop_token stop) {
         // `started` runs inside the clock: it may touch only this object's own lock.
         clock_.runEvery(intervalSecs, stop, [this] { beat(); }, [this] {
@@ -47,9 +43,7 @@ ClaimHeartbeat::Health ClaimHeartbeat::take() {
 }
 
 std::string ClaimHeartbeat::stampStatement() const {
-    const os::LocalDateTime now = clock_.now();
-    return "UPDATE SVRTrig SET [ProcessDate] = " + quoted(serverDate(now, serverDayOffset_)) +
-           ", [ProcessTime] = " + quoted(os::formatTime(now)) + claimsWhere_;
+    return "UPDATE SVRTrig SET " + stampColumns(clock_.now(), serverLeadSecs_) + claimsWhere_;
 }
 
 void ClaimHeartbeat::renewOn(db::Connection& connection) {

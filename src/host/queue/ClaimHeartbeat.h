@@ -11,11 +11,6 @@
 
 namespace host {
 
-// The server's date at the local moment `local`, the server's lead over the local clock being
-// `dayOffset` days: a pass that read the server date once writes, across midnight too, the date
-// the server would answer.
-std::string serverDate(const os::LocalDateTime& local, int dayOffset);
-
 // Keeps one cycle's claims young while its rows are dispatched. Another server takes a claim
 // older than 900 seconds for abandoned and runs the row itself; a handler may run longer than
 // that, and nothing on the pass's own thread can stamp the claims while it does. So a thread of
@@ -23,15 +18,18 @@ std::string serverDate(const os::LocalDateTime& local, int dayOffset);
 // every `intervalSecs` of the clock: one guarded UPDATE of ProcessDate and ProcessTime, never
 // a row that was released or taken by another server meanwhile.
 //
-// The thread touches nothing of the Server: it is given the clock, the connection string
-// and options, the WHERE clause of the cycle's claims and the days the server date runs
-// ahead of the local clock (process dates are the server's, process times the local clock's).
+// The thread touches nothing of the Server: it is given the clock, the connection string and
+// options, the WHERE clause of the cycle's claims and the seconds the server's clock runs ahead of
+// the local one (process dates are the server's, process times the local clock's; see
+// PassClock.h). Each beat stamps the server's date at the moment of the beat: a beat across
+// midnight writes the new day, where a claim stamped with the pass's first day would look a day
+// old to another server, which would release it and run its row a second time.
 // Its failures are kept for the pass, which reports them between rows. Destroying the object
 // stops the thread and waits for it; the connection closes with it.
 class ClaimHeartbeat {
 public:
     ClaimHeartbeat(const os::Clock& clock, long long intervalSecs, std::string connectionString,
-                   db::ConnectOptions options, std::string claimsWhere, int serverDayOffset);
+                   db::ConnectOptions options, std::string claimsWhere, long long serverLeadSecs);
     ~ClaimHeartbeat();
     ClaimHeartbeat(const ClaimHeartbeat&) = delete;
     ClaimHeartbeat& operator=(const ClaimHeartbeat&) = delete;
@@ -57,7 +55,7 @@ private:
     const std::string connectionString_;
     const db::ConnectOptions options_;
     const std::string claimsWhere_;
-    const int serverDayOffset_;
+    const long long serverLeadSecs_;
     std::unique_ptr<db::Connection> connection_;  // the beating thread's only
 
     std::mutex m_;

@@ -24,11 +24,12 @@ struct ControllerState {
     // The process number of the current cycle, drawn anew at the start of each pass; it
     // marks the rows this cycle claimed and guards their write-back.
     long long ClaimProcessID = 0;
-    // While a pass runs: how many days the common database server's date runs ahead of the local
-    // clock, read once as the pass begins. The pass's dates (release, claim, schedule, the claims'
-    // keeper, write-back) come from it, so the outcome of work done is still written when the
-    // common database goes in the middle of the pass. Empty between passes.
-    std::optional<int> PassServerDayOffset;
+    // While a pass runs: how many seconds the common database server's clock runs ahead of the
+    // local clock, read once as the pass begins. The pass dates what it writes (release, claim,
+    // schedule check, the claims' keeper, write-back) by the local clock moved by it, so each date
+    // is the server's at the moment of the write and the outcome of work done is still written
+    // when the common database goes in the middle of the pass. Empty between passes.
+    std::optional<long long> PassServerLeadSecs;
     // How often each row kept claimed because its database was out of reach or busy has been
     // tried so far, by the queue's database (its connection string) and the row's RecID. Kept
     // for the whole run; a row's count goes once an outcome of it is written.

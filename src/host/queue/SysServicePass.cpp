@@ -48,6 +48,16 @@ bool commonDatabaseLost(Server& S) {
     return true;
 }
 
+// A store found gone in the head-office pass (a row's call, passed over or not, found it lost)
+// would only fail the store pass's every statement: its queue waits for the next pass, which
+// connects it anew at this row.
+bool storeHeld(Server& S) {
+    if (!S.gData.Vorlane.needsConnecting()) return true;
+    svr_WriteLog(S, "Store DB connection lost: the store pass waits for the next pass, which connects it again",
+                 LogKind::Error, LogDir::In);
+    return false;
+}
+
 // The next pass comes sInterval seconds after this one; an interval of 0 or less would start
 // it the moment this one ends, over and over.
 void waitAtLeastASecond(Server& S, const std::string& co, const std::string& branch) {
@@ -202,7 +212,7 @@ bool Process_Service(TfrmMAIN000& form) {
                     // leaves the rest of the row to the next pass, which connects it anew.
                     const auto commonHeld = [&] { return !S.cData.VorlaneCommon.needsConnecting(); };
                     if (commonHeld()) Process_Remote_Triggers(S);
-                    if (commonHeld()) {
+                    if (commonHeld() && storeHeld(S)) {
                         queueStockBalanceWhenDue(S);
                         Process_Local_Triggers(S);
                     }

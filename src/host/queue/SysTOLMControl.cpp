@@ -1,6 +1,5 @@
 #include "host/queue/SysTOLMControl.h"
 
-#include <array>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -11,6 +10,8 @@
 
 #include "host/queue/ClaimHeartbeat.h"
 #include "host/queue/DispatchTables.h"
+#include "host/queue/PassClock.h"
+#include "host/queue/RowFailure.h"
 #include "host/server/ReadQuery.h"
 #include "host/server/Server.h"
 #include "host/server/Utilities.h"
@@ -20,6 +21,7 @@
 #include "host/writers/SysOTLTriggers.h"
 #include "host/writers/SysSvrTrig.h"
 #include "platform/db/Error.h"
+#include "platform/os/Calendar.h"
 #include "platform/os/Format.h"
 
 namespace host {
@@ -31,12 +33,7 @@ constexpr long long ClaimCeiling = 9999543;  // excluded
 constexpr long long StaleClaimSecs = 900;
 // While a cycle dispatches, its claims are stamped afresh this often, well inside the 900 seconds.
 constexpr long long RenewClaimSecs = 300;
-constexpr long long DaySecs = 24 * 3600;
 constexpr std::size_t ReturnMsgChars = 200;
-// How often a row is tried while its database is out of reach or busy before it is failed. The
-// release already spaces the tries 900 seconds apart; a failure that comes back every time (a
-// command time-out that a large batch always runs into) must not hold the queue up for ever.
-constexpr int MaxUnavailableTries = 3;
 const char* const ProcessUserName = "Kelvaro";
 
 // What differs between the head-office pass (remote) and the store pass.
@@ -74,65 +71,22 @@ std::string ownRows(const std::string& co, const std::string& branch) {
 
 std::string processNumber(Server& S) { return std::to_string(S.ClaimProcessID); }
 
-// How many days the server date (process dates) runs ahead of the local clock (process times).
-int serverDayOffset(Server& S) {
-    // sfg_GetToday writes the date it read or throws, which ends the pass: the text parses.
-    const os::Day server = os::parseDate(sfg_GetToday(S, 0)).value();
-    return static_cast<int>((server - os::dayOf(S.clock().now())).count());
-}
-
-// The server's lead in days as the pass read it at its start, so that its statements need the
-// common database no further and a row's outcome is written even when that database has just
-// gone; outside a pass it is read afresh.
-int passDayOffset(Server& S) { return S.PassServerDayOffset ? *S.PassServerDayOffset : serverDayOffset(S); }
-
-// The server date `days` from today, as the pass knows it.
-std::string passDate(Server& S, int days = 0) { return serverDate(S.clock().now(), passDayOffset(S) + days); }
-
-// What the pass knows of the server date, for as long as the pass runs. Read before anything is
-// released or claimed: a common database gone at the start ends the pass with nothing touched.
-class PassServerDate {
-public:
-    explicit PassServerDate(Server& S) : S_(S) { S_.PassServerDayOffset = serverDayOffset(S_); }
-    ~PassServerDate() { S_.PassServerDayOffset.reset(); }
-    PassServerDate(const PassServerDate&) = delete;
-    PassServerDate& operator=(const PassServerDate&) = delete;
-
-private:
-    Server& S_;
-};
-
 // Claims older than 900 seconds are taken to be abandoned by a server that stopped or a
-// pass that ended early, and go back to pending.
+// pass that ended early, and go back to pending. Their age counts date and time together, across
+// midnight too: before 00:15:00 no claim of the day is that old, not even one made (or stamped by
+// its keeper) in the day's first second while its owner works on it, and just after midnight one
+// of yesterday evening may be only seconds old.
 void releaseStaleClaims(Server& S, const Side& side, const std::string& co, const std::string& branch) {
-    long long nowSecs = sfg_TimeToSecs(sfg_GetTimeNow(S));
-    std::string today = passDate(S);
-    std::string head = "UPDATE SvrTrig SET [Status] = '0' WHERE [RecID] IN ( SELECT [RecID] FROM SvrTrig WITH (NOLOCK) " +
-                       ownRows(co, branch) + " AND [Status] = 'P'";
+    const long long cutoff = os::secondsOf(S.clock().now()) - StaleClaimSecs;
     // The sub-select reads without locks; the outer condition keeps a release from reopening
     // a row that its owner wrote back in the meantime.
-    const std::string tail = " ) AND [Status] = 'P'";
-
-    // A claim of today is stale once its time lies 900 seconds back, which none can before
-    // 00:15:00: the bound would stop at "00:00:00" and free a claim made (or stamped by its
-    // keeper) in the day's first second while its owner works on it.
-    if (nowSecs >= StaleClaimSecs)
-        runAlone(S, side, head + " AND [ProcessDate] = " + quoted(today) + " AND [ProcessTime] <= " +
-                              quoted(sfg_SecsToTime(nowSecs - StaleClaimSecs)) + tail);
-
-    std::string older = " AND [ProcessDate] < " + quoted(today);
-    if (nowSecs < StaleClaimSecs) {
-        // Just after midnight a claim of yesterday evening may be only seconds old: its age
-        // counts across midnight, date and time together.
-        older += " AND ( [ProcessDate] < " + quoted(passDate(S, -1)) + " OR [ProcessTime] <= " +
-                 quoted(sfg_SecsToTime(nowSecs + DaySecs - StaleClaimSecs)) + " )";
-    }
-    runAlone(S, side, head + older + tail);
+    runAlone(S, side, "UPDATE SvrTrig SET [Status] = '0' WHERE [RecID] IN ( SELECT [RecID] FROM SvrTrig WITH (NOLOCK) " +
+                          ownRows(co, branch) + " AND [Status] = 'P' AND " + stampedBy(cutoff, passLeadSecs(S)) +
+                          " ) AND [Status] = 'P'");
 }
 
 void claimRows(Server& S, const Side& side, const std::string& co, const std::string& branch) {
-    std::string sql = "UPDATE SVRTrig SET [Status] = 'P', [ProcessDate] = " + quoted(passDate(S)) +
-                      ", [ProcessTime] = " + quoted(sfg_GetTimeNow(S)) + ", [ProcessMacID] = " +
+    std::string sql = "UPDATE SVRTrig SET [Status] = 'P', " + passStamp(S) + ", [ProcessMacID] = " +
                       quoted(processNumber(S)) + " WHERE [RecID] IN ( SELECT TOP(200) [RecID] FROM SVRTrig " +
                       ownRows(co, branch) + " AND [Status] = '0'";
     // Store rows of the global stock master family belong to another program.
@@ -201,7 +155,7 @@ std::vector<TriggerRecord> readTriggers(db::Query& q) {
 void runCycle(Server& S, bool remote, void (*dispatch)(Server&)) {
     Side side = sideOf(S, remote);
     try {
-        const PassServerDate known(S);
+        const PassServerLead known(S);
         const std::string& co = remote ? S.ServiceCO : S.LoginCO;
         releaseStaleClaims(S, side, co, S.ServiceBranch);
 
@@ -228,66 +182,11 @@ void runCycle(Server& S, bool remote, void (*dispatch)(Server&)) {
         } else {
             svr_WriteLog(S, remote ? "NO Records to Process" : "NO Local Triggers to Process", LogKind::Warn, LogDir::In);
         }
+    } catch (const PassEnds& e) {
+        svr_WriteLog(S, e.what(), LogKind::Error, LogDir::In);
     } catch (const std::exception& e) {
         svr_WriteLog(S, passErrorLine(side) + e.what(), LogKind::Error, LogDir::In);
     }
-}
-
-// A failed row must say so in its ReturnMsg: a handler that failed without a message of
-// its own would otherwise leave the operator an empty text. The database's last error is
-// this row's own (it is emptied before each row), so it names the cause when there is one.
-std::string failureMessage(Server& S, const std::string& message, const std::string& txtp) {
-    if (!os::trim(message).empty()) return message;
-    if (!os::trim(S.LastErrorText).empty()) return S.LastErrorText;
-    return "[" + os::trim(txtp) + "] - failed without a message";
-}
-
-// The links a row's work runs on: both queues' databases and the common one.
-std::array<DbLink*, 3> rowLinks(Server& S) { return {&S.gData.Vorlane, &S.gData.RemoteDB, &S.cData.VorlaneCommon}; }
-
-// Whether the row failed for no fault of its own: its failure, or any failure of a database call
-// made for it (a read, a paged read, a batch, a procedure call, a chunked transfer, whatever the
-// handler made of it), said the database was out of reach or busy. The failure that said so.
-std::optional<db::Error> databaseFailureOfRow(Server& S, const std::exception* failure) {
-    if (const auto* error = dynamic_cast<const db::Error*>(failure); error && error->unavailable()) return *error;
-    for (DbLink* link : rowLinks(S))
-        if (link->lastUnavailable()) return link->lastUnavailable();
-    return std::nullopt;
-}
-
-// A row failed while its database was out of reach or busy, with the text it would have been
-// written back with: the last try keeps that text beside the database's words.
-class RowKeptForItsDatabase : public db::Error {
-public:
-    RowKeptForItsDatabase(const db::Error& cause, std::string rowText)
-        : db::Error(cause), rowText_(std::move(rowText)) {}
-    const std::string& rowText() const { return rowText_; }
-
-private:
-    std::string rowText_;
-};
-
-// A handler that returned false after a database call of its row found the database out of
-// reach or busy failed for no fault of the row: its failure goes on as the exception it would
-// have been had the handler let it out, to be judged in one place (dispatchAll), carrying the
-// row's own text. The reports and error files of those calls stand.
-void keepClaimWhenTheDatabaseFailed(Server& S, const std::string& rowText) {
-    if (std::optional<db::Error> unavailable = databaseFailureOfRow(S, nullptr))
-        throw RowKeptForItsDatabase(*unavailable, os::trim(rowText).empty() ? "" : rowText);
-}
-
-// What the row itself had to say of its failure, apart from the database's words: its text when
-// its handler returned false, or the fault it threw.
-std::string ownTextOfRow(const std::exception& failure) {
-    if (const auto* kept = dynamic_cast<const RowKeptForItsDatabase*>(&failure)) return kept->rowText();
-    if (const auto* error = dynamic_cast<const db::Error*>(&failure); error && error->unavailable()) return "";
-    return failure.what();
-}
-
-// An outcome of the row was written: its count of tries goes. Nearly always there is none, and
-// the key is not built for every row of a drain.
-void forgetTries(Server& S, const Side& side, long long recID) {
-    if (!S.UnavailableTries.empty()) S.UnavailableTries.erase({side.link.ConnectionString, recID});
 }
 
 // Writes the row back failed with `message`; true when the write landed.
@@ -311,9 +210,7 @@ void failRow(Server& S, const Side& side, const TriggerRecord& current, long lon
 // at its count.
 bool giveUpRow(Server& S, const Side& side, const TriggerRecord& current, long long recID, int tried,
                const db::Error& e, const std::string& rowText) {
-    std::string message = "Tried " + std::to_string(tried) + " times, the database out of reach or busy each time: " +
-                          std::string(e.what());
-    if (!os::trim(rowText).empty() && rowText != e.what()) message += " : " + rowText;
+    const std::string message = lastTryMessage(tried, e, rowText);
     svr_WriteLog(S, "[" + current.TxTp + "] - " + message, LogKind::Error, LogDir::In);
     return writeFailure(S, side, current, recID, message);
 }
@@ -334,8 +231,7 @@ bool writeBack(Server& S, bool remote, const std::string& xStatus, const std::st
         sql += quoted(xAPIRequest);
         sql += ", [APIResponse] = ";
         sql += quoted(xAPIResponse);
-        sql += ", [ProcessDate] = " + quoted(passDate(S)) + ", [ProcessTime] = " + quoted(sfg_GetTimeNow(S)) +
-               ", [ProcessUser] = " + quoted(ProcessUserName);
+        sql += ", " + passStamp(S) + ", [ProcessUser] = " + quoted(ProcessUserName);
         if (remote) sql += ", [ProcessMacID] = " + quoted(S.MachineID);
         // Only while the row is still this cycle's claim: once released (and perhaps done by
         // another server) a late outcome must not overwrite the newer one.
@@ -400,12 +296,16 @@ bool deferredBySchedule(Server& S, const TriggerRecord& T) {
     svr_WriteLog(S, "Schedule Trigger : " + T.Text1, LogKind::Info, LogDir::Out);
     std::string date = os::midChars(T.Text1, 11, 10);
     std::string time = os::midChars(T.Text1, 22, 8);
-    // Date and time are one moment: a row of an earlier day is due whatever its time of day.
-    // A time that cannot be read fails the row whatever its date.
-    bool timeCounts = os::trim(time) != "00:00:00";
-    long long dueSecs = timeCounts ? sfg_TimeToSecs(time) : 0;
-    std::string today = passDate(S);
-    bool deferred = date > today || (date == today && timeCounts && sfg_TimeToSecs(sfg_GetTimeNow(S)) < dueSecs);
+    // A time of "00:00:00", or none, means the whole day: the server's date alone decides. Else
+    // date and time are one moment, read as a stamp of the pass is (see PassClock.h): a row of an
+    // earlier day is due whatever its time of day. A time that cannot be read fails the row
+    // whatever its date.
+    const long long dueSecs = os::trim(time) == "00:00:00" ? 0 : sfg_TimeToSecs(time);
+    const os::LocalDateTime now = S.clock().now();
+    const long long lead = passLeadSecs(S);
+    const std::optional<os::Day> day = os::parseDate(date);
+    const bool deferred = dueSecs == 0 || !day ? date > serverDate(now, lead)
+                                               : stampMoment(*day, dueSecs, lead) > os::secondsOf(now);
     if (deferred)
         svr_WriteLog(S, "[" + T.TxTp + "] - Scheduled to Download at: " + date + "-" + time, LogKind::Info, LogDir::Out);
     else
@@ -529,7 +429,7 @@ void clearRowState(Server& S) {
     svrtrig_Clear(S);
     otltrig_Clear(S);
     S.LastErrorText.clear();
-    for (DbLink* link : rowLinks(S)) link->forgetFailures();
+    for (const RowLink& row : rowLinks(S)) row.link.forgetFailures();
 }
 
 // One read, no write: a row released while an earlier one ran (perhaps taken by another server
@@ -579,32 +479,23 @@ void checkClaimsKept(Server& S, const Side& side, ClaimHeartbeat& heartbeat) {
     throw std::runtime_error("The claims of this cycle can no longer be kept; the pass ends");
 }
 
-// Before a row: the common database found gone (closed, or a call of the last row, passed over
-// or not, found it lost) would only fail this row and those behind it, each run in vain and
-// perhaps repeated after its release. So the pass ends here and the rows behind wait claimed,
-// as those of a stopped pass do, for their release; the next pass connects it anew.
-void endPassWhenTheCommonDatabaseIsGone(Server& S) {
-    if (S.cData.VorlaneCommon.needsConnecting())
-        throw std::runtime_error("Common DB connection lost: the rows not yet run stay claimed for their release");
-}
-
 // Walks the rows the cycle read, each RecID once even if the read returned it twice.
 template <typename Lines, typename DispatchRow>
 void dispatchAll(Server& S, bool remote, const Lines& lines, DispatchRow dispatchRow) {
     Side side = sideOf(S, remote);
     std::vector<TriggerRecord> rows = readTriggers(side.query);
     TriggerRecord& current = remote ? S.RemoteTrigger : S.LocalTrigger;
-    // Stops and joins however the walk ends. It must not read the common database: it writes the
-    // date as the pass knows it.
+    // Stops and joins however the walk ends. It must not read the common database: it dates its
+    // beats by the server's lead as the pass read it.
     ClaimHeartbeat heartbeat(S.clock(), RenewClaimSecs, side.link.ConnectionString, side.link.Options,
-                             claimsOfThisCycle(S), passDayOffset(S));
+                             claimsOfThisCycle(S), passLeadSecs(S));
     std::unordered_set<long long> seen;
     std::string total = std::to_string(rows.size());
     std::size_t n = 0;
     for (const TriggerRecord& row : rows) {
         ++n;
         if (!seen.insert(row.RecID).second) continue;
-        endPassWhenTheCommonDatabaseIsGone(S);
+        endPassWhenALinkIsGone(S);
         checkClaimsKept(S, side, heartbeat);
         if (!stillClaimed(S, side, row.RecID)) {
             svr_WriteLog(S, std::string(remote ? "Claim lost on REMOTE SVRTRIG" : "Claim lost on LOCAL SVRTRIG") +
@@ -625,18 +516,18 @@ void dispatchAll(Server& S, bool remote, const Lines& lines, DispatchRow dispatc
         }
         try {
             dispatchRow(S, lines, row);
-            forgetTries(S, side, row.RecID);
+            forgetTries(S, side.link, row.RecID);
         } catch (const std::exception& e) {
             std::optional<db::Error> unavailable = databaseFailureOfRow(S, &e);
             if (!unavailable) {
                 failRow(S, side, current, row.RecID, e);
-                forgetTries(S, side, row.RecID);
+                forgetTries(S, side.link, row.RecID);
                 continue;
             }
             // A database out of reach or busy is no fault of the row: it stays claimed and the
             // pass ends, so that a later release hands it to a cycle that can reach the database;
             // until its last try, which fails it with the database's words.
-            const int tried = ++S.UnavailableTries[{side.link.ConnectionString, row.RecID}];
+            const int tried = countTry(S, side.link, row.RecID);
             if (tried < MaxUnavailableTries) {
                 svr_WriteLog(S, "[" + row.TxTp + "] - Database out of reach or busy (try " + std::to_string(tried) +
                                     " of " + std::to_string(MaxUnavailableTries) +
@@ -645,7 +536,7 @@ void dispatchAll(Server& S, bool remote, const Lines& lines, DispatchRow dispatc
                 throw;
             }
             if (giveUpRow(S, side, current, row.RecID, tried, *unavailable, ownTextOfRow(e)))
-                forgetTries(S, side, row.RecID);
+                forgetTries(S, side.link, row.RecID);
         }
     }
     clearRowState(S);

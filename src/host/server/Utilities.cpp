@@ -44,26 +44,75 @@ long long wholeNumber(const std::string& part, const std::string& whole) {
 
 namespace {
 
-// One read of the server date into `date` ("yyyy/mm/dd"; left as it is when no row comes back).
-// A read that fails is reported (a connection's loss once) and says why in its status.
-ReadStatus readServerDate(Server& S, std::string& date) {
+// One read of the server's date and time into `stamp`, as the backend answers it (left as it is
+// when no row comes back). A read that fails is reported (a connection's loss once) and says why
+// in its status.
+ReadStatus readServerTimestamp(Server& S, std::string& stamp) {
     auto& q = S.cData.vcLoadQuery1;
     const ReadStatus read =
         readQueryReported(S, {"100027", "Error reading GetServerDate\r\r", QueryLibraryUnit, "sfg_GetServerDate"}, q,
                           S.cData.VorlaneCommon, "SELECT current_timestamp as SDate", [&](db::Query& now) {
-                              if (now.eof()) return;
-                              // SQL Server answers "2026-03-14 10:30:00.123" over ODBC; the embedded backend
-                              // answers in the program's own "2026/03/14 10:30:00". Both become "yyyy/mm/dd".
-                              std::string text = sfg_FirstWord(now.text("SDate"));
-                              for (char& c : text)
-                                  if (c == '-') c = '/';
-                              date = text;
+                              if (!now.eof()) stamp = now.text("SDate");
                           });
     if (read) q.close();
     return read;
 }
 
+// One read of the server date into `date` ("yyyy/mm/dd"; left as it is when no row comes back).
+ReadStatus readServerDate(Server& S, std::string& date) {
+    std::string stamp;
+    const ReadStatus read = readServerTimestamp(S, stamp);
+    if (read && !stamp.empty()) {
+        // SQL Server answers "2026-03-14 10:30:00.123" over ODBC; the embedded backend answers in
+        // the program's own "2026/03/14 10:30:00". Both become "yyyy/mm/dd".
+        date = sfg_FirstWord(stamp);
+        for (char& c : date)
+            if (c == '-') c = '/';
+    }
+    return read;
+}
+
+// A time of day "hh:mm:ss" with an optional fraction: its seconds and milliseconds; nothing for
+// other text.
+struct TimeOfDay {
+    long long seconds = 0;
+    int millisecond = 0;
+};
+std::optional<TimeOfDay> timeOfDay(std::string_view text) {
+    auto part = [&](std::size_t at, int limit) -> std::optional<int> {
+        if (text.size() < at + 2 || text[at] < '0' || text[at] > '9' || text[at + 1] < '0' || text[at + 1] > '9')
+            return std::nullopt;
+        const int value = (text[at] - '0') * 10 + (text[at + 1] - '0');
+        return value < limit ? std::optional<int>(value) : std::nullopt;
+    };
+    const auto h = part(0, 24), m = part(3, 60), s = part(6, 60);
+    if (!h || !m || !s || text[2] != ':' || text[5] != ':') return std::nullopt;
+    TimeOfDay t{*h * 3600LL + *m * 60LL + *s, 0};
+    if (text.size() > 8) {
+        if (text[8] != '.') return std::nullopt;
+        int scale = 100;
+        for (std::size_t i = 9; i < text.size(); ++i) {
+            if (text[i] < '0' || text[i] > '9') return std::nullopt;
+            t.millisecond += (text[i] - '0') * scale;
+            scale /= 10;
+        }
+    }
+    return t;
+}
+
 }  // namespace
+
+os::LocalDateTime serverNow(Server& S) {
+    std::string stamp;
+    if (const ReadStatus read = readServerTimestamp(S, stamp); !read) read.rethrow();
+    const std::string_view text(stamp);
+    const std::optional<os::Day> day = os::parseDate(text.substr(0, 10), "/-");
+    const std::size_t blank = text.find(' ');
+    const std::optional<TimeOfDay> time =
+        blank == std::string_view::npos ? std::nullopt : timeOfDay(text.substr(blank + 1));
+    if (!day || !time) throw std::invalid_argument("'" + stamp + "' is not a valid date and time");
+    return os::dateTimeAt(day->time_since_epoch().count() * 86400LL + time->seconds, time->millisecond);
+}
 
 std::string sfg_GetServerDate(Server& S) {
     std::string date = "Not Found";

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "platform/os/Calendar.h"
+
 namespace host {
 
 struct Server;
@@ -12,6 +14,9 @@ std::string sfg_GetServerDate(Server& S);            // "yyyy/mm/dd" or "Not Fou
 // see db::Error), an answer that is no date as std::invalid_argument.
 std::string sfg_GetToday(Server& S, int dayOffset);
 std::string sfg_GetTimeNow(Server& S);               // "hh:mm:ss"
+// The common database server's date and time now, read from it; throws as sfg_GetToday does (an
+// answer that is no date and time as std::invalid_argument).
+os::LocalDateTime serverNow(Server& S);
 std::string sfg_SecsToTime(long long seconds);
 long long sfg_TimeToSecs(const std::string& time);   // throws std::invalid_argument on bad parts
 std::string sfg_ISODateTimeUTC(const std::string& date, const std::string& time);

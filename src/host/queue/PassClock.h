@@ -1,0 +1,58 @@
+#pragma once
+#include <string>
+
+#include "platform/os/Calendar.h"
+
+namespace host {
+
+struct Server;
+
+// The clock of a queue pass. Process dates are the common database server's, process times the
+// local clock's. A pass reads once, at its start, how many seconds the server's clock runs ahead
+// of the local one (its lead; behind when negative), and dates each statement it writes with the
+// day of the local clock moved by that lead at that very moment: the date the server would
+// answer then, across midnight too, although the two clocks roll over at moments the lead apart.
+// Nothing after the first read needs the common database, so the outcome of work done is written
+// even when that database has gone meanwhile.
+
+// The server's date at the local moment `local`, its clock `leadSecs` ahead.
+std::string serverDate(const os::LocalDateTime& local, long long leadSecs);
+
+// When a stamp as the passes write it (the server's date, the local time of day) was written: the
+// local moment, in seconds on os::secondsOf's scale. In the seconds of the lead around midnight
+// one of the two has rolled over and the other not yet: a server 120 s ahead stamps 23:59:00 with
+// the next day's date. Knowing the lead, the time tells such a stamp apart.
+long long stampMoment(os::Day date, long long timeSecs, long long leadSecs);
+
+// The condition on [ProcessDate] and [ProcessTime] that holds for the stamps written at the local
+// moment `cutoffSecs` (os::secondsOf's scale) or before it, a stamp read as stampMoment reads it.
+std::string stampedBy(long long cutoffSecs, long long leadSecs);
+
+// The server's lead, read now from the common database; throws as sfg_GetToday does.
+long long serverLeadSecs(Server& S);
+
+// The lead as the running pass read it at its start; outside a pass it is read afresh.
+long long passLeadSecs(Server& S);
+
+// "[ProcessDate] = ..., [ProcessTime] = ..." of a stamp written at the local moment `local`: the
+// server's date then, the local time of day, from one reading of the clock.
+std::string stampColumns(const os::LocalDateTime& local, long long leadSecs);
+
+// The stamp of a statement the pass writes now.
+std::string passStamp(Server& S);
+
+// Reads the server's lead for one pass and keeps it for as long as the pass runs. Read before
+// anything is released or claimed: a common database gone at the start ends the pass with
+// nothing touched.
+class PassServerLead {
+public:
+    explicit PassServerLead(Server& S);
+    ~PassServerLead();
+    PassServerLead(const PassServerLead&) = delete;
+    PassServerLead& operator=(const PassServerLead&) = delete;
+
+private:
+    Server& S_;
+};
+
+}  // namespace host

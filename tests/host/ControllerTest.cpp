@@ -753,7 +753,9 @@ TEST(Controller, AnUnreachableOrBusyDatabaseEndsThePassWhereAFaultOfTheRowFailsI
         // A failed call is reported as it always was, whatever the verdict on its row; a failed
         // batch is kept for the operator.
         ASSERT_EQ(c0.f.view().reports.size(), c.report.empty() ? 0u : 1u);
-        if (!c.report.empty()) EXPECT_EQ(c0.f.view().reports[0].xErrorNo, c.report);
+        if (!c.report.empty()) {
+            EXPECT_EQ(c0.f.view().reports[0].xErrorNo, c.report);
+        }
         std::ifstream file(c0.f.dir.path() / "prog" / "SQL" / "SQLError-Vorlane.TXT");
         EXPECT_EQ(file.good(), c.report == "900001");
         if (c.rowFails) {

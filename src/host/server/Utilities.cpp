@@ -102,16 +102,21 @@ std::optional<TimeOfDay> timeOfDay(std::string_view text) {
 
 }  // namespace
 
-os::LocalDateTime serverNow(Server& S) {
-    std::string stamp;
-    if (const ReadStatus read = readServerTimestamp(S, stamp); !read) read.rethrow();
-    const std::string_view text(stamp);
+std::optional<os::LocalDateTime> parseServerTimestamp(std::string_view text) {
     const std::optional<os::Day> day = os::parseDate(text.substr(0, 10), "/-");
     const std::size_t blank = text.find(' ');
     const std::optional<TimeOfDay> time =
         blank == std::string_view::npos ? std::nullopt : timeOfDay(text.substr(blank + 1));
-    if (!day || !time) throw std::invalid_argument("'" + stamp + "' is not a valid date and time");
+    if (!day || !time) return std::nullopt;
     return os::dateTimeAt(day->time_since_epoch().count() * 86400LL + time->seconds, time->millisecond);
+}
+
+os::LocalDateTime serverNow(Server& S) {
+    std::string stamp;
+    if (const ReadStatus read = readServerTimestamp(S, stamp); !read) read.rethrow();
+    const std::optional<os::LocalDateTime> now = parseServerTimestamp(stamp);
+    if (!now) throw std::invalid_argument("'" + stamp + "' is not a valid date and time");
+    return *now;
 }
 
 std::string sfg_GetServerDate(Server& S) {

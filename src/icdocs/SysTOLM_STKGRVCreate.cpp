@@ -1,7 +1,5 @@
 #include "icdocs/SysTOLM_STKGRVCreate.h"
 
-#include <algorithm>
-#include <cmath>
 #include <exception>
 #include <map>
 #include <string>

@@ -15,7 +15,6 @@
 #include "host/writers/SqlBatch.h"
 #include "icdocs/InterCompanyPartner.h"
 #include "icdocs/RowFailure.h"
-#include "icdocs/SourceCopy.h"
 #include "icdocs/SysTOLM_GSMICRanging.h"
 #include "icdocs/VoucherOwner.h"
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <optional>
 #include <regex>
 #include <stdexcept>
 
@@ -53,34 +51,6 @@ TEST(Utilities, IsoTexts) {
     for (auto [date, time] : {std::pair{"2024/13/01", "13:45:07"}, {"2023/02/29", "13:45:07"},
                               {"2024/11/04", "24:00:00"}, {"Not Found", "13:45:07"}, {"2024/11/04", ""}})
         EXPECT_EQ(sfg_ISODateTimeOffset(date, time), "Invalid date or time format") << date << " " << time;
-}
-
-// What a common database answers for its date and time: SQL Server's forms over ODBC, and the
-// embedded backend's own.
-TEST(Utilities, ServerTimestamps) {
-    struct Case {
-        const char* text;
-        const char* read;  // "yyyy/mm/dd hh:mm:ss.mmm", or "" when refused
-    };
-    const Case cases[] = {
-        {"2026/03/14 10:30:05", "2026/03/14 10:30:05.000"},
-        {"2026-03-14 10:30:00.123", "2026/03/14 10:30:00.123"},
-        {"2026-03-14 23:59:59.9999999", "2026/03/14 23:59:59.999"},  // datetime2
-        {"2026-03-14 00:00:00.5", "2026/03/14 00:00:00.500"},
-        {"2026-03-14", ""},
-        {"2026-03-14 24:00:00", ""},
-        {"2026-02-30 10:30:00", ""},
-        {"2026-03-14 10:30:00,123", ""},
-        {"Not Found", ""},
-    };
-    for (const Case& c : cases) {
-        const std::optional<os::LocalDateTime> t = parseServerTimestamp(c.text);
-        char read[32] = "";
-        if (t)
-            std::snprintf(read, sizeof read, "%04d/%02d/%02d %02d:%02d:%02d.%03d", t->year, t->month, t->day, t->hour,
-                          t->minute, t->second, t->millisecond);
-        EXPECT_STREQ(read, c.read) << c.text;
-    }
 }
 
 TEST(Utilities, TextHelpers) {

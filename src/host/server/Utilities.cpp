@@ -72,49 +72,12 @@ ReadStatus readServerDate(Server& S, std::string& date) {
     return read;
 }
 
-// A time of day "hh:mm:ss" with an optional fraction: its seconds and milliseconds; nothing for
-// other text.
-struct TimeOfDay {
-    long long seconds = 0;
-    int millisecond = 0;
-};
-std::optional<TimeOfDay> timeOfDay(std::string_view text) {
-    auto part = [&](std::size_t at, int limit) -> std::optional<int> {
-        if (text.size() < at + 2 || text[at] < '0' || text[at] > '9' || text[at + 1] < '0' || text[at + 1] > '9')
-            return std::nullopt;
-        const int value = (text[at] - '0') * 10 + (text[at + 1] - '0');
-        return value < limit ? std::optional<int>(value) : std::nullopt;
-    };
-    const auto h = part(0, 24), m = part(3, 60), s = part(6, 60);
-    if (!h || !m || !s || text[2] != ':' || text[5] != ':') return std::nullopt;
-    TimeOfDay t{*h * 3600LL + *m * 60LL + *s, 0};
-    if (text.size() > 8) {
-        if (text[8] != '.') return std::nullopt;
-        int scale = 100;
-        for (std::size_t i = 9; i < text.size(); ++i) {
-            if (text[i] < '0' || text[i] > '9') return std::nullopt;
-            t.millisecond += (text[i] - '0') * scale;
-            scale /= 10;
-        }
-    }
-    return t;
-}
-
 }  // namespace
-
-std::optional<os::LocalDateTime> parseServerTimestamp(std::string_view text) {
-    const std::optional<os::Day> day = os::parseDate(text.substr(0, 10), "/-");
-    const std::size_t blank = text.find(' ');
-    const std::optional<TimeOfDay> time =
-        blank == std::string_view::npos ? std::nullopt : timeOfDay(text.substr(blank + 1));
-    if (!day || !time) return std::nullopt;
-    return os::dateTimeAt(day->time_since_epoch().count() * 86400LL + time->seconds, time->millisecond);
-}
 
 os::LocalDateTime serverNow(Server& S) {
     std::string stamp;
     if (const ReadStatus read = readServerTimestamp(S, stamp); !read) read.rethrow();
-    const std::optional<os::LocalDateTime> now = parseServerTimestamp(stamp);
+    const std::optional<os::LocalDateTime> now = os::parseDateTime(stamp);
     if (!now) throw std::invalid_argument("'" + stamp + "' is not a valid date and time");
     return *now;
 }

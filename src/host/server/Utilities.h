@@ -1,7 +1,5 @@
 #pragma once
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "platform/os/Calendar.h"
 
@@ -19,10 +17,6 @@ std::string sfg_GetTimeNow(Server& S);               // "hh:mm:ss"
 // The common database server's date and time now, read from it; throws as sfg_GetToday does (an
 // answer that is no date and time as std::invalid_argument).
 os::LocalDateTime serverNow(Server& S);
-// The server's answer to "SELECT current_timestamp" as a date and time: SQL Server's
-// "2026-03-14 10:30:00.123" (datetime2 with up to seven decimals) over ODBC, or the embedded
-// backend's "2026/03/14 10:30:00"; nothing for any other text.
-std::optional<os::LocalDateTime> parseServerTimestamp(std::string_view text);
 std::string sfg_SecsToTime(long long seconds);
 long long sfg_TimeToSecs(const std::string& time);   // throws std::invalid_argument on bad parts
 std::string sfg_ISODateTimeUTC(const std::string& date, const std::string& time);

@@ -29,8 +29,9 @@ std::optional<Day> makeDay(int y, int m, int d) {
 }
 
 // "hh:mm", then ":ss" with or without a fraction, from `pos`: the seconds of the day, and `pos`
-// moved past them. Nothing when the text is no time of day.
-std::optional<long long> isoTime(std::string_view text, std::size_t& pos) {
+// moved past them; the fraction's milliseconds into `millisecond` when given. Nothing when the
+// text is no time of day.
+std::optional<long long> isoTime(std::string_view text, std::size_t& pos, int* millisecond = nullptr) {
     const auto h = digits(text, pos, 2), mi = digits(text, pos + 3, 2);
     if (!h || !mi || text[pos + 2] != ':' || *h > 23 || *mi > 59) return std::nullopt;
     pos += 5;
@@ -42,7 +43,9 @@ std::optional<long long> isoTime(std::string_view text, std::size_t& pos) {
         pos += 3;
         if (pos < text.size() && text[pos] == '.') {
             const std::size_t first = ++pos;
-            while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
+            int scale = 100;
+            for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos, scale /= 10)
+                if (millisecond) *millisecond += (text[pos] - '0') * scale;
             if (pos == first) return std::nullopt;
         }
     }
@@ -125,6 +128,17 @@ std::optional<long long> parseIsoDateTime(std::string_view text) {
     const auto offset = isoZone(text.substr(pos));
     if (!day || !time || !offset) return std::nullopt;
     return day->time_since_epoch().count() * DaySecs + *time - *offset;
+}
+
+std::optional<LocalDateTime> parseDateTime(std::string_view text) {
+    const auto day = parseDate(text.substr(0, 10), "/-");
+    if (!day || text.size() < 19 || text[10] != ' ') return std::nullopt;
+    std::size_t pos = 11;
+    int millisecond = 0;
+    const auto time = isoTime(text, pos, &millisecond);
+    // The seconds are not optional here, and nothing may follow the time.
+    if (!time || pos < 19 || pos != text.size()) return std::nullopt;
+    return dateTimeAt(day->time_since_epoch().count() * DaySecs + *time, millisecond);
 }
 
 std::string formatIsoDateTime(Day day, std::chrono::seconds timeOfDay, std::chrono::minutes offset) {

@@ -42,6 +42,11 @@ std::string formatTime(const LocalDateTime& t);  // "hh:mm:ss"
 // time that does not exist.
 std::optional<long long> parseIsoDateTime(std::string_view text);
 
+// A local date and time as a database answers "SELECT current_timestamp": "yyyy/mm/dd hh:mm:ss" or
+// "yyyy-mm-dd hh:mm:ss", with or without a fraction of a second (SQL Server's datetime gives
+// three decimals, datetime2 up to seven), read to the millisecond. Nothing for other text.
+std::optional<LocalDateTime> parseDateTime(std::string_view text);
+
 // "yyyy-mm-ddThh:mm:ss+hh:mm": a local day and time of day (under 24 hours) with its offset.
 std::string formatIsoDateTime(Day day, std::chrono::seconds timeOfDay, std::chrono::minutes offset);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -103,6 +104,36 @@ TEST(Calendar, SecondsOfALocalDateTime) {
         clock.advanceSeconds(s.seconds);
         EXPECT_EQ(text(clock.now()), s.to);
         EXPECT_EQ(clock.now().millisecond, 250);
+    }
+}
+
+// What a common database answers for its date and time: SQL Server's forms over ODBC, and the
+// embedded backend's own.
+TEST(Calendar, DatabaseTimestamps) {
+    struct Case {
+        const char* text;
+        const char* read;  // "yyyy/mm/dd hh:mm:ss.mmm", or "" when refused
+    };
+    const Case cases[] = {
+        {"2026/03/14 10:30:05", "2026/03/14 10:30:05.000"},
+        {"2026-03-14 10:30:00.123", "2026/03/14 10:30:00.123"},
+        {"2026-03-14 23:59:59.9999999", "2026/03/14 23:59:59.999"},  // datetime2
+        {"2026-03-14 00:00:00.5", "2026/03/14 00:00:00.500"},
+        {"2026-03-14", ""},
+        {"2026-03-14 10:30", ""},
+        {"2026-03-14 10:30:00 ", ""},
+        {"2026-03-14 24:00:00", ""},
+        {"2026-02-30 10:30:00", ""},
+        {"2026-03-14 10:30:00,123", ""},
+        {"Not Found", ""},
+    };
+    for (const Case& c : cases) {
+        const std::optional<os::LocalDateTime> t = os::parseDateTime(c.text);
+        char read[32] = "";
+        if (t)
+            std::snprintf(read, sizeof read, "%04d/%02d/%02d %02d:%02d:%02d.%03d", t->year, t->month, t->day, t->hour,
+                          t->minute, t->second, t->millisecond);
+        EXPECT_STREQ(read, c.read) << c.text;
     }
 }
 

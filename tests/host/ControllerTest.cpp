@@ -1334,6 +1334,24 @@ TEST(Controller, ADatabaseFailureAnEarlierHandlerGotPastNeverDecidesALaterRow) {
     }
 }
 
+// Only a link lost while the claimed rows are walked ends the walk: one a caller never connected
+// for a pass (a pass of the head-office queue alone) is no row's loss, and rows that do not need
+// it run.
+TEST(Controller, ALinkNotConnectedAsThePassBeganDoesNotEndIt) {
+    Controller c;
+    c.S.gData.Vorlane.close();
+    c.record(Head, "stkdep_Process");
+    std::vector<long long> ids = addTriggers(c.f.headDb(), {{.TxTp = "STKDEP"}, {.TxTp = "STKDEP"}});
+
+    Process_Remote_Triggers(c.S);
+
+    for (long long id : ids) {
+        EXPECT_EQ(triggerOutcome(c.f.headDb(), id).Status, "9") << id;
+        EXPECT_EQ(c.reached[id].size(), 1u) << id;
+    }
+    EXPECT_FALSE(c.f.view().logged("connection lost")) << c.f.view().allLog();
+}
+
 TEST(Controller, ARequeuedRowThatFailsWithoutAMessageNeverKeepsItsOldText) {
     struct Case {
         Queue queue;

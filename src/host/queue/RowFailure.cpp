@@ -1,5 +1,6 @@
 #include "host/queue/RowFailure.h"
 
+#include <cstddef>
 #include <utility>
 
 #include "host/server/Server.h"
@@ -68,15 +69,26 @@ std::string lastTryMessage(int tried, const db::Error& e, const std::string& row
     return message;
 }
 
+LinksHeld linksHeld(Server& S) {
+    const std::array<RowLink, 3> links = rowLinks(S);
+    LinksHeld held{};
+    for (std::size_t i = 0; i < links.size(); ++i) held[i] = !links[i].link.needsConnecting();
+    return held;
+}
+
 // Before a row: a connection the row may use (either queue's database or the common one) found
 // gone (closed, or a call of an earlier row, passed over or not, found it lost) would only fail
 // this row and those behind it, each charged a try for a loss that is not its own. So the pass
 // ends here, counting no try, and the rows behind wait claimed, as those of a stopped pass do,
-// for their release; the next pass connects them anew.
-void endPassWhenALinkIsGone(Server& S) {
-    for (const RowLink& row : rowLinks(S))
-        if (row.link.needsConnecting())
-            throw PassEnds(std::string(row.name) + " connection lost: the rows not yet run stay claimed for their release");
+// for their release; the next pass connects them anew. A link that was not connected when the
+// walk began (the service pass connects all three first, but a caller of a single pass may not)
+// is no row's loss: a row that needs it fails on its own.
+void endPassWhenALinkIsGone(Server& S, const LinksHeld& held) {
+    const std::array<RowLink, 3> links = rowLinks(S);
+    for (std::size_t i = 0; i < links.size(); ++i)
+        if (held[i] && links[i].link.needsConnecting())
+            throw PassEnds(std::string(links[i].name) +
+                           " connection lost: the rows not yet run stay claimed for their release");
 }
 
 }  // namespace host

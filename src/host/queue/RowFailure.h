@@ -61,7 +61,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Before a row: throws PassEnds when a link the row may use was found gone.
-void endPassWhenALinkIsGone(Server& S);
+// Which of the row links (in rowLinks' order) were connected as the walk over the claimed rows
+// began: only those can be lost by a row of it.
+using LinksHeld = std::array<bool, 3>;
+LinksHeld linksHeld(Server& S);
+
+// Before a row: throws PassEnds when a link that was held as the walk began was found gone since.
+void endPassWhenALinkIsGone(Server& S, const LinksHeld& held);
 
 }  // namespace host

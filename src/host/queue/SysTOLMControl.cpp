@@ -489,13 +489,14 @@ void dispatchAll(Server& S, bool remote, const Lines& lines, DispatchRow dispatc
     // beats by the server's lead as the pass read it.
     ClaimHeartbeat heartbeat(S.clock(), RenewClaimSecs, side.link.ConnectionString, side.link.Options,
                              claimsOfThisCycle(S), passLeadSecs(S));
+    const LinksHeld held = linksHeld(S);
     std::unordered_set<long long> seen;
     std::string total = std::to_string(rows.size());
     std::size_t n = 0;
     for (const TriggerRecord& row : rows) {
         ++n;
         if (!seen.insert(row.RecID).second) continue;
-        endPassWhenALinkIsGone(S);
+        endPassWhenALinkIsGone(S, held);
         checkClaimsKept(S, side, heartbeat);
         if (!stillClaimed(S, side, row.RecID)) {
             svr_WriteLog(S, std::string(remote ? "Claim lost on REMOTE SVRTRIG" : "Claim lost on LOCAL SVRTRIG") +

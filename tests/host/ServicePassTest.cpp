@@ -455,44 +455,75 @@ TEST(ServicePass, ACommonDatabaseAwayFromTheFirstPassWaitsTheLastRowsInterval) {
     }
 }
 
-// A head-office row's handler finds the store gone in a call it passes over by design: the row
-// behind it waits claimed, charged no try, and the store pass of that service row does not run on
-// a store it would only fail on; the next pass connects the store anew and, once the claim is
-// released, runs the row behind once.
-TEST(ServicePass, AStoreLostInTheHeadOfficePassIsConnectedAgainByTheNextPass) {
-    Shop shop;
-    shop.addRow("001", 60, "store-1.db");
-    for (int i = 0; i < 2; ++i) shop.queue(shop.machine.headDb(), "001", "STKDEP");
-    shop.queueLocal("store-1.db", "001", "DEMOLO");
-    shop.start();
-    RecordingWindow& w = *shop.window;
-    int runs = 0;
-    shop.S().Handlers.set("stkdep_Process", [&](Server& S) {
-        if (++runs == 1) {
-            S.gData.Vorlane.close();
-            PassedOver scope(S.gData.Vorlane);
-            sfg_AddSQL(S, "UPDATE SVRTrig SET [Text3] = 'x'", "NEW");
-            S.gData.vlx_ExecSQL(1);
+// A head-office row's handler finds the store or head office gone in a call it passes over by
+// design: the rows behind it wait claimed, charged no try, and the store pass of that service row
+// does not run (on a store it would only fail on, or with a store row that needs head office
+// charged for the loss); the next pass connects both anew and, once the claims are released,
+// runs every row once more at most.
+TEST(ServicePass, AStoreOrHeadOfficeLostInTheHeadOfficePassIsConnectedAgainByTheNextPass) {
+    struct Case {
+        const char* lost;
+        DbLink& (*link)(Server&);
+        void (*exec)(Server&);
+        std::string headAfterLoss;  // head office gone, the first row's own write-back is lost too
+        int runsInAll;
+    };
+    const Case cases[] = {
+        {"Store DB", [](Server& S) -> DbLink& { return S.gData.Vorlane; }, [](Server& S) { S.gData.vlx_ExecSQL(1); },
+         "9P", 2},
+        {"Head Office DB", [](Server& S) -> DbLink& { return S.gData.RemoteDB; },
+         [](Server& S) { S.gData.rem_ExecSQL(1); }, "PP", 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.lost);
+        Shop shop;
+        shop.addRow("001", 60, "store-1.db");
+        for (int i = 0; i < 2; ++i) shop.queue(shop.machine.headDb(), "001", "STKDEP");
+        shop.queueLocal("store-1.db", "001", "STKBAL");
+        shop.start();
+        RecordingWindow& w = *shop.window;
+        int runs = 0, storeRuns = 0;
+        shop.S().Handlers.set("stkdep_Process", [&](Server& S) {
+            if (++runs == 1) {
+                k.link(S).close();
+                PassedOver scope(k.link(S));
+                sfg_AddSQL(S, "UPDATE SVRTrig SET [Text3] = 'x'", "NEW");
+                k.exec(S);
+                return true;
+            }
+            S.gData.Vorlane.get();  // the work of the rows behind needs the store
             return true;
-        }
-        S.gData.Vorlane.get();  // the work of the row behind needs the store
-        return true;
-    });
+        });
+        // The store row's work needs both databases.
+        shop.S().Handlers.set("stkbal_Process", [&](Server& S) {
+            ++storeRuns;
+            S.gData.RemoteDB.get();
+            S.gData.Vorlane.get();
+            S.LocalTrigger.Status = "9";
+            return true;
+        });
 
-    std::size_t from = w.log.size();
-    shop.tick();
-    EXPECT_EQ(runs, 1);
-    EXPECT_EQ(Shop::statuses(shop.machine.headDb()), "9P");
-    EXPECT_EQ(Shop::statuses(shop.storeDb("store-1.db")), "0");
-    EXPECT_EQ(shop.linesWith("Store DB connection lost: the rows not yet run stay claimed for their release", from), 1u)
-        << w.allLog();
-    EXPECT_EQ(shop.linesWith("Store DB connection lost: the store pass waits", from), 1u) << w.allLog();
-    EXPECT_EQ(shop.linesWith("SQL Error", from), 0u) << w.allLog();
-    EXPECT_EQ(shop.linesWith("(try ", from), 0u) << w.allLog();
+        std::size_t from = w.log.size();
+        shop.tick();
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(storeRuns, 0);
+        EXPECT_EQ(Shop::statuses(shop.machine.headDb()), k.headAfterLoss);
+        EXPECT_EQ(Shop::statuses(shop.storeDb("store-1.db")), "0");
+        EXPECT_EQ(shop.linesWith(std::string(k.lost) + " connection lost: the rows not yet run stay claimed for their "
+                                                       "release", from),
+                  1u)
+            << w.allLog();
+        EXPECT_EQ(shop.linesWith(std::string(k.lost) + " connection lost: the store pass waits", from), 1u) << w.allLog();
+        EXPECT_EQ(shop.linesWith("SQL Error reading", from), 0u) << w.allLog();
+        EXPECT_EQ(shop.linesWith("(try ", from), 0u) << w.allLog();
 
-    shop.machine.clock->advanceSeconds(900);
-    shop.tick();
-    EXPECT_EQ(runs, 2);
-    EXPECT_EQ(Shop::statuses(shop.machine.headDb()), "99");
-    EXPECT_EQ(Shop::statuses(shop.storeDb("store-1.db")), "5");
+        shop.machine.clock->advanceSeconds(900);
+        from = w.log.size();
+        shop.tick();
+        EXPECT_EQ(runs, k.runsInAll);
+        EXPECT_EQ(storeRuns, 1);
+        EXPECT_EQ(Shop::statuses(shop.machine.headDb()), "99");
+        EXPECT_EQ(Shop::statuses(shop.storeDb("store-1.db")), "9");
+        EXPECT_EQ(shop.linesWith("connection lost", from), 0u) << w.allLog();
+    }
 }

@@ -8,6 +8,7 @@
 #include "host/config/Grid.h"
 #include "host/config/SysParameters.h"
 #include "host/login/LoginCompany.h"
+#include "host/queue/RowFailure.h"
 #include "host/queue/SysTOLMControl.h"
 #include "host/server/Server.h"
 #include "host/server/Utilities.h"
@@ -48,14 +49,20 @@ bool commonDatabaseLost(Server& S) {
     return true;
 }
 
-// A store found gone in the head-office pass (a row's call, passed over or not, found it lost)
-// would only fail the store pass's every statement: its queue waits for the next pass, which
-// connects it anew at this row.
-bool storeHeld(Server& S) {
-    if (!S.gData.Vorlane.needsConnecting()) return true;
-    svr_WriteLog(S, "Store DB connection lost: the store pass waits for the next pass, which connects it again",
-                 LogKind::Error, LogDir::In);
-    return false;
+// A store or head office found gone in the head-office pass (a row's call, passed over or not, or
+// a write-back found it lost) would only fail the store pass: every statement on a store gone, or
+// the first store row that needs head office, charged a try for a loss that is not its own. The
+// store's queue waits for the next pass, which connects both anew at this row.
+bool heldForTheStorePass(Server& S) {
+    for (const RowLink& row : rowLinks(S)) {
+        // The common database has its own check and line.
+        if (&row.link == &S.cData.VorlaneCommon || !row.link.needsConnecting()) continue;
+        svr_WriteLog(S, std::string(row.name) + " connection lost: the store pass waits for the next pass, "
+                                                "which connects it again",
+                     LogKind::Error, LogDir::In);
+        return false;
+    }
+    return true;
 }
 
 // The next pass comes sInterval seconds after this one; an interval of 0 or less would start
@@ -212,7 +219,7 @@ bool Process_Service(TfrmMAIN000& form) {
                     // leaves the rest of the row to the next pass, which connects it anew.
                     const auto commonHeld = [&] { return !S.cData.VorlaneCommon.needsConnecting(); };
                     if (commonHeld()) Process_Remote_Triggers(S);
-                    if (commonHeld() && storeHeld(S)) {
+                    if (commonHeld() && heldForTheStorePass(S)) {
                         queueStockBalanceWhenDue(S);
                         Process_Local_Triggers(S);
                     }

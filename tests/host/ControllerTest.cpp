@@ -446,6 +446,44 @@ TEST(Controller, ScheduledRowWithAnUnreadableTimeFailsAloneAndThePassGoesOn) {
     EXPECT_TRUE(c.f.view().logged("SQL Error reading SVRTrig on [hqhost] hqdb\r"));
 }
 
+// One server whose host steps to summer time (or back) while the common database keeps its time:
+// between two passes its lead moves by the hour. A row claimed and deferred at 01:57 is released
+// once 900 s old by the local clock, deferred again while its time has not come, and runs at the
+// first pass from 08:00 on; neither a day late nor at once.
+TEST(Controller, ARowDeferredAcrossASummerTimeStepRunsAtItsTime) {
+    struct Case {
+        const char* what;
+        long long before, after;  // the server's lead over the local clock
+    };
+    const Case cases[] = {
+        {"the local clock an hour forward", -3600, -7200},
+        {"the local clock an hour back", -7200, -3600},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Controller c({2026, 3, 29, 1, 57, 0, 400});
+        c.commonClockAhead(k.before);
+        c.record(Head, "stkprp_Process");
+        const long long id = addTrigger(c.f.headDb(), {.TxTp = "STKPRP", .Text1 = "SCHEDULED: 2026/03/29 08:00:00"});
+        auto passAt = [&](int hour, int minute, int second) {
+            c.f.clock().set({2026, 3, 29, hour, minute, second, 400});
+            Process_Remote_Triggers(c.S);
+            return triggerOutcome(c.f.headDb(), id);
+        };
+
+        const std::string firstClaim = passAt(1, 57, 0).ProcessMacID;
+        c.commonClockAhead(k.after);
+        EXPECT_EQ(passAt(2, 11, 59).ProcessMacID, firstClaim);  // not yet released
+        const TrigOutcome released = passAt(2, 12, 0);
+        EXPECT_EQ(released.Status, "P");
+        EXPECT_NE(released.ProcessMacID, firstClaim);  // released, claimed anew and deferred again
+        EXPECT_EQ(passAt(7, 45, 0).Status, "P");
+        EXPECT_TRUE(c.reached.empty());
+        EXPECT_EQ(passAt(8, 0, 0).Status, "9");
+        EXPECT_EQ(c.reached[id].size(), 1u);
+    }
+}
+
 // --- the server's clock ----------------------------------------------------------------------
 
 // The common database server's clock two minutes off the local one, a pass started around local
@@ -462,9 +500,13 @@ TEST(Controller, APassDatesEachWriteByTheServersClockAtThatMoment) {
     };
     const Case cases[] = {
         {"the server 120 s ahead, the pass started at 23:59:00 (the server's 00:01:00)", 120,
-         {2026, 3, 13, 23, 59, 0}, "SCHEDULED: 2026/03/14 00:03:00"},
+         {2026, 3, 13, 23, 59, 0, 700}, "SCHEDULED: 2026/03/14 00:03:00"},
         {"the server 120 s behind, the pass started at 00:00:30 (the server's 23:58:30)", -120,
-         {2026, 3, 14, 0, 0, 30}, "SCHEDULED: 2026/03/14 00:05:00"},
+         {2026, 3, 14, 0, 0, 30, 300}, "SCHEDULED: 2026/03/14 00:05:00"},
+        // Every write of the pass comes while the local date is still the day before: the keeper
+        // beats at 23:58:30, the server's 00:00:30.
+        {"the server 120 s ahead, the pass started at 23:53:30 (the server's 23:55:30)", 120,
+         {2026, 3, 13, 23, 53, 30, 700}, "SCHEDULED: 2026/03/13 23:56:00"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -1083,6 +1125,93 @@ TEST(Controller, ALiveOwnerKeepsItsClaimsAndALostClaimIsSkipped) {
         EXPECT_EQ(p.runs.size(), 3u);
         EXPECT_TRUE(std::all_of(p.runs.begin(), p.runs.end(), [](const auto& r) { return r.second == "b"; }));
         EXPECT_EQ(statusOf(p.a.f.headDb(), "Status = '9' AND ProcessMacID = 'OTHERPC'"), "3");
+    }
+}
+
+// Two servers on one queue and one common database, each with its own lead over its local clock
+// (its local clock that much behind the server's): while the first one's handler of its first row
+// runs, with its clock standing (its claims' keeper never beats, as if it had stopped), the other
+// passes over the queue `age` seconds after the claim by its own clock. A claim is read as the
+// moment it was made, whichever lead its writer had: the other server runs the rows only once
+// the claim is 900 seconds old, never a live one that merely looks a day old around midnight.
+TEST(Controller, AClaimIsReadAsTheMomentItWasWhateverTheLeadOfTheServerThatMadeIt) {
+    struct Look {
+        long long age;  // by the other server's clock, since the claim's time of day
+        bool released;
+    };
+    struct Case {
+        const char* what;
+        long long writerLead, readerLead;
+        os::LocalDateTime claimed;  // the writer's local clock as it claims
+        int readerMillis;           // the fraction of a second of the reader's clock
+        std::string day;            // the server's date then: the claims' and the write-backs'
+        std::vector<Look> looks;
+    };
+    const std::vector<Case> cases = {
+        {"claimed at 23:59:59, the other server's clock 2 s behind, passing a minute later", 0, 2,
+         {2026, 3, 13, 23, 59, 59, 300}, 300, "2026/03/13", {{60, false}}},
+        {"claimed at 00:01:00, the other server's clock 120 s ahead", 0, -120, {2026, 3, 14, 0, 1, 0, 700}, 700,
+         "2026/03/14", {{899, false}, {900, true}}},
+        {"claimed at 23:59:00, the other server's clock 120 s behind", 0, 120, {2026, 3, 13, 23, 59, 0, 0}, 0,
+         "2026/03/13", {{899, false}, {900, true}}},
+        // The common database answers in whole seconds: its 00:00:00 against 00:00:00.700 is no
+        // lead of a second, which would date the claim and the write-back with the day before.
+        {"claimed at 00:00:00.700, the server answering in whole seconds", 0, 0, {2026, 3, 14, 0, 0, 0, 700}, 200,
+         "2026/03/14", {{60, false}, {899, false}}},
+        {"claimed at 01:57, the other host stepped to summer time an hour ahead", -3600, -7200,
+         {2026, 3, 29, 1, 57, 0, 0}, 0, "2026/03/29", {{899, false}, {900, true}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Controller a(k.claimed, 1);
+        os::LocalDateTime readerStart = k.claimed;
+        readerStart.millisecond = k.readerMillis;
+        Controller b(readerStart, 2);
+        a.commonClockAhead(k.writerLead);
+        b.commonClockAhead(k.readerLead);
+        shareHeadOffice(b, a);
+        b.S.MachineID = "OTHERPC";
+        std::map<long long, std::string> runs;
+        bool released = false;
+        std::string claimedOnTheDay;
+        a.S.Handlers.set("stkdep_Process", [&](Server& S) {
+            runs[S.RemoteTrigger.RecID] += "a";
+            if (runs.size() > 1) return true;  // the other server passes during the first row only
+            claimedOnTheDay = statusOf(a.f.headDb(), "Status = 'P' AND ProcessDate = '" + k.day + "'");
+            for (const Look& look : k.looks) {
+                SCOPED_TRACE("the other server passing " + std::to_string(look.age) + " s after the claim");
+                os::LocalDateTime at = os::dateTimeAt(os::secondsOf(readerStart) + look.age, k.readerMillis);
+                b.f.clock().set(at);
+                Process_Remote_Triggers(b.S);
+                released = std::any_of(runs.begin(), runs.end(),
+                                       [](const auto& r) { return r.second.find('b') != std::string::npos; });
+                EXPECT_EQ(released, look.released);
+                if (released) break;
+            }
+            return true;
+        });
+        b.S.Handlers.set("stkdep_Process", [&](Server& S) {
+            runs[S.RemoteTrigger.RecID] += "b";
+            return true;
+        });
+        std::vector<long long> ids = addTriggers(a.f.headDb(), {{.TxTp = "STKDEP"}, {.TxTp = "STKDEP"}});
+
+        Process_Remote_Triggers(a.S);
+
+        EXPECT_EQ(claimedOnTheDay, "2") << a.f.view().allLog();
+        if (released) {
+            // The first row taken from under its handler, the second run by the other server alone.
+            EXPECT_EQ(runs[ids[0]], "ab");
+            EXPECT_EQ(runs[ids[1]], "b");
+        } else {
+            for (long long id : ids) {
+                EXPECT_EQ(runs[id], "a") << id;
+                EXPECT_EQ(statusOf(a.f.headDb(), "RecID = " + std::to_string(id) + " AND Status = '9' AND ProcessDate = '" +
+                                                     k.day + "'"),
+                          "1")
+                    << id;
+            }
+        }
     }
 }
 

@@ -173,7 +173,7 @@ std::vector<StatementRecord> statementLogRecords(const fs::path& file) {
     return records;
 }
 
-os::LocalDateTime defaultTime() { return {2026, 3, 14, 10, 30, 0, 0}; }
+os::LocalDateTime defaultTime() { return {2026, 3, 14, 10, 30, 0, 700}; }
 
 std::string connectorOf(Backend backend) { return backend == Backend::Odbc ? "SQLITEODBC" : "SQLITE"; }
 std::string backendName(Backend backend) { return backend == Backend::Odbc ? "Odbc" : "Native"; }

@@ -35,30 +35,49 @@ long long stampMoment(os::Day date, long long timeSecs, long long leadSecs) {
     return localDay * DaySecs + timeSecs;
 }
 
-std::string stampedBy(long long cutoffSecs, long long leadSecs) {
+namespace {
+
+// [ProcessDate] and [ProcessTime] as one pair, at or before the pair a moment `secs` on
+// os::secondsOf's scale would carry (its day as the date), or (`atOrBefore` false) after it.
+std::string pairAgainst(long long secs, bool atOrBefore) {
+    const long long day = floorDiv(secs, DaySecs);
+    const std::string date = quoted(os::formatDate(os::Day{std::chrono::days{day}}));
+    const std::string time = quoted(sfg_SecsToTime(secs - day * DaySecs));
+    return std::string("( [ProcessDate] ") + (atOrBefore ? "< " : "> ") + date + " OR ( [ProcessDate] = " + date +
+           " AND [ProcessTime] " + (atOrBefore ? "<= " : "> ") + time + " ) )";
+}
+
+// The condition that a stamp read as stampMoment reads it with the lead `leadSecs` is at or before
+// the local moment `secs` (or, `atOrBefore` false, after it). Stamps of a time of day from the
+// lead's roll-over on were written a day before their date says.
+std::string readAgainst(long long secs, long long leadSecs, bool atOrBefore) {
     const Lead lead(leadSecs);
-    const long long cutoffDay = floorDiv(cutoffSecs, DaySecs);
-    const std::string time = quoted(sfg_SecsToTime(cutoffSecs - cutoffDay * DaySecs));
-    // The date a stamp of the cutoff's local day carries before the server's date rolls over.
-    const os::Day day{std::chrono::days{cutoffDay + lead.days}};
-    const std::string date = quoted(os::formatDate(day));
-    if (lead.rest == 0)
-        return "( [ProcessDate] < " + date + " OR ( [ProcessDate] = " + date + " AND [ProcessTime] <= " + time + " ) )";
-    // Stamps of that date written after its server day began late on the local day before are
-    // older than the cutoff whatever their time; those of the next date written so late on the
-    // cutoff's own local day are older when their time is.
+    const auto pair = [&](long long s) { return pairAgainst(s, atOrBefore); };
+    if (lead.rest == 0) return pair(secs + lead.days * DaySecs);
     const std::string rolled = quoted(sfg_SecsToTime(lead.rollsAt()));
-    return "( [ProcessDate] < " + date + " OR ( [ProcessDate] = " + date + " AND ( [ProcessTime] <= " + time +
-           " OR [ProcessTime] >= " + rolled + " ) ) OR ( [ProcessDate] = " +
-           quoted(os::formatDate(day + std::chrono::days{1})) + " AND [ProcessTime] >= " + rolled +
-           " AND [ProcessTime] <= " + time + " ) )";
+    return "( ( [ProcessTime] < " + rolled + " AND " + pair(secs + lead.days * DaySecs) + " ) OR ( [ProcessTime] >= " +
+           rolled + " AND " + pair(secs + (lead.days + 1) * DaySecs) + " ) )";
+}
+
+}  // namespace
+
+std::string stampedBy(long long cutoffSecs, long long nowSecs, long long leadSecs) {
+    // Its writer's lead lies within the spread of the reader's: read with the lead the spread
+    // below, the stamp means its later moment, with the lead above its earlier one (the same where
+    // its time of day is no nearer a roll-over than the spread). The later holds unless it lies
+    // beyond now by more than the spread, which no live server's stamp can.
+    const long long later = leadSecs - ClockSpreadSecs, earlier = leadSecs + ClockSpreadSecs;
+    return "( " + readAgainst(cutoffSecs, later, true) + " OR ( " +
+           readAgainst(nowSecs + ClockSpreadSecs, later, false) + " AND " + readAgainst(cutoffSecs, earlier, true) +
+           " ) )";
 }
 
 long long serverLeadSecs(Server& S) {
-    const os::LocalDateTime server = serverNow(S);
+    const ServerTime server = serverNow(S);
     const os::LocalDateTime local = S.clock().now();
-    const long long millis = (os::secondsOf(server) - os::secondsOf(local)) * 1000 + server.millisecond - local.millisecond;
-    return floorDiv(millis + 500, 1000);  // to the nearest second
+    const long long secs = os::secondsOf(server.at) - os::secondsOf(local);
+    if (!server.fraction) return secs;
+    return floorDiv(secs * 1000 + server.at.millisecond - local.millisecond + 500, 1000);  // to the nearest second
 }
 
 long long passLeadSecs(Server& S) { return S.PassServerLeadSecs ? *S.PassServerLeadSecs : serverLeadSecs(S); }

@@ -75,13 +75,14 @@ std::string processNumber(Server& S) { return std::to_string(S.ClaimProcessID); 
 // pass that ended early, and go back to pending. Their age counts date and time together, across
 // midnight too: before 00:15:00 no claim of the day is that old, not even one made (or stamped by
 // its keeper) in the day's first second while its owner works on it, and just after midnight one
-// of yesterday evening may be only seconds old.
+// of yesterday evening may be only seconds old. Whichever server stamped it, with whatever lead
+// (see stampedBy).
 void releaseStaleClaims(Server& S, const Side& side, const std::string& co, const std::string& branch) {
-    const long long cutoff = os::secondsOf(S.clock().now()) - StaleClaimSecs;
+    const long long now = os::secondsOf(S.clock().now());
     // The sub-select reads without locks; the outer condition keeps a release from reopening
     // a row that its owner wrote back in the meantime.
     runAlone(S, side, "UPDATE SvrTrig SET [Status] = '0' WHERE [RecID] IN ( SELECT [RecID] FROM SvrTrig WITH (NOLOCK) " +
-                          ownRows(co, branch) + " AND [Status] = 'P' AND " + stampedBy(cutoff, passLeadSecs(S)) +
+                          ownRows(co, branch) + " AND [Status] = 'P' AND " + stampedBy(now - StaleClaimSecs, now, passLeadSecs(S)) +
                           " ) AND [Status] = 'P'");
 }
 

@@ -74,12 +74,13 @@ ReadStatus readServerDate(Server& S, std::string& date) {
 
 }  // namespace
 
-os::LocalDateTime serverNow(Server& S) {
+ServerTime serverNow(Server& S) {
     std::string stamp;
     if (const ReadStatus read = readServerTimestamp(S, stamp); !read) read.rethrow();
     const std::optional<os::LocalDateTime> now = os::parseDateTime(stamp);
     if (!now) throw std::invalid_argument("'" + stamp + "' is not a valid date and time");
-    return *now;
+    // "yyyy/mm/dd hh:mm:ss" is 19 characters; anything parseDateTime let through after it is the fraction.
+    return {*now, stamp.size() > 19};
 }
 
 std::string sfg_GetServerDate(Server& S) {

@@ -14,9 +14,14 @@ std::string sfg_GetServerDate(Server& S);            // "yyyy/mm/dd" or "Not Fou
 // see db::Error), an answer that is no date as std::invalid_argument.
 std::string sfg_GetToday(Server& S, int dayOffset);
 std::string sfg_GetTimeNow(Server& S);               // "hh:mm:ss"
-// The common database server's date and time now, read from it; throws as sfg_GetToday does (an
-// answer that is no date and time as std::invalid_argument).
-os::LocalDateTime serverNow(Server& S);
+// The common database server's date and time now, read from it, and whether its answer carried
+// a fraction of a second (SQL Server's does; the embedded backend answers in whole seconds);
+// throws as sfg_GetToday does (an answer that is no date and time as std::invalid_argument).
+struct ServerTime {
+    os::LocalDateTime at;
+    bool fraction = false;
+};
+ServerTime serverNow(Server& S);
 std::string sfg_SecsToTime(long long seconds);
 long long sfg_TimeToSecs(const std::string& time);   // throws std::invalid_argument on bad parts
 std::string sfg_ISODateTimeUTC(const std::string& date, const std::string& time);

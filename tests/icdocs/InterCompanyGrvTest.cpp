@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -214,12 +215,17 @@ TEST(InterCompanyGrv, AVoucherOfTheNumberIsTheOnlyDocumentsWhateverTheBuyerMadeO
 }
 
 // A row run again after its write-back was lost writes nothing a second time: no voucher, no
-// number, no ranging, whatever the buyer has made of the voucher meanwhile.
+// number, no ranging, whatever the buyer has made of the voucher meanwhile. A row that finds its
+// own record reads no document's lines, however many sales of the number head office holds; one
+// whose record was lost reads them all at once, and records its voucher again.
 TEST(InterCompanyGrv, ARowRunAgainWritesNothingTwice) {
     struct Case {
         const char* name;
         const char* buyerEdit;
         bool newRow = false;  // the document's row queued anew, with no record of its own
+        const char* headEdit = "";  // at head office before the row runs again
+        int walkIns = 0;            // sales of the number to the seller's own customers, one branch each
+        int lineReads = 0;          // the reads of document lines the row runs again with
     };
     const Case cases[] = {
         {"the voucher as made", ""},
@@ -236,6 +242,10 @@ TEST(InterCompanyGrv, ARowRunAgainWritesNothingTwice) {
          "UPDATE STKGRVDetl SET InvQty = 9, RecvQty = 9 WHERE StockCode = 'A';"
          "INSERT INTO STKGRVDetl (CO, Branch, Account, TxTp, GRVNo, LineNo, StockCode, LinkCode, InvQty, InvFreeQty, "
          "RecvQty, RecvFreeQty) VALUES ('02','02','01','STKGRV','101',3,'C','',0,2,0,2)"},
+        {"beside walk-in sales of the number", "", false, "", 40},
+        // The row's write-back lost with its record: the values still tell, this document's own
+        // lines and those of every other sale of the number read once each.
+        {"its record lost, beside walk-in sales of the number", "", false, "UPDATE SVRTrig SET APIResponse = ''", 40, 2},
     };
     const auto everything = [](Group& g) {
         std::string rows;
@@ -256,20 +266,36 @@ TEST(InterCompanyGrv, ARowRunAgainWritesNothingTwice) {
         if (*c.buyerEdit) testsupport::script(g.buyer.f.storeDb(), c.buyerEdit);
         const std::string before = everything(g);
 
+        const auto head = g.seller.f.headDb();
+        if (c.walkIns > 0) {
+            const std::map<std::string, std::string> walkIn = {
+                {"CO", "'01'"},         {"Branch", "'W{i}'"}, {"SourceBranch", "'W{i}'"},        {"Account", "'77'"},
+                {"TxTp", "'POSASL'"},   {"DocNo", "'D1'"},    {"TranDate", "'2026/03/13'"}, {"StockCode", "'A'"},
+                {"LinkCode", "''"},     {"Quantity", "1"}};
+            testsupport::seed(head, "DocHeader", walkIn, c.walkIns, "walk-in");
+            testsupport::seed(head, "DocDetails", walkIn, c.walkIns, "walk-in");
+        }
         if (c.newRow)
-            exec(g.seller.f.headDb(), "INSERT INTO SVRTrig (Status, CO, Branch, TxTp, Account, DocNo, Text1, Text2, "
-                                      "StockCode) SELECT '0', CO, Branch, TxTp, Account, DocNo, Text1, Text2, StockCode "
-                                      "FROM SVRTrig WHERE TxTp = 'GSMGRV'");
+            exec(head, "INSERT INTO SVRTrig (Status, CO, Branch, TxTp, Account, DocNo, Text1, Text2, StockCode) "
+                       "SELECT '0', CO, Branch, TxTp, Account, DocNo, Text1, Text2, StockCode FROM SVRTrig "
+                       "WHERE TxTp = 'GSMGRV'");
         else
-            exec(g.seller.f.headDb(), "UPDATE SVRTrig SET Status = '0' WHERE TxTp = 'GSMGRV'");
+            exec(head, "UPDATE SVRTrig SET Status = '0' WHERE TxTp = 'GSMGRV'");
+        if (*c.headEdit) exec(head, c.headEdit);
+        const auto statements = g.buyer.f.dir.path() / "statements.log";
+        g.buyer.f.logStatementsTo(statements);
         testsupport::TrigOutcome out = g.receive();
 
         EXPECT_EQ(out.Status, "9");
         EXPECT_EQ(out.ReturnMsg, "Processed Successfully");
         EXPECT_EQ(everything(g), before);
         // The row keeps the record of the voucher, an earlier row's or its own.
-        EXPECT_EQ(writtenRows(g.seller.f.headDb(), "SVRTrig", "APIResponse", "TxTp = 'GSMGRV'"),
+        EXPECT_EQ(writtenRows(head, "SVRTrig", "APIResponse", "TxTp = 'GSMGRV'"),
                   c.newRow ? "GRV 101 (STKGRV) at 02/02|\nGRV 101 (STKGRV) at 02/02|\n" : "GRV 101 (STKGRV) at 02/02|\n");
+        int lineReads = 0;
+        for (const auto& r : testsupport::statementLogRecords(statements))
+            if (r.text.find("FROM DocDetails") != std::string::npos) ++lineReads;
+        EXPECT_EQ(lineReads, c.lineReads);
     }
 }
 
@@ -308,6 +334,7 @@ TEST(InterCompanyGrv, DocumentsOfOneNumberAreEachReceivedOrNamed) {
         bool skipUnrecorded = false;
         const char* beforeAgain = "";     // the buyer's edit once all are served
         const char* headAfterFirst = "";  // head office's change once the first is received
+        const char* buyerSetup = "";      // the buyer's own data before anything is sold
     };
     const char* bothReceived = "POSASL|001|9|Processed Successfully|\nPOSASL|002|9|Processed Successfully|\n";
     const char* secondNamesFirst = "POSASL|001|9|Processed Successfully|\nPOSASL|002|2|GRV 101 (STKGRV) of D1 may be "
@@ -346,6 +373,13 @@ TEST(InterCompanyGrv, DocumentsOfOneNumberAreEachReceivedOrNamed) {
         {"a sale of the number to another customer, alike in all", {first, {"002", "POSASL", "A", 2, "'2026/03/13'", "77"}},
          "", {"POSASL|001|9|Processed Successfully|\n", "STKGRV|101|A|2|\n", "9|\n"},
          Outcome{"POSASL|001|9|Processed Successfully|\n", "STKGRV|101|A|2|\n", "2|\n"}},
+        // 101 corrected to one of A, which is what 002 sold its own customer that day: with no
+        // record, a sale no routing row names takes a voucher only as its exact copy, and 101
+        // still holds the first's received quantity. Neither a second voucher nor a guess.
+        {"a sale of the number to another customer, the voucher corrected to its goods",
+         {first, {"002", "POSASL", "A", 1, "'2026/03/13'", "77"}}, "UPDATE STKGRVDetl SET InvQty = 1",
+         {"POSASL|001|9|Processed Successfully|\n", "STKGRV|101|A|1|\n", "9|\n"},
+         Outcome{"POSASL|001|9|Processed Successfully|\n", "STKGRV|101|A|1|\n", "2|\n"}},
         {"a sale of the number to another customer, the voucher's reference changed at the buyer",
          {first, {"002", "POSASL", "A", 2, "'2026/03/13'", "77"}}, "UPDATE STKGRVHead SET Docreference = 'INV 4711'",
          {"POSASL|001|9|Processed Successfully|\n", "STKGRV|101|A|2|\n", "9|\n"},
@@ -370,6 +404,22 @@ TEST(InterCompanyGrv, DocumentsOfOneNumberAreEachReceivedOrNamed) {
          {first, {"002", "POSASL", "A", 1, "'2026/03/14'"}},
          "UPDATE STKGRVDetl SET InvQty = 1; UPDATE STKGRVHead SET DocDate = '2026/03/14', InvDate = '2026/03/14'",
          {bothReceived, "STKGRV|101|A|1|\nSTKGRV|102|A|1|\n", "9|\n9|\n"}, std::nullopt, true},
+        // SQL Server answers the buyer's codes padded, as its char columns hold them: the record
+        // still names 101 as the first's.
+        {"two branches' sales, the first voucher corrected to the second's values, the buyer's codes padded",
+         {first, {"002", "POSASL", "A", 1, "'2026/03/14'"}},
+         "UPDATE STKGRVDetl SET InvQty = 1; UPDATE STKGRVHead SET DocDate = '2026/03/14', InvDate = '2026/03/14'",
+         {bothReceived, "STKGRV|101|A|1|\nSTKGRV|102|A|1|\n", "9|\n9|\n"}, std::nullopt, true, "", "",
+         "UPDATE SysCompany SET CO = '02 ' WHERE CO = '02'; UPDATE SysBranch SET Branch = '02 ' WHERE Branch = '02'"},
+        // A voucher keyed by hand from the first's paper invoice before its row came, its invoice
+        // date left blank: the document date it holds still tells it from the second's.
+        {"two branches' sales, the same goods, the first's voucher keyed by hand with a blank invoice date",
+         {{"001", "POSASL", "A", 2, "'2026/03/13'", "02", "", ""}, {"002", "POSASL", "A", 2, "'2026/03/14'"}},
+         "INSERT INTO STKGRVHead (CO, Branch, Account, TxTp, GRVNo, DocNo, DocDate, InvDate) VALUES "
+         "('02','02','01','STKGRV','500','D1','2026/03/13','');"
+         "INSERT INTO STKGRVDetl (CO, Branch, Account, TxTp, GRVNo, StockCode, LinkCode, InvQty, RecvQty) VALUES "
+         "('02','02','01','STKGRV','500','A','',2,2)",
+         {bothReceived, "STKGRV|500|A|2|\nSTKGRV|101|A|2|\n", "9|\n9|\n"}},
         // 101 corrected to one of A: its date names 001 and 003, its goods 002 and 003.
         {"three branches' sales, the first voucher's quantity corrected",
          {first, {"002", "POSASL", "A", 1, "'2026/03/14'"}, {"003", "POSASL", "A", 1, "'2026/03/13'"}},
@@ -425,6 +475,7 @@ TEST(InterCompanyGrv, DocumentsOfOneNumberAreEachReceivedOrNamed) {
             interCompany(branch2);
             seedDebtor(branch2, "77", "N", "");
             const auto head = g.seller.f.headDb(), store = g.buyer.f.storeDb();
+            if (*c.buyerSetup) testsupport::script(store, c.buyerSetup);
             // Buying branch 03 keeps its stock, creditors and debtors under branch 02.
             testsupport::seedCompany(store, "02", "03");
             exec(store, "INSERT INTO SysBRShare (CO, Branch, SHSTK, SHCRD, SHDEB, SHGLG, SHPUR, SHVIP) VALUES "

@@ -195,19 +195,29 @@ ServerFixture::ServerFixture(Backend kind, os::LocalDateTime now, std::uint64_t 
     setup.registerHandlers = app::registerAllHandlers;
     setup.http = std::move(http);
     setup.statementLog = db::statementLogFromEnvironment();
+    makeServer(setup);
+    createDatabase(commonDb(), "common");
+    createDatabase(headDb(), "company");
+    createDatabase(storeDb(), "company");
+}
+
+void ServerFixture::makeServer(const host::ServerSetup& setup) {
     server = std::make_unique<host::Server>(setup);
     server->MachineID = "TESTPC";
     server->ProgramVersion = "1.00.00";
     server->SuiteCode = "VLX";
-    createDatabase(commonDb(), "common");
-    createDatabase(headDb(), "company");
-    createDatabase(storeDb(), "company");
     server->Config.CommonConnector = connector();
     server->Config.CommonHost = dbFolder();
     server->Config.CommonDBName = "common.db";
 }
 
 void ServerFixture::connect() { connectDatabases(dbFolder()); }
+
+void ServerFixture::logStatementsTo(const fs::path& file) {
+    host::ServerSetup setup = server->setup();
+    setup.statementLog = file.string();
+    makeServer(setup);
+}
 
 void ServerFixture::connectAsStoreOf(const ServerFixture& headOffice, const std::string& co, const std::string& branch) {
     connectDatabases(headOffice.dbFolder());

@@ -105,6 +105,11 @@ public:
     // Opens the common, store and head-office connections; throws when one does not open.
     void connect();
 
+    // Makes the Server anew, before it connects, sending every statement it runs to the
+    // statement log `file` (platform/db/StatementLog.h) in place of the one the environment names:
+    // a test that counts what the server reads.
+    void logStatementsTo(const std::filesystem::path& file);
+
     // Connects as the server of a store of company co, branch `branch`, that shares
     // `headOffice`'s head-office database (itself for its own): its own common and store
     // databases, the head office's through this fixture's backend, and the service row's names
@@ -133,6 +138,7 @@ public:
     std::unique_ptr<host::Server> server;
 
 private:
+    void makeServer(const host::ServerSetup& setup);
     void connectDatabases(const std::string& headOfficeFolder);
 };
 

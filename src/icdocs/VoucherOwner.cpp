@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -79,7 +78,8 @@ struct DocumentKey {
 };
 
 DocumentKey keyOf(const db::Query& head) {
-    return {comparedText(head.text("SourceBranch")), comparedText(head.text("TxTp")), comparedText(head.text("Account"))};
+    return {comparedText(head.text("SourceBranch")), comparedText(head.text("TxTp")),
+            comparedText(head.text("Account"))};
 }
 
 // A document of the seller that this buyer's voucher of the number may have been made from,
@@ -202,7 +202,8 @@ bool readOthersGoods(Server& S, const VoucherOfDocument& doc, std::vector<Routed
     auto& det = S.gData.remQuery10;
     if (!readHeadOfficeTable(S, S.RemoteTrigger, det,
                              lines({"SELECT Branch, TxTp, StockCode, LinkCode, Quantity FROM DocDetails WITH (NOLOCK)",
-                                    " WHERE CO = " + quoted(doc.sourceCO), " AND DocNo = " + quoted(S.RemoteTrigger.DocNo),
+                                    " WHERE CO = " + quoted(doc.sourceCO),
+                                    " AND DocNo = " + quoted(S.RemoteTrigger.DocNo),
                                     ofThisKind(doc, "TxTp")}),
                              "DocDetails"))
         return false;
@@ -399,9 +400,9 @@ bool documentHasVoucher(Server& S, const VoucherOfDocument& doc, const std::func
     failed = !readLines() || !readRouted(S, doc, queued, open);
     if (failed) return false;
     open.front().goods = goodsOf(S.gData.remQuery7, "Quantity");
-    open.erase(std::remove_if(open.begin() + 1, open.end(),
-                              [&](const Routed& r) { return std::find(maker.begin(), maker.end(), r.key) != maker.end(); }),
-               open.end());
+    // A document with a recorded voucher has it: only the others are open.
+    const auto recorded = [&](const Routed& r) { return std::find(maker.begin(), maker.end(), r.key) != maker.end(); };
+    open.erase(std::remove_if(open.begin() + 1, open.end(), recorded), open.end());
     failed = !readOthersGoods(S, doc, open);
     if (failed) return false;
     std::vector<std::vector<std::size_t>> makers;

@@ -245,8 +245,8 @@ TEST(InterCompanyGrv, ARowRunAgainWritesNothingTwice) {
          "INSERT INTO STKGRVDetl (CO, Branch, Account, TxTp, GRVNo, LineNo, StockCode, LinkCode, InvQty, InvFreeQty, "
          "RecvQty, RecvFreeQty) VALUES ('02','02','01','STKGRV','101',3,'C','',0,2,0,2)"},
         {"beside walk-in sales of the number", "", false, "", 40},
-        // The row's write-back lost with its record: the values still tell, this document's own
-        // lines and those of every other sale of the number read once each.
+        // The row's write-back lost with its record: the values still tell, from two reads of
+        // lines (this document's, then those of every other sale of the number at once).
         {"its record lost, beside walk-in sales of the number", "", false, "UPDATE SVRTrig SET APIResponse = ''", 40, 2},
     };
     const auto everything = [](Group& g) {
@@ -271,9 +271,9 @@ TEST(InterCompanyGrv, ARowRunAgainWritesNothingTwice) {
         const auto head = g.seller.f.headDb();
         if (c.walkIns > 0) {
             const std::map<std::string, std::string> walkIn = {
-                {"CO", "'01'"},         {"Branch", "'W{i}'"}, {"SourceBranch", "'W{i}'"},        {"Account", "'77'"},
-                {"TxTp", "'POSASL'"},   {"DocNo", "'D1'"},    {"TranDate", "'2026/03/13'"}, {"StockCode", "'A'"},
-                {"LinkCode", "''"},     {"Quantity", "1"}};
+                {"CO", "'01'"}, {"Branch", "'W{i}'"}, {"SourceBranch", "'W{i}'"}, {"Account", "'77'"},
+                {"TxTp", "'POSASL'"}, {"DocNo", "'D1'"}, {"TranDate", "'2026/03/13'"}, {"StockCode", "'A'"},
+                {"LinkCode", "''"}, {"Quantity", "1"}};
             testsupport::seed(head, "DocHeader", walkIn, c.walkIns, "walk-in");
             testsupport::seed(head, "DocDetails", walkIn, c.walkIns, "walk-in");
         }

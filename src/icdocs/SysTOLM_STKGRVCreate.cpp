@@ -1,6 +1,7 @@
 #include "icdocs/SysTOLM_STKGRVCreate.h"
 
 #include <exception>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -163,9 +164,10 @@ void stkgrv_Consolidate_Lines(db::Query& det, std::vector<Line>& out) {
 
 // Created: true when the buyer holds this document's voucher already (see VoucherOwner.h for
 // how a voucher of a number several documents share is told to be this one's). False with
-// `failed` when a read broke or the data cannot tell.
-bool stkgrv_Check_GRV_Created(Server& S, const Grv& g, bool& failed) {
-    return documentHasVoucher(S, {g.SourceCO, g.SourceTxTp, g.SupplierAccount, g.GRVTxTp}, failed);
+// `failed` when a read broke or the data cannot tell. The lines are read by `readLines` only
+// where the check needs them.
+bool stkgrv_Check_GRV_Created(Server& S, const Grv& g, const std::function<bool()>& readLines, bool& failed) {
+    return documentHasVoucher(S, {g.SourceCO, g.SourceTxTp, g.SupplierAccount, g.GRVTxTp}, readLines, failed);
 }
 
 // Ranges at the buyer every item of the document it lacks; the other lines are still ranged
@@ -380,11 +382,13 @@ bool stkgrv_Create_GRV(Server& S) {
     g.GRVTxTp = g.SourceTxTp == "POSASL" ? "STKGRV" : "STKRTD";
     g.GRVType = g.SourceTxTp == "POSASL" ? "G" : "R";
     try {
-        if (!stkgrv_Read_SourceHeader(S, g) || !stkgrv_Read_SourceData(S)) return false;
+        if (!stkgrv_Read_SourceHeader(S, g)) return false;
+        // A repeat settled by its record reads no line; a voucher to be made needs them all.
+        bool linesRead = false, failed = false;
+        const auto readLines = [&] { return linesRead = stkgrv_Read_SourceData(S); };
+        if (stkgrv_Check_GRV_Created(S, g, readLines, failed)) return true;
+        if (failed || (!linesRead && !readLines())) return false;
         stkgrv_Consolidate_Lines(S.gData.remQuery7, g.Lines);
-        bool failed = false;
-        if (stkgrv_Check_GRV_Created(S, g, failed)) return true;
-        if (failed) return false;
         if (!rangeMissingItems(S) || !stkgrv_Read_Creditor(S, g)) return false;
         return stkgrv_Write_GRV(S, g);
     } catch (const std::exception& e) {

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <limits>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,17 +51,22 @@ bool sameGoods(const Goods& a, const Goods& b) {
     return true;
 }
 
-// The goods of voucher `grvNo`: the invoiced quantity is the supplier's, where the received
-// quantity is the buyer's count. False when the read broke (the row then fails).
-bool readVoucherGoods(Server& S, const VoucherOfDocument& doc, const std::string& grvNo, Goods& goods) {
+// The goods of a voucher as invoiced (InvQty, the supplier's) and as received (RecvQty, the
+// buyer's count). A voucher made from a document holds the document's quantities in both.
+struct VoucherGoods {
+    Goods invoiced, received;
+};
+
+// The goods of voucher `grvNo`. False when the read broke (the row then fails).
+bool readVoucherGoods(Server& S, const VoucherOfDocument& doc, const std::string& grvNo, VoucherGoods& goods) {
     auto& q = S.gData.vQuery1;
     if (!readStoreReported(S, S.RemoteTrigger, q,
-                           lines({"SELECT StockCode, LinkCode, InvQty FROM STKGRVDetl WITH (NOLOCK)",
+                           lines({"SELECT StockCode, LinkCode, InvQty, RecvQty FROM STKGRVDetl WITH (NOLOCK)",
                                   " WHERE CO = " + quoted(S.LoginCO), " AND Branch = " + quoted(S.StockShareBranch),
                                   " AND TxTp = " + quoted(doc.grvTxTp), " AND GRVNo = " + quoted(grvNo)}),
                            "STKGRVDetl", "stkgrv_Check_GRV_Created"))
         return false;
-    goods = goodsOf(q, "InvQty");
+    goods = {goodsOf(q, "InvQty"), goodsOf(q, "RecvQty")};
     return true;
 }
 
@@ -71,23 +74,32 @@ bool readVoucherGoods(Server& S, const VoucherOfDocument& doc, const std::string
 // each in the form the database compares them in.
 struct DocumentKey {
     std::string branch, txTp, account;
-    bool operator==(const DocumentKey&) const = default;
+    auto operator<=>(const DocumentKey&) const = default;
 };
 
+DocumentKey keyOf(const db::Query& head) {
+    return {comparedText(head.text("SourceBranch")), comparedText(head.text("TxTp")),
+            comparedText(head.text("Account"))};
+}
+
 // A document of the seller that this buyer's voucher of the number may have been made from,
-// with the values a voucher copies from it.
+// with the values a voucher copies from it, and whether a routing row names it at all.
 struct Routed {
     std::string name;
     DocumentKey key;
+    bool queued = true;
+    std::pair<std::string, std::string> storedAt;  // the branch and kind its lines are stored under
     Goods goods;
     std::string tranDate, reference;
     double totalIncl = 0, totalExcl = 0, totalVAT = 0;
 };
 
-Routed routedFrom(const db::Query& head, Goods goods) {
+Routed routedFrom(const db::Query& head, bool queued) {
     return {head.text("TxTp") + " " + head.text("DocNo") + " of " + head.text("CO") + "/" + head.text("SourceBranch"),
-            {comparedText(head.text("SourceBranch")), comparedText(head.text("TxTp")), comparedText(head.text("Account"))},
-            std::move(goods),
+            keyOf(head),
+            queued,
+            {comparedText(head.text("Branch")), comparedText(head.text("TxTp"))},
+            {},
             head.text("TranDate"),
             head.text("Reference"),
             head.field("TotalIncl").asFloat(),
@@ -148,16 +160,15 @@ bool readQueued(Server& S, const VoucherOfDocument& doc, std::vector<Queued>& qu
     return true;
 }
 
-// The documents routed to this buyer under this number whose kind makes this voucher type
-// (every branch numbers its own documents): this document first, then the others. A document
-// is routed here when head office's queue holds a voucher row of it addressed here, whatever
-// debtor account it carries (two selling branches may book one buyer under two accounts), or
-// holds no voucher row of it at all (a queue purged of its processed rows keeps no record of
-// routing either way). One whose row went to another buyer never reaches this buyer.
+// The other documents routed to this buyer under this number whose kind makes this voucher type
+// (every branch numbers its own documents), appended to `routed`, where this document is first.
+// A document is routed here when head office's queue holds a voucher row of it addressed here,
+// whatever debtor account it carries (two selling branches may book one buyer under two
+// accounts), or holds no voucher row of it at all (a queue purged of its processed rows keeps no
+// record of routing either way). One whose row went to another buyer never reaches this buyer.
 bool readRouted(Server& S, const VoucherOfDocument& doc, const std::vector<Queued>& queued,
                 std::vector<Routed>& routed) {
     host::TriggerRecord& T = S.RemoteTrigger;
-    routed.assign(1, routedFrom(S.gData.remQuery6, goodsOf(S.gData.remQuery7, "Quantity")));
     auto& heads = S.gData.remQuery9;
     if (!readHeadOfficeTable(S, T, heads,
                              lines({"SELECT RecID, CO, Branch, SourceBranch, Account, TxTp, DocNo, TranDate, Reference, "
@@ -169,38 +180,79 @@ bool readRouted(Server& S, const VoucherOfDocument& doc, const std::vector<Queue
                                     " ORDER BY RecID "}),
                              "DocHeader"))
         return false;
-    auto& det = S.gData.remQuery10;
     for (heads.first(); !heads.eof(); heads.next()) {
-        const DocumentKey key{comparedText(heads.text("SourceBranch")), comparedText(heads.text("TxTp")),
-                              comparedText(heads.text("Account"))};
+        const DocumentKey key = keyOf(heads);
         bool queuedAnywhere = false, queuedHere = false;
         for (const Queued& q : queued) {
             if (!(q.document == key)) continue;
             queuedAnywhere = true;
             queuedHere = queuedHere || q.here;
         }
-        if (queuedAnywhere && !queuedHere) continue;
-        if (!readHeadOfficeTable(S, T, det,
-                                 lines({"SELECT StockCode, LinkCode, Quantity FROM DocDetails WITH (NOLOCK)",
-                                        documentLinesWhere(heads)}),
-                                 "DocDetails"))
-            return false;
-        routed.push_back(routedFrom(heads, goodsOf(det, "Quantity")));
+        if (!queuedAnywhere || queuedHere) routed.push_back(routedFrom(heads, queuedAnywhere));
     }
     return true;
 }
 
-// The routed documents (by their index in `routed`) the voucher `voucher` with goods `goods`
-// may have been made from. Each value it copied (its date, its reference, its three totals and
-// its goods) tells only where it sets documents apart: one that equals some documents' and not
-// others' names those; one that equals none was edited by the buyer (the supplier's invoice
-// number written into the reference, a corrected quantity) and one that equals all tells
-// nothing. The voucher copies the document's one date twice (DocDate and InvDate): where the
-// two disagree the buyer corrected one of them, and neither can be told for the copy, so the
-// dates say nothing. The voucher may be any document that every naming value names; where they
-// name no document in common (the header one, the goods another), any that some value names;
-// where no value names any, every routed document. With one routed document that is always it.
-std::vector<std::size_t> possibleMakers(const db::Query& voucher, const Goods& goods,
+// The goods of the documents in `routed` after this one (first), from one read of every line of
+// the number: over a wide-area link a read per document would cost a round trip each, and the
+// seller may have sold the number to hundreds of walk-in customers. A document's lines are
+// stored under its header's company, branch (which may be a share branch), kind and number.
+bool readOthersGoods(Server& S, const VoucherOfDocument& doc, std::vector<Routed>& routed) {
+    if (routed.size() < 2) return true;
+    auto& det = S.gData.remQuery10;
+    if (!readHeadOfficeTable(S, S.RemoteTrigger, det,
+                             lines({"SELECT Branch, TxTp, StockCode, LinkCode, Quantity FROM DocDetails WITH (NOLOCK)",
+                                    " WHERE CO = " + quoted(doc.sourceCO),
+                                    " AND DocNo = " + quoted(S.RemoteTrigger.DocNo),
+                                    ofThisKind(doc, "TxTp")}),
+                             "DocDetails"))
+        return false;
+    std::map<std::pair<std::string, std::string>, Goods> goodsAt;  // by stored branch and kind
+    for (det.first(); !det.eof(); det.next())
+        goodsAt[{comparedText(det.text("Branch")), comparedText(det.text("TxTp"))}]
+               [{comparedText(det.text("StockCode")), comparedText(det.text("LinkCode"))}] +=
+            det.field("Quantity").asFloat();
+    for (auto r = routed.begin() + 1; r != routed.end(); ++r) r->goods = goodsAt[r->storedAt];
+    return true;
+}
+
+// The date a voucher copied from its document: as made, DocDate and InvDate both hold it. One
+// left blank (a voucher keyed by hand) was not copied, and the other tells; two that disagree
+// mean the buyer corrected one of them, and neither can be told for the copy.
+std::optional<std::string> copiedDate(const db::Query& voucher) {
+    const std::string docDate = os::trim(voucher.text("DocDate")), invDate = os::trim(voucher.text("InvDate"));
+    if (docDate.empty() || invDate.empty() || sameText(docDate, invDate)) {
+        if (docDate.empty() && invDate.empty()) return std::nullopt;
+        return docDate.empty() ? invDate : docDate;
+    }
+    return std::nullopt;
+}
+
+// True when the voucher is the document's copy as this server makes it, with nothing edited: both
+// dates, the reference, the three totals and the goods, invoiced and received, are the
+// document's.
+bool exactCopy(const db::Query& voucher, const VoucherGoods& goods, const Routed& r) {
+    return sameText(voucher.text("DocDate"), r.tranDate) && sameText(voucher.text("InvDate"), r.tranDate) &&
+           sameText(voucher.text("Docreference"), r.reference) &&
+           sameNumber(voucher.field("DocTotalIncl").asFloat(), r.totalIncl) &&
+           sameNumber(voucher.field("DocTotalExcl").asFloat(), r.totalExcl) &&
+           sameNumber(voucher.field("DocTax").asFloat(), r.totalVAT) && sameGoods(goods.invoiced, r.goods) &&
+           sameGoods(goods.received, r.goods);
+}
+
+// The routed documents (by their index in `routed`, this document first) the voucher `voucher`
+// with goods `goods` may have been made from. Each value it copied (its date, its reference, its
+// three totals and its invoiced goods) tells only where it sets documents apart: one that equals
+// some documents' and not others' names those; one that equals none was edited by the buyer (the
+// supplier's invoice number written into the reference, a corrected quantity) and one that
+// equals all tells nothing. The voucher may be any document that every naming value names; where
+// they name no document in common (the header one, the goods another), any that some value
+// names; where no value names any, every routed document. With one routed document that is
+// always it.
+// A document no routing row names may be a walk-in customer's sale as well as one whose row was
+// purged: it takes a voucher on its values only where the voucher is its exact copy. Where values
+// name it for a voucher that is not, the voucher may still be this document's, edited.
+std::vector<std::size_t> possibleMakers(const db::Query& voucher, const VoucherGoods& goods,
                                         const std::vector<Routed>& routed) {
     const std::size_t n = routed.size();
     std::vector<bool> byAll(n, true), bySome(n, false);
@@ -217,20 +269,25 @@ std::vector<std::size_t> possibleMakers(const db::Query& voucher, const Goods& g
             bySome[i] = bySome[i] || same[i];
         }
     };
-    const std::string docDate = voucher.text("DocDate"), reference = voucher.text("Docreference");
+    const std::string reference = voucher.text("Docreference");
     const double totalIncl = voucher.field("DocTotalIncl").asFloat(),
                  totalExcl = voucher.field("DocTotalExcl").asFloat(), tax = voucher.field("DocTax").asFloat();
-    if (sameText(docDate, voucher.text("InvDate")))
-        weigh([&](const Routed& r) { return sameText(docDate, r.tranDate); });
+    if (const std::optional<std::string> date = copiedDate(voucher))
+        weigh([&](const Routed& r) { return sameText(*date, r.tranDate); });
     weigh([&](const Routed& r) { return sameText(reference, r.reference); });
     weigh([&](const Routed& r) { return sameNumber(totalIncl, r.totalIncl); });
     weigh([&](const Routed& r) { return sameNumber(totalExcl, r.totalExcl); });
     weigh([&](const Routed& r) { return sameNumber(tax, r.totalVAT); });
-    weigh([&](const Routed& r) { return sameGoods(goods, r.goods); });
+    weigh([&](const Routed& r) { return sameGoods(goods.invoiced, r.goods); });
     const bool agree = std::find(byAll.begin(), byAll.end(), true) != byAll.end();
     std::vector<std::size_t> makers;
-    for (std::size_t i = 0; i < n; ++i)
-        if (!named || (agree ? byAll[i] : bySome[i])) makers.push_back(i);
+    bool unqueuedByValues = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (named && !(agree ? byAll[i] : bySome[i])) continue;
+        makers.push_back(i);
+        unqueuedByValues = unqueuedByValues || (!routed[i].queued && !exactCopy(voucher, goods, routed[i]));
+    }
+    if (unqueuedByValues && makers.front() != 0) makers.insert(makers.begin(), 0);
     return makers;
 }
 
@@ -264,35 +321,31 @@ Matching largestMatching(const std::vector<std::vector<std::size_t>>& makers, st
     return m;
 }
 
-constexpr std::size_t NoDocument = std::numeric_limits<std::size_t>::max();
-
-// The document each voucher was recorded as made by: its index in `routed`, NoDocument for a
-// document not routed here (the voucher is still that one's), or none where no record speaks.
-// A record counts only when it names exactly one voucher of the number and every record of that
-// voucher names the same document: a record of a voucher the buyer deleted, or one that two
-// vouchers would answer, counts as none.
-std::vector<std::optional<std::size_t>> recordedMakers(const std::vector<std::string>& records,
-                                                       const std::vector<Queued>& queued,
-                                                       const std::vector<Routed>& routed) {
-    std::vector<std::set<std::size_t>> makers(records.size());
+// The document each voucher was recorded as made by, or none where no record speaks. A record
+// counts only when it names exactly one voucher of the number and every record of that voucher
+// names the same document: a record of a voucher the buyer deleted, or one that two vouchers
+// would answer, counts as none.
+std::vector<std::optional<DocumentKey>> recordedMakers(const std::vector<std::string>& records,
+                                                       const std::vector<Queued>& queued) {
+    std::vector<std::vector<DocumentKey>> makers(records.size());
     for (const Queued& q : queued) {
         if (q.record.empty() || std::count(records.begin(), records.end(), q.record) != 1) continue;
-        const std::size_t voucher = std::find(records.begin(), records.end(), q.record) - records.begin();
-        std::size_t document = 0;
-        while (document < routed.size() && !(routed[document].key == q.document)) ++document;
-        makers[voucher].insert(document < routed.size() ? document : NoDocument);
+        auto& of = makers[std::find(records.begin(), records.end(), q.record) - records.begin()];
+        if (std::find(of.begin(), of.end(), q.document) == of.end()) of.push_back(q.document);
     }
-    std::vector<std::optional<std::size_t>> maker(records.size());
+    std::vector<std::optional<DocumentKey>> maker(records.size());
     for (std::size_t v = 0; v < records.size(); ++v)
-        if (makers[v].size() == 1) maker[v] = *makers[v].begin();
+        if (makers[v].size() == 1) maker[v] = makers[v].front();
     return maker;
 }
 
 }  // namespace
 
+// SQL Server answers a char column padded ("02 "): the record is built of trimmed parts, so the
+// record a row writes and the one a later row compares it with are the same text.
 std::string voucherRecord(const std::string& grvNo, const std::string& grvTxTp, const std::string& co,
                           const std::string& branch) {
-    return "GRV " + grvNo + " (" + grvTxTp + ") at " + co + "/" + branch;
+    return "GRV " + os::trim(grvNo) + " (" + os::trim(grvTxTp) + ") at " + os::trim(co) + "/" + os::trim(branch);
 }
 
 std::string documentLinesWhere(const db::Query& head) {
@@ -309,7 +362,8 @@ std::string documentLinesWhere(const db::Query& head) {
 // Where some way leaves it out, the data cannot tell: the row fails naming a voucher that may be
 // this document's and the document it may belong to instead, rather than make a second voucher
 // of the same goods or leave this document unreceived.
-bool documentHasVoucher(Server& S, const VoucherOfDocument& doc, bool& failed) {
+bool documentHasVoucher(Server& S, const VoucherOfDocument& doc, const std::function<bool()>& readLines,
+                        bool& failed) {
     host::TriggerRecord& T = S.RemoteTrigger;
     auto& heads = S.gData.vLoadQuery1;
     failed = !readStoreReported(
@@ -322,32 +376,38 @@ bool documentHasVoucher(Server& S, const VoucherOfDocument& doc, bool& failed) {
         "STKGRVHead", "stkgrv_Check_GRV_Created");
     if (failed || heads.eof()) return false;
     std::vector<Queued> queued;
-    std::vector<Routed> routed;
-    failed = !readQueued(S, doc, queued) || !readRouted(S, doc, queued, routed);
+    failed = !readQueued(S, doc, queued);
     if (failed) return false;
 
     std::vector<std::string> grvNos, records;
     for (heads.first(); !heads.eof(); heads.next()) {
         grvNos.push_back(os::trim(heads.text("GRVNo")));
-        records.push_back(
-            comparedText(voucherRecord(grvNos.back(), doc.grvTxTp, os::trim(S.LoginCO), os::trim(S.StockShareBranch))));
+        records.push_back(comparedText(voucherRecord(grvNos.back(), doc.grvTxTp, S.LoginCO, S.StockShareBranch)));
     }
-    const std::vector<std::optional<std::size_t>> maker = recordedMakers(records, queued, routed);
-    // This document is routed[0]. Its own record settles it, and this row keeps it.
-    const std::size_t self = 0;
+    const std::vector<std::optional<DocumentKey>> maker = recordedMakers(records, queued);
+    // This document's own record settles it before any document's lines are read, and this row
+    // keeps it.
+    const DocumentKey own = keyOf(S.gData.remQuery6);
     for (std::size_t v = 0; v < maker.size(); ++v) {
-        if (maker[v] != self) continue;
+        if (maker[v] != own) continue;
         T.APIResponse = voucherRecord(grvNos[v], doc.grvTxTp, S.LoginCO, S.StockShareBranch);
         return true;
     }
+    if (std::find(maker.begin(), maker.end(), std::nullopt) == maker.end()) return false;  // all others'
 
     // The values decide among the vouchers and the documents no record speaks for.
-    std::vector<Routed> open;
-    for (std::size_t d = 0; d < routed.size(); ++d)
-        if (std::find(maker.begin(), maker.end(), d) == maker.end()) open.push_back(routed[d]);
+    std::vector<Routed> open{routedFrom(S.gData.remQuery6, true)};
+    failed = !readLines() || !readRouted(S, doc, queued, open);
+    if (failed) return false;
+    open.front().goods = goodsOf(S.gData.remQuery7, "Quantity");
+    // A document with a recorded voucher has it: only the others are open.
+    const auto recorded = [&](const Routed& r) { return std::find(maker.begin(), maker.end(), r.key) != maker.end(); };
+    open.erase(std::remove_if(open.begin() + 1, open.end(), recorded), open.end());
+    failed = !readOthersGoods(S, doc, open);
+    if (failed) return false;
     std::vector<std::vector<std::size_t>> makers;
     std::vector<std::size_t> unrecorded;
-    Goods goods;
+    VoucherGoods goods;
     std::size_t v = 0;
     for (heads.first(); !heads.eof(); heads.next(), ++v) {
         if (maker[v]) continue;
@@ -356,15 +416,28 @@ bool documentHasVoucher(Server& S, const VoucherOfDocument& doc, bool& failed) {
         makers.push_back(possibleMakers(heads, goods, open));
         unrecorded.push_back(v);
     }
+    // This document is open[0].
+    const std::size_t self = 0;
+    const auto mayBeThis = [&](const std::vector<std::size_t>& m) { return !m.empty() && m.front() == self; };
     std::size_t voucher = 0;
-    while (voucher < makers.size() &&
-           std::find(makers[voucher].begin(), makers[voucher].end(), self) == makers[voucher].end())
-        ++voucher;
+    while (voucher < makers.size() && !mayBeThis(makers[voucher])) ++voucher;
     if (voucher == makers.size()) return false;  // no voucher of the number can be this document's
 
     const Matching all = largestMatching(makers, open.size(), open.size());
     const Matching withoutThis = largestMatching(makers, open.size(), self);
-    if (all.size > withoutThis.size) return true;
+    if (all.size > withoutThis.size) {
+        // This document has a voucher whichever way they pair. Where only one voucher can be it
+        // (no largest pairing gives it another), the row records that one, as it does its own.
+        for (std::size_t u = 0; u < makers.size(); ++u) {
+            if (!mayBeThis(makers[u])) continue;
+            std::vector<std::vector<std::size_t>> others = makers;
+            others[u].erase(others[u].begin());
+            if (largestMatching(others, open.size(), open.size()).size == all.size) continue;
+            T.APIResponse = voucherRecord(grvNos[unrecorded[u]], doc.grvTxTp, S.LoginCO, S.StockShareBranch);
+            break;
+        }
+        return true;
+    }
     // As many vouchers get a document without this one, so each voucher that may be this
     // document's has another document in that matching: the message names it.
     std::size_t other = 0;

@@ -3,6 +3,7 @@
 // document's number, but neither the selling branch nor the document's kind, and every branch of
 // the seller numbers its own documents: the number alone can name several documents. The row
 // that makes a voucher records it; where no record speaks, the values the voucher copied decide.
+#include <functional>
 #include <string>
 
 #include "platform/db/Query.h"
@@ -21,14 +22,18 @@ struct VoucherOfDocument {
     std::string grvTxTp;          // "STKGRV" or "STKRTD"
 };
 
-// True when the buyer holds the voucher of the document whose header is on remQuery6 and whose
-// lines are on remQuery7. False with `failed` when a read broke, or when the data cannot tell
-// whether one of the vouchers of the number is this document's (the row's message names it).
-// When a record of this document names its voucher, the current row takes that record over.
-bool documentHasVoucher(host::Server& S, const VoucherOfDocument& doc, bool& failed);
+// True when the buyer holds the voucher of the document whose header is on remQuery6. False with
+// `failed` when a read broke, or when the data cannot tell whether one of the vouchers of the
+// number is this document's (the row's message names it). The document's own lines are read by
+// `readLines` (onto remQuery7; false with the row's message when that fails) only where the
+// values must decide: a record of this document settles it first, and the current row then
+// takes that record over, as it takes one where the values settle which voucher is this one's.
+bool documentHasVoucher(host::Server& S, const VoucherOfDocument& doc, const std::function<bool()>& readLines,
+                        bool& failed);
 
 // What the row that made voucher `grvNo` of type `grvTxTp` at `co`/`branch` keeps in its
-// APIResponse: head office's queue then says which voucher each routed document made.
+// APIResponse, of the parts trimmed: head office's queue then says which voucher each routed
+// document made.
 std::string voucherRecord(const std::string& grvNo, const std::string& grvTxTp, const std::string& co,
                           const std::string& branch);
 

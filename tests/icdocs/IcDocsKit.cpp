@@ -14,6 +14,7 @@ using testsupport::exec;
 
 Site::Site(const std::string& co_, const std::string& branch_, testsupport::Backend backend)
     : co(co_), branch(branch_), f(backend) {
+    f.keepDatabasesOpen();
     testsupport::seedCompany(f.storeDb(), co, branch);
 }
 

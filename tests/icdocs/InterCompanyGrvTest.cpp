@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -214,12 +217,17 @@ TEST(InterCompanyGrv, AVoucherOfTheNumberIsTheOnlyDocumentsWhateverTheBuyerMadeO
 }
 
 // A row run again after its write-back was lost writes nothing a second time: no voucher, no
-// number, no ranging, whatever the buyer has made of the voucher meanwhile.
+// number, no ranging, whatever the buyer has made of the voucher meanwhile. A row that finds its
+// own record reads no document's lines, however many sales of the number head office holds; one
+// whose record was lost reads them all at once, and records its voucher again.
 TEST(InterCompanyGrv, ARowRunAgainWritesNothingTwice) {
     struct Case {
         const char* name;
         const char* buyerEdit;
         bool newRow = false;  // the document's row queued anew, with no record of its own
+        const char* headEdit = "";  // at head office before the row runs again
+        int walkIns = 0;            // sales of the number to the seller's own customers, one branch each
+        int lineReads = 0;          // the reads of document lines the row runs again with
     };
     const Case cases[] = {
         {"the voucher as made", ""},
@@ -236,6 +244,10 @@ TEST(InterCompanyGrv, ARowRunAgainWritesNothingTwice) {
          "UPDATE STKGRVDetl SET InvQty = 9, RecvQty = 9 WHERE StockCode = 'A';"
          "INSERT INTO STKGRVDetl (CO, Branch, Account, TxTp, GRVNo, LineNo, StockCode, LinkCode, InvQty, InvFreeQty, "
          "RecvQty, RecvFreeQty) VALUES ('02','02','01','STKGRV','101',3,'C','',0,2,0,2)"},
+        {"beside walk-in sales of the number", "", false, "", 40},
+        // The row's write-back lost with its record: the values still tell, from two reads of
+        // lines (this document's, then those of every other sale of the number at once).
+        {"its record lost, beside walk-in sales of the number", "", false, "UPDATE SVRTrig SET APIResponse = ''", 40, 2},
     };
     const auto everything = [](Group& g) {
         std::string rows;
@@ -256,65 +268,81 @@ TEST(InterCompanyGrv, ARowRunAgainWritesNothingTwice) {
         if (*c.buyerEdit) testsupport::script(g.buyer.f.storeDb(), c.buyerEdit);
         const std::string before = everything(g);
 
+        const auto head = g.seller.f.headDb();
+        if (c.walkIns > 0) {
+            const std::map<std::string, std::string> walkIn = {
+                {"CO", "'01'"}, {"Branch", "'W{i}'"}, {"SourceBranch", "'W{i}'"}, {"Account", "'77'"},
+                {"TxTp", "'POSASL'"}, {"DocNo", "'D1'"}, {"TranDate", "'2026/03/13'"}, {"StockCode", "'A'"},
+                {"LinkCode", "''"}, {"Quantity", "1"}};
+            testsupport::seed(head, "DocHeader", walkIn, c.walkIns, "walk-in");
+            testsupport::seed(head, "DocDetails", walkIn, c.walkIns, "walk-in");
+        }
         if (c.newRow)
-            exec(g.seller.f.headDb(), "INSERT INTO SVRTrig (Status, CO, Branch, TxTp, Account, DocNo, Text1, Text2, "
-                                      "StockCode) SELECT '0', CO, Branch, TxTp, Account, DocNo, Text1, Text2, StockCode "
-                                      "FROM SVRTrig WHERE TxTp = 'GSMGRV'");
+            exec(head, "INSERT INTO SVRTrig (Status, CO, Branch, TxTp, Account, DocNo, Text1, Text2, StockCode) "
+                       "SELECT '0', CO, Branch, TxTp, Account, DocNo, Text1, Text2, StockCode FROM SVRTrig "
+                       "WHERE TxTp = 'GSMGRV'");
         else
-            exec(g.seller.f.headDb(), "UPDATE SVRTrig SET Status = '0' WHERE TxTp = 'GSMGRV'");
+            exec(head, "UPDATE SVRTrig SET Status = '0' WHERE TxTp = 'GSMGRV'");
+        if (*c.headEdit) exec(head, c.headEdit);
+        const auto statements = g.buyer.f.dir.path() / "statements.log";
+        g.buyer.f.logStatementsTo(statements);
         testsupport::TrigOutcome out = g.receive();
 
         EXPECT_EQ(out.Status, "9");
         EXPECT_EQ(out.ReturnMsg, "Processed Successfully");
         EXPECT_EQ(everything(g), before);
         // The row keeps the record of the voucher, an earlier row's or its own.
-        EXPECT_EQ(writtenRows(g.seller.f.headDb(), "SVRTrig", "APIResponse", "TxTp = 'GSMGRV'"),
+        EXPECT_EQ(writtenRows(head, "SVRTrig", "APIResponse", "TxTp = 'GSMGRV'"),
                   c.newRow ? "GRV 101 (STKGRV) at 02/02|\nGRV 101 (STKGRV) at 02/02|\n" : "GRV 101 (STKGRV) at 02/02|\n");
+        int lineReads = 0;
+        for (const auto& r : testsupport::statementLogRecords(statements))
+            if (r.text.find("FROM DocDetails") != std::string::npos) ++lineReads;
+        EXPECT_EQ(lineReads, c.lineReads);
     }
 }
 
-// Two or three documents of the seller with one number: every branch numbers its own, and every
-// kind but a sale makes a return voucher. Only those routed to this buyer (head office's queue
-// holds their voucher row addressed to it, or to a branch sharing its stock branch, or no row of
-// them at all) can own its vouchers. The row that made a voucher records it, and a voucher so
-// recorded is its document's whatever the buyer edits in it. Each case runs twice: with the
-// records, and with none (vouchers made before rows kept them), where the values a voucher copied
-// tell the documents apart where they differ between them; an edited value says nothing, and
-// where the values cannot tell, the row fails naming the voucher rather than end "9" unreceived
-// or receive the goods twice. Every row is then run again, and the repeat changes nothing.
-TEST(InterCompanyGrv, DocumentsOfOneNumberAreEachReceivedOrNamed) {
-    struct Doc {
-        const char* branch;
-        const char* txTp;
-        const char* item;
-        double quantity;
-        const char* date;
-        const char* account = "02";  // the buyer; any other is a customer of the seller's own
-        const char* routeTo = "";    // "CO/BR" when the seller's debtor names its buyer by codes
-        const char* servedBy = "02";  // the buying branch whose server takes the row
-    };
-    struct Outcome {
-        const char* rows;      // source kind, branch, status, message of each routed row
-        const char* vouchers;  // TxTp, GRVNo, StockCode, InvQty of each line
-        const char* again;     // the statuses when every row runs again
-    };
-    struct Case {
-        const char* name;
-        std::vector<Doc> docs;
-        const char* afterFirst;  // the buyer's edit once the first is received
-        Outcome recorded;
-        // Without records, where it differs; `skip` where the values alone cannot tell at all.
-        std::optional<Outcome> unrecorded = std::nullopt;
-        bool skipUnrecorded = false;
-        const char* beforeAgain = "";     // the buyer's edit once all are served
-        const char* headAfterFirst = "";  // head office's change once the first is received
-    };
+namespace {
+
+// The table of DocumentsOfOneNumber below: a document of the seller with the number...
+struct OneNumberDoc {
+    const char* branch;
+    const char* txTp;
+    const char* item;
+    double quantity;
+    const char* date;
+    const char* account = "02";   // the buyer; any other is a customer of the seller's own
+    const char* routeTo = "";     // "CO/BR" when the seller's debtor names its buyer by codes
+    const char* servedBy = "02";  // the buying branch whose server takes the row
+};
+
+// ... what the buyer's rows and vouchers end as...
+struct OneNumberOutcome {
+    const char* rows;      // source kind, branch, status, message of each routed row
+    const char* vouchers;  // TxTp, GRVNo, StockCode, InvQty of each line
+    const char* again;     // the statuses when every row runs again
+};
+
+// ... and a case.
+struct OneNumberCase {
+    const char* name;
+    std::vector<OneNumberDoc> docs;
+    const char* afterFirst;  // the buyer's edit once the first is received
+    OneNumberOutcome recorded;
+    // Without records, where it differs; `skip` where the values alone cannot tell at all.
+    std::optional<OneNumberOutcome> unrecorded = std::nullopt;
+    bool skipUnrecorded = false;
+    const char* beforeAgain = "";     // the buyer's edit once all are served
+    const char* headAfterFirst = "";  // head office's change once the first is received
+    const char* buyerSetup = "";      // the buyer's own data before anything is sold
+};
+
+const std::vector<OneNumberCase>& oneNumberCases() {
     const char* bothReceived = "POSASL|001|9|Processed Successfully|\nPOSASL|002|9|Processed Successfully|\n";
     const char* secondNamesFirst = "POSASL|001|9|Processed Successfully|\nPOSASL|002|2|GRV 101 (STKGRV) of D1 may be "
                                    "POSASL D1 of 01/001's or this document's : POSASL D1 of 01/002 NOT Received|\n";
     const char* secondReceivedAfterPurge = "POSASL|002|9|Processed Successfully|\n";
-    const Doc first{"001", "POSASL", "A", 2, "'2026/03/13'"};
-    const Case cases[] = {
+    const OneNumberDoc first{"001", "POSASL", "A", 2, "'2026/03/13'"};
+    static const std::vector<OneNumberCase> cases = {
         {"a refund and a credit of one branch, other goods",
          {{"001", "POSARF", "A", 2, "'2026/03/13'"}, {"001", "POSACR", "B", 1, "'2026/03/13'"}}, "",
          {"POSARF|001|9|Processed Successfully|\nPOSACR|001|9|Processed Successfully|\n",
@@ -323,7 +351,7 @@ TEST(InterCompanyGrv, DocumentsOfOneNumberAreEachReceivedOrNamed) {
          {{"001", "POSARF", "A", 2, "'2026/03/13'"}, {"001", "POSACR", "A", 2, "'2026/03/13'"}}, "",
          {"POSARF|001|9|Processed Successfully|\nPOSACR|001|9|Processed Successfully|\n",
           "STKRTD|501|A|2|\nSTKRTD|502|A|2|\n", "9|\n9|\n"},
-         Outcome{"POSARF|001|9|Processed Successfully|\nPOSACR|001|2|GRV 501 (STKRTD) of D1 may be POSARF D1 of "
+         OneNumberOutcome{"POSARF|001|9|Processed Successfully|\nPOSACR|001|2|GRV 501 (STKRTD) of D1 may be POSARF D1 of "
                  "01/001's or this document's : POSACR D1 of 01/001 NOT Received|\n",
                  "STKRTD|501|A|2|\n", "2|\n2|\n"}},
         {"two branches' sales, the same goods on other days", {first, {"002", "POSASL", "A", 2, "'2026/03/14'"}}, "",
@@ -336,7 +364,7 @@ TEST(InterCompanyGrv, DocumentsOfOneNumberAreEachReceivedOrNamed) {
         {"two branches' sales, the same goods, the first voucher's date corrected to the second's",
          {first, {"002", "POSASL", "A", 2, "'2026/03/14'"}}, "UPDATE STKGRVHead SET DocDate = '2026/03/14'",
          {bothReceived, "STKGRV|101|A|2|\nSTKGRV|102|A|2|\n", "9|\n9|\n"},
-         Outcome{secondNamesFirst, "STKGRV|101|A|2|\n", "2|\n2|\n"}},
+         OneNumberOutcome{secondNamesFirst, "STKGRV|101|A|2|\n", "2|\n2|\n"}},
         // Where the goods tell, a date corrected alone no longer hides them.
         {"two branches' sales of other goods, the first voucher's date corrected to the second's",
          {first, {"002", "POSASL", "A", 1, "'2026/03/14'"}}, "UPDATE STKGRVHead SET DocDate = '2026/03/14'",
@@ -345,11 +373,18 @@ TEST(InterCompanyGrv, DocumentsOfOneNumberAreEachReceivedOrNamed) {
         // day: no row routes it anywhere, so only the record tells.
         {"a sale of the number to another customer, alike in all", {first, {"002", "POSASL", "A", 2, "'2026/03/13'", "77"}},
          "", {"POSASL|001|9|Processed Successfully|\n", "STKGRV|101|A|2|\n", "9|\n"},
-         Outcome{"POSASL|001|9|Processed Successfully|\n", "STKGRV|101|A|2|\n", "2|\n"}},
+         OneNumberOutcome{"POSASL|001|9|Processed Successfully|\n", "STKGRV|101|A|2|\n", "2|\n"}},
+        // 101 corrected to one of A, which is what 002 sold its own customer that day: with no
+        // record, a sale no routing row names takes a voucher only as its exact copy, and 101
+        // still holds the first's received quantity. Neither a second voucher nor a guess.
+        {"a sale of the number to another customer, the voucher corrected to its goods",
+         {first, {"002", "POSASL", "A", 1, "'2026/03/13'", "77"}}, "UPDATE STKGRVDetl SET InvQty = 1",
+         {"POSASL|001|9|Processed Successfully|\n", "STKGRV|101|A|1|\n", "9|\n"},
+         OneNumberOutcome{"POSASL|001|9|Processed Successfully|\n", "STKGRV|101|A|1|\n", "2|\n"}},
         {"a sale of the number to another customer, the voucher's reference changed at the buyer",
          {first, {"002", "POSASL", "A", 2, "'2026/03/13'", "77"}}, "UPDATE STKGRVHead SET Docreference = 'INV 4711'",
          {"POSASL|001|9|Processed Successfully|\n", "STKGRV|101|A|2|\n", "9|\n"},
-         Outcome{"POSASL|001|9|Processed Successfully|\n", "STKGRV|101|A|2|\n", "2|\n"}},
+         OneNumberOutcome{"POSASL|001|9|Processed Successfully|\n", "STKGRV|101|A|2|\n", "2|\n"}},
         // The headers are alike: once 101's goods are neither's, only 102 being the second's
         // tells that 101 is the first's.
         {"two branches' sales of other goods, one voucher's lines changed at the buyer",
@@ -363,13 +398,29 @@ TEST(InterCompanyGrv, DocumentsOfOneNumberAreEachReceivedOrNamed) {
         {"two branches' sales, the first voucher's goods edited to the second's while its dates name the first",
          {first, {"002", "POSASL", "A", 1, "'2026/03/14'"}}, "UPDATE STKGRVDetl SET InvQty = 1",
          {bothReceived, "STKGRV|101|A|1|\nSTKGRV|102|A|1|\n", "9|\n9|\n"},
-         Outcome{secondNamesFirst, "STKGRV|101|A|1|\n", "2|\n2|\n"}},
+         OneNumberOutcome{secondNamesFirst, "STKGRV|101|A|1|\n", "2|\n2|\n"}},
         // The buyer corrected 101 to what arrived, which is all the second sold: only the record
         // still tells whose it is.
         {"two branches' sales, the first voucher corrected to the second's values",
          {first, {"002", "POSASL", "A", 1, "'2026/03/14'"}},
          "UPDATE STKGRVDetl SET InvQty = 1; UPDATE STKGRVHead SET DocDate = '2026/03/14', InvDate = '2026/03/14'",
          {bothReceived, "STKGRV|101|A|1|\nSTKGRV|102|A|1|\n", "9|\n9|\n"}, std::nullopt, true},
+        // SQL Server answers the buyer's codes padded, as its char columns hold them: the record
+        // still names 101 as the first's.
+        {"two branches' sales, the first voucher corrected to the second's values, the buyer's codes padded",
+         {first, {"002", "POSASL", "A", 1, "'2026/03/14'"}},
+         "UPDATE STKGRVDetl SET InvQty = 1; UPDATE STKGRVHead SET DocDate = '2026/03/14', InvDate = '2026/03/14'",
+         {bothReceived, "STKGRV|101|A|1|\nSTKGRV|102|A|1|\n", "9|\n9|\n"}, std::nullopt, true, "", "",
+         "UPDATE SysCompany SET CO = '02 ' WHERE CO = '02'; UPDATE SysBranch SET Branch = '02 ' WHERE Branch = '02'"},
+        // A voucher keyed by hand from the first's paper invoice before its row came, its invoice
+        // date left blank: the document date it holds still tells it from the second's.
+        {"two branches' sales, the same goods, the first's voucher keyed by hand with a blank invoice date",
+         {{"001", "POSASL", "A", 2, "'2026/03/13'", "02", "", ""}, {"002", "POSASL", "A", 2, "'2026/03/14'"}},
+         "INSERT INTO STKGRVHead (CO, Branch, Account, TxTp, GRVNo, DocNo, DocDate, InvDate) VALUES "
+         "('02','02','01','STKGRV','500','D1','2026/03/13','');"
+         "INSERT INTO STKGRVDetl (CO, Branch, Account, TxTp, GRVNo, StockCode, LinkCode, InvQty, RecvQty) VALUES "
+         "('02','02','01','STKGRV','500','A','',2,2)",
+         {bothReceived, "STKGRV|500|A|2|\nSTKGRV|101|A|2|\n", "9|\n9|\n"}},
         // 101 corrected to one of A: its date names 001 and 003, its goods 002 and 003.
         {"three branches' sales, the first voucher's quantity corrected",
          {first, {"002", "POSASL", "A", 1, "'2026/03/14'"}, {"003", "POSASL", "A", 1, "'2026/03/13'"}},
@@ -410,65 +461,112 @@ TEST(InterCompanyGrv, DocumentsOfOneNumberAreEachReceivedOrNamed) {
                                                                       {"002", "POSASL", "A", 2, "'2026/03/13'"}},
          "UPDATE STKGRVDetl SET InvQty = ROUND(InvQty, 3)", {bothReceived, "STKGRV|101|A|1.235|\nSTKGRV|102|A|2|\n", "9|\n9|\n"}},
     };
-    for (const bool records : {true, false}) {
-        for (const Case& c : cases) {
-            if (!records && c.skipUnrecorded) continue;
-            SCOPED_TRACE(std::string(c.name) + (records ? ", recorded" : ", with no record"));
-            const Outcome& expected = !records && c.unrecorded ? *c.unrecorded : c.recorded;
-            Group g;
-            Site branch2{"01", "002"};
-            std::optional<Site> branch3;  // only where a case has a third seller
-            const auto interCompany = [](Site& s) {
-                setParam(s, "", 64, "IC");
-                seedDebtor(s, "02", "N", "IC");
-            };
-            interCompany(branch2);
-            seedDebtor(branch2, "77", "N", "");
-            const auto head = g.seller.f.headDb(), store = g.buyer.f.storeDb();
-            // Buying branch 03 keeps its stock, creditors and debtors under branch 02.
-            testsupport::seedCompany(store, "02", "03");
-            exec(store, "INSERT INTO SysBRShare (CO, Branch, SHSTK, SHCRD, SHDEB, SHGLG, SHPUR, SHVIP) VALUES "
-                        "('02','03','02','02','02','02','02','02')");
-            exec(store, "INSERT INTO SYSNumbers (CO, Branch, Module, TxType, LastNumber) VALUES ('02','03','STK','STKGRV',200)");
-            // Each buying branch whose server takes a row of the case, in the order of the rows.
-            const auto receiveAs = [&](const char* branch) {
-                if (!*branch) return;
-                g.buyer.branch = branch;
-                g.receive();
-                if (!records) exec(head, "UPDATE SVRTrig SET APIResponse = '' WHERE TxTp = 'GSMGRV'");
-            };
-            for (const Doc& d : c.docs) {
-                const std::string branch = d.branch;
-                if (branch == "003" && !branch3) interCompany(branch3.emplace("01", "003"));
-                Site& seller = branch == "001" ? g.seller : branch == "002" ? branch2 : *branch3;
-                if (const std::string route = d.routeTo; !route.empty()) {
-                    exec(seller.f.storeDb(), "DELETE FROM DEBMaster WHERE Account = " + host::quoted(d.account));
-                    seedDebtor(seller, d.account, "Y", "", route.substr(0, 2), route.substr(3));
-                }
-                g.doc.txTp = d.txTp;
-                g.doc.account = d.account;
-                g.doc.items = {d.item};
-                g.doc.quantities = {d.quantity};
-                g.doc.header = {{"TranDate", d.date}};
-                g.upload(seller);
-                receiveAs(d.servedBy);
-                if (&d == &c.docs.front() && *c.afterFirst) testsupport::script(store, c.afterFirst);
-                if (&d == &c.docs.front() && *c.headAfterFirst) testsupport::script(head, c.headAfterFirst);
-            }
-
-            EXPECT_EQ(writtenRows(head, "SVRTrig", "StockCode, Text2, Status, ReturnMsg", "TxTp = 'GSMGRV'"),
-                      expected.rows);
-            EXPECT_EQ(writtenRows(store, "STKGRVDetl", "TxTp, GRVNo, StockCode, InvQty"), expected.vouchers);
-
-            if (*c.beforeAgain) testsupport::script(store, c.beforeAgain);
-            const std::string before = testsupport::tableRows(store, "STKGRVDetl");
-            exec(head, "UPDATE SVRTrig SET Status = '0' WHERE TxTp = 'GSMGRV'");
-            for (const Doc& d : c.docs) receiveAs(d.servedBy);
-            EXPECT_EQ(writtenRows(head, "SVRTrig", "Status", "TxTp = 'GSMGRV'"), expected.again);
-            EXPECT_EQ(testsupport::tableRows(store, "STKGRVDetl"), before);
-        }
-    }
+    return cases;
 }
+
+// One case of the table, with the vouchers' records kept or not.
+struct OneNumberRun {
+    std::size_t index;
+    bool records;
+};
+
+void PrintTo(const OneNumberRun& run, std::ostream* out) {
+    *out << oneNumberCases()[run.index].name << (run.records ? ", recorded" : ", with no record");
+}
+
+std::vector<OneNumberRun> oneNumberRuns() {
+    std::vector<OneNumberRun> runs;
+    for (const bool records : {true, false})
+        for (std::size_t i = 0; i < oneNumberCases().size(); ++i)
+            if (records || !oneNumberCases()[i].skipUnrecorded) runs.push_back({i, records});
+    return runs;
+}
+
+// The case's name in letters, digits and underscores, as a test's name must be.
+std::string runName(const testing::TestParamInfo<OneNumberRun>& info) {
+    std::string name;
+    for (const char* c = oneNumberCases()[info.param.index].name; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+        else if (!name.empty() && name.back() != '_') name += '_';
+    return name + (info.param.records ? "_recorded" : "_with_no_record");
+}
+
+// Each case is a test of its own, so that ctest runs them side by side.
+class DocumentsOfOneNumber : public testing::TestWithParam<OneNumberRun> {};
+
+}  // namespace
+
+// Two or three documents of the seller with one number: every branch numbers its own, and every
+// kind but a sale makes a return voucher. Only those routed to this buyer (head office's queue
+// holds their voucher row addressed to it, or to a branch sharing its stock branch, or no row of
+// them at all) can own its vouchers. The row that made a voucher records it, and a voucher so
+// recorded is its document's whatever the buyer edits in it. Each case runs twice: with the
+// records, and with none (vouchers made before rows kept them), where the values a voucher copied
+// tell the documents apart where they differ between them; an edited value says nothing, and
+// where the values cannot tell, the row fails naming the voucher rather than end "9" unreceived
+// or receive the goods twice. Every row is then run again, and the repeat changes nothing.
+TEST_P(DocumentsOfOneNumber, AreEachReceivedOrNamed) {
+    const OneNumberCase& c = oneNumberCases()[GetParam().index];
+    const bool records = GetParam().records;
+    SCOPED_TRACE(std::string(c.name) + (records ? ", recorded" : ", with no record"));
+    const OneNumberOutcome& expected = !records && c.unrecorded ? *c.unrecorded : c.recorded;
+    Group g;
+    Site branch2{"01", "002"};
+    std::optional<Site> branch3;  // only where a case has a third seller
+    const auto interCompany = [](Site& s) {
+        setParam(s, "", 64, "IC");
+        seedDebtor(s, "02", "N", "IC");
+    };
+    interCompany(branch2);
+    seedDebtor(branch2, "77", "N", "");
+    const auto head = g.seller.f.headDb(), store = g.buyer.f.storeDb();
+    if (*c.buyerSetup) testsupport::script(store, c.buyerSetup);
+    // Buying branch 03 keeps its stock, creditors and debtors under branch 02.
+    testsupport::seedCompany(store, "02", "03");
+    exec(store, "INSERT INTO SysBRShare (CO, Branch, SHSTK, SHCRD, SHDEB, SHGLG, SHPUR, SHVIP) VALUES "
+                "('02','03','02','02','02','02','02','02')");
+    exec(store, "INSERT INTO SYSNumbers (CO, Branch, Module, TxType, LastNumber) VALUES ('02','03','STK','STKGRV',200)");
+    // Each buying branch whose server takes a row of the case, in the order of the rows.
+    const auto receiveAs = [&](const char* branch) {
+        if (!*branch) return;
+        g.buyer.branch = branch;
+        g.receive();
+        if (!records) exec(head, "UPDATE SVRTrig SET APIResponse = '' WHERE TxTp = 'GSMGRV'");
+    };
+    for (const OneNumberDoc& d : c.docs) {
+        const std::string branch = d.branch;
+        if (branch == "003" && !branch3) interCompany(branch3.emplace("01", "003"));
+        Site& seller = branch == "001" ? g.seller : branch == "002" ? branch2 : *branch3;
+        if (const std::string route = d.routeTo; !route.empty()) {
+            exec(seller.f.storeDb(), "DELETE FROM DEBMaster WHERE Account = " + host::quoted(d.account));
+            seedDebtor(seller, d.account, "Y", "", route.substr(0, 2), route.substr(3));
+        }
+        g.doc.txTp = d.txTp;
+        g.doc.account = d.account;
+        g.doc.items = {d.item};
+        g.doc.quantities = {d.quantity};
+        g.doc.header = {{"TranDate", d.date}};
+        g.upload(seller);
+        receiveAs(d.servedBy);
+        if (&d == &c.docs.front() && *c.afterFirst) testsupport::script(store, c.afterFirst);
+        if (&d == &c.docs.front() && *c.headAfterFirst) testsupport::script(head, c.headAfterFirst);
+    }
+
+    EXPECT_EQ(writtenRows(head, "SVRTrig", "StockCode, Text2, Status, ReturnMsg", "TxTp = 'GSMGRV'"),
+              expected.rows);
+    EXPECT_EQ(writtenRows(store, "STKGRVDetl", "TxTp, GRVNo, StockCode, InvQty"), expected.vouchers);
+
+    if (*c.beforeAgain) testsupport::script(store, c.beforeAgain);
+    const std::string before = testsupport::tableRows(store, "STKGRVDetl");
+    exec(head, "UPDATE SVRTrig SET Status = '0' WHERE TxTp = 'GSMGRV'");
+    // One pass of a buying branch serves all its rows: a second at once would find none.
+    for (std::size_t i = 0; i < c.docs.size(); ++i)
+        if (i == 0 || std::string(c.docs[i].servedBy) != c.docs[i - 1].servedBy) receiveAs(c.docs[i].servedBy);
+    EXPECT_EQ(writtenRows(head, "SVRTrig", "Status", "TxTp = 'GSMGRV'"), expected.again);
+    EXPECT_EQ(testsupport::tableRows(store, "STKGRVDetl"), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(InterCompanyGrv, DocumentsOfOneNumber, testing::ValuesIn(oneNumberRuns()), runName);
 
 TEST(InterCompanyGrv, RangingKeepsWhatTheBranchAlreadyHolds) {
     Group g;

@@ -2,6 +2,9 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+
+#include <sqlite3.h>
 
 #include "host/queue/TriggerRecord.h"
 #include "platform/db/SqliteConnection.h"
@@ -11,12 +14,26 @@ namespace testsupport {
 
 namespace fs = std::filesystem;
 
-void script(const fs::path& db, const std::string& sql) { openRaw(db)->executeScript(sql); }
+void script(const fs::path& db, const std::string& sql) {
+    withDatabase(db, [&](db::SqliteConnection& c) { c.executeScript(sql); });
+}
 
 std::vector<std::pair<std::string, std::string>> columnsOf(const fs::path& db, const std::string& table) {
     std::vector<std::pair<std::string, std::string>> columns;
-    for (const auto& row : db::NativeSqliteLink(db.string()).fetch("PRAGMA table_info(" + table + ")").rows)
-        if (*row[1] != "RecID") columns.emplace_back(*row[1], *row[2]);
+    withDatabase(db, [&](db::SqliteConnection& c) {
+        // SQLite's own statement, which the T-SQL translation of query() would refuse.
+        sqlite3_stmt* info = nullptr;
+        const std::string sql = "PRAGMA table_info(" + table + ")";
+        if (sqlite3_prepare_v2(c.handle(), sql.c_str(), -1, &info, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sql + ": " + sqlite3_errmsg(c.handle()));
+        const auto text = [&](int column) {
+            const unsigned char* value = sqlite3_column_text(info, column);
+            return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+        };
+        while (sqlite3_step(info) == SQLITE_ROW)
+            if (text(1) != "RecID") columns.emplace_back(text(1), text(2));
+        sqlite3_finalize(info);
+    });
     return columns;
 }
 

@@ -132,9 +132,71 @@ std::unique_ptr<db::SqliteConnection> openRaw(const fs::path& file) {
     return std::make_unique<db::SqliteConnection>(file.string(), nullptr);
 }
 
-void exec(const fs::path& file, const std::string& sql) { openRaw(file)->execute(sql); }
+namespace {
 
-db::ResultSet select(const fs::path& file, const std::string& sql) { return openRaw(file)->query(sql); }
+// A connection kept open for a fixture's database, used by one call at a time.
+struct KeptConnection {
+    std::mutex use;
+    std::unique_ptr<db::SqliteConnection> connection;  // opened at first use
+};
+
+// The kept connections by file, for whichever thread of a test asks.
+class KeptConnections {
+public:
+    void keep(const fs::path& file) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        kept_[key(file)] = std::make_shared<KeptConnection>();
+    }
+    void release(const fs::path& file) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        kept_.erase(key(file));
+    }
+    std::shared_ptr<KeptConnection> find(const fs::path& file) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto found = kept_.find(key(file));
+        return found == kept_.end() ? nullptr : found->second;
+    }
+
+private:
+    static std::string key(const fs::path& file) { return file.lexically_normal().string(); }
+    std::mutex mutex_;
+    std::map<std::string, std::shared_ptr<KeptConnection>> kept_;
+};
+
+KeptConnections& keptConnections() {
+    static KeptConnections kept;
+    return kept;
+}
+
+}  // namespace
+
+void withDatabase(const fs::path& file, const std::function<void(db::SqliteConnection&)>& use) {
+    const std::shared_ptr<KeptConnection> kept = keptConnections().find(file);
+    if (!kept) {
+        use(*openRaw(file));
+        return;
+    }
+    std::lock_guard<std::mutex> lock(kept->use);
+    if (!kept->connection) kept->connection = openRaw(file);
+    try {
+        use(*kept->connection);
+    } catch (...) {
+        // Closed, as a connection of the call's own would be: whatever the failure left open
+        // is undone.
+        kept->connection.reset();
+        throw;
+    }
+}
+
+void exec(const fs::path& file, const std::string& sql) {
+    withDatabase(file, [&](db::SqliteConnection& c) { c.execute(sql); });
+}
+
+db::ResultSet select(const fs::path& file, const std::string& sql) {
+    db::ResultSet rows;
+    withDatabase(file, [&](db::SqliteConnection& c) { rows = c.query(sql); });
+    return rows;
+}
 
 std::string scalar(const fs::path& file, const std::string& sql) {
     auto rs = select(file, sql);
@@ -195,19 +257,37 @@ ServerFixture::ServerFixture(Backend kind, os::LocalDateTime now, std::uint64_t 
     setup.registerHandlers = app::registerAllHandlers;
     setup.http = std::move(http);
     setup.statementLog = db::statementLogFromEnvironment();
+    makeServer(setup);
+    createDatabase(commonDb(), "common");
+    createDatabase(headDb(), "company");
+    createDatabase(storeDb(), "company");
+}
+
+void ServerFixture::makeServer(const host::ServerSetup& setup) {
     server = std::make_unique<host::Server>(setup);
     server->MachineID = "TESTPC";
     server->ProgramVersion = "1.00.00";
     server->SuiteCode = "VLX";
-    createDatabase(commonDb(), "common");
-    createDatabase(headDb(), "company");
-    createDatabase(storeDb(), "company");
     server->Config.CommonConnector = connector();
     server->Config.CommonHost = dbFolder();
     server->Config.CommonDBName = "common.db";
 }
 
 void ServerFixture::connect() { connectDatabases(dbFolder()); }
+
+void ServerFixture::keepDatabasesOpen() {
+    const std::vector<fs::path> files{commonDb(), headDb(), storeDb()};
+    for (const fs::path& file : files) keptConnections().keep(file);
+    kept_ = std::shared_ptr<void>(nullptr, [files](void*) {
+        for (const fs::path& file : files) keptConnections().release(file);
+    });
+}
+
+void ServerFixture::logStatementsTo(const fs::path& file) {
+    host::ServerSetup setup = server->setup();
+    setup.statementLog = file.string();
+    makeServer(setup);
+}
 
 void ServerFixture::connectAsStoreOf(const ServerFixture& headOffice, const std::string& co, const std::string& branch) {
     connectDatabases(headOffice.dbFolder());

@@ -53,6 +53,10 @@ void createDatabase(const std::filesystem::path& file, const std::string& kind);
 
 // Direct access to a database file, beside the server's own connections.
 std::unique_ptr<db::SqliteConnection> openRaw(const std::filesystem::path& file);
+// Runs `use` on a connection to `file`: the one kept open for the file's fixture
+// (ServerFixture::keepDatabasesOpen), else one opened for the call. exec, select, script, seed
+// and the trigger queue's helpers all come through here.
+void withDatabase(const std::filesystem::path& file, const std::function<void(db::SqliteConnection&)>& use);
 void exec(const std::filesystem::path& file, const std::string& sql);
 db::ResultSet select(const std::filesystem::path& file, const std::string& sql);
 // The first column of the first row, or "" when there is none.
@@ -105,6 +109,18 @@ public:
     // Opens the common, store and head-office connections; throws when one does not open.
     void connect();
 
+    // Keeps one connection to each of the three databases open for the test's own reads and
+    // writes (exec, select, seed...) while the fixture lives, instead of one a call: opening a
+    // company database reads its whole schema, and a table of cases that sets up and reads back
+    // its rows call by call spends most of its time there. Not for a test that copies or
+    // replaces the fixture's files, which would leave the kept connection's log behind.
+    void keepDatabasesOpen();
+
+    // Makes the Server anew, before it connects, sending every statement it runs to the
+    // statement log `file` (platform/db/StatementLog.h) in place of the one the environment names:
+    // a test that counts what the server reads.
+    void logStatementsTo(const std::filesystem::path& file);
+
     // Connects as the server of a store of company co, branch `branch`, that shares
     // `headOffice`'s head-office database (itself for its own): its own common and store
     // databases, the head office's through this fixture's backend, and the service row's names
@@ -133,7 +149,11 @@ public:
     std::unique_ptr<host::Server> server;
 
 private:
+    void makeServer(const host::ServerSetup& setup);
     void connectDatabases(const std::string& headOfficeFolder);
+
+    // Gives the kept connections up when the fixture goes, before its folder does.
+    std::shared_ptr<void> kept_;
 };
 
 // A main window that keeps what the window logic sets, with the window's design values to

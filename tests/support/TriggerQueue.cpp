@@ -6,23 +6,24 @@ namespace testsupport {
 
 std::vector<long long> addTriggers(const std::filesystem::path& db, const std::vector<Trig>& rows) {
     using host::quoted;
-    auto connection = openRaw(db);
-    connection->begin();
     std::vector<long long> ids;
-    for (const Trig& t : rows) {
-        std::string sql = "INSERT INTO SVRTrig (" + std::string(t.RecID ? "RecID, " : "") +
-                          "Status, CO, Branch, TxTp, StockCode, LinkCode, DocNo, Account, Text1, ProcessDate, "
-                          "ProcessTime, ProcessMacID, ReturnMsg, SubAccount, PriceCode, Text2) VALUES (" +
-                          (t.RecID ? std::to_string(t.RecID) + ", " : "") + quoted(t.Status) + ", " + quoted(t.CO) +
-                          ", " + quoted(t.Branch) + ", " + quoted(t.TxTp) + ", " + quoted(t.StockCode) + ", " +
-                          quoted(t.LinkCode) + ", " + quoted(t.DocNo) + ", " + quoted(t.Account) + ", " +
-                          quoted(t.Text1) + ", " + quoted(t.ProcessDate) + ", " + quoted(t.ProcessTime) + ", " +
-                          quoted(t.ProcessMacID) + ", " + quoted(t.ReturnMsg) + ", " + quoted(t.SubAccount) + ", " +
-                          quoted(t.PriceCode) + ", " + quoted(t.Text2) + ")";
-        connection->execute(sql);
-        ids.push_back(std::stoll(*connection->query("SELECT MAX(RecID) FROM SVRTrig").rows.at(0).at(0)));
-    }
-    connection->commit();
+    withDatabase(db, [&](db::SqliteConnection& connection) {
+        connection.begin();
+        for (const Trig& t : rows) {
+            std::string sql = "INSERT INTO SVRTrig (" + std::string(t.RecID ? "RecID, " : "") +
+                              "Status, CO, Branch, TxTp, StockCode, LinkCode, DocNo, Account, Text1, ProcessDate, "
+                              "ProcessTime, ProcessMacID, ReturnMsg, SubAccount, PriceCode, Text2) VALUES (" +
+                              (t.RecID ? std::to_string(t.RecID) + ", " : "") + quoted(t.Status) + ", " +
+                              quoted(t.CO) + ", " + quoted(t.Branch) + ", " + quoted(t.TxTp) + ", " +
+                              quoted(t.StockCode) + ", " + quoted(t.LinkCode) + ", " + quoted(t.DocNo) + ", " +
+                              quoted(t.Account) + ", " + quoted(t.Text1) + ", " + quoted(t.ProcessDate) + ", " +
+                              quoted(t.ProcessTime) + ", " + quoted(t.ProcessMacID) + ", " + quoted(t.ReturnMsg) +
+                              ", " + quoted(t.SubAccount) + ", " + quoted(t.PriceCode) + ", " + quoted(t.Text2) + ")";
+            connection.execute(sql);
+            ids.push_back(std::stoll(*connection.query("SELECT MAX(RecID) FROM SVRTrig").rows.at(0).at(0)));
+        }
+        connection.commit();
+    });
     return ids;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <utility>
 
 #include "host/server/ReadQuery.h"
@@ -94,7 +95,18 @@ double sk_GetKitOnhandStock(host::Server& S, const std::string& xStockCode, cons
     return counted ? kits : 0.0;
 }
 
-double sk_CalcSalesOrderQty(host::Server& S, const std::string& xStockCode, const std::string& xWH) {
+bool sk_IsKitComponent(host::Server& S, const std::string& xStockCode) {
+    bool held = false;
+    readReported(S, host::tableReadReport("STKKitMaster", "sk_IsKitComponent"), S.gData.vLoadQuery1,
+                 "SELECT TOP 1 [StockCode] FROM STKKitMaster WITH (NOLOCK) WHERE [CO] = " + host::quoted(S.LoginCO) +
+                     "   AND [Branch] = " + host::quoted(S.StockShareBranch) +
+                     "   AND [KitStockCode] = " + host::quoted(xStockCode),
+                 [&](db::Query& kits) { held = !kits.eof(); });
+    return held;
+}
+
+double sk_CalcSalesOrderQty(host::Server& S, const std::string& xStockCode, const std::string& xWH,
+                            bool xKitComponent) {
     // The open orders of the login company's debtor-share branch, and the warehouse asked for.
     const std::string openOrders =
         " ORDDetails T0 WITH (NOLOCK) INNER JOIN ORDHeader T1 WITH (NOLOCK)"
@@ -137,7 +149,7 @@ double sk_CalcSalesOrderQty(host::Server& S, const std::string& xStockCode, cons
     // Each read is reported under the table it adds: the kit read joins the same order tables
     // the first read has just read, so what fails there is the kit table.
     const std::pair<std::string, const char*> reads[] = {{itself, "ORDDetails"}, {inKits, "STKKitMaster"}};
-    for (const auto& [sql, table] : reads)
+    for (const auto& [sql, table] : std::span(reads).first(xKitComponent ? 2 : 1))
         readReported(S, host::tableReadReport(table, "sk_CalcSalesOrderQty"), q, sql, [&](db::Query& groups) {
             for (groups.first(); !groups.eof(); groups.next())
                 total += host::sfg_RoundTo(groups.field("QtyBalance").asFloat(),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <utility>
 
 #include "host/server/ReadQuery.h"
@@ -94,42 +95,61 @@ double sk_GetKitOnhandStock(host::Server& S, const std::string& xStockCode, cons
     return counted ? kits : 0.0;
 }
 
-double sk_CalcSalesOrderQty(host::Server& S, const std::string& xStockCode, const std::string& xWH) {
-    // The open orders of the login company's debtor-share branch, with the warehouse asked for.
+bool sk_IsKitComponent(host::Server& S, const std::string& xStockCode) {
+    bool held = false;
+    readReported(S, host::tableReadReport("STKKitMaster", "sk_IsKitComponent"), S.gData.vLoadQuery1,
+                 "SELECT TOP 1 [StockCode] FROM STKKitMaster WITH (NOLOCK) WHERE [CO] = " + host::quoted(S.LoginCO) +
+                     "   AND [Branch] = " + host::quoted(S.StockShareBranch) +
+                     "   AND [KitStockCode] = " + host::quoted(xStockCode),
+                 [&](db::Query& kits) { held = !kits.eof(); });
+    return held;
+}
+
+double sk_CalcSalesOrderQty(host::Server& S, const std::string& xStockCode, const std::string& xWH,
+                            bool xKitComponent) {
+    // The open orders of the login company's debtor-share branch, and the warehouse asked for.
     const std::string openOrders =
-        " FROM ORDDetails T0 WITH (NOLOCK) INNER JOIN ORDHeader T1 WITH (NOLOCK)"
+        " ORDDetails T0 WITH (NOLOCK) INNER JOIN ORDHeader T1 WITH (NOLOCK)"
         "    ON T1.CO = T0.CO   AND T1.Branch = T0.Branch   AND T1.TxTp = T0.TxTp   AND T1.DocNo = T0.DocNo"
         "   AND T1.Status < " + host::quoted("8");
-    std::string lines = " WHERE T0.CO = " + host::quoted(S.LoginCO) + "   AND T0.Branch = " +
-                        host::quoted(S.DebtorShareBranch) + "   AND T0.TxTp = " + host::quoted("DEBSOR");
-    if (!os::trim(xWH).empty()) lines += "   AND T0.WH = " + host::quoted(xWH);
+    const std::string lines = " WHERE T0.CO = " + host::quoted(S.LoginCO) + "   AND T0.Branch = " +
+                              host::quoted(S.DebtorShareBranch) + "   AND T0.TxTp = " + host::quoted("DEBSOR");
+    const std::string warehouse = os::trim(xWH).empty() ? "" : "   AND T0.WH = " + host::quoted(xWH);
     const std::string openQuantity = "(T0.Quantity - CASE WHEN T0.QtyInvoice > T0.Quantity  THEN T0.Quantity ELSE "
                                      "T0.QtyInvoice END)";
+    // The item's code is tested before the warehouse: SQLite tests the terms its index leaves
+    // in the order written, and most open lines are of other items.
     const std::string itself =
-        "SELECT T0.StockCode, T0.LinkCode, T0.Units, T2.QtyDecimal, (SUM" + openQuantity + " * T0.Units) AS [QtyBalance] " +
-        openOrders +
+        "SELECT T0.StockCode, T0.LinkCode, T0.Units, T2.QtyDecimal, (SUM" + openQuantity + " * T0.Units) AS [QtyBalance] "
+        " FROM" + openOrders +
         " INNER JOIN STKMaster T2 WITH (NOLOCK)    ON T2.CO = T0.CO   AND T2.Branch = T0.SourceBranch"
         "   AND T2.StockCode = T0.StockCode   AND T2.LinkCode = T0.LinkCode" + lines +
-        "   AND T0.StockCode = " + host::quoted(xStockCode) + " GROUP BY T0.StockCode, T0.LinkCode, T0.Units, T2.QtyDecimal";
+        "   AND T0.StockCode = " + host::quoted(xStockCode) + warehouse +
+        " GROUP BY T0.StockCode, T0.LinkCode, T0.Units, T2.QtyDecimal";
     // Kit lines hold their components too: a kit line's open quantity in base units times
     // what one kit takes of the component (quantity times units, either 0 counting as 1), as
     // the order import counts an order's own kits. Without them each imported order would
     // overwrite the figure with one that lost the kits ordered before it.
+    // The kits holding the item lead: an item no kit holds, most of them, costs one probe of
+    // the component index, where the open lines leading walked every open line of the branch
+    // again for each line an import writes (a component walks them once per kit holding it).
+    // SQLite keeps a CROSS JOIN's left table outermost; SQL Server plans it as an inner join.
     const std::string inKits =
         "SELECT K.KitLinkCode, T2.QtyDecimal, SUM(" + openQuantity +
         " * CASE WHEN T0.Units <> 0 THEN T0.Units ELSE 1 END * CASE WHEN K.KitQty <> 0 THEN K.KitQty ELSE 1 END"
-        " * CASE WHEN K.KitUnits <> 0 THEN K.KitUnits ELSE 1 END) AS [QtyBalance] " + openOrders +
-        " INNER JOIN STKKitMaster K WITH (NOLOCK)    ON K.CO = T0.CO   AND K.Branch = " + host::quoted(S.StockShareBranch) +
-        "   AND K.StockCode = T0.StockCode INNER JOIN STKMaster T2 WITH (NOLOCK)    ON T2.CO = K.CO"
+        " * CASE WHEN K.KitUnits <> 0 THEN K.KitUnits ELSE 1 END) AS [QtyBalance] "
+        " FROM STKKitMaster K WITH (NOLOCK) CROSS JOIN" + openOrders +
+        " INNER JOIN STKMaster T2 WITH (NOLOCK)    ON T2.CO = K.CO"
         "   AND T2.Branch = K.Branch   AND T2.StockCode = K.KitStockCode   AND T2.LinkCode = ISNULL(K.KitLinkCode, '')" +
-        lines + "   AND T0.StockType = " + host::quoted("K") + "   AND K.KitStockCode = " + host::quoted(xStockCode) +
-        " GROUP BY K.KitLinkCode, T2.QtyDecimal";
+        lines + "   AND T0.StockCode = K.StockCode   AND T0.StockType = " + host::quoted("K") + warehouse +
+        "   AND K.CO = " + host::quoted(S.LoginCO) + "   AND K.Branch = " + host::quoted(S.StockShareBranch) +
+        "   AND K.KitStockCode = " + host::quoted(xStockCode) + " GROUP BY K.KitLinkCode, T2.QtyDecimal";
     db::Query& q = S.gData.vLoadQuery1;
     double total = 0;
     // Each read is reported under the table it adds: the kit read joins the same order tables
     // the first read has just read, so what fails there is the kit table.
     const std::pair<std::string, const char*> reads[] = {{itself, "ORDDetails"}, {inKits, "STKKitMaster"}};
-    for (const auto& [sql, table] : reads)
+    for (const auto& [sql, table] : std::span(reads).first(xKitComponent ? 2 : 1))
         readReported(S, host::tableReadReport(table, "sk_CalcSalesOrderQty"), q, sql, [&](db::Query& groups) {
             for (groups.first(); !groups.eof(); groups.next())
                 total += host::sfg_RoundTo(groups.field("QtyBalance").asFloat(),

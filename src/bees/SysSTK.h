@@ -26,12 +26,17 @@ double sk_GetAvailOnhandStock(host::Server& S, const std::string& xStockCode, co
 double sk_GetKitOnhandStock(host::Server& S, const std::string& xStockCode, const std::string& xWH,
                             const std::string& xBranch, const std::string& xCO);
 
+// Whether a kit of the login company's stock-share branch holds the item as a component.
+bool sk_IsKitComponent(host::Server& S, const std::string& xStockCode);
+
 // What open sales orders of the login company and debtor-share branch still hold of the
 // item, in base units: ordered less invoiced (never below 0) times the line's units, each
 // group rounded to the item's quantity decimals. Open kit lines (stock type "K") whose kit
 // holds the item count too: the kit line's open base units times the component's kit quantity
 // and units (0 counting as 1). Blank warehouse: all warehouses; otherwise the lines of that
-// warehouse, kit lines included.
-double sk_CalcSalesOrderQty(host::Server& S, const std::string& xStockCode, const std::string& xWH);
+// warehouse, kit lines included. xKitComponent false: the caller has read that no kit holds
+// the item (sk_IsKitComponent), and the kit lines are not read.
+double sk_CalcSalesOrderQty(host::Server& S, const std::string& xStockCode, const std::string& xWH,
+                            bool xKitComponent = true);
 
 }  // namespace bees

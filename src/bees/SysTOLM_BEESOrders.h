@@ -93,6 +93,10 @@ private:
 
     OrderDocument zOrder;
     OrderWork W;
+    // Whether a kit holds each item this run's lines write demand for, read once an item:
+    // most items are in no kit, and then their open kit lines need no read for every line. A
+    // kit made while a run lasts counts from the next run on.
+    std::map<std::string, bool> zKitComponents;
 };
 
 // "2026-03-14T08:15:30Z" or with an offset ("+02:00"), fractions allowed: the UTC date

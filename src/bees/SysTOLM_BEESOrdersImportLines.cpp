@@ -300,7 +300,9 @@ bool TOrders::addLine(bool transport, const std::string& itemKey) {
 void TOrders::addSalesOrderDemand(const std::string& stockCode, double baseUnits) {
     double& ours = W.zOrderQty[stockCode + '\x1f' + W.zWH];
     ours += baseUnits;
-    double quantity = sfg_RoundTo(sk_CalcSalesOrderQty(S, stockCode, W.zWH) + ours, W.zDQtyDecimal);
+    auto held = zKitComponents.find(stockCode);
+    if (held == zKitComponents.end()) held = zKitComponents.emplace(stockCode, sk_IsKitComponent(S, stockCode)).first;
+    double quantity = sfg_RoundTo(sk_CalcSalesOrderQty(S, stockCode, W.zWH, held->second) + ours, W.zDQtyDecimal);
     host::sfg_AddSQL(S, "UPDATE STKBalance SET [SalesOrder] = " + host::quotedNumber(quantity, "SalesOrder") + "," +
                             host::sfg_DTOStamp(S) + " WHERE [CO] = " + host::quoted(S.LoginCO) + "   AND [Branch] = " +
                             host::quoted(S.StockShareBranch) + "   AND [StockCode] = " + host::quoted(stockCode) +

@@ -94,10 +94,11 @@ TEST(SysSTK, OpenSalesOrdersCountWhatIsNotYetInvoicedInBaseUnits) {
             ('01', 'D01', 'DEBSOR', '1', 'S01', 'B', '', 'W1', 1, 2.5, 0),
             ('01', 'D01', 'DEBSOR', '4', 'S01', 'C', '', 'W1', 1, 3.5, 0),
             ('01', 'D01', 'DEBSOR', '4', 'S01', 'C', 'L', 'W1', 1, 2.5, 0);
-        -- Kits holding A: KA takes 2 of it, KB 1 (0 counts as 1); KC is no kit line.
+        -- Kits holding A: KA takes 2 of it, KB 1 (0 counts as 1); KC is no kit line. B is held
+        -- only by a kit of another branch.
         INSERT INTO STKKitMaster (CO, Branch, StockCode, KitStockCode, KitLinkCode, KitQty, KitUnits) VALUES
             ('01', 'S01', 'KA', 'A', '', 2, 1), ('01', 'S01', 'KB', 'A', '', 0, 0), ('01', 'S01', 'KC', 'A', '', 1, 1),
-            ('01', 'S02', 'KA', 'A', '', 50, 1);
+            ('01', 'S02', 'KA', 'A', '', 50, 1), ('01', 'S02', 'KA', 'B', '', 1, 1);
         INSERT INTO ORDDetails (CO, Branch, TxTp, DocNo, SourceBranch, StockCode, LinkCode, StockType, Wh, Units,
                                 Quantity, QtyInvoice) VALUES
             ('01', 'D01', 'DEBSOR', '4', 'S01', 'KA', '', 'K', 'W2', 1, 3, 1),
@@ -111,6 +112,11 @@ TEST(SysSTK, OpenSalesOrdersCountWhatIsNotYetInvoicedInBaseUnits) {
     EXPECT_EQ(sk_CalcSalesOrderQty(s.S(), "A", "W2"), 18 + 4);
     EXPECT_EQ(sk_CalcSalesOrderQty(s.S(), "B", ""), 2);     // 2.5 to no decimals, half to even
     EXPECT_EQ(sk_CalcSalesOrderQty(s.S(), "C", ""), 4 + 2); // each group rounded: 3.5 to 4, 2.5 to 2
+    EXPECT_TRUE(sk_IsKitComponent(s.S(), "A"));
+    EXPECT_FALSE(sk_IsKitComponent(s.S(), "B"));
+    EXPECT_FALSE(sk_IsKitComponent(s.S(), "KA"));
+    // A caller that has read that no kit holds the item is given its own lines only.
+    EXPECT_EQ(sk_CalcSalesOrderQty(s.S(), "A", "", false), 18);
 }
 
 TEST(SysSTK, AFailedReadIsReportedAndPassedOnNeverTakenAsZero) {
@@ -135,4 +141,7 @@ TEST(SysSTK, AFailedReadIsReportedAndPassedOnNeverTakenAsZero) {
     EXPECT_EQ(reports[3].xErrorNo, "999999");
     EXPECT_EQ(reports[3].xMessage.rfind("\rSQL Error on Table: STKKitMaster :-\r", 0), 0u);
     EXPECT_EQ(reports[4].xMessage.rfind("\rSQL Error on Table: ORDDetails :-\r", 0), 0u);
+    EXPECT_THROW(sk_IsKitComponent(s.S(), "A"), std::exception);
+    ASSERT_EQ(reports.size(), 6u);
+    EXPECT_EQ(reports[5].xMessage.rfind("\rSQL Error on Table: STKKitMaster :-\r", 0), 0u);
 }

@@ -116,6 +116,18 @@ std::string ofThisKind(const VoucherOfDocument& doc, const char* column) {
                      quoted("POSASL");
 }
 
+// A record as compared: its parts trimmed, so one an older build wrote from a padded code
+// ("GRV 101 (STKGRV) at 02 /02") is the same record, and as the database compares texts.
+std::string comparedRecord(const std::string& record) {
+    const std::string r = os::trim(record);
+    const auto open = r.find('('), close = r.find(')'), at = r.find(" at "), slash = r.rfind('/');
+    if (r.rfind("GRV ", 0) != 0 || open == std::string::npos || close == std::string::npos || close < open ||
+        at == std::string::npos || at < close || slash == std::string::npos || slash < at)
+        return comparedText(r);
+    return comparedText(voucherRecord(r.substr(4, open - 4), r.substr(open + 1, close - open - 1),
+                                      r.substr(at + 4, slash - at - 4), r.substr(slash + 1)));
+}
+
 // A voucher row the seller queued under this number: the document it names, whether it was
 // addressed to this buyer, and the voucher its run recorded making (compared form, or empty).
 struct Queued {
@@ -156,7 +168,7 @@ bool readQueued(Server& S, const VoucherOfDocument& doc, std::vector<Queued>& qu
         queued.push_back({{comparedText(rows.text("Text2")), comparedText(rows.text("StockCode")),
                            comparedText(rows.text("Account"))},
                           sameText(rows.text("CO"), S.LoginCO) && landsHere(rows.text("Branch")),
-                          comparedText(rows.text("APIResponse"))});
+                          comparedRecord(rows.text("APIResponse"))});
     return true;
 }
 
@@ -228,32 +240,56 @@ std::optional<std::string> copiedDate(const db::Query& voucher) {
     return std::nullopt;
 }
 
-// True when the voucher is the document's copy as this server makes it, with nothing edited: both
-// dates, the reference, the three totals and the goods, invoiced and received, are the
-// document's.
-bool exactCopy(const db::Query& voucher, const VoucherGoods& goods, const Routed& r) {
-    return sameText(voucher.text("DocDate"), r.tranDate) && sameText(voucher.text("InvDate"), r.tranDate) &&
-           sameText(voucher.text("Docreference"), r.reference) &&
-           sameNumber(voucher.field("DocTotalIncl").asFloat(), r.totalIncl) &&
-           sameNumber(voucher.field("DocTotalExcl").asFloat(), r.totalExcl) &&
-           sameNumber(voucher.field("DocTax").asFloat(), r.totalVAT) && sameGoods(goods.invoiced, r.goods) &&
-           sameGoods(goods.received, r.goods);
+// True when the buyer's count stays within what was invoiced, line by line: receiving writes what
+// arrived (a short delivery, a line that never came), never more than the invoice. A received
+// quantity beyond the invoiced one means the invoiced quantity was lowered after the copy.
+bool receivedWithinInvoiced(const VoucherGoods& goods) {
+    for (const auto& [item, received] : goods.received) {
+        const auto at = goods.invoiced.find(item);
+        const double invoiced = at == goods.invoiced.end() ? 0 : at->second;
+        const double low = std::min(0.0, invoiced), high = std::max(0.0, invoiced);
+        if (received < low - 0.0005 - 1e-9 || received > high + 0.0005 + 1e-9) return false;
+    }
+    return true;
 }
 
-// The routed documents (by their index in `routed`, this document first) the voucher `voucher`
-// with goods `goods` may have been made from. Each value it copied (its date, its reference, its
-// three totals and its invoiced goods) tells only where it sets documents apart: one that equals
-// some documents' and not others' names those; one that equals none was edited by the buyer (the
-// supplier's invoice number written into the reference, a corrected quantity) and one that
-// equals all tells nothing. The voucher may be any document that every naming value names; where
-// they name no document in common (the header one, the goods another), any that some value
-// names; where no value names any, every routed document. With one routed document that is
-// always it.
+// True when the voucher is the document's copy with nothing the invoice stated edited: its
+// copied date (a blank one was not copied), the three invoice totals and the invoiced goods are
+// the document's. What the buyer routinely writes into a copy does not count against it: the
+// received quantities (within the invoiced ones) and the reference, which buyers overwrite with
+// the supplier's invoice number. A corrected quantity, total or date does.
+bool exactCopy(const db::Query& voucher, const VoucherGoods& goods, const Routed& r) {
+    const std::optional<std::string> date = copiedDate(voucher);
+    return date && sameText(*date, r.tranDate) && sameNumber(voucher.field("DocTotalIncl").asFloat(), r.totalIncl) &&
+           sameNumber(voucher.field("DocTotalExcl").asFloat(), r.totalExcl) &&
+           sameNumber(voucher.field("DocTax").asFloat(), r.totalVAT) && sameGoods(goods.invoiced, r.goods) &&
+           receivedWithinInvoiced(goods);
+}
+
+// What the values a voucher copied say of the routed documents, by their index in `routed` (this
+// document first).
+struct Reading {
+    std::vector<std::size_t> makers;    // the documents it may have been made from
+    std::vector<std::size_t> evidence;  // the documents its values name as its maker
+    // A document with no routing row, named by values for a voucher that is not its copy: the
+    // voucher may as well be this document's, edited. Its index, or none.
+    std::optional<std::size_t> editedOf;
+};
+
+// Each value a voucher copied (its date, its reference, its three totals and its invoiced goods)
+// tells only where it sets documents apart: one that equals some documents' and not others' names
+// those; one that equals none was edited by the buyer (the supplier's invoice number written into
+// the reference, a corrected quantity) and one that equals all tells nothing. The voucher may be
+// any document that every naming value names; where they name no document in common (the header
+// one, the goods another), any that some value names; where no value names any, every routed
+// document. With one routed document that is always it.
+// Evidence of its maker is narrower: the documents the voucher is the exact copy of, else those
+// that the naming values, all agreeing, name. An answer reached by elimination names no one.
 // A document no routing row names may be a walk-in customer's sale as well as one whose row was
 // purged: it takes a voucher on its values only where the voucher is its exact copy. Where values
-// name it for a voucher that is not, the voucher may still be this document's, edited.
-std::vector<std::size_t> possibleMakers(const db::Query& voucher, const VoucherGoods& goods,
-                                        const std::vector<Routed>& routed) {
+// name it for a voucher that is not, and the voucher's date does not rule this document out,
+// this document cannot be ruled out either; that never makes the voucher this document's.
+Reading readVoucher(const db::Query& voucher, const VoucherGoods& goods, const std::vector<Routed>& routed) {
     const std::size_t n = routed.size();
     std::vector<bool> byAll(n, true), bySome(n, false);
     bool named = false;
@@ -262,33 +298,39 @@ std::vector<std::size_t> possibleMakers(const db::Query& voucher, const VoucherG
         std::size_t count = 0;
         for (std::size_t i = 0; i < n; ++i)
             if ((same[i] = equals(routed[i]))) ++count;
-        if (count == 0 || count == n) return;
+        if (count == 0 || count == n) return false;
         named = true;
         for (std::size_t i = 0; i < n; ++i) {
             byAll[i] = byAll[i] && same[i];
             bySome[i] = bySome[i] || same[i];
         }
+        return true;
     };
     const std::string reference = voucher.text("Docreference");
     const double totalIncl = voucher.field("DocTotalIncl").asFloat(),
                  totalExcl = voucher.field("DocTotalExcl").asFloat(), tax = voucher.field("DocTax").asFloat();
-    if (const std::optional<std::string> date = copiedDate(voucher))
-        weigh([&](const Routed& r) { return sameText(*date, r.tranDate); });
+    const std::optional<std::string> date = copiedDate(voucher);
+    const bool dateRulesOutThis =
+        date && weigh([&](const Routed& r) { return sameText(*date, r.tranDate); }) && !sameText(*date, routed[0].tranDate);
     weigh([&](const Routed& r) { return sameText(reference, r.reference); });
     weigh([&](const Routed& r) { return sameNumber(totalIncl, r.totalIncl); });
     weigh([&](const Routed& r) { return sameNumber(totalExcl, r.totalExcl); });
     weigh([&](const Routed& r) { return sameNumber(tax, r.totalVAT); });
     weigh([&](const Routed& r) { return sameGoods(goods.invoiced, r.goods); });
     const bool agree = std::find(byAll.begin(), byAll.end(), true) != byAll.end();
-    std::vector<std::size_t> makers;
-    bool unqueuedByValues = false;
+    Reading reading;
     for (std::size_t i = 0; i < n; ++i) {
+        const bool copy = exactCopy(voucher, goods, routed[i]);
+        if (copy) reading.evidence.push_back(i);
         if (named && !(agree ? byAll[i] : bySome[i])) continue;
-        makers.push_back(i);
-        unqueuedByValues = unqueuedByValues || (!routed[i].queued && !exactCopy(voucher, goods, routed[i]));
+        reading.makers.push_back(i);
+        if (!routed[i].queued && !copy && !reading.editedOf) reading.editedOf = i;
     }
-    if (unqueuedByValues && makers.front() != 0) makers.insert(makers.begin(), 0);
-    return makers;
+    if (reading.evidence.empty() && named && agree)
+        for (std::size_t i = 0; i < n; ++i)
+            if (byAll[i]) reading.evidence.push_back(i);
+    if (dateRulesOutThis || (!reading.makers.empty() && reading.makers.front() == 0)) reading.editedOf.reset();
+    return reading;
 }
 
 struct Matching {
@@ -405,7 +447,7 @@ bool documentHasVoucher(Server& S, const VoucherOfDocument& doc, const std::func
     open.erase(std::remove_if(open.begin() + 1, open.end(), recorded), open.end());
     failed = !readOthersGoods(S, doc, open);
     if (failed) return false;
-    std::vector<std::vector<std::size_t>> makers;
+    std::vector<Reading> readings;
     std::vector<std::size_t> unrecorded;
     VoucherGoods goods;
     std::size_t v = 0;
@@ -413,23 +455,40 @@ bool documentHasVoucher(Server& S, const VoucherOfDocument& doc, const std::func
         if (maker[v]) continue;
         failed = !readVoucherGoods(S, doc, heads.text("GRVNo"), goods);
         if (failed) return false;
-        makers.push_back(possibleMakers(heads, goods, open));
+        readings.push_back(readVoucher(heads, goods, open));
         unrecorded.push_back(v);
     }
-    // This document is open[0].
+    // This document is open[0]. The data cannot tell: the row fails naming a voucher that may be
+    // this document's and the document it may be instead.
     const std::size_t self = 0;
-    const auto mayBeThis = [&](const std::vector<std::size_t>& m) { return !m.empty() && m.front() == self; };
+    const auto cannotTell = [&](std::size_t u, const std::string& other) {
+        T.ReturnMsg = "GRV " + grvNos[unrecorded[u]] + " (" + doc.grvTxTp + ") of " + T.DocNo + " may be " + other +
+                      "'s or this document's : " + open[self].name + " NOT Received";
+        failed = true;
+        return false;
+    };
+    const auto mayBeThis = [&](const Reading& r) { return !r.makers.empty() && r.makers.front() == self; };
     std::size_t voucher = 0;
-    while (voucher < makers.size() && !mayBeThis(makers[voucher])) ++voucher;
-    if (voucher == makers.size()) return false;  // no voucher of the number can be this document's
+    while (voucher < readings.size() && !mayBeThis(readings[voucher])) ++voucher;
+    if (voucher == readings.size()) {
+        // No voucher can be this document's on its values; one it cannot be ruled out for as an
+        // edited copy still stops a second voucher of the same goods.
+        for (std::size_t u = 0; u < readings.size(); ++u)
+            if (readings[u].editedOf) return cannotTell(u, open[*readings[u].editedOf].name);
+        return false;
+    }
 
+    std::vector<std::vector<std::size_t>> makers;
+    for (const Reading& r : readings) makers.push_back(r.makers);
     const Matching all = largestMatching(makers, open.size(), open.size());
     const Matching withoutThis = largestMatching(makers, open.size(), self);
     if (all.size > withoutThis.size) {
-        // This document has a voucher whichever way they pair. Where only one voucher can be it
-        // (no largest pairing gives it another), the row records that one, as it does its own.
+        // This document has a voucher whichever way they pair. The row records it only where the
+        // voucher's values name this document and no other, and no largest pairing gives it
+        // another: an answer by elimination is no evidence, and a record outweighs every value
+        // from then on.
         for (std::size_t u = 0; u < makers.size(); ++u) {
-            if (!mayBeThis(makers[u])) continue;
+            if (!mayBeThis(readings[u]) || readings[u].evidence != std::vector<std::size_t>{self}) continue;
             std::vector<std::vector<std::size_t>> others = makers;
             others[u].erase(others[u].begin());
             if (largestMatching(others, open.size(), open.size()).size == all.size) continue;
@@ -442,11 +501,7 @@ bool documentHasVoucher(Server& S, const VoucherOfDocument& doc, const std::func
     // document's has another document in that matching: the message names it.
     std::size_t other = 0;
     while (other < open.size() && withoutThis.voucherOf[other] != static_cast<long>(voucher)) ++other;
-    T.ReturnMsg = "GRV " + grvNos[unrecorded[voucher]] + " (" + doc.grvTxTp + ") of " + T.DocNo + " may be " +
-                  (other < open.size() ? open[other].name : std::string("another document")) +
-                  "'s or this document's : " + open[self].name + " NOT Received";
-    failed = true;
-    return false;
+    return cannotTell(voucher, other < open.size() ? open[other].name : std::string("another document"));
 }
 
 }  // namespace icdocs

@@ -27,7 +27,8 @@ struct VoucherOfDocument {
 // number is this document's (the row's message names it). The document's own lines are read by
 // `readLines` (onto remQuery7; false with the row's message when that fails) only where the
 // values must decide: a record of this document settles it first, and the current row then
-// takes that record over, as it takes one where the values settle which voucher is this one's.
+// takes that record over. On values it records a voucher only where they name this document and
+// no other as its maker; an answer by elimination is no evidence and writes no record.
 bool documentHasVoucher(host::Server& S, const VoucherOfDocument& doc, const std::function<bool()>& readLines,
                         bool& failed);
 

@@ -467,12 +467,15 @@ TEST(ServicePass, AStoreOrHeadOfficeLostInTheHeadOfficePassIsConnectedAgainByThe
         void (*exec)(Server&);
         std::string headAfterLoss;  // head office gone, the first row's own write-back is lost too
         int runsInAll;
+        // No such line in the first pass: no error at all with the store gone; with head office
+        // gone, the first row's lost write-back is reported, but no row's read fails on it.
+        const char* noLine;
     };
     const Case cases[] = {
         {"Store DB", [](Server& S) -> DbLink& { return S.gData.Vorlane; }, [](Server& S) { S.gData.vlx_ExecSQL(1); },
-         "9P", 2},
+         "9P", 2, "SQL Error"},
         {"Head Office DB", [](Server& S) -> DbLink& { return S.gData.RemoteDB; },
-         [](Server& S) { S.gData.rem_ExecSQL(1); }, "PP", 3},
+         [](Server& S) { S.gData.rem_ExecSQL(1); }, "PP", 3, "SQL Error reading"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.lost);
@@ -514,7 +517,7 @@ TEST(ServicePass, AStoreOrHeadOfficeLostInTheHeadOfficePassIsConnectedAgainByThe
                   1u)
             << w.allLog();
         EXPECT_EQ(shop.linesWith(std::string(k.lost) + " connection lost: the store pass waits", from), 1u) << w.allLog();
-        EXPECT_EQ(shop.linesWith("SQL Error reading", from), 0u) << w.allLog();
+        EXPECT_EQ(shop.linesWith(k.noLine, from), 0u) << w.allLog();
         EXPECT_EQ(shop.linesWith("(try ", from), 0u) << w.allLog();
 
         shop.machine.clock->advanceSeconds(900);

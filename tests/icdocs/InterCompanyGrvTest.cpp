@@ -320,6 +320,9 @@ struct OneNumberOutcome {
     const char* rows;      // source kind, branch, status, message of each routed row
     const char* vouchers;  // TxTp, GRVNo, StockCode, InvQty of each line
     const char* again;     // the statuses when every row runs again
+    // The lines once every row ran again, where the repeat receives what the first run could not
+    // tell was unreceived; by default the repeat changes nothing.
+    const char* againVouchers = nullptr;
 };
 
 // ... and a case.
@@ -455,6 +458,54 @@ const std::vector<OneNumberCase>& oneNumberCases() {
           "NOT Received|\n",
           "STKGRV|101|A|2|\n", "2|\n"},
          std::nullopt, false, "", "DELETE FROM SVRTrig WHERE TxTp = 'GSMGRV'"},
+        // An older build wrote the record from padded codes: it is still the first's record.
+        {"two branches' sales, the first voucher corrected to the second's values, its record written padded",
+         {first, {"002", "POSASL", "A", 1, "'2026/03/14'"}},
+         "UPDATE STKGRVDetl SET InvQty = 1; UPDATE STKGRVHead SET DocDate = '2026/03/14', InvDate = '2026/03/14'",
+         {bothReceived, "STKGRV|101|A|1|\nSTKGRV|102|A|1|\n", "9|\n9|\n"}, std::nullopt, true, "",
+         "UPDATE SVRTrig SET APIResponse = 'GRV 101    (STKGRV) at 02 /02 ' WHERE TxTp = 'GSMGRV'"},
+        // The buyer keyed the first's voucher a second time and reversed the copy, nothing received
+        // on it: both are the first's copies, and the second's sale is received on its own.
+        {"two branches' sales, the first's voucher keyed twice and the copy reversed, its queue row purged",
+         {first, {"002", "POSASL", "A", 5, "'2026/03/14'"}},
+         "INSERT INTO STKGRVHead (CO, Branch, Account, TxTp, GRVNo, DocNo, DocDate, InvDate, Docreference, "
+         "DocTotalIncl, DocTotalExcl, DocTax) SELECT CO, Branch, Account, TxTp, '500', DocNo, DocDate, InvDate, "
+         "Docreference, DocTotalIncl, DocTotalExcl, DocTax FROM STKGRVHead WHERE GRVNo = '101';"
+         "INSERT INTO STKGRVDetl (CO, Branch, Account, TxTp, GRVNo, LineNo, StockCode, LinkCode, InvQty, RecvQty) "
+         "SELECT CO, Branch, Account, TxTp, '500', LineNo, StockCode, LinkCode, InvQty, 0 FROM STKGRVDetl WHERE GRVNo = '101'",
+         {secondReceivedAfterPurge, "STKGRV|101|A|2|\nSTKGRV|500|A|2|\nSTKGRV|102|A|5|\n", "9|\n"}, std::nullopt,
+         false, "", "DELETE FROM SVRTrig WHERE TxTp = 'GSMGRV'"},
+        // Keyed by hand from the first's paper invoice before any row came. The second's row,
+        // the only document of the number then, ends "9" on it by elimination, which is no
+        // evidence: the first's row finds it its own, and the second's repeat receives its goods.
+        {"a voucher keyed by hand from the first's invoice before any row, the second's sale received first",
+         {{"002", "POSASL", "A", 5, "'2026/03/02'"}, {"001", "POSASL", "A", 2, "'2026/03/01'"}}, "",
+         {"POSASL|002|9|Processed Successfully|\nPOSASL|001|9|Processed Successfully|\n", "STKGRV|500|A|2|\n",
+          "9|\n9|\n", "STKGRV|500|A|2|\nSTKGRV|101|A|5|\n"},
+         std::nullopt, false, "", "",
+         "INSERT INTO STKGRVHead (CO, Branch, Account, TxTp, GRVNo, DocNo, DocDate, InvDate, DocTotalIncl, "
+         "DocTotalExcl, DocTax) VALUES ('02','02','01','STKGRV','500','D1','2026/03/01','', 1.25, 1.25, 1.25);"
+         "INSERT INTO STKGRVDetl (CO, Branch, Account, TxTp, GRVNo, StockCode, LinkCode, InvQty, RecvQty) VALUES "
+         "('02','02','01','STKGRV','500','A','',2,2)"},
+        // What the buyer's receiving writes is no edit of the copy: a short delivery on the
+        // first's voucher leaves it the first's, and the second's sale is received.
+        {"two branches' sales on one day, the first's voucher received short, its queue row purged",
+         {first, {"002", "POSASL", "A", 5, "'2026/03/13'"}}, "UPDATE STKGRVDetl SET RecvQty = 1",
+         {secondReceivedAfterPurge, "STKGRV|101|A|2|\nSTKGRV|102|A|5|\n", "9|\n"}, std::nullopt, false, "",
+         "DELETE FROM SVRTrig WHERE TxTp = 'GSMGRV'"},
+        // Nor is the supplier's invoice number written over the reference, with the invoice date
+        // left blank: buying branch 03's own sale is received into the stock branch they share.
+        {"a buying branch sharing the stock branch, the first's voucher's reference overwritten, its queue row purged",
+         {first, {"002", "POSASL", "B", 1, "'2026/03/14'", "03", "02/03", "03"}},
+         "UPDATE STKGRVHead SET Docreference = 'INV 4711', InvDate = ''",
+         {secondReceivedAfterPurge, "STKGRV|101|A|2|\nSTKGRV|201|B|1|\n", "9|\n"}, std::nullopt, false, "",
+         "DELETE FROM SVRTrig WHERE TxTp = 'GSMGRV'"},
+        // A corrected quantity: the voucher is no copy, but its date still names the first, so it
+        // cannot be the second's, edited.
+        {"two branches' sales on other days, the first's voucher's quantity corrected, its queue row purged",
+         {first, {"002", "POSASL", "A", 5, "'2026/03/14'"}}, "UPDATE STKGRVDetl SET InvQty = 1",
+         {secondReceivedAfterPurge, "STKGRV|101|A|1|\nSTKGRV|102|A|5|\n", "9|\n"}, std::nullopt, false, "",
+         "DELETE FROM SVRTrig WHERE TxTp = 'GSMGRV'"},
         // A weighed item, its voucher column keeping three decimals of 1.23456: still the
         // first's goods, not a voucher that may be either's (the headers are alike).
         {"two branches' sales, a weighed quantity kept to the gram", {{"001", "POSASL", "A", 1.23456, "'2026/03/13'"},
@@ -563,7 +614,10 @@ TEST_P(DocumentsOfOneNumber, AreEachReceivedOrNamed) {
     for (std::size_t i = 0; i < c.docs.size(); ++i)
         if (i == 0 || std::string(c.docs[i].servedBy) != c.docs[i - 1].servedBy) receiveAs(c.docs[i].servedBy);
     EXPECT_EQ(writtenRows(head, "SVRTrig", "Status", "TxTp = 'GSMGRV'"), expected.again);
-    EXPECT_EQ(testsupport::tableRows(store, "STKGRVDetl"), before);
+    if (expected.againVouchers)
+        EXPECT_EQ(writtenRows(store, "STKGRVDetl", "TxTp, GRVNo, StockCode, InvQty"), expected.againVouchers);
+    else
+        EXPECT_EQ(testsupport::tableRows(store, "STKGRVDetl"), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(InterCompanyGrv, DocumentsOfOneNumber, testing::ValuesIn(oneNumberRuns()), runName);

@@ -170,21 +170,26 @@ TEST(InterCompanyGrv, SalesOfTwoBranchesWithOneNumberBecomeTwoVouchers) {
 // and number, whatever the buyer made of it: the header, the received quantities, the prices
 // and the lines are the buyer's to edit, or it keyed the voucher by hand from the paper invoice
 // before the row came. The row ends "9" and makes no second voucher of goods already received.
+// It records the voucher as the document's only where the voucher is its copy, the buyer's count
+// and reference aside: the one document left is no evidence.
 TEST(InterCompanyGrv, AVoucherOfTheNumberIsTheOnlyDocumentsWhateverTheBuyerMadeOfIt) {
     struct Case {
         const char* name;
         const char* header;  // DocDate, Docreference, DocTotalIncl, DocTotalExcl, DocTax
         const char* lines;   // StockCode, LinkCode, InvQty, RecvQty, RecvPrice
+        bool copy = false;   // the document's copy: the row records it
         std::vector<double> sold = {2, 3, 1, 5};  // A, A, B, A
     };
     const char* asMade = "'2026/03/13', 'PO 7', 1.25, 1.25, 1.25";
     const char* goods = "('A', '', 10, 10, 11.51), ('B', '', 1, 1, 11.51)";
     const Case cases[] = {
-        {"as made", asMade, goods},
+        {"as made", asMade, goods, true},
         {"the supplier's invoice number, a corrected total and another date written in",
          "'2026/03/20', 'INV 4711', 99.99, 1.25, 1.25", goods},
-        {"received short at other prices", asMade, "('A', '', 10, 8, 3), ('B', '', 1, 0, 11.51)"},
-        {"codes as the database compares them", asMade, "('B', ' ', 1, 1, 11.51), ('a ', '', 10, 10, 11.51)"},
+        {"received short at other prices, the supplier's invoice number written in",
+         "'2026/03/13', 'INV 4711', 1.25, 1.25, 1.25", "('A', '', 10, 8, 3), ('B', '', 1, 0, 11.51)", true},
+        {"codes as the database compares them", asMade, "('B', ' ', 1, 1, 11.51), ('a ', '', 10, 10, 11.51)", true},
+        {"more received than invoiced", asMade, "('A', '', 10, 11, 11.51), ('B', '', 1, 1, 11.51)"},
         {"another invoiced quantity", asMade, "('A', '', 9, 9, 11.51), ('B', '', 1, 1, 11.51)"},
         {"another item", asMade, "('A', '', 10, 10, 11.51), ('C', '', 1, 1, 11.51)"},
         {"another link code", asMade, "('A', 'L2', 10, 10, 11.51), ('B', '', 1, 1, 11.51)"},
@@ -192,7 +197,7 @@ TEST(InterCompanyGrv, AVoucherOfTheNumberIsTheOnlyDocumentsWhateverTheBuyerMadeO
         {"a free item added", asMade, "('A', '', 10, 10, 11.51), ('B', '', 1, 1, 11.51), ('C', '', 0, 1, 0)"},
         {"keyed by hand from the invoice", "'2026/03/14', 'INV 4711', 0, 0, 0", "('A', '', 9.5, 9.5, 11)"},
         // A weighed item: the voucher's column keeps three decimals of the 2.00046 + 3 + 5 sold.
-        {"a weighed quantity kept to the gram", asMade, "('A', '', 10.000, 10.000, 11.51), ('B', '', 1, 1, 11.51)",
+        {"a weighed quantity kept to the gram", asMade, "('A', '', 10.000, 10.000, 11.51), ('B', '', 1, 1, 11.51)", true,
          {2.00046, 3, 1, 5}},
     };
     for (const Case& c : cases) {
@@ -213,6 +218,8 @@ TEST(InterCompanyGrv, AVoucherOfTheNumberIsTheOnlyDocumentsWhateverTheBuyerMadeO
 
         EXPECT_EQ(out.Status, "9") << out.ReturnMsg;
         EXPECT_EQ(writtenRows(store, "STKGRVHead", "GRVNo"), "500|\n");
+        EXPECT_EQ(writtenRows(g.seller.f.headDb(), "SVRTrig", "APIResponse", "TxTp = 'GSMGRV'"),
+                  c.copy ? "GRV 500 (STKGRV) at 02/02|\n" : "|\n");
     }
 }
 

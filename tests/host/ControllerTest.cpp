@@ -46,6 +46,7 @@ public:
         const os::LocalDateTime t = base_.now();
         return os::dateTimeAt(os::secondsOf(t) + leadSecs_, t.millisecond);
     }
+    std::chrono::milliseconds steady() const override { return base_.steady(); }
     void pause(std::chrono::milliseconds length) const override { base_.pause(length); }
     void runEvery(long long seconds, std::stop_token stop, const std::function<void()>& work,
                   const std::function<void()>& started) const override {

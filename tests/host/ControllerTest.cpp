@@ -14,6 +14,7 @@
 
 #include "host/copy/PagedRead.h"
 #include "host/login/SysLoadData.h"
+#include "host/queue/ClockSteps.h"
 #include "host/queue/DispatchTables.h"
 #include "host/server/ReadQuery.h"
 #include "host/queue/SysTOLMControl.h"
@@ -46,6 +47,7 @@ public:
         const os::LocalDateTime t = base_.now();
         return os::dateTimeAt(os::secondsOf(t) + leadSecs_, t.millisecond);
     }
+    std::chrono::milliseconds steady() const override { return base_.steady(); }
     void pause(std::chrono::milliseconds length) const override { base_.pause(length); }
     void runEvery(long long seconds, std::stop_token stop, const std::function<void()>& work,
                   const std::function<void()>& started) const override {
@@ -58,10 +60,14 @@ private:
 };
 
 // A server ready for its trigger passes, with no handler registered: each test registers
-// the test handlers its rows should reach.
+// the test handlers its rows should reach. It started `upSecs` before `now` by its steady clock:
+// a server releases no claim in its first 900 s (see ClockSteps.h), which only the tests of that
+// hold want to see.
 struct Controller {
-    explicit Controller(os::LocalDateTime now = testsupport::defaultTime(), std::uint64_t seed = 12345)
-        : f(now, seed), S(f.S()) {
+    explicit Controller(os::LocalDateTime now = testsupport::defaultTime(), std::uint64_t seed = 12345,
+                        long long upSecs = StepHoldSecs)
+        : f(os::dateTimeAt(os::secondsOf(now) - upSecs, now.millisecond), seed), S(f.S()) {
+        f.clock().advanceSeconds(upSecs);
         testsupport::prepareController(f);
         S.Handlers = HandlerRegistry{};
     }
@@ -123,6 +129,11 @@ void recordObject(Controller& c, const std::string& className, int& destroyed) {
             },
             destroyed);
     });
+}
+
+std::size_t linesWith(const testsupport::RecordingView& view, const std::string& text) {
+    return std::count_if(view.log.begin(), view.log.end(),
+                         [&](const std::string& line) { return line.find(text) != std::string::npos; });
 }
 
 std::string statusOf(const std::filesystem::path& db, const std::string& where) {
@@ -446,41 +457,56 @@ TEST(Controller, ScheduledRowWithAnUnreadableTimeFailsAloneAndThePassGoesOn) {
     EXPECT_TRUE(c.f.view().logged("SQL Error reading SVRTrig on [hqhost] hqdb\r"));
 }
 
-// One server whose host steps to summer time (or back) while the common database keeps its time:
-// between two passes its lead moves by the hour. A row claimed and deferred at 01:57 is released
-// once 900 s old by the local clock, deferred again while its time has not come, and runs at the
-// first pass from 08:00 on; neither a day late nor at once.
+// One server whose host steps to summer time (or back) while the common database keeps UTC: the
+// local clock jumps by the hour, and the server's lead over it the other way. A row claimed and
+// deferred just before the step stays claimed in spring until the pass that saw the step has held
+// releases for 900 s of its steady clock, and in autumn until its stamp, now an hour ahead of the
+// clock set back, is 900 s old (an hour longer); then it is released, deferred again while its
+// time has not come, and runs at the first pass from 08:00 on; neither a day late nor at once.
 TEST(Controller, ARowDeferredAcrossASummerTimeStepRunsAtItsTime) {
     struct Case {
         const char* what;
-        long long before, after;  // the server's lead over the local clock
+        os::LocalDateTime claimed, stepped;  // by the local clock: the claim, the step
+        long long step;                      // how far the local clock jumps
+        long long leadBefore;                // the common database's over the local clock, before
+        os::LocalDateTime kept, released;    // the last pass that keeps the claim, the first to release it
     };
     const Case cases[] = {
-        {"the local clock an hour forward", -3600, -7200},
-        {"the local clock an hour back", -7200, -3600},
+        {"spring: at 02:00 the local clock jumps to 03:00", {2026, 3, 29, 1, 58, 0, 400}, {2026, 3, 29, 2, 0, 0, 400},
+         3600, -3600, {2026, 3, 29, 3, 15, 29, 400}, {2026, 3, 29, 3, 15, 30, 400}},
+        {"autumn: at 03:00 the local clock goes back to 02:00", {2026, 10, 25, 2, 58, 0, 400},
+         {2026, 10, 25, 3, 0, 0, 400}, -3600, -7200, {2026, 10, 25, 3, 12, 59, 400}, {2026, 10, 25, 3, 13, 0, 400}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        Controller c({2026, 3, 29, 1, 57, 0, 400});
-        c.commonClockAhead(k.before);
+        Controller c(k.claimed);
+        c.commonClockAhead(k.leadBefore);
         c.record(Head, "stkprp_Process");
-        const long long id = addTrigger(c.f.headDb(), {.TxTp = "STKPRP", .Text1 = "SCHEDULED: 2026/03/29 08:00:00"});
-        auto passAt = [&](int hour, int minute, int second) {
-            c.f.clock().set({2026, 3, 29, hour, minute, second, 400});
+        const std::string day = os::formatDate(k.claimed);
+        const long long id = addTrigger(c.f.headDb(), {.TxTp = "STKPRP", .Text1 = "SCHEDULED: " + day + " 08:00:00"});
+        auto passAt = [&](const os::LocalDateTime& at) {
+            c.f.clock().advanceTo(at);
             Process_Remote_Triggers(c.S);
             return triggerOutcome(c.f.headDb(), id);
         };
+        auto at = [&](int hour, int minute) {
+            return os::LocalDateTime{k.claimed.year, k.claimed.month, k.claimed.day, hour, minute, 0, 400};
+        };
 
-        const std::string firstClaim = passAt(1, 57, 0).ProcessMacID;
-        c.commonClockAhead(k.after);
-        EXPECT_EQ(passAt(2, 11, 59).ProcessMacID, firstClaim);  // not yet released
-        const TrigOutcome released = passAt(2, 12, 0);
+        const std::string firstClaim = passAt(k.claimed).ProcessMacID;
+        c.f.clock().advanceTo(k.stepped);
+        c.f.clock().set(os::dateTimeAt(os::secondsOf(k.stepped) + k.step, k.stepped.millisecond));
+        c.commonClockAhead(k.leadBefore - k.step);
+        EXPECT_EQ(passAt(os::dateTimeAt(os::secondsOf(c.f.clock().now()) + 30, 400)).ProcessMacID, firstClaim);
+        EXPECT_EQ(passAt(k.kept).ProcessMacID, firstClaim);
+        const TrigOutcome released = passAt(k.released);
         EXPECT_EQ(released.Status, "P");
         EXPECT_NE(released.ProcessMacID, firstClaim);  // released, claimed anew and deferred again
-        EXPECT_EQ(passAt(7, 45, 0).Status, "P");
+        EXPECT_EQ(passAt(at(7, 45)).Status, "P");
         EXPECT_TRUE(c.reached.empty());
-        EXPECT_EQ(passAt(8, 0, 0).Status, "9");
+        EXPECT_EQ(passAt(at(8, 0)).Status, "9");
         EXPECT_EQ(c.reached[id].size(), 1u);
+        EXPECT_EQ(linesWith(c.f.view(), "Clock stepped since the last pass"), 1u) << c.f.view().allLog();
     }
 }
 
@@ -1158,8 +1184,6 @@ TEST(Controller, AClaimIsReadAsTheMomentItWasWhateverTheLeadOfTheServerThatMadeI
         // lead of a second, which would date the claim and the write-back with the day before.
         {"claimed at 00:00:00.700, the server answering in whole seconds", 0, 0, {2026, 3, 14, 0, 0, 0, 700}, 200,
          "2026/03/14", {{60, false}, {899, false}}},
-        {"claimed at 01:57, the other host stepped to summer time an hour ahead", -3600, -7200,
-         {2026, 3, 29, 1, 57, 0, 0}, 0, "2026/03/29", {{899, false}, {900, true}}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -1181,7 +1205,7 @@ TEST(Controller, AClaimIsReadAsTheMomentItWasWhateverTheLeadOfTheServerThatMadeI
             for (const Look& look : k.looks) {
                 SCOPED_TRACE("the other server passing " + std::to_string(look.age) + " s after the claim");
                 os::LocalDateTime at = os::dateTimeAt(os::secondsOf(readerStart) + look.age, k.readerMillis);
-                b.f.clock().set(at);
+                b.f.clock().advanceTo(at);
                 Process_Remote_Triggers(b.S);
                 released = std::any_of(runs.begin(), runs.end(),
                                        [](const auto& r) { return r.second.find('b') != std::string::npos; });
@@ -1212,6 +1236,124 @@ TEST(Controller, AClaimIsReadAsTheMomentItWasWhateverTheLeadOfTheServerThatMadeI
                     << id;
             }
         }
+    }
+}
+
+// Two servers on one branch whose hosts step to summer time together, at 02:00 to 03:00: the
+// first claims at 01:58 and its handler of the first row runs through the step. A live claim's
+// stamp is then an hour older than it looks until its owner's next beat; the other server, whose
+// pass at 03:00:30 sees its own clock jump, releases nothing for 900 s of its steady clock, by
+// when a live owner has stamped its claims again and only a stopped one's (its clock standing, its
+// keeper never beating) are released. The same with the common database on UTC (each lead
+// stepping back the hour) or on local time.
+TEST(Controller, NoLiveClaimIsReleasedThroughASummerTimeStep) {
+    struct Case {
+        const char* what;
+        long long leadBefore, leadAfter;
+        bool ownerLives;
+    };
+    const Case cases[] = {
+        {"the common database on UTC, the owner alive", -3600, -7200, true},
+        {"the common database on local time, the owner alive", 0, 0, true},
+        {"the common database on UTC, the owner stopped", -3600, -7200, false},
+        {"the common database on local time, the owner stopped", 0, 0, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Controller a({2026, 3, 29, 1, 58, 0, 0}, 1);
+        Controller b({2026, 3, 29, 1, 58, 0, 0}, 2);
+        shareHeadOffice(b, a);
+        b.S.MachineID = "OTHERPC";
+        std::vector<Controller*> moving{&b};  // the servers whose clocks run on
+        if (k.ownerLives) moving.push_back(&a);
+        for (Controller* c : {&a, &b}) c->commonClockAhead(k.leadBefore);
+        auto advance = [&](long long secs) {
+            for (Controller* c : moving) c->f.clock().advanceSeconds(secs);
+        };
+        std::map<long long, std::string> runs;
+        auto releasedFromTheOwner = [&] {
+            return std::any_of(runs.begin(), runs.end(),
+                               [](const auto& r) { return r.second.find('b') != std::string::npos; });
+        };
+        a.S.Handlers.set("stkdep_Process", [&](Server& S) {
+            runs[S.RemoteTrigger.RecID] += "a";
+            if (runs.size() > 1) return true;  // the other server passes during the first row only
+            advance(120);
+            for (Controller* c : moving) {
+                c->f.clock().set({2026, 3, 29, 3, 0, 0, 0});
+                c->commonClockAhead(k.leadAfter);
+            }
+            advance(30);
+            Process_Remote_Triggers(b.S);
+            EXPECT_FALSE(releasedFromTheOwner()) << "at 03:00:30";
+            EXPECT_TRUE(b.f.view().logged("? <- [03/29-03:00:30]  Clock stepped since the last pass: the local clock "
+                                          "+3600 s, the Common DB server's lead " +
+                                          std::string(k.leadAfter == k.leadBefore ? "0 s" : "-3600 s") +
+                                          "; claims are not released until 03:15:30"))
+                << b.f.view().allLog();
+            if (k.ownerLives) {
+                for (int i = 0; i < 18; ++i) {  // every 100 s until 03:30:30
+                    advance(100);
+                    Process_Remote_Triggers(b.S);
+                }
+                EXPECT_FALSE(releasedFromTheOwner());
+            } else {
+                advance(899);
+                Process_Remote_Triggers(b.S);
+                EXPECT_FALSE(releasedFromTheOwner()) << "at 03:15:29";
+                advance(1);
+                Process_Remote_Triggers(b.S);
+                EXPECT_TRUE(releasedFromTheOwner()) << "at 03:15:30";
+            }
+            return true;
+        });
+        b.S.Handlers.set("stkdep_Process", [&](Server& S) {
+            runs[S.RemoteTrigger.RecID] += "b";
+            return true;
+        });
+        Process_Remote_Triggers(b.S);  // before the rows come: the other server's last pass before the step
+        std::vector<long long> ids = addTriggers(a.f.headDb(), {{.TxTp = "STKDEP"}, {.TxTp = "STKDEP"}});
+
+        Process_Remote_Triggers(a.S);
+
+        if (k.ownerLives) {
+            for (long long id : ids) EXPECT_EQ(runs[id], "a") << id;
+            EXPECT_EQ(statusOf(a.f.headDb(), "Status = '9' AND ProcessMacID = 'TESTPC'"), "2");
+        } else {
+            // The first row taken from under its handler, the second run by the other server alone.
+            EXPECT_EQ(runs[ids[0]], "ab");
+            EXPECT_EQ(runs[ids[1]], "b");
+        }
+    }
+}
+
+// How far apart the local clocks of two servers on one queue may lie: a live claim is stamped
+// every 300 s by its owner's keeper and taken for abandoned at 900 s, so a server whose clock runs
+// up to 600 s ahead of the owner's never releases it, and one further ahead may, just before a beat.
+TEST(Controller, ALiveClaimIsSafeFromAServerWhoseClockRunsUpTo600SecondsAhead) {
+    for (const auto& [ahead, released] : {std::pair{600LL, false}, std::pair{601LL, true}}) {
+        SCOPED_TRACE("the other server's clock " + std::to_string(ahead) + " s ahead");
+        Controller a(testsupport::defaultTime(), 1);
+        Controller b(os::dateTimeAt(os::secondsOf(testsupport::defaultTime()) + ahead), 2);
+        shareHeadOffice(b, a);
+        b.S.MachineID = "OTHERPC";
+        std::string runs;
+        a.S.Handlers.set("stkdep_Process", [&](Server&) {
+            runs += "a";
+            a.f.clock().advanceSeconds(299);  // the keeper's first beat is a second away
+            b.f.clock().advanceSeconds(299);
+            Process_Remote_Triggers(b.S);
+            return true;
+        });
+        b.S.Handlers.set("stkdep_Process", [&](Server&) {
+            runs += "b";
+            return true;
+        });
+        addTrigger(a.f.headDb(), {.TxTp = "STKDEP"});
+
+        Process_Remote_Triggers(a.S);
+
+        EXPECT_EQ(runs, released ? "ab" : "a");
     }
 }
 
@@ -1338,6 +1480,117 @@ TEST(Controller, StaleClaimsAreReleasedOnce900SecondsOldCountedAcrossMidnight) {
                 EXPECT_EQ(out.ProcessMacID, "1000000");
             }
         }
+    }
+}
+
+namespace {
+
+// A claim stale by any reading: two days old.
+long long addStaleClaim(const Controller& c) {
+    return addTrigger(c.f.headDb(), {.TxTp = "NOSUCH", .Status = "P", .ProcessDate = "2026/03/12",
+                                     .ProcessTime = "10:00:00", .ProcessMacID = "1000000"});
+}
+
+// A released row is claimed again in the same pass and done.
+bool released(const Controller& c, long long id) { return triggerOutcome(c.f.headDb(), id).Status == "9"; }
+
+// Passes a second before `secs` have passed, the claim still held, and at `secs`, released.
+void expectReleasedIn(Controller& c, long long id, long long secs) {
+    c.f.clock().advanceSeconds(secs - 1);
+    Process_Remote_Triggers(c.S);
+    EXPECT_FALSE(released(c, id)) << "a second before";
+    c.f.clock().advanceSeconds(1);
+    Process_Remote_Triggers(c.S);
+    EXPECT_TRUE(released(c, id));
+}
+
+}  // namespace
+
+// What a server takes for a step of its clock between two passes: the local clock moving more than
+// a minute further or less far than its steady clock, or the server's lead over it moving more than
+// a minute. After one it releases no claim, however old, for 900 s of its steady clock, and says so
+// once; a step seen again meanwhile holds them 900 s from then.
+TEST(Controller, AStepOfTheClockHoldsReleasesFor900SecondsOfSteadyTime) {
+    struct Case {
+        const char* what;
+        long long localStep, leadStep;  // between the two passes, a minute apart
+        bool held;
+    };
+    const Case cases[] = {
+        {"time passing alone", 0, 0, false},
+        {"the local clock 60 s on", 60, 0, false},
+        {"the local clock 61 s on", 61, 0, true},
+        {"the local clock set back 61 s", -61, 0, true},
+        {"summer time, the common database on UTC", 3600, -3600, true},
+        {"the common database's clock set 60 s back", 0, -60, false},
+        {"the common database's clock set 61 s back", 0, -61, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Controller c;
+        c.commonClockAhead(-3600);
+        Process_Remote_Triggers(c.S);
+        const long long id = addStaleClaim(c);
+        c.f.clock().advanceSeconds(60);
+        c.f.clock().set(os::dateTimeAt(os::secondsOf(c.f.clock().now()) + k.localStep));
+        c.commonClockAhead(-3600 + k.leadStep);
+
+        Process_Remote_Triggers(c.S);
+
+        EXPECT_EQ(released(c, id), !k.held);
+        EXPECT_EQ(linesWith(c.f.view(), "Clock stepped since the last pass"), k.held ? 1u : 0u) << c.f.view().allLog();
+        if (!k.held) continue;
+        expectReleasedIn(c, id, 900);
+        EXPECT_EQ(linesWith(c.f.view(), "Clock stepped since the last pass"), 1u);
+    }
+    {
+        SCOPED_TRACE("a second step while holding");
+        Controller c;
+        Process_Remote_Triggers(c.S);
+        const long long id = addStaleClaim(c);
+        c.f.clock().set({2026, 3, 14, 11, 30, 0, 0});  // an hour on
+        Process_Remote_Triggers(c.S);
+        c.f.clock().advanceSeconds(600);
+        c.f.clock().set({2026, 3, 14, 11, 38, 0, 0});  // two minutes back
+        Process_Remote_Triggers(c.S);
+        EXPECT_TRUE(c.f.view().logged("? <- [03/14-11:38:00]  Clock stepped since the last pass: the local clock -120 s, "
+                                      "the Common DB server's lead 0 s; claims are not released until 11:53:00"))
+            << c.f.view().allLog();
+        c.f.clock().advanceSeconds(300);  // 900 s after the first step
+        Process_Remote_Triggers(c.S);
+        EXPECT_FALSE(released(c, id));
+        expectReleasedIn(c, id, 600);
+    }
+}
+
+// A server knows nothing of its clock before it started, and a step just before looks like age: it
+// releases no claim in the first 900 s of its steady clock, and says so once. Its first pass,
+// however late, compares the clock with the start: a step between the two holds releases as any.
+TEST(Controller, AServerJustStartedReleasesNoClaimFor900Seconds) {
+    {
+        Controller c(testsupport::defaultTime(), 12345, 0);
+        const long long id = addStaleClaim(c);
+        Process_Remote_Triggers(c.S);
+        EXPECT_FALSE(released(c, id));
+        EXPECT_TRUE(c.f.view().logged("? <- [03/14-10:30:00]  Claims are not released until 10:45:00: a step of the "
+                                      "clock before the start would make a live claim look older than it is"))
+            << c.f.view().allLog();
+        expectReleasedIn(c, id, 900);
+        EXPECT_EQ(linesWith(c.f.view(), "Claims are not released until"), 1u);
+    }
+    {
+        SCOPED_TRACE("started at 01:00, the clock stepping to summer time at 02:00, the first pass at 03:05");
+        Controller c({2026, 3, 29, 1, 0, 0, 0}, 12345, 0);
+        const long long id = addStaleClaim(c);
+        c.f.clock().advanceTo({2026, 3, 29, 2, 0, 0, 0});
+        c.f.clock().set({2026, 3, 29, 3, 0, 0, 0});
+        c.f.clock().advanceSeconds(300);
+        Process_Remote_Triggers(c.S);
+        EXPECT_FALSE(released(c, id));
+        EXPECT_TRUE(c.f.view().logged("Clock stepped since the last pass: the local clock +3600 s; claims are not "
+                                      "released until 03:20:00"))
+            << c.f.view().allLog();
+        expectReleasedIn(c, id, 900);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "host/queue/ClockSteps.h"
 #include "host/queue/HandlerRegistry.h"
 #include "host/queue/TriggerRecord.h"
 
@@ -30,6 +31,9 @@ struct ControllerState {
     // is the server's at the moment of the write and the outcome of work done is still written
     // when the common database goes in the middle of the pass. Empty between passes.
     std::optional<long long> PassServerLeadSecs;
+    // The clocks as the start or the last pass read them, and whether releases are held after a
+    // step of the clock (see ClockSteps.h).
+    ClockSteps StepWatch;
     // How often each row kept claimed because its database was out of reach or busy has been
     // tried so far, by the queue's database (its connection string) and the row's RecID. Kept
     // for the whole run; a row's count goes once an outcome of it is written.

@@ -18,12 +18,14 @@ struct Server;
 // The server's date at the local moment `local`, its clock `leadSecs` ahead.
 std::string serverDate(const os::LocalDateTime& local, long long leadSecs);
 
-// How far apart two servers' local clocks may be, in seconds: seconds of drift, and a summer-time
-// step of one host while the common database keeps its time. A stamp's time of day is its writer's
-// local clock, its date the server's, and the writer's lead is not the reader's: near the server's
-// midnight a stamp can mean either of two local days, and only this bound tells which (see
-// stampedBy). Any wider, and a claim abandoned about a day ago would be taken for a fresh one;
-// any narrower, and a live claim of a server so far off could be taken for a day old.
+// How far apart two servers' leads over their local clocks may be, in seconds, for a stamp's day to
+// be read right: seconds of drift, and the hour of a host stepped to summer time while the common
+// database keeps its time. A stamp's time of day is its writer's local clock, its date the
+// server's, and the writer's lead is not the reader's: near the server's midnight a stamp can mean
+// either of two local days, and only this bound tells which (see stampedBy). Any wider, and a
+// claim abandoned about a day ago would be taken for a fresh one; any narrower, and a live claim
+// of a server so far off could be taken for a day old. For a live claim to stay its owner's, the
+// local clocks themselves must lie much closer: within the release age less the keeper's beat.
 inline constexpr long long ClockSpreadSecs = 2 * 3600;
 
 // When a stamp as the passes write it (the server's date, the local time of day) was written, or a

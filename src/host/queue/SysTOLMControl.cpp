@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/queue/ClaimHeartbeat.h"
+#include "host/queue/ClockSteps.h"
 #include "host/queue/DispatchTables.h"
 #include "host/queue/PassClock.h"
 #include "host/queue/RowFailure.h"
@@ -158,7 +159,8 @@ void runCycle(Server& S, bool remote, void (*dispatch)(Server&)) {
     try {
         const PassServerLead known(S);
         const std::string& co = remote ? S.ServiceCO : S.LoginCO;
-        releaseStaleClaims(S, side, co, S.ServiceBranch);
+        // Not while a step of the clock may make a live claim look stale.
+        if (releasesAllowed(S)) releaseStaleClaims(S, side, co, S.ServiceBranch);
 
         S.ClaimProcessID = S.random().between(ClaimFloor, ClaimCeiling);
         if (remote)

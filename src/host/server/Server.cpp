@@ -21,6 +21,7 @@ Server::Server(ServerSetup setup)
     ProgramFolder = setup_.programFolder;
     DriveRoot = setup_.driveRoot;
     if (setup_.registerHandlers) setup_.registerHandlers(Handlers);
+    watchClockSteps(*this);
 }
 
 db::ConnectOptions Server::connectOptions() const {

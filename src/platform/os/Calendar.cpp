@@ -74,6 +74,8 @@ long long secondsOf(const LocalDateTime& t) {
     return dayOf(t).time_since_epoch().count() * DaySecs + t.hour * 3600LL + t.minute * 60LL + t.second;
 }
 
+long long millisecondsOf(const LocalDateTime& t) { return secondsOf(t) * 1000 + t.millisecond; }
+
 LocalDateTime dateTimeAt(long long seconds, int millisecond) {
     const sys_seconds at{std::chrono::seconds{seconds}};
     const Day d = floor<days>(at);

@@ -22,6 +22,8 @@ Day dayOf(const LocalDateTime& t);
 // Seconds on one running scale (whole days since 1970-01-01, then the time of day), so the
 // time between two readings is one subtraction across midnight, month ends and 29 February.
 long long secondsOf(const LocalDateTime& t);
+// The same scale in milliseconds.
+long long millisecondsOf(const LocalDateTime& t);
 
 // The date and time `seconds` on that scale, with the milliseconds given.
 LocalDateTime dateTimeAt(long long seconds, int millisecond = 0);

@@ -15,6 +15,10 @@ LocalDateTime SystemClock::now() const {
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms)};
 }
 
+std::chrono::milliseconds SystemClock::steady() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
 void SystemClock::pause(std::chrono::milliseconds length) const { std::this_thread::sleep_for(length); }
 
 void SystemClock::runEvery(long long seconds, std::stop_token stop, const std::function<void()>& work,
@@ -40,6 +44,11 @@ LocalDateTime FixedClock::now() const {
     return t_;
 }
 
+std::chrono::milliseconds FixedClock::steady() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return steady_;
+}
+
 void FixedClock::pause(std::chrono::milliseconds length) const {
     std::lock_guard<std::mutex> lock(m_);
     paused_ += length;
@@ -53,11 +62,12 @@ std::chrono::milliseconds FixedClock::paused() const {
 void FixedClock::runEvery(long long seconds, std::stop_token stop, const std::function<void()>& work,
                           const std::function<void()>& started) const {
     std::unique_lock<std::mutex> lock(m_);
-    long long due = secondsOf(t_) + seconds;
+    const std::chrono::milliseconds every = std::chrono::seconds(seconds);
+    std::chrono::milliseconds due = steady_ + every;
     auto place = waiting_.insert(due);
     if (started) started();
     while (true) {
-        moved_.wait(lock, stop, [&] { return secondsOf(t_) >= due; });
+        moved_.wait(lock, stop, [&] { return steady_ >= due; });
         waiting_.erase(place);
         if (stop.stop_requested()) {
             moved_.notify_all();
@@ -75,27 +85,33 @@ void FixedClock::runEvery(long long seconds, std::stop_token stop, const std::fu
         }
         lock.lock();
         --working_;
-        due = secondsOf(t_) + seconds;
+        due = steady_ + every;
         place = waiting_.insert(due);
         moved_.notify_all();
     }
 }
 
-void FixedClock::settle(std::unique_lock<std::mutex>& lock) {
+void FixedClock::moveTo(std::unique_lock<std::mutex>& lock, LocalDateTime t, bool timePasses) {
+    const long long passed = millisecondsOf(t) - millisecondsOf(t_);
+    t_ = t;
+    if (timePasses && passed > 0) steady_ += std::chrono::milliseconds(passed);
     moved_.notify_all();
-    moved_.wait(lock, [&] { return working_ == 0 && (waiting_.empty() || *waiting_.begin() > secondsOf(t_)); });
+    moved_.wait(lock, [&] { return working_ == 0 && (waiting_.empty() || *waiting_.begin() > steady_); });
 }
 
 void FixedClock::set(LocalDateTime t) {
     std::unique_lock<std::mutex> lock(m_);
-    t_ = t;
-    settle(lock);
+    moveTo(lock, t, false);
 }
 
 void FixedClock::advanceSeconds(long long seconds) {
     std::unique_lock<std::mutex> lock(m_);
-    t_ = dateTimeAt(secondsOf(t_) + seconds, t_.millisecond);
-    settle(lock);
+    moveTo(lock, dateTimeAt(secondsOf(t_) + seconds, t_.millisecond), true);
+}
+
+void FixedClock::advanceTo(LocalDateTime t) {
+    std::unique_lock<std::mutex> lock(m_);
+    moveTo(lock, t, true);
 }
 
 }  // namespace os

@@ -16,6 +16,10 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual LocalDateTime now() const = 0;
+    // Time that passes, from a fixed point of no meaning: unlike now() it never steps, neither for
+    // summer time nor for a clock set by hand or by time sync, so the two read together show a
+    // step of the local clock as a difference between the times they say passed.
+    virtual std::chrono::milliseconds steady() const = 0;
     // Holds the calling thread for about that long.
     virtual void pause(std::chrono::milliseconds length) const = 0;
     // Runs `work` on the calling thread every `seconds` of this clock's time, the first time
@@ -29,6 +33,7 @@ public:
 class SystemClock : public Clock {
 public:
     LocalDateTime now() const override;
+    std::chrono::milliseconds steady() const override;
     void pause(std::chrono::milliseconds length) const override;
     // Counts real time (the steady clock): a change of the wall clock neither hurries nor
     // holds up the work.
@@ -36,29 +41,38 @@ public:
                   const std::function<void()>& started) const override;
 };
 
-// A clock that stands still until told otherwise; tests move it by hand. Moving it runs the
-// work of every runEvery loop that falls due, on that loop's own thread, and returns only when
-// each such loop has finished its work and waits again (or has stopped): after set() or
-// advanceSeconds() everything due at the new time has happened.
+// A clock that stands still until told otherwise; tests move it by hand. Time that passes moves
+// the local clock and the steady one together; a step (set(), or moving back) moves the local
+// clock alone, as summer time or a clock set by hand does on a host. runEvery counts the steady
+// clock, as SystemClock's does. Moving the clock runs the work of every runEvery loop that falls
+// due, on that loop's own thread, and returns only when each such loop has finished its work and
+// waits again (or has stopped): after any move everything due at the new time has happened.
 class FixedClock : public Clock {
 public:
     explicit FixedClock(LocalDateTime t) : t_(t) {}
     LocalDateTime now() const override;
+    std::chrono::milliseconds steady() const override;
     // Returns at once and leaves the time as it is; the pauses asked for add up in paused().
     void pause(std::chrono::milliseconds length) const override;
     void runEvery(long long seconds, std::stop_token stop, const std::function<void()>& work,
                   const std::function<void()>& started) const override;
+    // The local clock is set to `t`, a step: no time passes.
     void set(LocalDateTime t);
+    // `seconds` pass; a negative count sets the local clock back by as much, a step.
     void advanceSeconds(long long seconds);
+    // Time passes until the local clock reads `t`; a `t` before now sets it back, a step.
+    void advanceTo(LocalDateTime t);
     std::chrono::milliseconds paused() const;
 
 private:
-    void settle(std::unique_lock<std::mutex>& lock);
+    void moveTo(std::unique_lock<std::mutex>& lock, LocalDateTime t, bool timePasses);
 
     mutable std::mutex m_;
     mutable std::condition_variable_any moved_;
     LocalDateTime t_;
-    mutable std::multiset<long long> waiting_;  // when each waiting loop is due next
+    std::chrono::milliseconds steady_{0};
+    // When each waiting loop is due next, by the steady clock.
+    mutable std::multiset<std::chrono::milliseconds> waiting_;
     mutable int working_ = 0;                  // loops doing their work now
     mutable std::chrono::milliseconds paused_{0};
 };

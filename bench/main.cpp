@@ -18,6 +18,7 @@
 // server on loopback against the same statements on bare SQLite: 250 and 1,000 orders.
 // --only bees-push measures the bulk BEES pushes (inventory, accounts, credits, assortment,
 // prices) against the statements their store pass ran, replayed on bare SQLite.
+// --only bees-client measures requests per second through the BEES client over the fake.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,7 @@
 #include "support/FakeBees.h"
 
 #include "BatchExec.h"
+#include "BeesClientBench.h"
 #include "BeesImport.h"
 #include "BeesPushBench.h"
 #include "BenchSupport.h"
@@ -411,6 +413,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (args.size() >= 2 && args[0] == "--run" && args[1] == "bees-push") return runBeesPushChild(args);
+    if (args.size() >= 2 && args[0] == "--run" && args[1] == "bees-client") return runBeesClientChild(args);
     if (args.size() == 4 && args[0] == "--run" && args[1] == "bees-floor") {
         Timing t = floorImport(args[2], std::stol(args[3]));
         verifyImport(args[2], std::stol(args[3]), "floor");
@@ -488,6 +491,10 @@ int main(int argc, char** argv) {
     Scratch scratch(parent);
     if (only == "bees") {
         printBees(scratch.path());
+        return 0;
+    }
+    if (only == "bees-client") {
+        measureBeesClient(scratch.path(), std::cout);
         return 0;
     }
     std::vector<DrainFigures> drains;

@@ -45,9 +45,10 @@ const RelayOperation& relayOperation(RelayOp op);
 
 using QueryParams = std::vector<std::pair<std::string, std::string>>;
 
-// The BEES web API client: one instance per request a handler sends (a token, then one
-// operation), nothing kept between instances. It never logs; the caller records the
-// outcome. Every failure ends as false with LastErrorMessage; nothing is thrown.
+// The BEES web API client: one instance per operation a handler sends (a token, then the
+// call), whose requests share one connection kept while the instance lives; nothing passes
+// between instances. It never logs; the caller records the outcome. Every failure ends as
+// false with LastErrorMessage; nothing is thrown.
 class TBeesAPI {
 public:
     explicit TBeesAPI(host::Server& S);

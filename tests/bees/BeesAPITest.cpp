@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -15,6 +16,7 @@ using bees::TBeesAPI;
 using testsupport::BeesEndpoint;
 using testsupport::BeesFault;
 using testsupport::BeesFixture;
+using testsupport::BeesHangUp;
 using testsupport::TrigOutcome;
 
 namespace {
@@ -24,6 +26,22 @@ TBeesAPI client(BeesFixture& b) {
     bees::applyCompanySettings(b.S(), api);
     return api;
 }
+
+// One request of a client, by its verb: the endpoint it goes to and how the client sends it.
+struct Call {
+    const char* verb;
+    BeesEndpoint endpoint;
+    std::function<bool(TBeesAPI&)> send;
+};
+
+Call relayCall(RelayOp op) {
+    const bees::RelayOperation& line = bees::relayOperation(op);
+    return {line.verb, BeesEndpoint::Relay, [op, &line](TBeesAPI& api) {
+                return api.Relay(op, line.payload == bees::PayloadKind::Array ? Json::array({1}) : Json::object());
+            }};
+}
+
+const Call ordersCall{"GET", BeesEndpoint::Orders, [](TBeesAPI& api) { return api.GetOrders(nullptr); }};
 
 bool isTraceId(const std::string& id) {
     if (id.size() != 32 || id.find_first_not_of("0123456789abcdef") != std::string::npos) return false;
@@ -242,4 +260,106 @@ TEST(BeesAPI, APlainHttpBaseAddressFailsTheRowAndNothingIsSent) {
     EXPECT_TRUE(received.empty()) << received.front();
     EXPECT_TRUE(b.fake.requests().empty());
     EXPECT_TRUE(b.secretsLeaked().empty()) << b.secretsLeaked().front();
+}
+
+// A client keeps its connection: its token and every operation after it, whatever the verb,
+// go over one TLS connection, and the next client makes its own. Through the store pass each
+// unit's client (its token and its call) is one connection.
+TEST(BeesAPI, TheRequestsOfOneClientGoOverOneConnection) {
+    BeesFixture b;
+    {
+        TBeesAPI api = client(b);
+        ASSERT_TRUE(api.GenerateToken());
+        for (RelayOp op : {RelayOp::CreateItems, RelayOp::DeleteItems, RelayOp::CreateAccount, RelayOp::UpdateOrders})
+            EXPECT_TRUE(relayCall(op).send(api)) << api.LastErrorMessage();
+        EXPECT_TRUE(ordersCall.send(api)) << api.LastErrorMessage();
+    }
+    testsupport::openRaw(b.storeDb())
+        ->executeScript("INSERT INTO DEBMaster (CO, Branch, Account, BEESInd) VALUES ('01', '001', 'D1', 'Y')");
+    auto out = b.run({{.TxTp = "BEEACD"}, {.TxTp = "BEEODG"}});
+    EXPECT_EQ(out[0].Status, "9") << out[0].ReturnMsg;
+    EXPECT_EQ(out[1].Status, "9") << out[1].ReturnMsg;
+
+    std::vector<int> connections;
+    for (const auto& request : b.fake.requests()) connections.push_back(request.connection);
+    EXPECT_EQ(connections, (std::vector<int>{1, 1, 1, 1, 1, 1, 2, 2, 3, 3}));
+    EXPECT_EQ(b.fake.connections(), 3);
+    EXPECT_TRUE(b.fake.violations().empty()) << b.fake.violations().front();
+}
+
+// The peer closes the connection its client left idle, plainly or with TLS's close notice
+// first: the next request, whatever its verb, goes once, on a new connection that the client
+// keeps from then on.
+TEST(BeesAPI, AConnectionThePeerClosedIsReplacedBeforeTheNextRequest) {
+    const Call calls[] = {ordersCall, relayCall(RelayOp::CreateAccount), relayCall(RelayOp::UpdateOrders)};
+    BeesFixture b;
+    int hangUps = 0;
+    for (BeesHangUp hangUp : {BeesHangUp::AfterReply, BeesHangUp::AfterReplyWithNotice}) {
+        for (const Call& call : calls) {
+            SCOPED_TRACE(std::string(call.verb) + (hangUp == BeesHangUp::AfterReply ? "" : " after a close notice"));
+            TBeesAPI api = client(b);
+            b.fake.setFaultOn(BeesEndpoint::Token, 1, {.hangUp = hangUp});
+            ASSERT_TRUE(api.GenerateToken());
+            // The client goes on only once the fake has closed: a request already on its way
+            // would meet the close in flight, which is the next test's case.
+            ASSERT_TRUE(b.fake.awaitHangUps(++hangUps));
+            const std::size_t before = b.fake.requests().size();
+            const int closed = b.fake.requests().back().connection;
+
+            EXPECT_TRUE(call.send(api)) << api.LastErrorMessage();
+            EXPECT_TRUE(ordersCall.send(api)) << api.LastErrorMessage();
+            const auto sent = b.fake.requests();
+            ASSERT_EQ(sent.size(), before + 2);
+            EXPECT_EQ(sent[before].method, call.verb);
+            EXPECT_NE(sent[before].connection, closed);
+            EXPECT_EQ(sent[before + 1].connection, sent[before].connection);
+        }
+    }
+    EXPECT_TRUE(b.fake.violations().empty()) << b.fake.violations().front();
+}
+
+// The kept connection dies after a request went out and before a byte of reply came: the
+// peer may have read it and acted on it. A POST or PATCH fails and is never sent again; GET,
+// PUT and DELETE, which change nothing more the second time, go again on a new connection and
+// succeed. Either way the client's next request goes through.
+TEST(BeesAPI, APostOrPatchWhoseConnectionDiedAfterItWentOutIsNotSentAgain) {
+    auto notAgain = [](const std::string& verb) {
+        return "Empty reply from server: the connection closed after the " + verb +
+               " went out, and it is not sent again, as the server may have acted on it";
+    };
+    struct Case {
+        Call call;
+        std::size_t sent;
+        std::string error;  // empty: success
+    };
+    const Case cases[] = {
+        {relayCall(RelayOp::CreateAccount), 1, notAgain("POST")},
+        {relayCall(RelayOp::UpdateOrders), 1, notAgain("PATCH")},
+        {relayCall(RelayOp::CreateItems), 2, ""},
+        {relayCall(RelayOp::DeleteItems), 2, ""},
+        {ordersCall, 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call.verb);
+        BeesFixture b;
+        TBeesAPI api = client(b);
+        ASSERT_TRUE(api.GenerateToken());
+        b.fake.setFaultOn(c.call.endpoint, 1, {.hangUp = BeesHangUp::BeforeReply});
+        EXPECT_EQ(c.call.send(api), c.error.empty());
+        EXPECT_EQ(api.LastErrorMessage(), c.error);
+        const auto sent = b.fake.requestsTo(c.call.endpoint);
+        ASSERT_EQ(sent.size(), c.sent);
+        for (const auto& request : sent) EXPECT_EQ(request.method, c.call.verb);
+        if (c.sent == 2) EXPECT_NE(sent[1].connection, sent[0].connection);
+        EXPECT_TRUE(relayCall(RelayOp::CreateItems).send(api)) << api.LastErrorMessage();
+    }
+
+    // A client's first request has a new connection, where curl never sends a request again:
+    // its peer hanging up fails it with curl's own words.
+    BeesFixture b;
+    b.fake.setFaultOn(BeesEndpoint::Token, 1, {.hangUp = BeesHangUp::BeforeReply});
+    TBeesAPI api = client(b);
+    EXPECT_FALSE(api.GenerateToken());
+    EXPECT_EQ(api.LastErrorMessage(), "HTTP Error generating bearer token: 0 - Empty reply from server");
+    EXPECT_EQ(b.fake.requestsTo(BeesEndpoint::Token).size(), 1u);
 }

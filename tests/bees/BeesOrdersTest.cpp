@@ -393,6 +393,7 @@ TEST(BeesOrders, AnItemOrderedAsALineAndAsAKitComponentCountsBoth) {
     const Json line = item("PLN", "k-pln", 4, summaryItem(40, 46, 11.5, 6));
     const Json kits = item("KIT2", "k-kit2", 2, summaryItem(60, 69, 34.5, 9));
     const Json onePack = item("PLN", "k-pln", 1, summaryItem(10, 11.5, 11.5, 1.5));
+    const Json beer = item("BEER", "k-beer", 1, summaryItem(10, 11.5, 11.5, 1.5));
     struct Case {
         const char* name;
         std::vector<Json> orders;
@@ -401,9 +402,13 @@ TEST(BeesOrders, AnItemOrderedAsALineAndAsAKitComponentCountsBoth) {
     const Case cases[] = {
         {"line first", {order("K-1", "ACC1", Json::array({line, kits}))}, "38"},  // 12 + 4 x 6 + 2 x 1
         {"kit first", {order("K-1", "ACC1", Json::array({kits, line}))}, "38"},
-        // KO-1 leaves 14; PO-2 adds its 6 to the 12 and the 2 the stored kits hold.
-        {"a stored kit order before a plain one",
+        // One run: KO-1 leaves 14; PO-2 adds its 6 to the 12 and the 2 the stored kits hold.
+        {"a kit order stored before a plain one",
          {order("KO-1", "ACC1", Json::array({kits})), order("PO-2", "ACC1", Json::array({onePack}))}, "20"},
+        // The same, the run's first line an item no kit holds: whether a kit holds an item is
+        // the item's own answer, kept for the rest of the run, never another item's.
+        {"a kit order after a line in no kit, then a plain one",
+         {order("KO-1", "ACC1", Json::array({beer, kits})), order("PO-2", "ACC1", Json::array({onePack}))}, "20"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,9 +6,11 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -195,8 +197,21 @@ FakeBees::FakeBees(Options options) : options_(std::move(options)) {
     server_ = std::make_unique<httplib::SSLServer>(caFile_.c_str(), keyFile.c_str());
     fs::remove(keyFile);
     if (!server_->is_valid()) throw std::runtime_error("the fake BEES server could not load its certificate");
-    server_->set_keep_alive_max_count(1);
+    // A connection serves request after request, as BEES's own do: a client may keep it.
+    server_->set_keep_alive_max_count(1'000'000);
+    // A reply goes out as its headers and its body, two writes: on a kept connection Nagle's
+    // rule would hold the body back until the client's delayed acknowledgement, 40 ms a reply.
+    server_->set_tcp_nodelay(true);
     server_->set_read_timeout(10, 0);
+    // Each TLS connection gets its number when its handshake completes; its requests carry it.
+    SSL_CTX_set_app_data(server_->ssl_context(), this);
+    SSL_CTX_set_info_callback(server_->ssl_context(), [](const SSL* ssl, int where, int) {
+        if (!(where & SSL_CB_HANDSHAKE_DONE) || SSL_get_app_data(ssl)) return;
+        auto* fake = static_cast<FakeBees*>(SSL_CTX_get_app_data(SSL_get_SSL_CTX(ssl)));
+        std::lock_guard<std::mutex> lock(fake->mutex_);
+        SSL_set_app_data(const_cast<SSL*>(ssl), reinterpret_cast<void*>(static_cast<std::intptr_t>(++fake->connections_)));
+    });
+    server_->set_logger([this](const httplib::Request& req, const httplib::Response&) { afterReply(req); });
 
     auto route = [this](BeesEndpoint e) {
         return [this, e](const httplib::Request& req, httplib::Response& res) { handle(e, req, res); };
@@ -302,6 +317,29 @@ std::vector<std::string> FakeBees::log() const {
     return log_;
 }
 
+int FakeBees::connections() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return connections_;
+}
+
+bool FakeBees::awaitHangUps(int count) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return hungUp_.wait_for(lock, std::chrono::seconds(10), [&] { return hangUps_ >= count; });
+}
+
+// The reply has gone out whole; a connection marked to hang up after it closes now, before
+// the server waits for the next request on it.
+void FakeBees::afterReply(const httplib::Request& req) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = pendingHangUps_.find(req.ssl);
+    if (it == pendingHangUps_.end()) return;
+    if (it->second == BeesHangUp::AfterReplyWithNotice) SSL_shutdown(const_cast<SSL*>(req.ssl));
+    ::shutdown(SSL_get_fd(req.ssl), SHUT_RDWR);
+    pendingHangUps_.erase(it);
+    ++hangUps_;
+    hungUp_.notify_all();
+}
+
 void FakeBees::writeLog(const std::string& line) {
     log_.push_back(line);
     if (!options_.logFile.empty()) std::ofstream(options_.logFile, std::ios::app) << line << "\n";
@@ -384,6 +422,7 @@ void FakeBees::handle(BeesEndpoint endpoint, const httplib::Request& req, httpli
     rec.body = req.body;
     rec.httpVersion = req.version;
     rec.tlsVersion = req.ssl ? SSL_get_version(req.ssl) : "none";
+    rec.connection = req.ssl ? static_cast<int>(reinterpret_cast<std::intptr_t>(SSL_get_app_data(req.ssl))) : 0;
     for (const auto& [name, value] : req.headers) rec.headers.emplace(lower(name), value);
     if (auto q = req.target.find('?'); q != std::string::npos) rec.query = req.target.substr(q + 1);
 
@@ -413,6 +452,14 @@ void FakeBees::handle(BeesEndpoint endpoint, const httplib::Request& req, httpli
         if (endpoint == BeesEndpoint::Token) line += " client_id=" + formFields(rec.body).front().second + " client_secret=***";
         else line += " Authorization: Bearer ***";
         writeLog(line);
+        if (fault.hangUp == BeesHangUp::AfterReply || fault.hangUp == BeesHangUp::AfterReplyWithNotice)
+            pendingHangUps_[req.ssl] = fault.hangUp;
+    }
+    // The request is read and recorded; the server's end of the connection goes, so the client
+    // sees it close before any reply.
+    if (fault.hangUp == BeesHangUp::BeforeReply) {
+        ::shutdown(SSL_get_fd(req.ssl), SHUT_RDWR);
+        return;
     }
 
     if (fault.delay.count() > 0) {

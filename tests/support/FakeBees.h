@@ -31,11 +31,18 @@ void writeSelfSignedCertificate(const std::filesystem::path& certFile, const std
 
 enum class BeesEndpoint { Token, Relay, Orders };
 
+// How the fake closes a connection it would otherwise keep for the client's next request:
+// once the request is read, without a byte of reply (the peer may have acted on it); or after
+// the whole reply, as a server closes a connection left idle, plainly or with TLS's close
+// notice first.
+enum class BeesHangUp { None, BeforeReply, AfterReply, AfterReplyWithNotice };
+
 // What an endpoint answers instead of its normal reply. status 0 keeps the normal status;
 // body replaces the normal body when replaceBody is set; delay holds the reply back; cut
 // sends the headers (with the full length announced) and then closes the connection; pad
 // follows the body with that many blanks (the same JSON still), made as they are sent and
-// never held, in chunks of unannounced length unless padAnnounced.
+// never held, in chunks of unannounced length unless padAnnounced; hangUp closes the
+// connection as it says.
 // The body is a view, not a string: the faults are written as literals in tables of cases,
 // where GCC 12 at -O3 takes a std::string member of a designated initializer for
 // uninitialised in the table's clean-up path. The fake keeps a fault beyond the statement
@@ -48,11 +55,13 @@ struct BeesFault {
     bool cut = false;
     std::size_t pad = 0;
     bool padAnnounced = false;
+    BeesHangUp hangUp = BeesHangUp::None;
 };
 
 struct BeesRequest {
     std::string method, path, query, body;
     std::string tlsVersion, httpVersion;
+    int connection = 0;  // the TLS connection it came on, numbered from 1 as they were made
     std::multimap<std::string, std::string> headers;  // names in lower case
     std::string header(const std::string& lowerName) const;
     // Relay requests: the envelope.
@@ -106,6 +115,12 @@ public:
     std::vector<std::string> violations() const;
     std::vector<std::string> issuedTokens() const;
     std::vector<std::string> log() const;
+    // TLS connections made so far. The fake keeps a connection for the client's next request
+    // until the client closes it or leaves it idle for 5 s.
+    int connections() const;
+    // Waits until the fake has closed this many connections after their reply (hangUp
+    // AfterReply...); false if that has not happened within 10 s.
+    bool awaitHangUps(int count);
 
 private:
     void handle(BeesEndpoint endpoint, const httplib::Request& req, httplib::Response& res);
@@ -115,6 +130,7 @@ private:
     void note(std::vector<std::string>& found, const BeesRequest& rec, const std::string& what);
     static void padBody(httplib::Response& res, const BeesFault& fault);
     void writeLog(const std::string& line);
+    void afterReply(const httplib::Request& req);
 
     Options options_;
     std::filesystem::path folder_, caFile_;
@@ -135,6 +151,9 @@ private:
     std::vector<BeesEndpoint> endpoints_;
     std::vector<std::string> violations_, tokens_, log_;
     unsigned long long tokenCounter_ = 0;
+    int connections_ = 0, hangUps_ = 0;
+    std::map<const void*, BeesHangUp> pendingHangUps_;  // by the connection's TLS object
+    std::condition_variable hungUp_;
 };
 
 }  // namespace testsupport

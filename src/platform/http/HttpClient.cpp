@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <poll.h>
 #include <strings.h>
 
 #include <cctype>
@@ -68,12 +69,38 @@ std::string reasonOf(const std::string& statusLine) {
     return second == std::string::npos ? "" : statusLine.substr(second + 1);
 }
 
-struct CurlDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
 struct SlistDeleter {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
+
+// Whether a request may go out again when its kept connection died before a byte of reply:
+// GET, PUT and DELETE leave the same state however often they arrive; a POST or PATCH may
+// create or change something twice.
+bool resendable(const std::string& method) { return method == "GET" || method == "PUT" || method == "DELETE"; }
+
+// curl hands a request to a connection, and when a kept connection closes before a byte of
+// reply, it hands the request to a new one: the peer may have read it and acted on it before
+// closing. The count lets a request that must not arrive twice refuse the second handing.
+struct Handings {
+    bool once = false;
+    int count = 0;
+};
+
+int beforeSending(void* user, char*, char*, int, int) {
+    auto* handings = static_cast<Handings*>(user);
+    return ++handings->count > 1 && handings->once ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
+}
+
+// A kept connection with anything to read is done with: its peer closed it (end of stream, or
+// TLS's close notice, which curl 7.88 takes for a live connection and writes the request into)
+// or sent what no request asked for. The request goes on a new connection instead; the
+// closed one is dropped, as the handle keeps only one.
+bool keptConnectionClosed(CURL* c) {
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(c, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK || socket == CURL_SOCKET_BAD) return false;
+    pollfd ready{socket, POLLIN, 0};
+    return poll(&ready, 1, 0) != 0;
+}
 
 bool unreserved(unsigned char c) { return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
 
@@ -84,15 +111,39 @@ std::string percent(unsigned char c) {
 
 }  // namespace
 
+void HttpClient::EasyCleanup::operator()(void* handle) const { curl_easy_cleanup(handle); }
+
 HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) { initCurlOnce(); }
 
-HttpResponse HttpClient::send(const HttpRequest& request) const {
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-    if (!curl) throw HttpError("Could not create an HTTP session", 0, "Could not create an HTTP session");
-    CURL* c = curl.get();
+HttpResponse HttpClient::send(const HttpRequest& request) {
+    if (!handle_) handle_.reset(curl_easy_init());
+    if (!handle_) throw HttpError("Could not create an HTTP session", 0, "Could not create an HTTP session");
+    CURL* c = handle_.get();
     Reply reply;
     reply.maxBody = options_.maxReplyBytes;
     char errorText[CURL_ERROR_SIZE] = {0};
+    Handings handings{.once = !resendable(request.method)};
+
+    // Fresh headers for every request. curl would add "Accept: */*" and, for larger bodies,
+    // "Expect: 100-continue" of its own: an empty value keeps each out unless set here.
+    curl_slist* list = nullptr;
+    bool hasAccept = false;
+    for (const auto& [name, value] : request.headers) {
+        if (strcasecmp(name.c_str(), "Accept") == 0) hasAccept = true;
+        list = curl_slist_append(list, (name + ": " + value).c_str());
+    }
+    if (!hasAccept) list = curl_slist_append(list, "Accept:");
+    list = curl_slist_append(list, "Expect:");
+    std::unique_ptr<curl_slist, SlistDeleter> headers(list);
+
+    const bool reconnect = keptConnectionClosed(c);
+    // The handle outlives this request and must not keep pointers to its locals: every option
+    // goes back to its default when the request ends, however it ends. The connection, the
+    // TLS session and the name lookups stay.
+    struct ResetAfter {
+        CURL* c;
+        ~ResetAfter() { curl_easy_reset(c); }
+    } resetAfter{c};
 
     curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
@@ -108,7 +159,11 @@ HttpResponse HttpClient::send(const HttpRequest& request) const {
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!options_.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, options_.caFile.c_str());
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
+    // One peer, one connection: a closed one replaced by a new connection is closed on the spot.
+    curl_easy_setopt(c, CURLOPT_MAXCONNECTS, 1L);
+    if (reconnect) curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, beforeSending);
+    curl_easy_setopt(c, CURLOPT_PREREQDATA, &handings);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeout.count()));
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.totalTimeout.count()));
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
@@ -117,18 +172,6 @@ HttpResponse HttpClient::send(const HttpRequest& request) const {
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxReplyBytes));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply);
-
-    // Fresh headers for every request. curl would add "Accept: */*" and, for larger bodies,
-    // "Expect: 100-continue" of its own: an empty value keeps each out unless set here.
-    curl_slist* list = nullptr;
-    bool hasAccept = false;
-    for (const auto& [name, value] : request.headers) {
-        if (strcasecmp(name.c_str(), "Accept") == 0) hasAccept = true;
-        list = curl_slist_append(list, (name + ": " + value).c_str());
-    }
-    if (!hasAccept) list = curl_slist_append(list, "Accept:");
-    list = curl_slist_append(list, "Expect:");
-    std::unique_ptr<curl_slist, SlistDeleter> headers(list);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
     if (request.method == "GET") {
@@ -147,6 +190,9 @@ HttpResponse HttpClient::send(const HttpRequest& request) const {
         if (reply.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
             text = "Reply too large: its body passed " + std::to_string(options_.maxReplyBytes) +
                    " bytes, the most a reply may hold, and the transfer was stopped";
+        if (rc == CURLE_ABORTED_BY_CALLBACK && handings.count > 1)
+            text = "Empty reply from server: the connection closed after the " + request.method +
+                   " went out, and it is not sent again, as the server may have acted on it";
         throw HttpError(text, 0, text);
     }
 

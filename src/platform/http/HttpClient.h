@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -52,13 +53,21 @@ public:
 };
 
 // One HTTPS exchange at a time over libcurl with OpenSSL: TLS 1.2 only, peer and host
-// verified, HTTP/1.1, no redirects followed, nothing kept between requests (no cookies,
-// no connection reuse). Statuses below 400 are returned, except a redirect without a
-// target, which is raised like an error status.
+// verified, HTTP/1.1, no redirects followed, no cookies. Statuses below 400 are returned,
+// except a redirect without a target, which is raised like an error status.
+//
+// A client keeps its connection between its requests (HTTP/1.1 keep-alive), so the requests
+// of one client cost one TCP and TLS handshake and one load of the certificate store. A kept
+// connection the peer has closed is replaced by a new one before a request goes out. A POST
+// or PATCH is never sent twice: where a kept connection dies after the request went out and
+// before a byte of reply came, curl would send it again on a new connection though the peer
+// may have acted on it; this client fails it instead, as a request on a connection of its
+// own fails when the peer hangs up. GET, PUT and DELETE, which leave the same state however
+// often they arrive, are sent again. The connection closes with the client.
 class HttpClient {
 public:
     explicit HttpClient(HttpOptions options);
-    HttpResponse send(const HttpRequest& request) const;
+    HttpResponse send(const HttpRequest& request);
 
     // "name=value&..." with both percent-encoded as a form body.
     static std::string formBody(const Headers& fields);
@@ -69,7 +78,11 @@ public:
     static std::string encodeUrl(const std::string& url);
 
 private:
+    struct EasyCleanup {
+        void operator()(void* handle) const;
+    };
     HttpOptions options_;
+    std::unique_ptr<void, EasyCleanup> handle_;  // made by the first request; holds the kept connection
 };
 
 }  // namespace http

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <functional>
 #include <mutex>
@@ -318,6 +320,34 @@ TEST(BeesAPI, AConnectionThePeerClosedIsReplacedBeforeTheNextRequest) {
     EXPECT_TRUE(b.fake.violations().empty()) << b.fake.violations().front();
 }
 
+// A client loads the certificates it trusts once, however many connections it makes: the CA
+// file named, and nothing of the system's store beside it.
+TEST(BeesAPI, AClientLoadsItsCertificateFileOnceForAllItsConnections) {
+    BeesFixture b;
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    // Each open is followed by its close: successive events alike would be read as one.
+    ASSERT_GE(inotify_add_watch(watch, b.fake.caFile().c_str(), IN_OPEN | IN_CLOSE_NOWRITE), 0);
+    {
+        TBeesAPI api = client(b);
+        b.fake.setFaultOn(BeesEndpoint::Token, 1, {.hangUp = BeesHangUp::AfterReply});
+        ASSERT_TRUE(api.GenerateToken()) << api.LastErrorMessage();
+        ASSERT_TRUE(b.fake.awaitHangUps(1));
+        b.fake.setFaultOn(BeesEndpoint::Orders, 1, {.hangUp = BeesHangUp::AfterReply});
+        ASSERT_TRUE(ordersCall.send(api)) << api.LastErrorMessage();
+        ASSERT_TRUE(b.fake.awaitHangUps(2));
+        ASSERT_TRUE(ordersCall.send(api)) << api.LastErrorMessage();
+    }
+    EXPECT_EQ(b.fake.connections(), 3);
+    int opens = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;)
+        for (char* at = events; at < events + n; at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len)
+            opens += (reinterpret_cast<inotify_event*>(at)->mask & IN_OPEN) != 0;
+    close(watch);
+    EXPECT_EQ(opens, 1);
+}
+
 // The kept connection dies after a request went out and before a byte of reply came: the
 // peer may have read it and acted on it. A POST or PATCH fails and is never sent again; GET,
 // PUT and DELETE, which change nothing more the second time, go again on a new connection and
@@ -350,7 +380,9 @@ TEST(BeesAPI, APostOrPatchWhoseConnectionDiedAfterItWentOutIsNotSentAgain) {
         const auto sent = b.fake.requestsTo(c.call.endpoint);
         ASSERT_EQ(sent.size(), c.sent);
         for (const auto& request : sent) EXPECT_EQ(request.method, c.call.verb);
-        if (c.sent == 2) EXPECT_NE(sent[1].connection, sent[0].connection);
+        if (c.sent == 2) {
+            EXPECT_NE(sent[1].connection, sent[0].connection);
+        }
         EXPECT_TRUE(relayCall(RelayOp::CreateItems).send(api)) << api.LastErrorMessage();
     }
 

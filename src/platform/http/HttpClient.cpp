@@ -157,7 +157,13 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
                      static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!options_.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, options_.caFile.c_str());
+    if (!options_.caFile.empty()) {
+        curl_easy_setopt(c, CURLOPT_CAINFO, options_.caFile.c_str());
+        // The file alone: libcurl adds the system's certificate folder by default, which would
+        // trust peers the file does not name and, with a folder set, load the store afresh for
+        // every new connection instead of once a client.
+        curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+    }
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     // One peer, one connection: a closed one replaced by a new connection is closed on the spot.
     curl_easy_setopt(c, CURLOPT_MAXCONNECTS, 1L);

@@ -19,8 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const ClientId = "bench-client";
-const char* const ClientSecret = "bench-secret";
 constexpr long Requests = 1000;
 constexpr int Runs = 5;
 // Where Debian keeps the system's certificate store as one file.
@@ -28,8 +26,8 @@ const char* const SystemStore = "/etc/ssl/certs/ca-certificates.crt";
 
 void settle(bees::TBeesAPI& api, const std::string& baseUrl) {
     api.BaseURL = baseUrl;
-    api.ClientID = ClientId;
-    api.ClientSecret = ClientSecret;
+    api.ClientID = BeesClientId;
+    api.ClientSecret = BeesClientSecret;
     api.Country = "ZA";
 }
 
@@ -91,8 +89,8 @@ int runBeesClientChild(const std::vector<std::string>& args) {
 
 void measureBeesClient(const fs::path& scratch, std::ostream& out) {
     testsupport::FakeBees::Options o;
-    o.clientId = ClientId;
-    o.clientSecret = ClientSecret;
+    o.clientId = BeesClientId;
+    o.clientSecret = BeesClientSecret;
     o.folder = scratch / "bees-client";
     testsupport::FakeBees fake(o);
     struct Row {

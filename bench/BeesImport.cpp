@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BenchSupport.h"
 #include "app/RegisterHandlers.h"
 #include "bees/BeesAPI.h"
 #include "host/queue/SysTOLMControl.h"
@@ -25,8 +26,6 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 const os::LocalDateTime BenchNow{2026, 3, 14, 10, 30, 0, 0};
-const char* const ClientId = "bench-client";
-const char* const ClientSecret = "bench-secret";
 
 std::string item(int i) { return "ITEM" + std::to_string(i); }
 std::string orderNumber(long i) { return "B-" + std::to_string(i); }
@@ -131,8 +130,8 @@ ImportResult serverImport(const fs::path& folder, long orders, const std::string
     S.BranchParams[1] = "MAIN";
     host::ParamArray& sys = S.ModuleParams["SYS"];
     sys[199] = baseUrl;
-    sys[200] = ClientId;
-    sys[201] = ClientSecret;
+    sys[200] = BeesClientId;
+    sys[201] = BeesClientSecret;
     sys[202] = "ZA";
     {
         RawDb db(folder / "store.db");

@@ -25,8 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const ClientId = "bench-client";
-const char* const ClientSecret = "bench-secret";
 
 // What the payload itself costs at the push's peak: its tree, and its text twice (the text
 // the relay keeps and the request body that carries it). The write-back afterwards holds a few
@@ -203,8 +201,8 @@ ServerRun serverPush(const fs::path& folder, const Push& push, const std::string
     S.CompanyParams[3] = "L";
     host::ParamArray& sys = S.ModuleParams["SYS"];
     sys[199] = baseUrl;
-    sys[200] = ClientId;
-    sys[201] = ClientSecret;
+    sys[200] = BeesClientId;
+    sys[201] = BeesClientSecret;
     sys[202] = "ZA";
     std::shared_ptr<void> tracing;
     if (trace) tracing = traceServer(S, folder / "trace.bin");
@@ -268,8 +266,8 @@ Figures measure(const fs::path& scratch, const Push& push, long n) {
         for (const auto& entry : fs::directory_iterator(templ)) fs::copy_file(entry.path(), run / entry.path().filename());
     };
     testsupport::FakeBees::Options o;
-    o.clientId = ClientId;
-    o.clientSecret = ClientSecret;
+    o.clientId = BeesClientId;
+    o.clientSecret = BeesClientSecret;
     o.folder = scratch / "bees-push-fake";
     fs::create_directories(o.folder);
     testsupport::FakeBees fake(o);

@@ -12,6 +12,10 @@ struct sqlite3_stmt;
 
 namespace bench {
 
+// The credentials the benchmarks' fake BEES server takes and their BEES clients send.
+inline constexpr const char* BeesClientId = "bench-client";
+inline constexpr const char* BeesClientSecret = "bench-secret";
+
 // A folder that lives as long as the object. It goes on a memory file system when the
 // machine has one, so that what is timed is the work above the disk, not the disk's flushes.
 class Scratch {

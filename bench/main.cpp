@@ -360,8 +360,8 @@ void printBees(const fs::path& scratch) {
             };
             fresh();
             testsupport::FakeBees::Options o;
-            o.clientId = "bench-client";
-            o.clientSecret = "bench-secret";
+            o.clientId = BeesClientId;
+            o.clientSecret = BeesClientSecret;
             testsupport::FakeBees fake(o);
             for (const auto& order : orders) fake.addOrder(order);
             double tc, tw, rc, rw;

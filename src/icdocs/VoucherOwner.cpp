@@ -248,7 +248,8 @@ bool receivedWithinInvoiced(const VoucherGoods& goods) {
         const auto at = goods.invoiced.find(item);
         const double invoiced = at == goods.invoiced.end() ? 0 : at->second;
         const double low = std::min(0.0, invoiced), high = std::max(0.0, invoiced);
-        if (received < low - 0.0005 - 1e-9 || received > high + 0.0005 + 1e-9) return false;
+        if ((received < low && !sameQuantity(received, low)) || (received > high && !sameQuantity(received, high)))
+            return false;
     }
     return true;
 }

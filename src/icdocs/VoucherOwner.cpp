@@ -1,6 +1,7 @@
 #include "icdocs/VoucherOwner.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <map>
@@ -116,16 +117,11 @@ std::string ofThisKind(const VoucherOfDocument& doc, const char* column) {
                      quoted("POSASL");
 }
 
-// A record as compared: its parts trimmed, so one an older build wrote from a padded code
+// A record as compared: without its blanks, so one an older build wrote from a padded code
 // ("GRV 101 (STKGRV) at 02 /02") is the same record, and as the database compares texts.
-std::string comparedRecord(const std::string& record) {
-    const std::string r = os::trim(record);
-    const auto open = r.find('('), close = r.find(')'), at = r.find(" at "), slash = r.rfind('/');
-    if (r.rfind("GRV ", 0) != 0 || open == std::string::npos || close == std::string::npos || close < open ||
-        at == std::string::npos || at < close || slash == std::string::npos || slash < at)
-        return comparedText(r);
-    return comparedText(voucherRecord(r.substr(4, open - 4), r.substr(open + 1, close - open - 1),
-                                      r.substr(at + 4, slash - at - 4), r.substr(slash + 1)));
+std::string comparedRecord(std::string record) {
+    std::erase_if(record, [](unsigned char c) { return std::isspace(c); });
+    return comparedText(record);
 }
 
 // A voucher row the seller queued under this number: the document it names, whether it was
@@ -258,13 +254,15 @@ bool receivedWithinInvoiced(const VoucherGoods& goods) {
 // copied date (a blank one was not copied), the three invoice totals and the invoiced goods are
 // the document's. What the buyer routinely writes into a copy does not count against it: the
 // received quantities (within the invoiced ones) and the reference, which buyers overwrite with
-// the supplier's invoice number. A corrected quantity, total or date does.
+// the supplier's invoice number. A corrected quantity, total or date does; and for a document no
+// routing row names (a walk-in sale may match a corrected voucher), a reference not blank nor its.
 bool exactCopy(const db::Query& voucher, const VoucherGoods& goods, const Routed& r) {
     const std::optional<std::string> date = copiedDate(voucher);
+    const std::string reference = voucher.text("Docreference");
     return date && sameText(*date, r.tranDate) && sameNumber(voucher.field("DocTotalIncl").asFloat(), r.totalIncl) &&
            sameNumber(voucher.field("DocTotalExcl").asFloat(), r.totalExcl) &&
            sameNumber(voucher.field("DocTax").asFloat(), r.totalVAT) && sameGoods(goods.invoiced, r.goods) &&
-           receivedWithinInvoiced(goods);
+           receivedWithinInvoiced(goods) && (r.queued || sameText(reference, "") || sameText(reference, r.reference));
 }
 
 // What the values a voucher copied say of the routed documents, by their index in `routed` (this
@@ -272,9 +270,9 @@ bool exactCopy(const db::Query& voucher, const VoucherGoods& goods, const Routed
 struct Reading {
     std::vector<std::size_t> makers;    // the documents it may have been made from
     std::vector<std::size_t> evidence;  // the documents its values name as its maker
-    // A document with no routing row, named by values for a voucher that is not its copy: the
-    // voucher may as well be this document's, edited. Its index, or none.
-    std::optional<std::size_t> editedOf;
+    // A document it may be instead of this one's: one with no routing row that values name for a
+    // voucher not its copy, or one with a recorded voucher (a duplicate of it). Its index, or none.
+    std::optional<std::size_t> instead;
 };
 
 // Each value a voucher copied (its date, its reference, its three totals and its invoiced goods)
@@ -325,12 +323,12 @@ Reading readVoucher(const db::Query& voucher, const VoucherGoods& goods, const s
         if (copy) reading.evidence.push_back(i);
         if (named && !(agree ? byAll[i] : bySome[i])) continue;
         reading.makers.push_back(i);
-        if (!routed[i].queued && !copy && !reading.editedOf) reading.editedOf = i;
+        if (!routed[i].queued && !copy && !reading.instead) reading.instead = i;
     }
     if (reading.evidence.empty() && named && agree)
         for (std::size_t i = 0; i < n; ++i)
             if (byAll[i]) reading.evidence.push_back(i);
-    if (dateRulesOutThis || (!reading.makers.empty() && reading.makers.front() == 0)) reading.editedOf.reset();
+    if (dateRulesOutThis || (!reading.makers.empty() && reading.makers.front() == 0)) reading.instead.reset();
     return reading;
 }
 
@@ -398,13 +396,14 @@ std::string documentLinesWhere(const db::Query& head) {
 
 // The supplier, the voucher type and the number can name several documents of the seller. Only
 // the documents routed to this buyer under the number can own its vouchers. A voucher recorded
-// by a row of a document is that document's, whatever its values say; the other vouchers may
-// be any of the documents without a recorded voucher that their copied values still point to.
-// This document has its voucher when a record says so, or when every way of giving each of
-// those vouchers at most one of those documents, as many as can be given one, gives it one.
-// Where some way leaves it out, the data cannot tell: the row fails naming a voucher that may be
-// this document's and the document it may belong to instead, rather than make a second voucher
-// of the same goods or leave this document unreceived.
+// by a row of a document is that document's, whatever its values say; another voucher that its
+// copied values may give a document with a recorded voucher may be that one's duplicate, and the
+// rest may be any of the documents their values still point to. This document has its voucher
+// when a record says so, or when every way of giving each of the rest at most one document,
+// as many as can be given one, gives it one.
+// Where some way leaves it out, or a duplicate may be this document's, the data cannot tell: the
+// row fails naming the voucher and the document it may belong to instead, rather than make a
+// second voucher of the same goods or leave this document unreceived.
 bool documentHasVoucher(Server& S, const VoucherOfDocument& doc, const std::function<bool()>& readLines,
                         bool& failed) {
     host::TriggerRecord& T = S.RemoteTrigger;
@@ -425,7 +424,7 @@ bool documentHasVoucher(Server& S, const VoucherOfDocument& doc, const std::func
     std::vector<std::string> grvNos, records;
     for (heads.first(); !heads.eof(); heads.next()) {
         grvNos.push_back(os::trim(heads.text("GRVNo")));
-        records.push_back(comparedText(voucherRecord(grvNos.back(), doc.grvTxTp, S.LoginCO, S.StockShareBranch)));
+        records.push_back(comparedRecord(voucherRecord(grvNos.back(), doc.grvTxTp, S.LoginCO, S.StockShareBranch)));
     }
     const std::vector<std::optional<DocumentKey>> maker = recordedMakers(records, queued);
     // This document's own record settles it before any document's lines are read, and this row
@@ -438,44 +437,45 @@ bool documentHasVoucher(Server& S, const VoucherOfDocument& doc, const std::func
     }
     if (std::find(maker.begin(), maker.end(), std::nullopt) == maker.end()) return false;  // all others'
 
-    // The values decide among the vouchers and the documents no record speaks for.
+    // The values decide the vouchers no record speaks for, weighed against every routed document.
     std::vector<Routed> open{routedFrom(S.gData.remQuery6, true)};
-    failed = !readLines() || !readRouted(S, doc, queued, open);
+    failed = !readLines() || !readRouted(S, doc, queued, open) || !readOthersGoods(S, doc, open);
     if (failed) return false;
     open.front().goods = goodsOf(S.gData.remQuery7, "Quantity");
-    // A document with a recorded voucher has it: only the others are open.
-    const auto recorded = [&](const Routed& r) { return std::find(maker.begin(), maker.end(), r.key) != maker.end(); };
-    open.erase(std::remove_if(open.begin() + 1, open.end(), recorded), open.end());
-    failed = !readOthersGoods(S, doc, open);
-    if (failed) return false;
+    const auto recorded = [&](std::size_t d) { return std::find(maker.begin(), maker.end(), open[d].key) != maker.end(); };
+    const std::size_t self = 0;  // this document
+    const auto mayBeThis = [&](const Reading& r) { return !r.makers.empty() && r.makers.front() == self; };
     std::vector<Reading> readings;
     std::vector<std::size_t> unrecorded;
     VoucherGoods goods;
     std::size_t v = 0;
     for (heads.first(); !heads.eof(); heads.next(), ++v) {
         if (maker[v]) continue;
-        failed = !readVoucherGoods(S, doc, heads.text("GRVNo"), goods);
-        if (failed) return false;
+        if ((failed = !readVoucherGoods(S, doc, heads.text("GRVNo"), goods))) return false;
         readings.push_back(readVoucher(heads, goods, open));
         unrecorded.push_back(v);
+        // A document with a recorded voucher has it: a voucher its values may give that one may be
+        // its duplicate (keyed twice), and gives no document a voucher.
+        Reading& r = readings.back();
+        const auto of = std::find_if(r.makers.begin(), r.makers.end(), recorded);
+        if (of == r.makers.end()) continue;
+        if (mayBeThis(r)) r.instead = *of;
+        r.makers.clear();
     }
-    // This document is open[0]. The data cannot tell: the row fails naming a voucher that may be
-    // this document's and the document it may be instead.
-    const std::size_t self = 0;
+    // The data cannot tell: the row fails naming a voucher that may be this document's, and whose instead.
     const auto cannotTell = [&](std::size_t u, const std::string& other) {
         T.ReturnMsg = "GRV " + grvNos[unrecorded[u]] + " (" + doc.grvTxTp + ") of " + T.DocNo + " may be " + other +
                       "'s or this document's : " + open[self].name + " NOT Received";
         failed = true;
         return false;
     };
-    const auto mayBeThis = [&](const Reading& r) { return !r.makers.empty() && r.makers.front() == self; };
     std::size_t voucher = 0;
     while (voucher < readings.size() && !mayBeThis(readings[voucher])) ++voucher;
     if (voucher == readings.size()) {
-        // No voucher can be this document's on its values; one it cannot be ruled out for as an
-        // edited copy still stops a second voucher of the same goods.
+        // No voucher can be this document's on its values; one it cannot be ruled out for, as an
+        // edited copy or as another's duplicate, still stops a second voucher of the same goods.
         for (std::size_t u = 0; u < readings.size(); ++u)
-            if (readings[u].editedOf) return cannotTell(u, open[*readings[u].editedOf].name);
+            if (readings[u].instead) return cannotTell(u, open[*readings[u].instead].name);
         return false;
     }
 

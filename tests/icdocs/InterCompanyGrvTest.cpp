@@ -391,6 +391,16 @@ const std::vector<OneNumberCase>& oneNumberCases() {
          {first, {"002", "POSASL", "A", 1, "'2026/03/13'", "77"}}, "UPDATE STKGRVDetl SET InvQty = 1",
          {"POSASL|001|9|Processed Successfully|\n", "STKGRV|101|A|1|\n", "9|\n"},
          OneNumberOutcome{"POSASL|001|9|Processed Successfully|\n", "STKGRV|101|A|1|\n", "2|\n"}},
+        // Received before rows kept records, 101 corrected to what arrived, the supplier's invoice
+        // number written into its reference and its invoice date left blank: it is now alike in
+        // goods and totals to what 002 sold a customer of its own that day. A sale no routing row
+        // names takes a voucher only as its exact copy, reference included, so 101 may still be
+        // the first's: neither a second voucher of its goods nor a guess.
+        {"a sale of the number to another customer at the first voucher's corrected goods, its reference overwritten",
+         {first, {"002", "POSASL", "A", 1, "'2026/03/13'", "77"}},
+         "UPDATE STKGRVDetl SET InvQty = 1, RecvQty = 1; UPDATE STKGRVHead SET Docreference = 'INV 4711', InvDate = ''",
+         {"POSASL|001|9|Processed Successfully|\n", "STKGRV|101|A|1|\n", "9|\n"},
+         OneNumberOutcome{"POSASL|001|9|Processed Successfully|\n", "STKGRV|101|A|1|\n", "2|\n"}},
         {"a sale of the number to another customer, the voucher's reference changed at the buyer",
          {first, {"002", "POSASL", "A", 2, "'2026/03/13'", "77"}}, "UPDATE STKGRVHead SET Docreference = 'INV 4711'",
          {"POSASL|001|9|Processed Successfully|\n", "STKGRV|101|A|2|\n", "9|\n"},
@@ -482,6 +492,30 @@ const std::vector<OneNumberCase>& oneNumberCases() {
          "SELECT CO, Branch, Account, TxTp, '500', LineNo, StockCode, LinkCode, InvQty, 0 FROM STKGRVDetl WHERE GRVNo = '101'",
          {secondReceivedAfterPurge, "STKGRV|101|A|2|\nSTKGRV|500|A|2|\nSTKGRV|102|A|5|\n", "9|\n"}, std::nullopt,
          false, "", "DELETE FROM SVRTrig WHERE TxTp = 'GSMGRV'"},
+        // The same, the queue kept: 101 is recorded as the first's, and 500, alike in every value,
+        // is its duplicate. It can be no other document's, so the second's sale is received.
+        {"two branches' sales, the first's recorded voucher keyed twice and the copy reversed",
+         {first, {"002", "POSASL", "A", 5, "'2026/03/14'"}},
+         "INSERT INTO STKGRVHead (CO, Branch, Account, TxTp, GRVNo, DocNo, DocDate, InvDate, Docreference, "
+         "DocTotalIncl, DocTotalExcl, DocTax) SELECT CO, Branch, Account, TxTp, '500', DocNo, DocDate, InvDate, "
+         "Docreference, DocTotalIncl, DocTotalExcl, DocTax FROM STKGRVHead WHERE GRVNo = '101';"
+         "INSERT INTO STKGRVDetl (CO, Branch, Account, TxTp, GRVNo, LineNo, StockCode, LinkCode, InvQty, RecvQty) "
+         "SELECT CO, Branch, Account, TxTp, '500', LineNo, StockCode, LinkCode, InvQty, 0 FROM STKGRVDetl WHERE GRVNo = '101'",
+         {bothReceived, "STKGRV|101|A|2|\nSTKGRV|500|A|2|\nSTKGRV|102|A|5|\n", "9|\n9|\n"}},
+        // Where the second sold what the first did, 500 may be the first's duplicate or the
+        // second's voucher keyed by hand: the second's row names it rather than end "9" on it. With
+        // no record, two vouchers alike of two documents alike are one each.
+        {"two branches' sales alike in all, the first's recorded voucher keyed twice and the copy reversed",
+         {first, {"002", "POSASL", "A", 2, "'2026/03/13'"}},
+         "INSERT INTO STKGRVHead (CO, Branch, Account, TxTp, GRVNo, DocNo, DocDate, InvDate, Docreference, "
+         "DocTotalIncl, DocTotalExcl, DocTax) SELECT CO, Branch, Account, TxTp, '500', DocNo, DocDate, InvDate, "
+         "Docreference, DocTotalIncl, DocTotalExcl, DocTax FROM STKGRVHead WHERE GRVNo = '101';"
+         "INSERT INTO STKGRVDetl (CO, Branch, Account, TxTp, GRVNo, LineNo, StockCode, LinkCode, InvQty, RecvQty) "
+         "SELECT CO, Branch, Account, TxTp, '500', LineNo, StockCode, LinkCode, InvQty, 0 FROM STKGRVDetl WHERE GRVNo = '101'",
+         {"POSASL|001|9|Processed Successfully|\nPOSASL|002|2|GRV 500 (STKGRV) of D1 may be POSASL D1 of 01/001's or "
+          "this document's : POSASL D1 of 01/002 NOT Received|\n",
+          "STKGRV|101|A|2|\nSTKGRV|500|A|2|\n", "9|\n2|\n"},
+         OneNumberOutcome{bothReceived, "STKGRV|101|A|2|\nSTKGRV|500|A|2|\n", "9|\n9|\n"}},
         // Keyed by hand from the first's paper invoice before any row came. The second's row,
         // the only document of the number then, ends "9" on it by elimination, which is no
         // evidence: the first's row finds it its own, and the second's repeat receives its goods.
@@ -625,6 +659,10 @@ TEST_P(DocumentsOfOneNumber, AreEachReceivedOrNamed) {
         EXPECT_EQ(writtenRows(store, "STKGRVDetl", "TxTp, GRVNo, StockCode, InvQty"), expected.againVouchers);
     else
         EXPECT_EQ(testsupport::tableRows(store, "STKGRVDetl"), before);
+    // No voucher is ever recorded as two documents' (a duplicate taken for the next one's, say).
+    EXPECT_EQ(scalar(head, "SELECT COUNT(*) FROM (SELECT APIResponse FROM SVRTrig WHERE TxTp = 'GSMGRV' AND "
+                           "APIResponse <> '' GROUP BY APIResponse HAVING COUNT(DISTINCT CONCAT(Text2, StockCode)) > 1) AS records"),
+              "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(InterCompanyGrv, DocumentsOfOneNumber, testing::ValuesIn(oneNumberRuns()), runName);

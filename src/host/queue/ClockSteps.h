@@ -17,14 +17,14 @@ struct Server;
 //
 // A server knows nothing of its clock before it started. The watch begins at the start (the
 // Server's construction), and the first pass compares with the start's reading (the lead is first
-// read then). A server started again releases a stopped server's claims at its first pass, as it
-// always did: a start most often follows a crash, and on a site of one server no claim is anyone
-// else's. The one step before the start it can know of is the time-zone data's (summer time): when
-// the local zone's offset from UTC changed within StepHoldSecs before the start, another server's
-// handler that claimed before the step may still run, its claims looking an hour old, so the start
-// holds releases for StepHoldSecs. A clock set by hand or by time sync just before the start looks
-// like age: that is a disagreement between the hosts' clocks, bounded as they are (within about
-// 600 s of each other), which no hold of one server repairs.
+// read then). A server started again releases a stopped server's claims at its first pass: a
+// start most often follows a crash, and on a site of one server no claim is anyone else's. The one
+// step before the start it can know of is the time-zone data's (summer time): when the local
+// zone's offset from UTC changed within StepHoldSecs before the start, another server's handler
+// that claimed before the step may still run, its claims looking an hour old, so the start holds
+// releases for StepHoldSecs. A clock set by hand or by time sync just before the start looks like
+// age: that is a disagreement between the hosts' clocks, bounded as they are (within about 600 s
+// of each other), which no hold of one server repairs.
 //
 // What the hold costs: rows claimed and abandoned (a stopped server's, a scheduled row left
 // deferred) wait up to StepHoldSecs longer after a step or a start just after a zone change; a

@@ -14,7 +14,6 @@
 
 #include "host/copy/PagedRead.h"
 #include "host/login/SysLoadData.h"
-#include "host/queue/ClockSteps.h"
 #include "host/queue/DispatchTables.h"
 #include "host/server/ReadQuery.h"
 #include "host/queue/SysTOLMControl.h"
@@ -48,6 +47,7 @@ public:
         return os::dateTimeAt(os::secondsOf(t) + leadSecs_, t.millisecond);
     }
     std::chrono::milliseconds steady() const override { return base_.steady(); }
+    long long utcOffsetSecs(long long secsAgo) const override { return base_.utcOffsetSecs(secsAgo); }
     void pause(std::chrono::milliseconds length) const override { base_.pause(length); }
     void runEvery(long long seconds, std::stop_token stop, const std::function<void()>& work,
                   const std::function<void()>& started) const override {
@@ -60,14 +60,12 @@ private:
 };
 
 // A server ready for its trigger passes, with no handler registered: each test registers
-// the test handlers its rows should reach. It started `upSecs` before `now` by its steady clock:
-// a server releases no claim in its first 900 s (see ClockSteps.h), which only the tests of that
-// hold want to see.
+// the test handlers its rows should reach. It starts on `clock` as it reads then (the zone steps
+// the clock saw before decide whether the start holds releases, see ClockSteps.h).
 struct Controller {
-    explicit Controller(os::LocalDateTime now = testsupport::defaultTime(), std::uint64_t seed = 12345,
-                        long long upSecs = StepHoldSecs)
-        : f(os::dateTimeAt(os::secondsOf(now) - upSecs, now.millisecond), seed), S(f.S()) {
-        f.clock().advanceSeconds(upSecs);
+    explicit Controller(os::LocalDateTime now = testsupport::defaultTime(), std::uint64_t seed = 12345)
+        : Controller(std::make_shared<os::FixedClock>(now), seed) {}
+    Controller(std::shared_ptr<os::FixedClock> clock, std::uint64_t seed) : f(std::move(clock), seed), S(f.S()) {
         testsupport::prepareController(f);
         S.Handlers = HandlerRegistry{};
     }
@@ -1563,27 +1561,64 @@ TEST(Controller, AStepOfTheClockHoldsReleasesFor900SecondsOfSteadyTime) {
     }
 }
 
-// A server knows nothing of its clock before it started, and a step just before looks like age: it
-// releases no claim in the first 900 s of its steady clock, and says so once. Its first pass,
-// however late, compares the clock with the start: a step between the two holds releases as any.
-TEST(Controller, AServerJustStartedReleasesNoClaimFor900Seconds) {
+// A server started again releases and runs a stopped server's rows at its first pass, as a start
+// most often follows a crash. Only a summer-time step the zone data knows of within 900 s before
+// the start holds releases for the first 900 s: another server's handler that claimed before the
+// step may still run, its claim looking an hour old. The first pass, however late, compares the
+// clock with the start: a step between the two holds releases as any step does.
+TEST(Controller, AServerStartedReleasesStaleClaimsAtOnceUnlessTheZoneSteppedJustBefore) {
     {
-        Controller c(testsupport::defaultTime(), 12345, 0);
-        const long long id = addStaleClaim(c);
+        SCOPED_TRACE("started at 10:30 over the claims of a server that crashed");
+        Controller c;
+        c.record(Head, "stkdep_Process");
+        auto crashed = [](const std::string& date, const std::string& time) {
+            return Trig{.TxTp = "STKDEP", .Status = "P", .ProcessDate = date, .ProcessTime = time,
+                        .ProcessMacID = "1000000"};
+        };
+        const std::vector<long long> ids = addTriggers(
+            c.f.headDb(), {crashed("2026/03/13", "10:30:00"), crashed("2026/03/14", "10:10:00"),
+                           crashed("2026/03/14", "10:14:00")});  // a day, 20 and 16 minutes back
+
         Process_Remote_Triggers(c.S);
-        EXPECT_FALSE(released(c, id));
-        EXPECT_TRUE(c.f.view().logged("? <- [03/14-10:30:00]  Claims are not released until 10:45:00: a step of the "
-                                      "clock before the start would make a live claim look older than it is"))
+
+        for (long long id : ids) {
+            EXPECT_EQ(triggerOutcome(c.f.headDb(), id).Status, "9") << id;
+            EXPECT_EQ(c.reached[id].size(), 1u) << id;
+        }
+        EXPECT_EQ(linesWith(c.f.view(), "Claims are not released"), 0u) << c.f.view().allLog();
+    }
+    struct Case {
+        long long startedAfter;  // seconds after the zone's step from 02:00 to 03:00
+        bool held;
+    };
+    for (const Case& k : {Case{300, true}, Case{899, true}, Case{900, false}}) {
+        SCOPED_TRACE("started " + std::to_string(k.startedAfter) + " s after the spring step");
+        auto clock = std::make_shared<os::FixedClock>(os::LocalDateTime{2026, 3, 29, 1, 58, 0, 0});
+        clock->advanceSeconds(120);
+        clock->stepZone(3600);
+        clock->advanceSeconds(k.startedAfter);
+        Controller c(clock, 12345);
+        // Claimed at 01:58 by another server, whose handler may still be running.
+        const long long id = addTrigger(c.f.headDb(), {.TxTp = "NOSUCH", .Status = "P", .ProcessDate = "2026/03/29",
+                                                       .ProcessTime = "01:58:00", .ProcessMacID = "1000000"});
+        Process_Remote_Triggers(c.S);
+        EXPECT_EQ(released(c, id), !k.held);
+        if (!k.held) continue;
+        const std::string start = os::formatTime(clock->now());
+        const std::string end = os::formatTime(os::dateTimeAt(os::secondsOf(clock->now()) + 900));
+        EXPECT_TRUE(c.f.view().logged("? <- [03/29-" + start + "]  Claims are not released until " + end +
+                                      ": the local zone's offset from UTC changed within 900 s before the start, and "
+                                      "a live claim stamped before the change looks older than it is"))
             << c.f.view().allLog();
         expectReleasedIn(c, id, 900);
         EXPECT_EQ(linesWith(c.f.view(), "Claims are not released until"), 1u);
     }
     {
         SCOPED_TRACE("started at 01:00, the clock stepping to summer time at 02:00, the first pass at 03:05");
-        Controller c({2026, 3, 29, 1, 0, 0, 0}, 12345, 0);
+        Controller c({2026, 3, 29, 1, 0, 0, 0});
         const long long id = addStaleClaim(c);
         c.f.clock().advanceTo({2026, 3, 29, 2, 0, 0, 0});
-        c.f.clock().set({2026, 3, 29, 3, 0, 0, 0});
+        c.f.clock().stepZone(3600);
         c.f.clock().advanceSeconds(300);
         Process_Remote_Triggers(c.S);
         EXPECT_FALSE(released(c, id));

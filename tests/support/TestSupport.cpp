@@ -244,8 +244,14 @@ ServerFixture::ServerFixture(os::LocalDateTime now, std::uint64_t seed, http::Ht
     : ServerFixture(Backend::Native, now, seed, std::move(http)) {}
 
 ServerFixture::ServerFixture(Backend kind, os::LocalDateTime now, std::uint64_t seed, http::HttpOptions http)
-    : backend(kind),
-      recording(std::make_shared<RecordingView>()), fixedClock(std::make_shared<os::FixedClock>(now)) {
+    : ServerFixture(kind, std::make_shared<os::FixedClock>(now), seed, std::move(http)) {}
+
+ServerFixture::ServerFixture(std::shared_ptr<os::FixedClock> clock, std::uint64_t seed)
+    : ServerFixture(Backend::Native, std::move(clock), seed, {}) {}
+
+ServerFixture::ServerFixture(Backend kind, std::shared_ptr<os::FixedClock> clock, std::uint64_t seed,
+                             http::HttpOptions http)
+    : backend(kind), recording(std::make_shared<RecordingView>()), fixedClock(std::move(clock)) {
     fs::create_directories(dir.path() / "prog" / "SQL");
     fs::create_directories(dir.path() / "c");
     host::ServerSetup setup;

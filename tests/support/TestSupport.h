@@ -105,6 +105,8 @@ public:
                            http::HttpOptions http = {});
     explicit ServerFixture(Backend backend, os::LocalDateTime now = defaultTime(), std::uint64_t seed = 12345,
                            http::HttpOptions http = {});
+    // The server starts on `clock` as it reads now: a test that moves the clock before the start.
+    explicit ServerFixture(std::shared_ptr<os::FixedClock> clock, std::uint64_t seed = 12345);
 
     // Opens the common, store and head-office connections; throws when one does not open.
     void connect();
@@ -149,6 +151,7 @@ public:
     std::unique_ptr<host::Server> server;
 
 private:
+    ServerFixture(Backend backend, std::shared_ptr<os::FixedClock> clock, std::uint64_t seed, http::HttpOptions http);
     void makeServer(const host::ServerSetup& setup);
     void connectDatabases(const std::string& headOfficeFolder);
 

@@ -32,7 +32,9 @@ void watchClockSteps(Server& S) {
     w = ClockSteps{};
     w.localMillis = os::millisecondsOf(S.clock().now());
     w.steady = S.clock().steady();
-    w.releasesFrom = w.steady + StepHold;
+    // Only a step the time-zone data knows of, just before the start, holds releases at a start.
+    const bool zoneStepped = S.clock().utcOffsetSecs(0) != S.clock().utcOffsetSecs(StepHoldSecs);
+    w.releasesFrom = zoneStepped ? w.steady + StepHold : w.steady;
 }
 
 bool releasesAllowed(Server& S) {
@@ -63,7 +65,8 @@ bool releasesAllowed(Server& S) {
     if (steady >= w.releasesFrom) return true;
     if (first)
         svr_WriteLog(S, "Claims are not released until " + holdEnd(w) +
-                            ": a step of the clock before the start would make a live claim look older than it is",
+                            ": the local zone's offset from UTC changed within 900 s before the start, and a live "
+                            "claim stamped before the change looks older than it is",
                      LogKind::Warn, LogDir::In);
     return false;
 }

@@ -15,15 +15,23 @@ struct Server;
 // the lead moved more than a minute, it releases no claim for StepHoldSecs of its steady clock.
 // By then every live owner's keeper, beating every 300 s, has stamped its claims since the step.
 //
-// A server knows nothing of its clock before it started: a step just before the start looks the
-// same as age. So the watch begins at the start (the Server's construction) with a hold of its
-// own, and the first pass compares with the start's reading (the lead is first read then).
+// A server knows nothing of its clock before it started. The watch begins at the start (the
+// Server's construction), and the first pass compares with the start's reading (the lead is first
+// read then). A server started again releases a stopped server's claims at its first pass: a
+// start most often follows a crash, and on a site of one server no claim is anyone else's. The one
+// step before the start it can know of is the time-zone data's (summer time): when the local
+// zone's offset from UTC changed within StepHoldSecs before the start, another server's handler
+// that claimed before the step may still run, its claims looking an hour old, so the start holds
+// releases for StepHoldSecs. A clock set by hand or by time sync just before the start looks like
+// age: that is a disagreement between the hosts' clocks, bounded as they are (within about 600 s
+// of each other), which no hold of one server repairs.
 //
 // What the hold costs: rows claimed and abandoned (a stopped server's, a scheduled row left
-// deferred) wait up to StepHoldSecs longer after a start or a step; a scheduled row that falls due
-// meanwhile runs once the hold ends. A host that slept counts as a step too (its steady clock
-// stands while suspended), and so does time sync's slow correction once it adds up to a minute
-// between two passes (after days without a pass): a hold that was not needed, never a release.
+// deferred) wait up to StepHoldSecs longer after a step or a start just after a zone change; a
+// scheduled row that falls due meanwhile runs once the hold ends. A host that slept counts as a
+// step too (its steady clock stands while suspended), and so does time sync's slow correction
+// once it adds up to a minute between two passes (after days without a pass): a hold that was
+// not needed, never a release.
 inline constexpr long long StepHoldSecs = 900;
 
 // The clocks as the start or the last pass read them, and the hold.
@@ -38,7 +46,7 @@ struct ClockSteps {
 void watchClockSteps(Server& S);
 
 // Called by each pass once it knows the server's lead, before its release: whether it may release
-// claims. Logs, once, each step seen and the hold after the start.
+// claims. Logs, once, each step seen and a start's hold.
 bool releasesAllowed(Server& S);
 
 }  // namespace host

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <iterator>
 #include <thread>
 
 namespace os {
@@ -17,6 +18,13 @@ LocalDateTime SystemClock::now() const {
 
 std::chrono::milliseconds SystemClock::steady() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
+long long SystemClock::utcOffsetSecs(long long secsAgo) const {
+    const std::time_t at = std::time(nullptr) - static_cast<std::time_t>(secsAgo);
+    std::tm tm{};
+    localtime_r(&at, &tm);
+    return tm.tm_gmtoff;
 }
 
 void SystemClock::pause(std::chrono::milliseconds length) const { std::this_thread::sleep_for(length); }
@@ -47,6 +55,16 @@ LocalDateTime FixedClock::now() const {
 std::chrono::milliseconds FixedClock::steady() const {
     std::lock_guard<std::mutex> lock(m_);
     return steady_;
+}
+
+long long FixedClock::utcOffsetSecs(long long secsAgo) const {
+    std::lock_guard<std::mutex> lock(m_);
+    return offsetAt(steady_ - std::chrono::seconds(secsAgo));
+}
+
+long long FixedClock::offsetAt(std::chrono::milliseconds steady) const {
+    auto after = zone_.upper_bound(steady);
+    return after == zone_.begin() ? 0 : std::prev(after)->second;
 }
 
 void FixedClock::pause(std::chrono::milliseconds length) const {
@@ -102,6 +120,13 @@ void FixedClock::moveTo(std::unique_lock<std::mutex>& lock, LocalDateTime t, boo
 void FixedClock::set(LocalDateTime t) {
     std::unique_lock<std::mutex> lock(m_);
     moveTo(lock, t, false);
+}
+
+void FixedClock::stepZone(long long offsetSecs) {
+    std::unique_lock<std::mutex> lock(m_);
+    const long long before = offsetAt(steady_);
+    zone_[steady_] = offsetSecs;
+    moveTo(lock, dateTimeAt(secondsOf(t_) + offsetSecs - before, t_.millisecond), false);
 }
 
 void FixedClock::advanceSeconds(long long seconds) {

@@ -352,6 +352,13 @@ const std::vector<OneNumberCase>& oneNumberCases() {
                                    "POSASL D1 of 01/001's or this document's : POSASL D1 of 01/002 NOT Received|\n";
     const char* secondReceivedAfterPurge = "POSASL|002|9|Processed Successfully|\n";
     const OneNumberDoc first{"001", "POSASL", "A", 2, "'2026/03/13'"};
+    // The buyer keys voucher 101 a second time as 500 and reverses the copy, nothing received on it.
+    const char* keyedTwiceReversed =
+        "INSERT INTO STKGRVHead (CO, Branch, Account, TxTp, GRVNo, DocNo, DocDate, InvDate, Docreference, "
+        "DocTotalIncl, DocTotalExcl, DocTax) SELECT CO, Branch, Account, TxTp, '500', DocNo, DocDate, InvDate, "
+        "Docreference, DocTotalIncl, DocTotalExcl, DocTax FROM STKGRVHead WHERE GRVNo = '101';"
+        "INSERT INTO STKGRVDetl (CO, Branch, Account, TxTp, GRVNo, LineNo, StockCode, LinkCode, InvQty, RecvQty) "
+        "SELECT CO, Branch, Account, TxTp, '500', LineNo, StockCode, LinkCode, InvQty, 0 FROM STKGRVDetl WHERE GRVNo = '101'";
     static const std::vector<OneNumberCase> cases = {
         {"a refund and a credit of one branch, other goods",
          {{"001", "POSARF", "A", 2, "'2026/03/13'"}, {"001", "POSACR", "B", 1, "'2026/03/13'"}}, "",
@@ -485,33 +492,21 @@ const std::vector<OneNumberCase>& oneNumberCases() {
         // on it: both are the first's copies, and the second's sale is received on its own.
         {"two branches' sales, the first's voucher keyed twice and the copy reversed, its queue row purged",
          {first, {"002", "POSASL", "A", 5, "'2026/03/14'"}},
-         "INSERT INTO STKGRVHead (CO, Branch, Account, TxTp, GRVNo, DocNo, DocDate, InvDate, Docreference, "
-         "DocTotalIncl, DocTotalExcl, DocTax) SELECT CO, Branch, Account, TxTp, '500', DocNo, DocDate, InvDate, "
-         "Docreference, DocTotalIncl, DocTotalExcl, DocTax FROM STKGRVHead WHERE GRVNo = '101';"
-         "INSERT INTO STKGRVDetl (CO, Branch, Account, TxTp, GRVNo, LineNo, StockCode, LinkCode, InvQty, RecvQty) "
-         "SELECT CO, Branch, Account, TxTp, '500', LineNo, StockCode, LinkCode, InvQty, 0 FROM STKGRVDetl WHERE GRVNo = '101'",
+         keyedTwiceReversed,
          {secondReceivedAfterPurge, "STKGRV|101|A|2|\nSTKGRV|500|A|2|\nSTKGRV|102|A|5|\n", "9|\n"}, std::nullopt,
          false, "", "DELETE FROM SVRTrig WHERE TxTp = 'GSMGRV'"},
         // The same, the queue kept: 101 is recorded as the first's, and 500, alike in every value,
         // is its duplicate. It can be no other document's, so the second's sale is received.
         {"two branches' sales, the first's recorded voucher keyed twice and the copy reversed",
          {first, {"002", "POSASL", "A", 5, "'2026/03/14'"}},
-         "INSERT INTO STKGRVHead (CO, Branch, Account, TxTp, GRVNo, DocNo, DocDate, InvDate, Docreference, "
-         "DocTotalIncl, DocTotalExcl, DocTax) SELECT CO, Branch, Account, TxTp, '500', DocNo, DocDate, InvDate, "
-         "Docreference, DocTotalIncl, DocTotalExcl, DocTax FROM STKGRVHead WHERE GRVNo = '101';"
-         "INSERT INTO STKGRVDetl (CO, Branch, Account, TxTp, GRVNo, LineNo, StockCode, LinkCode, InvQty, RecvQty) "
-         "SELECT CO, Branch, Account, TxTp, '500', LineNo, StockCode, LinkCode, InvQty, 0 FROM STKGRVDetl WHERE GRVNo = '101'",
+         keyedTwiceReversed,
          {bothReceived, "STKGRV|101|A|2|\nSTKGRV|500|A|2|\nSTKGRV|102|A|5|\n", "9|\n9|\n"}},
         // Where the second sold what the first did, 500 may be the first's duplicate or the
         // second's voucher keyed by hand: the second's row names it rather than end "9" on it. With
         // no record, two vouchers alike of two documents alike are one each.
         {"two branches' sales alike in all, the first's recorded voucher keyed twice and the copy reversed",
          {first, {"002", "POSASL", "A", 2, "'2026/03/13'"}},
-         "INSERT INTO STKGRVHead (CO, Branch, Account, TxTp, GRVNo, DocNo, DocDate, InvDate, Docreference, "
-         "DocTotalIncl, DocTotalExcl, DocTax) SELECT CO, Branch, Account, TxTp, '500', DocNo, DocDate, InvDate, "
-         "Docreference, DocTotalIncl, DocTotalExcl, DocTax FROM STKGRVHead WHERE GRVNo = '101';"
-         "INSERT INTO STKGRVDetl (CO, Branch, Account, TxTp, GRVNo, LineNo, StockCode, LinkCode, InvQty, RecvQty) "
-         "SELECT CO, Branch, Account, TxTp, '500', LineNo, StockCode, LinkCode, InvQty, 0 FROM STKGRVDetl WHERE GRVNo = '101'",
+         keyedTwiceReversed,
          {"POSASL|001|9|Processed Successfully|\nPOSASL|002|2|GRV 500 (STKGRV) of D1 may be POSASL D1 of 01/001's or "
           "this document's : POSASL D1 of 01/002 NOT Received|\n",
           "STKGRV|101|A|2|\nSTKGRV|500|A|2|\n", "9|\n2|\n"},

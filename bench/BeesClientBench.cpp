@@ -54,7 +54,9 @@ int runBeesClientChild(const std::vector<std::string>& args) {
     const std::string& baseUrl = args[4];
     host::ServerSetup setup;
     setup.view = std::make_shared<QuietView>();
-    setup.seed = 7;
+    // Every run's requests go to the same fake, which takes a trace id seen before for a request
+    // sent twice: each run draws its own, from the clock.
+    setup.seed = 0;
     setup.http.caFile = args[5];
     host::Server S(setup);
     // A running server set up its HTTPS library long before: the first request of a process

@@ -195,7 +195,8 @@ ServerRun serverPush(const fs::path& folder, const Push& push, const std::string
     auto view = std::make_shared<QuietView>();
     http::HttpOptions https;
     https.caFile = caFile;
-    std::unique_ptr<host::Server> server = loggedInServer(folder, view, https);
+    // Every run's requests go to the same fake: trace ids of its own, from the clock.
+    std::unique_ptr<host::Server> server = loggedInServer(folder, view, https, 0);
     host::Server& S = *server;
     S.SHSTK = S.SHDEB = S.SHCRD = "001";
     S.CompanyParams[3] = "L";

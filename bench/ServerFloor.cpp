@@ -32,13 +32,13 @@ std::unique_ptr<host::Server> connectedServer(const fs::path& folder, std::share
 }
 
 std::unique_ptr<host::Server> loggedInServer(const fs::path& folder, std::shared_ptr<host::View> view,
-                                             const http::HttpOptions& http) {
+                                             const http::HttpOptions& http, std::uint64_t seed) {
     fs::create_directories(folder / "prog" / "SQL");
     fs::create_directories(folder / "c");
     host::ServerSetup setup;
     setup.clock = std::make_shared<os::FixedClock>(os::LocalDateTime{2026, 3, 14, 10, 30, 0, 0});
     setup.view = std::move(view);
-    setup.seed = 4242;
+    setup.seed = seed;
     setup.programFolder = (folder / "prog").string() + "/";
     setup.driveRoot = (folder / "c").string();
     setup.registerHandlers = app::registerAllHandlers;

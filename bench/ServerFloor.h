@@ -57,9 +57,10 @@ std::unique_ptr<host::Server> connectedServer(const std::filesystem::path& folde
 // A Server as the service pass leaves it before the trigger passes: every handler registered,
 // the benchmarks' fixed clock (2026/03/14 10:30), common.db, store.db and head.db of the folder
 // connected, logged in as company "01", branch "001". http: the CA file and time-outs of its
-// BEES requests.
+// BEES requests; seed: its random numbers' (0: from the clock, as the BEES benchmarks need, whose
+// runs all go to one fake BEES server that takes a trace id seen before for a request sent twice).
 std::unique_ptr<host::Server> loggedInServer(const std::filesystem::path& folder, std::shared_ptr<host::View> view,
-                                             const http::HttpOptions& http = {});
+                                             const http::HttpOptions& http = {}, std::uint64_t seed = 4242);
 
 // One statement as the embedded backend runs it.
 std::string translated(const std::string& sql);

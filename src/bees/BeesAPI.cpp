@@ -108,7 +108,7 @@ const RelayOperation& relayOperation(RelayOp op) {
     throw std::logic_error("relay operation without a table line");
 }
 
-TBeesAPI::TBeesAPI(host::Server& server) : S(server), zHTTPClient(server.setup().http) {}
+TBeesAPI::TBeesAPI(host::Server& server) : S(server), zHTTPClient(server.setup().http, server.closingPeers()) {}
 
 std::string newTraceId(host::Server& S) { return os::randomHex(S.random(), "xxxxxxxxxxxx4xxxyxxxxxxxxxxxxxxx"); }
 

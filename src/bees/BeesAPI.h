@@ -47,8 +47,9 @@ using QueryParams = std::vector<std::pair<std::string, std::string>>;
 
 // The BEES web API client: one instance per operation a handler sends (a token, then the
 // call), whose requests share one connection kept while the instance lives; nothing passes
-// between instances. It never logs; the caller records the outcome. Every failure ends as
-// false with LastErrorMessage; nothing is thrown.
+// between instances but the Server's record of peers that close a kept connection under a
+// request (http::ClosingPeers). It never logs; the caller records the outcome. Every failure
+// ends as false with LastErrorMessage; nothing is thrown.
 class TBeesAPI {
 public:
     explicit TBeesAPI(host::Server& S);

@@ -45,6 +45,24 @@ Call relayCall(RelayOp op) {
 
 const Call ordersCall{"GET", BeesEndpoint::Orders, [](TBeesAPI& api) { return api.GetOrders(nullptr); }};
 
+// Standard promotion P1 of a beverage item, for a deal ("BEEXDA", a PUT).
+void seedDeal(BeesFixture& b) {
+    testsupport::openRaw(b.storeDb())->executeScript(R"SQL(
+        INSERT INTO STKMaster (CO, Branch, StockType, StockCode, LinkCode, Status, BeverageItem, IsEnabled)
+        VALUES ('01', '001', 'S', 'S1', '', 'A', 'Y', 'Y');
+        INSERT INTO STKCPRHdr (CO, Branch, CPRNo, Description, FromDate, ToDate)
+        VALUES ('01', '001', 'P1', 'Winter', '2026/06/01', '2026/08/31');
+        INSERT INTO STKCPRDet (CO, Branch, CPRNo, StockCode, LinkCode, FromQty, ToQty)
+        VALUES ('01', '001', 'P1', 'S1', '', 1, 5);
+    )SQL");
+}
+
+// The failure of a request whose kept connection closed under it.
+std::string closedBeforeReply(const std::string& verb) {
+    return "Connection closed before any reply: the kept connection the " + verb +
+           " went on closed without a byte of reply, and the request is not sent again";
+}
+
 bool isTraceId(const std::string& id) {
     if (id.size() != 32 || id.find_first_not_of("0123456789abcdef") != std::string::npos) return false;
     return id[12] == '4' && std::string("89ab").find(id[16]) != std::string::npos;
@@ -348,42 +366,42 @@ TEST(BeesAPI, AClientLoadsItsCertificateFileOnceForAllItsConnections) {
     EXPECT_EQ(opens, 1);
 }
 
-// The kept connection dies after a request went out and before a byte of reply came: the
-// peer may have read it and acted on it. A POST or PATCH fails and is never sent again; GET,
-// PUT and DELETE, which change nothing more the second time, go again on a new connection and
-// succeed. Either way the client's next request goes through.
-TEST(BeesAPI, APostOrPatchWhoseConnectionDiedAfterItWentOutIsNotSentAgain) {
-    auto notAgain = [](const std::string& verb) {
-        return "Empty reply from server: the connection closed after the " + verb +
-               " went out, and it is not sent again, as the server may have acted on it";
-    };
-    struct Case {
-        Call call;
-        std::size_t sent;
-        std::string error;  // empty: success
-    };
-    const Case cases[] = {
-        {relayCall(RelayOp::CreateAccount), 1, notAgain("POST")},
-        {relayCall(RelayOp::UpdateOrders), 1, notAgain("PATCH")},
-        {relayCall(RelayOp::CreateItems), 2, ""},
-        {relayCall(RelayOp::DeleteItems), 2, ""},
-        {ordersCall, 2, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.call.verb);
-        BeesFixture b;
-        TBeesAPI api = client(b);
-        ASSERT_TRUE(api.GenerateToken());
-        b.fake.setFaultOn(c.call.endpoint, 1, {.hangUp = BeesHangUp::BeforeReply});
-        EXPECT_EQ(c.call.send(api), c.error.empty());
-        EXPECT_EQ(api.LastErrorMessage(), c.error);
-        const auto sent = b.fake.requestsTo(c.call.endpoint);
-        ASSERT_EQ(sent.size(), c.sent);
-        for (const auto& request : sent) EXPECT_EQ(request.method, c.call.verb);
-        if (c.sent == 2) {
-            EXPECT_NE(sent[1].connection, sent[0].connection);
+// A kept connection closes after a request went out and before a byte of reply came: the peer
+// read the request and hung up, or closed the connection right after its last reply as the
+// request arrived, unread (then a long body meets the close while it is still going out). The
+// client cannot tell which, nor whether the peer acted on it: whatever its verb, the request
+// fails and never arrives a second time (the fixture fails a case on a trace id seen twice).
+// Each later request to that peer has a connection of its own and goes through.
+TEST(BeesAPI, ARequestWhoseKeptConnectionClosedBeforeAnyReplyFailsAndIsNotSentAgain) {
+    const std::string longText(4 << 20, 'x');
+    const Call longPut{"PUT", BeesEndpoint::Relay,
+                       [&](TBeesAPI& api) { return api.Relay(RelayOp::CreateItems, Json::array({longText})); }};
+    const Call calls[] = {relayCall(RelayOp::CreateAccount), relayCall(RelayOp::UpdateOrders),
+                          relayCall(RelayOp::CreateItems),   relayCall(RelayOp::DeleteItems),
+                          ordersCall,                        longPut};
+    for (BeesHangUp hangUp : {BeesHangUp::BeforeReply, BeesHangUp::AfterReplyOnTheNextRequest}) {
+        for (const Call& call : calls) {
+            const bool read = hangUp == BeesHangUp::BeforeReply;
+            SCOPED_TRACE(std::string(call.verb) + (&call == &calls[5] ? " of a long body" : "") +
+                         (read ? ", read" : ", unread"));
+            BeesFixture b;
+            TBeesAPI api = client(b);
+            b.fake.setFaultOn(read ? call.endpoint : BeesEndpoint::Token, 1, {.hangUp = hangUp});
+            ASSERT_TRUE(api.GenerateToken());
+            EXPECT_FALSE(call.send(api));
+            const bool prefixed = call.endpoint == BeesEndpoint::Orders || std::string(call.verb) == "DELETE";
+            EXPECT_EQ(api.LastErrorMessage(), (prefixed ? "Error: " : "") + closedBeforeReply(call.verb));
+            EXPECT_EQ(b.fake.requestsTo(call.endpoint).size(), read ? 1u : 0u);
+
+            EXPECT_TRUE(call.send(api)) << api.LastErrorMessage();
+            EXPECT_TRUE(ordersCall.send(api)) << api.LastErrorMessage();
+            const auto sent = b.fake.requests();
+            ASSERT_GE(sent.size(), 3u);
+            const int token = sent.front().connection, again = sent[sent.size() - 2].connection;
+            EXPECT_EQ(sent[sent.size() - 2].method, call.verb);
+            EXPECT_GT(again, token);
+            EXPECT_GT(sent.back().connection, again);
         }
-        EXPECT_TRUE(relayCall(RelayOp::CreateItems).send(api)) << api.LastErrorMessage();
     }
 
     // A client's first request has a new connection, where curl never sends a request again:
@@ -394,4 +412,67 @@ TEST(BeesAPI, APostOrPatchWhoseConnectionDiedAfterItWentOutIsNotSentAgain) {
     EXPECT_FALSE(api.GenerateToken());
     EXPECT_EQ(api.LastErrorMessage(), "HTTP Error generating bearer token: 0 - Empty reply from server");
     EXPECT_EQ(b.fake.requestsTo(BeesEndpoint::Token).size(), 1u);
+}
+
+// A peer that closes every connection right after its reply, each time as the client's next
+// request arrives on it, unread. The first request of the run that meets the close fails its
+// row; from then on each request of the run has a connection of its own and arrives once, and
+// every row goes through, whatever its verb, pass after pass.
+TEST(BeesAPI, APeerThatClosesAfterEveryReplyFailsOneRowARun) {
+    BeesFixture b;
+    seedDeal(b);
+    testsupport::openRaw(b.storeDb())->executeScript(R"SQL(
+        INSERT INTO DEBMaster (CO, Branch, Account, Status, BEESInd) VALUES ('01', '001', 'D1', 'O', 'Y');
+        INSERT INTO SysFiles (CO, Branch, FileId, FileName, FileTitle, FilePurpose, FileType, FileUrl)
+        VALUES ('01', '001', 'F1', 'a.pdf', 'Terms', 'TERMS', 'PDF', 'https://x/a.pdf');
+    )SQL");
+    for (BeesEndpoint endpoint : {BeesEndpoint::Token, BeesEndpoint::Relay, BeesEndpoint::Orders})
+        b.fake.setFault(endpoint, {.hangUp = BeesHangUp::AfterReplyOnTheNextRequest});
+    // POST, PATCH, PUT, DELETE and GET.
+    const std::vector<testsupport::Trig> rows = {
+        {.TxTp = "BEEDWA"}, {.TxTp = "BEEFLA"}, {.TxTp = "BEEXDA", .DocNo = "P1"}, {.TxTp = "BEEACD"}, {.TxTp = "BEEODG"}};
+
+    auto out = b.run(rows);
+    EXPECT_EQ(out[0].Status, "2");
+    EXPECT_EQ(out[0].ReturnMsg, "Failed to Create Delivery Windows: " + closedBeforeReply("POST"));
+    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_EQ(out[i].Status, "9") << rows[i].TxTp << ": " << out[i].ReturnMsg;
+    for (const TrigOutcome& again : b.run(rows)) EXPECT_EQ(again.Status, "9") << again.ReturnMsg;
+
+    // The first row's token and every request after its failed one, each on its own connection.
+    const auto sent = b.fake.requests();
+    EXPECT_EQ(sent.size(), 1 + 2 * 9u);
+    std::set<int> connections;
+    for (const auto& request : sent) EXPECT_TRUE(connections.insert(request.connection).second) << request.method;
+    EXPECT_TRUE(b.secretsLeaked().empty()) << b.secretsLeaked().front();
+}
+
+// A PUT the peer read and then closed its connection on without a byte of reply: it may have
+// acted on it, and it arrives once; its row fails with the client's text.
+TEST(BeesAPI, APutReadAndClosedWithoutAReplyFailsItsRowAndArrivesOnce) {
+    BeesFixture b;
+    seedDeal(b);
+    b.fake.setFaultOn(BeesEndpoint::Relay, 1, {.hangUp = BeesHangUp::BeforeReply});
+    TrigOutcome out = b.runOne({.TxTp = "BEEXDA", .DocNo = "P1"});
+    EXPECT_EQ(out.Status, "2");
+    EXPECT_EQ(out.ReturnMsg, "Standard Promotions Deals Creation Failed: " + closedBeforeReply("PUT"));
+    const auto sent = b.fake.requestsTo(BeesEndpoint::Relay);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, "PUT");
+}
+
+// The fake takes a trace id it has seen before for the same request sent again: the fixture
+// fails every BEES test on it.
+TEST(BeesAPI, TheFakeTakesATraceIdSeenTwiceForARequestSentAgain) {
+    testsupport::FakeBees fake;
+    httplib::SSLClient raw("127.0.0.1", fake.port());
+    raw.set_ca_cert_path(fake.caFile().c_str());
+    const httplib::Headers headers{{"Country", "ZA"}, {"RequestTraceId", "token-0123456789ab4def8123456789abcdef"}};
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(raw.Post("/api/auth/token", headers, "client_id=a&client_secret=b", "application/x-www-form-urlencoded"));
+    std::vector<std::string> twice;
+    for (const std::string& violation : fake.violations())
+        if (violation.find("arrived twice") != std::string::npos) twice.push_back(violation);
+    EXPECT_EQ(twice, std::vector<std::string>{"POST /api/auth/token: RequestTraceId "
+                                              "token-0123456789ab4def8123456789abcdef arrived twice: the same request "
+                                              "was sent again"});
 }

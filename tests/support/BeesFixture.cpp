@@ -29,6 +29,10 @@ BeesFixture::BeesFixture(http::HttpOptions http)
     s.ModuleParams["SYS"][202] = fake.options().country;
 }
 
+BeesFixture::~BeesFixture() {
+    for (const std::string& violation : fake.violations()) ADD_FAILURE() << "the fake BEES server saw " << violation;
+}
+
 std::vector<TrigOutcome> BeesFixture::run(const std::vector<Trig>& rows) {
     std::vector<long long> ids = addTriggers(storeDb(), rows);
     host::Process_Local_Triggers(S());

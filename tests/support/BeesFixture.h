@@ -23,6 +23,9 @@ public:
         return {.caFile = "", .connectTimeout = std::chrono::seconds(5), .totalTimeout = std::chrono::seconds(5)};
     }
     explicit BeesFixture(http::HttpOptions http = testHttp());
+    // Fails the test when the fake saw a request break the platform's rules or a client's:
+    // one sent twice above all, which no case may provoke and a case need not look for.
+    ~BeesFixture();
 
     host::Server& S() { return f.S(); }
     std::filesystem::path storeDb() const { return f.storeDb(); }

@@ -6,7 +6,9 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -327,17 +329,58 @@ bool FakeBees::awaitHangUps(int count) {
     return hungUp_.wait_for(lock, std::chrono::seconds(10), [&] { return hangUps_ >= count; });
 }
 
+namespace {
+
+// Closes the connection with the request on it unread, as a server closing it does: the
+// kernel answers the unread bytes, and any that follow, with a reset. httplib still holds the
+// descriptor: a socket already at its end takes its number, for httplib's next read to end on
+// at once and its close to release.
+void closeUnread(int socket) {
+    int ended[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ended) != 0) {
+        ::shutdown(socket, SHUT_RDWR);
+        return;
+    }
+    ::close(ended[1]);
+    if (::dup2(ended[0], socket) < 0) ::shutdown(socket, SHUT_RDWR);
+    ::close(ended[0]);
+}
+
+}  // namespace
+
 // The reply has gone out whole; a connection marked to hang up after it closes now, before
-// the server waits for the next request on it.
+// the server reads the next request on it.
 void FakeBees::afterReply(const httplib::Request& req) {
+    BeesHangUp hangUp;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = pendingHangUps_.find(req.ssl);
+        if (it == pendingHangUps_.end()) return;
+        hangUp = it->second;
+        pendingHangUps_.erase(it);
+    }
+    const int socket = SSL_get_fd(req.ssl);
+    if (hangUp == BeesHangUp::AfterReplyOnTheNextRequest) {
+        awaitNextRequest(socket);
+        closeUnread(socket);
+    } else {
+        if (hangUp == BeesHangUp::AfterReplyWithNotice) SSL_shutdown(const_cast<SSL*>(req.ssl));
+        ::shutdown(socket, SHUT_RDWR);
+    }
     std::lock_guard<std::mutex> lock(mutex_);
-    auto it = pendingHangUps_.find(req.ssl);
-    if (it == pendingHangUps_.end()) return;
-    if (it->second == BeesHangUp::AfterReplyWithNotice) SSL_shutdown(const_cast<SSL*>(req.ssl));
-    ::shutdown(SSL_get_fd(req.ssl), SHUT_RDWR);
-    pendingHangUps_.erase(it);
     ++hangUps_;
     hungUp_.notify_all();
+}
+
+// Until the client's next request (or its own close) is there to read; a client that sends
+// nothing is given up on after 10 s, and a fake being stopped waits no longer.
+void FakeBees::awaitNextRequest(int socket) {
+    pollfd readable{socket, POLLIN, 0};
+    for (int waited = 0; waited < 10'000; waited += 50) {
+        if (::poll(&readable, 1, 50) != 0) return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopped_) return;
+    }
 }
 
 void FakeBees::writeLog(const std::string& line) {
@@ -443,6 +486,11 @@ void FakeBees::handle(BeesEndpoint endpoint, const httplib::Request& req, httpli
         for (const std::string& t : tokens_)
             if (auth == "Bearer " + t) authorised = true;
         if (!authorised) found.push_back(rec.method + " " + rec.path + ": Authorization is not a token issued here");
+        // Every request carries a trace id of its own: one seen before is a request sent again.
+        const std::string trace = rec.header("requesttraceid");
+        if (trace != "<none>" && !traces_.insert(trace).second)
+            found.push_back(rec.method + " " + rec.path + ": RequestTraceId " + trace +
+                            " arrived twice: the same request was sent again");
         for (std::string& f : found) violations_.push_back(f);
         requests_.push_back(rec);
         endpoints_.push_back(endpoint);
@@ -452,7 +500,7 @@ void FakeBees::handle(BeesEndpoint endpoint, const httplib::Request& req, httpli
         if (endpoint == BeesEndpoint::Token) line += " client_id=" + formFields(rec.body).front().second + " client_secret=***";
         else line += " Authorization: Bearer ***";
         writeLog(line);
-        if (fault.hangUp == BeesHangUp::AfterReply || fault.hangUp == BeesHangUp::AfterReplyWithNotice)
+        if (fault.hangUp != BeesHangUp::None && fault.hangUp != BeesHangUp::BeforeReply)
             pendingHangUps_[req.ssl] = fault.hangUp;
     }
     // The request is read and recorded; the server's end of the connection goes, so the client

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -32,10 +33,12 @@ void writeSelfSignedCertificate(const std::filesystem::path& certFile, const std
 enum class BeesEndpoint { Token, Relay, Orders };
 
 // How the fake closes a connection it would otherwise keep for the client's next request:
-// once the request is read, without a byte of reply (the peer may have acted on it); or after
+// once the request is read, without a byte of reply (the peer may have acted on it); after
 // the whole reply, as a server closes a connection left idle, plainly or with TLS's close
-// notice first.
-enum class BeesHangUp { None, BeforeReply, AfterReply, AfterReplyWithNotice };
+// notice first; or after the whole reply at the moment the client's next request arrives on
+// the connection, leaving it unread: a server that closes every connection right after its
+// reply, met by a request already on its way, which the client could not see coming.
+enum class BeesHangUp { None, BeforeReply, AfterReply, AfterReplyWithNotice, AfterReplyOnTheNextRequest };
 
 // What an endpoint answers instead of its normal reply. status 0 keeps the normal status;
 // body replaces the normal body when replaceBody is set; delay holds the reply back; cut
@@ -111,7 +114,8 @@ public:
 
     std::vector<BeesRequest> requests() const;
     std::vector<BeesRequest> requestsTo(BeesEndpoint endpoint) const;
-    // Everything a request did that the platform would refuse or that a client must not do.
+    // Everything a request did that the platform would refuse or that a client must not do,
+    // a request that arrives twice (its RequestTraceId seen before) among them.
     std::vector<std::string> violations() const;
     std::vector<std::string> issuedTokens() const;
     std::vector<std::string> log() const;
@@ -119,7 +123,8 @@ public:
     // until the client closes it or leaves it idle for 5 s.
     int connections() const;
     // Waits until the fake has closed this many connections after their reply (hangUp
-    // AfterReply...); false if that has not happened within 10 s.
+    // AfterReply...); false if that has not happened within 10 s. A connection closed on the
+    // client's next request counts once that request has come or the client has gone.
     bool awaitHangUps(int count);
 
 private:
@@ -131,6 +136,7 @@ private:
     static void padBody(httplib::Response& res, const BeesFault& fault);
     void writeLog(const std::string& line);
     void afterReply(const httplib::Request& req);
+    void awaitNextRequest(int socket);
 
     Options options_;
     std::filesystem::path folder_, caFile_;
@@ -150,6 +156,7 @@ private:
     std::vector<BeesRequest> requests_;
     std::vector<BeesEndpoint> endpoints_;
     std::vector<std::string> violations_, tokens_, log_;
+    std::set<std::string> traces_;  // every RequestTraceId received
     unsigned long long tokenCounter_ = 0;
     int connections_ = 0, hangUps_ = 0;
     std::map<const void*, BeesHangUp> pendingHangUps_;  // by the connection's TLS object

@@ -71,6 +71,8 @@ struct Server : HostGlobals, LoginContext, ParameterStore, ControllerState, Serv
     os::Random& random() { return random_; }
     db::ConnectOptions connectOptions() const;
     const ServerSetup& setup() const { return setup_; }
+    // The HTTPS peers found this run to close a kept connection under a request.
+    http::ClosingPeers& closingPeers() { return closingPeers_; }
 
     TcData cData;
     TgData gData;
@@ -80,6 +82,7 @@ private:
     std::shared_ptr<const os::Clock> clock_;
     std::shared_ptr<View> view_;
     os::Random random_;
+    http::ClosingPeers closingPeers_;
 };
 
 }  // namespace host

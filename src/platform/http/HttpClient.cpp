@@ -73,22 +73,42 @@ struct SlistDeleter {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
 
-// Whether a request may go out again when its kept connection died before a byte of reply:
-// GET, PUT and DELETE leave the same state however often they arrive; a POST or PATCH may
-// create or change something twice.
-bool resendable(const std::string& method) { return method == "GET" || method == "PUT" || method == "DELETE"; }
-
 // curl hands a request to a connection, and when a kept connection closes before a byte of
-// reply, it hands the request to a new one: the peer may have read it and acted on it before
-// closing. The count lets a request that must not arrive twice refuse the second handing.
-struct Handings {
-    bool once = false;
-    int count = 0;
-};
-
+// reply, hands it to a new one, trace id and token unchanged: the peer may have read it and
+// acted on it before closing. Counting the handings lets the second be refused, so that no
+// request arrives twice, whatever its verb.
 int beforeSending(void* user, char*, char*, int, int) {
-    auto* handings = static_cast<Handings*>(user);
-    return ++handings->count > 1 && handings->once ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
+    auto* handings = static_cast<int*>(user);
+    return ++*handings > 1 ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
+}
+
+// "https://BEES.example/api?x" -> "https://bees.example:443": the peer a connection goes to.
+// An address curl cannot read stands for itself; its request fails anyway.
+std::string peerOf(const std::string& url) {
+    std::unique_ptr<CURLU, void (*)(CURLU*)> parts(curl_url(), curl_url_cleanup);
+    if (!parts || curl_url_set(parts.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return url;
+    std::string peer;
+    for (auto [part, separator] : {std::pair{CURLUPART_SCHEME, ""}, {CURLUPART_HOST, "://"}, {CURLUPART_PORT, ":"}}) {
+        char* text = nullptr;
+        if (curl_url_get(parts.get(), part, &text, CURLU_DEFAULT_PORT) != CURLUE_OK) return url;
+        peer += separator;
+        peer += text;
+        curl_free(text);
+    }
+    for (char& ch : peer) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return peer;
+}
+
+// Whether the request went on the kept connection and that closed before a byte of reply came:
+// curl then tried to hand the request to a new connection (refused above), or, when the close
+// met a long body still going out, failed the sending itself. A new connection that closes
+// unanswered is a failure of its own (curl's "Empty reply from server").
+bool keptConnectionClosedUnder(CURL* c, CURLcode rc, int handings, const Reply& reply) {
+    if (!reply.statusLine.empty()) return false;
+    if (rc == CURLE_ABORTED_BY_CALLBACK) return handings > 1;
+    long connects = -1;
+    curl_easy_getinfo(c, CURLINFO_NUM_CONNECTS, &connects);
+    return connects == 0 && (rc == CURLE_SEND_ERROR || rc == CURLE_RECV_ERROR || rc == CURLE_GOT_NOTHING);
 }
 
 // A kept connection with anything to read is done with: its peer closed it (end of stream, or
@@ -113,7 +133,10 @@ std::string percent(unsigned char c) {
 
 void HttpClient::EasyCleanup::operator()(void* handle) const { curl_easy_cleanup(handle); }
 
-HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) { initCurlOnce(); }
+HttpClient::HttpClient(HttpOptions options, ClosingPeers& closingPeers)
+    : options_(std::move(options)), closingPeers_(closingPeers) {
+    initCurlOnce();
+}
 
 HttpResponse HttpClient::send(const HttpRequest& request) {
     if (!handle_) handle_.reset(curl_easy_init());
@@ -122,7 +145,7 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
     Reply reply;
     reply.maxBody = options_.maxReplyBytes;
     char errorText[CURL_ERROR_SIZE] = {0};
-    Handings handings{.once = !resendable(request.method)};
+    int handings = 0;
 
     // Fresh headers for every request. curl would add "Accept: */*" and, for larger bodies,
     // "Expect: 100-continue" of its own: an empty value keeps each out unless set here.
@@ -136,7 +159,11 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
     list = curl_slist_append(list, "Expect:");
     std::unique_ptr<curl_slist, SlistDeleter> headers(list);
 
-    const bool reconnect = keptConnectionClosed(c);
+    const std::string peer = peerOf(request.url);
+    // A peer that closes its connections right after each reply would close the kept one
+    // under this request: it gets a connection of its own, closed after its reply.
+    const bool ownConnection = closingPeers_.contains(peer);
+    const bool reconnect = ownConnection || keptConnectionClosed(c);
     // The handle outlives this request and must not keep pointers to its locals: every option
     // goes back to its default when the request ends, however it ends. The connection, the
     // TLS session and the name lookups stay.
@@ -168,6 +195,7 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
     // One peer, one connection: a closed one replaced by a new connection is closed on the spot.
     curl_easy_setopt(c, CURLOPT_MAXCONNECTS, 1L);
     if (reconnect) curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
+    if (ownConnection) curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, beforeSending);
     curl_easy_setopt(c, CURLOPT_PREREQDATA, &handings);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeout.count()));
@@ -196,9 +224,11 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
         if (reply.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
             text = "Reply too large: its body passed " + std::to_string(options_.maxReplyBytes) +
                    " bytes, the most a reply may hold, and the transfer was stopped";
-        if (rc == CURLE_ABORTED_BY_CALLBACK && handings.count > 1)
-            text = "Empty reply from server: the connection closed after the " + request.method +
-                   " went out, and it is not sent again, as the server may have acted on it";
+        if (keptConnectionClosedUnder(c, rc, handings, reply)) {
+            closingPeers_.add(peer);
+            text = "Connection closed before any reply: the kept connection the " + request.method +
+                   " went on closed without a byte of reply, and the request is not sent again";
+        }
         throw HttpError(text, 0, text);
     }
 

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -52,21 +53,37 @@ public:
     std::string statusText;
 };
 
+// The peers (scheme, host and port, "https://bees.example:443") found to close a kept
+// connection under a request before a byte of reply: some servers and proxies close every
+// connection right after its reply without saying so ("Connection: close"), and a client that
+// keeps the connection sends its next request into that close, where it fails. Once one of a
+// peer's requests has met it, each of that peer's requests gets a connection of its own. Held
+// by the Server for its run, so that it is met once a run, not once a client.
+class ClosingPeers {
+public:
+    bool contains(const std::string& peer) const { return peers_.count(peer) != 0; }
+    void add(const std::string& peer) { peers_.insert(peer); }
+
+private:
+    std::set<std::string> peers_;
+};
+
 // One HTTPS exchange at a time over libcurl with OpenSSL: TLS 1.2 only, peer and host
 // verified, HTTP/1.1, no redirects followed, no cookies. Statuses below 400 are returned,
 // except a redirect without a target, which is raised like an error status.
 //
 // A client keeps its connection between its requests (HTTP/1.1 keep-alive), so the requests
 // of one client cost one TCP and TLS handshake and one load of the certificate store. A kept
-// connection the peer has closed is replaced by a new one before a request goes out. A POST
-// or PATCH is never sent twice: where a kept connection dies after the request went out and
-// before a byte of reply came, curl would send it again on a new connection though the peer
-// may have acted on it; this client fails it instead, as a request on a connection of its
-// own fails when the peer hangs up. GET, PUT and DELETE, which leave the same state however
-// often they arrive, are sent again. The connection closes with the client.
+// connection the peer has closed is replaced by a new one before a request goes out. No
+// request is sent twice, whatever its verb: where a kept connection closes after the request
+// went out and before a byte of reply came, curl would send it again on a new connection,
+// with the same trace id and token, though the peer may have read it and acted on it. This
+// client fails it instead, as a request on a connection of its own fails when the peer hangs
+// up, and gives that peer a connection of its own for each request from then on (see
+// ClosingPeers). The connection closes with the client.
 class HttpClient {
 public:
-    explicit HttpClient(HttpOptions options);
+    HttpClient(HttpOptions options, ClosingPeers& closingPeers);
     HttpResponse send(const HttpRequest& request);
 
     // "name=value&..." with both percent-encoded as a form body.
@@ -82,6 +99,7 @@ private:
         void operator()(void* handle) const;
     };
     HttpOptions options_;
+    ClosingPeers& closingPeers_;
     std::unique_ptr<void, EasyCleanup> handle_;  // made by the first request; holds the kept connection
 };
 

@@ -1562,11 +1562,11 @@ TEST(Controller, AStepOfTheClockHoldsReleasesFor900SecondsOfSteadyTime) {
 }
 
 // A server started again releases and runs a stopped server's rows at its first pass, as a start
-// most often follows a crash. Only a summer-time step the zone data knows of within 900 s before
-// the start holds releases for the first 900 s: another server's handler that claimed before the
+// most often follows a crash. Only a forward (spring) step the zone data knows of within 900 s
+// before the start holds releases for the first 900 s: another server's handler that claimed before the
 // step may still run, its claim looking an hour old. The first pass, however late, compares the
 // clock with the start: a step between the two holds releases as any step does.
-TEST(Controller, AServerStartedReleasesStaleClaimsAtOnceUnlessTheZoneSteppedJustBefore) {
+TEST(Controller, AServerStartedReleasesStaleClaimsAtOnceUnlessTheZoneSteppedForwardJustBefore) {
     {
         SCOPED_TRACE("started at 10:30 over the claims of a server that crashed");
         Controller c;
@@ -1607,11 +1607,27 @@ TEST(Controller, AServerStartedReleasesStaleClaimsAtOnceUnlessTheZoneSteppedJust
         const std::string start = os::formatTime(clock->now());
         const std::string end = os::formatTime(os::dateTimeAt(os::secondsOf(clock->now()) + 900));
         EXPECT_TRUE(c.f.view().logged("? <- [03/29-" + start + "]  Claims are not released until " + end +
-                                      ": the local zone's offset from UTC changed within 900 s before the start, and "
+                                      ": the local zone's offset from UTC moved forward within 900 s before the start, and "
                                       "a live claim stamped before the change looks older than it is"))
             << c.f.view().allLog();
         expectReleasedIn(c, id, 900);
         EXPECT_EQ(linesWith(c.f.view(), "Claims are not released until"), 1u);
+    }
+    {
+        // The autumn step makes every claim look younger than it is: nothing to hold for.
+        SCOPED_TRACE("started 300 s after the autumn step");
+        auto clock = std::make_shared<os::FixedClock>(os::LocalDateTime{2026, 10, 25, 0, 30, 0, 0});
+        clock->stepZone(3600);  // summer time: 01:30
+        clock->advanceTo({2026, 10, 25, 3, 0, 0, 0});
+        clock->stepZone(0);  // back to 02:00
+        clock->advanceSeconds(300);
+        Controller c(clock, 12345);
+        // Claimed at 01:30 summer time by a server that crashed: 95 minutes back, looking 35.
+        const long long id = addTrigger(c.f.headDb(), {.TxTp = "NOSUCH", .Status = "P", .ProcessDate = "2026/10/25",
+                                                       .ProcessTime = "01:30:00", .ProcessMacID = "1000000"});
+        Process_Remote_Triggers(c.S);
+        EXPECT_TRUE(released(c, id));
+        EXPECT_EQ(linesWith(c.f.view(), "Claims are not released"), 0u) << c.f.view().allLog();
     }
     {
         SCOPED_TRACE("started at 01:00, the clock stepping to summer time at 02:00, the first pass at 03:05");

@@ -32,9 +32,11 @@ void watchClockSteps(Server& S) {
     w = ClockSteps{};
     w.localMillis = os::millisecondsOf(S.clock().now());
     w.steady = S.clock().steady();
-    // Only a step the time-zone data knows of, just before the start, holds releases at a start.
-    const bool zoneStepped = S.clock().utcOffsetSecs(0) != S.clock().utcOffsetSecs(StepHoldSecs);
-    w.releasesFrom = zoneStepped ? w.steady + StepHold : w.steady;
+    // Only a forward step the time-zone data knows of, just before the start, holds releases at a
+    // start: it makes a live claim stamped before it look older than it is. A step back makes
+    // every claim look younger, and holding would only delay a restart's rows.
+    const bool zoneSteppedForward = S.clock().utcOffsetSecs(0) > S.clock().utcOffsetSecs(StepHoldSecs);
+    w.releasesFrom = zoneSteppedForward ? w.steady + StepHold : w.steady;
 }
 
 bool releasesAllowed(Server& S) {
@@ -65,7 +67,7 @@ bool releasesAllowed(Server& S) {
     if (steady >= w.releasesFrom) return true;
     if (first)
         svr_WriteLog(S, "Claims are not released until " + holdEnd(w) +
-                            ": the local zone's offset from UTC changed within 900 s before the start, and a live "
+                            ": the local zone's offset from UTC moved forward within 900 s before the start, and a live "
                             "claim stamped before the change looks older than it is",
                      LogKind::Warn, LogDir::In);
     return false;

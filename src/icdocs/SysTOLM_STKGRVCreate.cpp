@@ -9,6 +9,7 @@
 
 #include "host/config/SysParameters.h"
 #include "host/login/SysLoadData.h"
+#include "host/queue/SysTOLMControl.h"
 #include "host/server/Server.h"
 #include "host/server/Utilities.h"
 #include "host/window/Log.h"
@@ -358,14 +359,26 @@ bool stkgrv_Write_GRV(Server& S, Grv& g) {
     log.text("GRVType", g.GRVType).text("TxTp", g.GRVTxTp);
     host::sfg_AddSQL(S, log.sql("STKGLog"));
 
+    // The row records the voucher before making it, in a write of its own, and again with its
+    // outcome: a later row of a document of the same number then knows this voucher for this
+    // document's, whatever the buyer edits in it. Recorded only with the outcome, a write-back
+    // lost after the voucher was made would leave it unrecorded, and the row run again could
+    // read it as another document's duplicate. Where the record cannot be written nothing is
+    // made; a record whose voucher then failed names a number no voucher holds, which counts
+    // as none (numbers are drawn outside the voucher's transaction, and never drawn twice).
+    const std::string record = voucherRecord(g.GRVNo, g.GRVTxTp, S.LoginCO, S.StockShareBranch);
+    std::string failure;
+    if (!host::recordInClaimedRemoteRow(S, record, failure)) {
+        host::sfg_ClearSQL(S);
+        T.ReturnMsg = "No voucher made: the record of " + record + " could not be written at head office : " + failure;
+        host::svr_WriteLog(S, "[" + T.TxTp + "] - " + T.ReturnMsg);
+        return false;
+    }
+    T.APIResponse = record;
     if (!S.gData.vlx_ExecSQL(1)) {
         T.ReturnMsg = S.LastErrorText;
         return false;
     }
-    // The row records the voucher it made, written back with its outcome: a later row of a
-    // document of the same number then knows this voucher for this document's, whatever the
-    // buyer edits in it.
-    T.APIResponse = voucherRecord(g.GRVNo, g.GRVTxTp, S.LoginCO, S.StockShareBranch);
     return true;
 }
 

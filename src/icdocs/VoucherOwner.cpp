@@ -254,15 +254,16 @@ bool receivedWithinInvoiced(const VoucherGoods& goods) {
 // copied date (a blank one was not copied), the three invoice totals and the invoiced goods are
 // the document's. What the buyer routinely writes into a copy does not count against it: the
 // received quantities (within the invoiced ones) and the reference, which buyers overwrite with
-// the supplier's invoice number. A corrected quantity, total or date does; and for a document no
-// routing row names (a walk-in sale may match a corrected voucher), a reference not blank nor its.
+// the supplier's invoice number. A corrected quantity, total or date does; and a document no
+// routing row names (a walk-in sale may match a corrected voucher) needs its own reference, not
+// blank: a blank one, as a copy of a document without one holds, names no document.
 bool exactCopy(const db::Query& voucher, const VoucherGoods& goods, const Routed& r) {
     const std::optional<std::string> date = copiedDate(voucher);
     const std::string reference = voucher.text("Docreference");
     return date && sameText(*date, r.tranDate) && sameNumber(voucher.field("DocTotalIncl").asFloat(), r.totalIncl) &&
            sameNumber(voucher.field("DocTotalExcl").asFloat(), r.totalExcl) &&
            sameNumber(voucher.field("DocTax").asFloat(), r.totalVAT) && sameGoods(goods.invoiced, r.goods) &&
-           receivedWithinInvoiced(goods) && (r.queued || sameText(reference, "") || sameText(reference, r.reference));
+           receivedWithinInvoiced(goods) && (r.queued || (!sameText(reference, "") && sameText(reference, r.reference)));
 }
 
 // What the values a voucher copied say of the routed documents, by their index in `routed` (this

@@ -2,14 +2,20 @@
 
 #include <cctype>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
+#include "host/queue/HandlerRegistry.h"
 #include "host/queue/SysTOLMControl.h"
+#include "host/server/Server.h"
 #include "host/writers/SqlBatch.h"
 #include "icdocs/IcDocsKit.h"
+#include "platform/db/SqliteConnection.h"
 
 using namespace icdocstest;
 using testsupport::exec;
@@ -344,6 +350,9 @@ struct OneNumberCase {
     const char* beforeAgain = "";     // the buyer's edit once all are served
     const char* headAfterFirst = "";  // head office's change once the first is received
     const char* buyerSetup = "";      // the buyer's own data before anything is sold
+    // The selling branch whose row's write-back of its outcome head office refuses at its first
+    // run (its row stays claimed), as a write-back lost to a head office out of reach.
+    const char* outcomeLostOf = "";
 };
 
 const std::vector<OneNumberCase>& oneNumberCases() {
@@ -406,6 +415,13 @@ const std::vector<OneNumberCase>& oneNumberCases() {
         {"a sale of the number to another customer at the first voucher's corrected goods, its reference overwritten",
          {first, {"002", "POSASL", "A", 1, "'2026/03/13'", "77"}},
          "UPDATE STKGRVDetl SET InvQty = 1, RecvQty = 1; UPDATE STKGRVHead SET Docreference = 'INV 4711', InvDate = ''",
+         {"POSASL|001|9|Processed Successfully|\n", "STKGRV|101|A|1|\n", "9|\n"},
+         OneNumberOutcome{"POSASL|001|9|Processed Successfully|\n", "STKGRV|101|A|1|\n", "2|\n"}},
+        // The same with the reference blank, as a copy of a document without one holds it: a blank
+        // reference names no document, so 101 may still be the first's.
+        {"a sale of the number to another customer at the first voucher's corrected goods, its reference blank",
+         {first, {"002", "POSASL", "A", 1, "'2026/03/13'", "77"}},
+         "UPDATE STKGRVDetl SET InvQty = 1, RecvQty = 1; UPDATE STKGRVHead SET Docreference = ''",
          {"POSASL|001|9|Processed Successfully|\n", "STKGRV|101|A|1|\n", "9|\n"},
          OneNumberOutcome{"POSASL|001|9|Processed Successfully|\n", "STKGRV|101|A|1|\n", "2|\n"}},
         {"a sale of the number to another customer, the voucher's reference changed at the buyer",
@@ -542,6 +558,18 @@ const std::vector<OneNumberCase>& oneNumberCases() {
          {first, {"002", "POSASL", "A", 5, "'2026/03/14'"}}, "UPDATE STKGRVDetl SET InvQty = 1",
          {secondReceivedAfterPurge, "STKGRV|101|A|1|\nSTKGRV|102|A|5|\n", "9|\n"}, std::nullopt, false, "",
          "DELETE FROM SVRTrig WHERE TxTp = 'GSMGRV'"},
+        // The second's write-back lost after its voucher was made: the voucher was recorded before
+        // it was made, so the row run again finds its own, not a duplicate of the first's.
+        {"two branches' sales alike in all, the second's write-back lost",
+         {first, {"002", "POSASL", "A", 2, "'2026/03/13'"}}, "",
+         {"POSASL|001|9|Processed Successfully|\nPOSASL|002|P||\n", "STKGRV|101|A|2|\nSTKGRV|102|A|2|\n", "9|\n9|\n"},
+         std::nullopt, true, "", "", "", "002"},
+        // The same, the buyer having corrected 102 to the first's goods meanwhile: still the
+        // second's, and nothing is received twice.
+        {"two branches' sales, the second's write-back lost and its voucher corrected to the first's goods",
+         {first, {"002", "POSASL", "A", 5, "'2026/03/13'"}}, "",
+         {"POSASL|001|9|Processed Successfully|\nPOSASL|002|P||\n", "STKGRV|101|A|2|\nSTKGRV|102|A|5|\n", "9|\n9|\n"},
+         std::nullopt, true, "UPDATE STKGRVDetl SET InvQty = 2, RecvQty = 2 WHERE GRVNo = '102'", "", "", "002"},
         // A weighed item, its voucher column keeping three decimals of 1.23456: still the
         // first's goods, not a voucher that may be either's (the headers are alike).
         {"two branches' sales, a weighed quantity kept to the gram", {{"001", "POSASL", "A", 1.23456, "'2026/03/13'"},
@@ -608,6 +636,10 @@ TEST_P(DocumentsOfOneNumber, AreEachReceivedOrNamed) {
     seedDebtor(branch2, "77", "N", "");
     const auto head = g.seller.f.headDb(), store = g.buyer.f.storeDb();
     if (*c.buyerSetup) testsupport::script(store, c.buyerSetup);
+    if (*c.outcomeLostOf)
+        testsupport::script(head, std::string("CREATE TRIGGER LoseOutcome BEFORE UPDATE OF Status ON SVRTrig WHEN NEW.TxTp = 'GSMGRV' "
+                               "AND NEW.Status <> 'P' AND NEW.Text2 = '") +
+                       c.outcomeLostOf + "' BEGIN SELECT RAISE(ABORT, 'head office out of reach'); END");
     // Buying branch 03 keeps its stock, creditors and debtors under branch 02.
     testsupport::seedCompany(store, "02", "03");
     exec(store, "INSERT INTO SysBRShare (CO, Branch, SHSTK, SHCRD, SHDEB, SHGLG, SHPUR, SHVIP) VALUES "
@@ -641,6 +673,7 @@ TEST_P(DocumentsOfOneNumber, AreEachReceivedOrNamed) {
 
     EXPECT_EQ(writtenRows(head, "SVRTrig", "StockCode, Text2, Status, ReturnMsg", "TxTp = 'GSMGRV'"),
               expected.rows);
+    if (*c.outcomeLostOf) testsupport::script(head, "DROP TRIGGER LoseOutcome");
     EXPECT_EQ(writtenRows(store, "STKGRVDetl", "TxTp, GRVNo, StockCode, InvQty"), expected.vouchers);
 
     if (*c.beforeAgain) testsupport::script(store, c.beforeAgain);
@@ -743,6 +776,82 @@ TEST(InterCompanyGrv, AStoreOutOfReachKeepsTheRowForAPassThatReachesIt) {
 
     EXPECT_EQ(out.Status, "9") << out.ReturnMsg;
     EXPECT_EQ(scalar(g.buyer.f.storeDb(), "SELECT COUNT(*) FROM STKGRVHead"), "1");
+}
+
+// The row records the voucher at head office before it makes it: a voucher is never made that its
+// row could not record. Where the record cannot be written, nothing is made; head office out of
+// reach or busy keeps the row for a later pass, a refusal fails it saying so. A record whose
+// voucher then failed names a number no voucher holds, and the row run again makes and records
+// its voucher under a new number.
+TEST(InterCompanyGrv, AVoucherIsMadeOnlyOnceItsRecordIsWritten) {
+    struct Case {
+        const char* name;
+        bool headOfficeBusy;     // another program holds head office's write lock as the row runs
+        const char* headRefusal;  // SQL at head office
+        const char* storeRefusal;
+        const char* status;
+        const char* message;
+        const char* record;  // the row's APIResponse then
+    };
+    const Case cases[] = {
+        {"head office busy at the record's write", true, "", "", "P", "", ""},
+        {"the record's write refused",
+         false,
+         "CREATE TRIGGER Refuse BEFORE UPDATE OF APIResponse ON SVRTrig WHEN NEW.Status = 'P' "
+         "BEGIN SELECT RAISE(ABORT, 'record refused'); END",
+         "", "2", "No voucher made: the record of GRV 101 (STKGRV) at 02/02 could not be written at head office : "
+         "record refused", ""},
+        {"the voucher refused by the store after its record", false, "",
+         "CREATE TRIGGER Refuse BEFORE INSERT ON STKGRVHead BEGIN SELECT RAISE(ABORT, 'voucher refused'); END", "2",
+         "voucher refused", "GRV 101 (STKGRV) at 02/02"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Group g;
+        g.doc.items = {"A"};  // the buyer holds it: nothing is ranged at head office
+        g.doc.quantities = {2};
+        const auto head = g.seller.f.headDb(), store = g.buyer.f.storeDb();
+        g.upload(g.seller);
+        if (*c.headRefusal) testsupport::script(head, c.headRefusal);
+        if (*c.storeRefusal) testsupport::script(store, c.storeRefusal);
+        g.buyer.start(g.seller);
+        host::Server& S = g.buyer.S();
+        std::unique_ptr<db::SqliteConnection> otherProgram;
+        if (c.headOfficeBusy) {
+            // Taken once the row is claimed, at its first run only, and met at once: readers pass,
+            // a writer is held out.
+            const host::TriggerHandler handler = *S.Handlers.find("stkgrv_Create_GRV");
+            S.Handlers.set("stkgrv_Create_GRV", [&, handler, runs = 0](host::Server& server) mutable {
+                if (runs++ == 0) {
+                    otherProgram = testsupport::openRaw(head);
+                    otherProgram->begin();
+                    sqlite3_busy_timeout(dynamic_cast<db::SqliteConnection&>(*server.gData.RemoteDB.live).handle(), 0);
+                }
+                return handler(server);
+            });
+        }
+        host::Process_Remote_Triggers(S);
+
+        testsupport::TrigOutcome out = testsupport::triggerOutcome(head, g.grvTrigger());
+        EXPECT_EQ(out.Status, c.status);
+        if (*c.message) EXPECT_NE(out.ReturnMsg.find(c.message), std::string::npos) << out.ReturnMsg;
+        EXPECT_EQ(out.APIResponse, c.record);
+        EXPECT_EQ(scalar(store, "SELECT COUNT(*) FROM STKGRVHead"), "0");
+        if (c.headOfficeBusy)
+            EXPECT_TRUE(g.buyer.f.view().logged("[GSMGRV] - No voucher made: the record of GRV 101 (STKGRV) at 02/02 "
+                                                "could not be written at head office : database is locked"))
+                << g.buyer.f.view().allLog();
+
+        otherProgram.reset();
+        if (*c.headRefusal) testsupport::script(head, "DROP TRIGGER Refuse");
+        if (*c.storeRefusal) testsupport::script(store, "DROP TRIGGER Refuse");
+        exec(head, "UPDATE SVRTrig SET Status = '0' WHERE TxTp = 'GSMGRV' AND Status = '2'");
+        g.buyer.f.clock().advanceSeconds(900);  // a claim kept for the database is released
+        out = g.receive();
+        EXPECT_EQ(out.Status, "9") << out.ReturnMsg;
+        EXPECT_EQ(out.APIResponse, "GRV 102 (STKGRV) at 02/02");
+        EXPECT_EQ(writtenRows(store, "STKGRVHead", "GRVNo"), "102|\n");
+    }
 }
 
 TEST(InterCompanyGrv, ARefusedHeadOfficeRangingLeavesTheStoreUntouched) {

@@ -218,10 +218,33 @@ bool giveUpRow(Server& S, const Side& side, const TriggerRecord& current, long l
     return writeFailure(S, side, current, recID, message);
 }
 
+// Runs one UPDATE of a row guarded by claimedRow in a transaction of its own: true when it
+// changed the row, false (rolled back) when the row was no longer this cycle's claim. The guarded
+// UPDATE's own count says whether the claim held: a separate read before it could be overtaken by
+// a release in between, and the loss would go unreported. A failure is rolled back and thrown.
+bool updateClaimedRow(DbLink& link, const std::string& sql) {
+    db::Connection& connection = link.get();
+    connection.begin();
+    try {
+        if (connection.execute(sql) > 0) {
+            connection.commit();
+            return true;
+        }
+        connection.rollback();  // nothing was written; only the transaction is left to end
+        return false;
+    } catch (const std::exception&) {
+        try {
+            connection.rollback();
+        } catch (const std::exception&) {
+            // The failure passed on is the write's own.
+        }
+        throw;
+    }
+}
+
 bool writeBack(Server& S, bool remote, const std::string& xStatus, const std::string& xMessage, long long xRecID,
                const std::string& xAPIRequest, const std::string& xAPIResponse) {
     Side side = sideOf(S, remote);
-    db::Connection* connection = nullptr;
     try {
         // A BEES row carries its whole payload and reply: the statement is sized once for them
         // rather than grown by doubling, which would hold up to twice the payload at its peak.
@@ -240,27 +263,12 @@ bool writeBack(Server& S, bool remote, const std::string& xStatus, const std::st
         // another server) a late outcome must not overwrite the newer one.
         sql += claimedRow(S, xRecID);
 
-        connection = &side.link.get();
-        connection->begin();
-        // The guarded UPDATE's own count says whether the claim held: a separate read before it
-        // could be overtaken by a release in between, and the loss would go unreported.
-        if (connection->execute(sql) > 0) {
-            connection->commit();
-            return true;
-        }
-        connection->rollback();  // nothing was written; only the transaction is left to end
+        if (updateClaimedRow(side.link, sql)) return true;
         svr_WriteLog(S, std::string(remote ? "Claim lost on REMOTE SVRTRIG" : "Claim lost on LOCAL SVRTRIG") + " [" +
                             std::to_string(xRecID) + "] - outcome NOT written: " + xStatus,
                      LogKind::Error, LogDir::In);
         return false;
     } catch (const std::exception& e) {
-        if (connection) {
-            try {
-                connection->rollback();
-            } catch (const std::exception&) {
-                // The failure being reported is the write's own.
-            }
-        }
         if (remote)
             svr_WriteLog(S, std::string("SQL Error Writing to REMOTE SVRTRIG TABLE") + e.what(), LogKind::Error, LogDir::In);
         else
@@ -557,6 +565,18 @@ void Dispatch_Remote_Triggers(Server& S) { dispatchAll(S, true, remoteLinesInUse
 bool Update_Remote_Trigger(Server& S, const std::string& xStatus, const std::string& xMessage, long long xRecID,
                            const std::string& xAPIRequest, const std::string& xAPIResponse) {
     return writeBack(S, true, xStatus, xMessage, xRecID, xAPIRequest, xAPIResponse);
+}
+
+bool recordInClaimedRemoteRow(Server& S, const std::string& xAPIResponse, std::string& failure) {
+    const std::string sql = "UPDATE SVRTrig SET [APIResponse] = " + quoted(xAPIResponse) +
+                            claimedRow(S, S.RemoteTrigger.RecID);
+    try {
+        if (updateClaimedRow(S.gData.RemoteDB, sql)) return true;
+        failure = "the row is no longer this server's claim";
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    return false;
 }
 
 void Process_Local_Triggers(Server& S) { runCycle(S, false, &Dispatch_Local_Triggers); }

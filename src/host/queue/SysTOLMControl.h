@@ -32,6 +32,13 @@ void Dispatch_Remote_Triggers(Server& S);
 bool Update_Remote_Trigger(Server& S, const std::string& xStatus, const std::string& xMessage, long long xRecID,
                            const std::string& xAPIRequest, const std::string& xAPIResponse);
 
+// Writes `xAPIResponse` into the head-office row being run (RemoteTrigger) at once, in a statement
+// and transaction of its own, while the row is still this cycle's claim: for what a handler must
+// not lose with a lost write-back of the outcome, written before the work it records. False with
+// the reason in `failure` when the statement failed or the claim was lost; a database out of
+// reach or busy is kept by the link as for any call of the row.
+bool recordInClaimedRemoteRow(Server& S, const std::string& xAPIResponse, std::string& failure);
+
 void Process_Local_Triggers(Server& S);
 void Dispatch_Local_Triggers(Server& S);
 bool Update_Local_Trigger(Server& S, const std::string& xStatus, const std::string& xMessage, long long xRecID,

@@ -97,15 +97,9 @@ struct Routed {
 
 Routed routedFrom(const db::Query& head, bool queued) {
     return {head.text("TxTp") + " " + head.text("DocNo") + " of " + head.text("CO") + "/" + head.text("SourceBranch"),
-            keyOf(head),
-            queued,
-            {comparedText(head.text("Branch")), comparedText(head.text("TxTp"))},
-            {},
-            head.text("TranDate"),
-            head.text("Reference"),
-            head.field("TotalIncl").asFloat(),
-            head.field("TotalExcl").asFloat(),
-            head.field("TotalVAT").asFloat()};
+            keyOf(head), queued, {comparedText(head.text("Branch")), comparedText(head.text("TxTp"))}, {},
+            head.text("TranDate"), head.text("Reference"), head.field("TotalIncl").asFloat(),
+            head.field("TotalExcl").asFloat(), head.field("TotalVAT").asFloat()};
 }
 
 // The documents of the number whose kind makes this voucher type: every kind but a sale makes
@@ -271,9 +265,11 @@ bool exactCopy(const db::Query& voucher, const VoucherGoods& goods, const Routed
 struct Reading {
     std::vector<std::size_t> makers;    // the documents it may have been made from
     std::vector<std::size_t> evidence;  // the documents its values name as its maker
-    // A document it may be instead of this one's: one with no routing row that values name for a
-    // voucher not its copy, or one with a recorded voucher (a duplicate of it). Its index, or none.
-    std::optional<std::size_t> instead;
+    // A document with no routing row that values name for a voucher not its copy, where the
+    // voucher may as well be this document's, edited. Its index, or none.
+    std::optional<std::size_t> walkInOrEdited;
+    // A document with a recorded voucher whose duplicate (keyed twice) it may be. Its index, or none.
+    std::optional<std::size_t> duplicateOf;
 };
 
 // Each value a voucher copied (its date, its reference, its three totals and its invoiced goods)
@@ -324,12 +320,13 @@ Reading readVoucher(const db::Query& voucher, const VoucherGoods& goods, const s
         if (copy) reading.evidence.push_back(i);
         if (named && !(agree ? byAll[i] : bySome[i])) continue;
         reading.makers.push_back(i);
-        if (!routed[i].queued && !copy && !reading.instead) reading.instead = i;
+        if (!routed[i].queued && !copy && !reading.walkInOrEdited) reading.walkInOrEdited = i;
     }
     if (reading.evidence.empty() && named && agree)
         for (std::size_t i = 0; i < n; ++i)
             if (byAll[i]) reading.evidence.push_back(i);
-    if (dateRulesOutThis || (!reading.makers.empty() && reading.makers.front() == 0)) reading.instead.reset();
+    if (dateRulesOutThis || (!reading.makers.empty() && reading.makers.front() == 0))
+        reading.walkInOrEdited.reset();
     return reading;
 }
 
@@ -369,16 +366,16 @@ Matching largestMatching(const std::vector<std::vector<std::size_t>>& makers, st
 // would answer, counts as none.
 std::vector<std::optional<DocumentKey>> recordedMakers(const std::vector<std::string>& records,
                                                        const std::vector<Queued>& queued) {
-    std::vector<std::vector<DocumentKey>> makers(records.size());
+    std::vector<std::vector<DocumentKey>> recordingDocuments(records.size());  // of each voucher
     for (const Queued& q : queued) {
         if (q.record.empty() || std::count(records.begin(), records.end(), q.record) != 1) continue;
-        auto& of = makers[std::find(records.begin(), records.end(), q.record) - records.begin()];
+        auto& of = recordingDocuments[std::find(records.begin(), records.end(), q.record) - records.begin()];
         if (std::find(of.begin(), of.end(), q.document) == of.end()) of.push_back(q.document);
     }
-    std::vector<std::optional<DocumentKey>> maker(records.size());
+    std::vector<std::optional<DocumentKey>> makers(records.size());
     for (std::size_t v = 0; v < records.size(); ++v)
-        if (makers[v].size() == 1) maker[v] = makers[v].front();
-    return maker;
+        if (recordingDocuments[v].size() == 1) makers[v] = recordingDocuments[v].front();
+    return makers;
 }
 
 }  // namespace
@@ -427,23 +424,23 @@ bool documentHasVoucher(Server& S, const VoucherOfDocument& doc, const std::func
         grvNos.push_back(os::trim(heads.text("GRVNo")));
         records.push_back(comparedRecord(voucherRecord(grvNos.back(), doc.grvTxTp, S.LoginCO, S.StockShareBranch)));
     }
-    const std::vector<std::optional<DocumentKey>> maker = recordedMakers(records, queued);
+    const std::vector<std::optional<DocumentKey>> recordedBy = recordedMakers(records, queued);
     // This document's own record settles it before any document's lines are read, and this row
     // keeps it.
     const DocumentKey own = keyOf(S.gData.remQuery6);
-    for (std::size_t v = 0; v < maker.size(); ++v) {
-        if (maker[v] != own) continue;
+    for (std::size_t v = 0; v < recordedBy.size(); ++v) {
+        if (recordedBy[v] != own) continue;
         T.APIResponse = voucherRecord(grvNos[v], doc.grvTxTp, S.LoginCO, S.StockShareBranch);
         return true;
     }
-    if (std::find(maker.begin(), maker.end(), std::nullopt) == maker.end()) return false;  // all others'
+    if (std::ranges::all_of(recordedBy, [](const auto& by) { return by.has_value(); })) return false;  // others'
 
     // The values decide the vouchers no record speaks for, weighed against every routed document.
     std::vector<Routed> open{routedFrom(S.gData.remQuery6, true)};
     failed = !readLines() || !readRouted(S, doc, queued, open) || !readOthersGoods(S, doc, open);
     if (failed) return false;
     open.front().goods = goodsOf(S.gData.remQuery7, "Quantity");
-    const auto recorded = [&](std::size_t d) { return std::find(maker.begin(), maker.end(), open[d].key) != maker.end(); };
+    const auto recorded = [&](std::size_t d) { return std::ranges::find(recordedBy, open[d].key) != recordedBy.end(); };
     const std::size_t self = 0;  // this document
     const auto mayBeThis = [&](const Reading& r) { return !r.makers.empty() && r.makers.front() == self; };
     std::vector<Reading> readings;
@@ -451,8 +448,9 @@ bool documentHasVoucher(Server& S, const VoucherOfDocument& doc, const std::func
     VoucherGoods goods;
     std::size_t v = 0;
     for (heads.first(); !heads.eof(); heads.next(), ++v) {
-        if (maker[v]) continue;
-        if ((failed = !readVoucherGoods(S, doc, heads.text("GRVNo"), goods))) return false;
+        if (recordedBy[v]) continue;
+        failed = !readVoucherGoods(S, doc, heads.text("GRVNo"), goods);
+        if (failed) return false;
         readings.push_back(readVoucher(heads, goods, open));
         unrecorded.push_back(v);
         // A document with a recorded voucher has it: a voucher its values may give that one may be
@@ -460,10 +458,10 @@ bool documentHasVoucher(Server& S, const VoucherOfDocument& doc, const std::func
         Reading& r = readings.back();
         const auto of = std::find_if(r.makers.begin(), r.makers.end(), recorded);
         if (of == r.makers.end()) continue;
-        if (mayBeThis(r)) r.instead = *of;
+        if (mayBeThis(r)) r.duplicateOf = *of;
         r.makers.clear();
     }
-    // The data cannot tell: the row fails naming a voucher that may be this document's, and whose instead.
+    // The data cannot tell: the row fails naming a voucher that may be this document's or other's.
     const auto cannotTell = [&](std::size_t u, const std::string& other) {
         T.ReturnMsg = "GRV " + grvNos[unrecorded[u]] + " (" + doc.grvTxTp + ") of " + T.DocNo + " may be " + other +
                       "'s or this document's : " + open[self].name + " NOT Received";
@@ -476,22 +474,23 @@ bool documentHasVoucher(Server& S, const VoucherOfDocument& doc, const std::func
         // No voucher can be this document's on its values; one it cannot be ruled out for, as an
         // edited copy or as another's duplicate, still stops a second voucher of the same goods.
         for (std::size_t u = 0; u < readings.size(); ++u)
-            if (readings[u].instead) return cannotTell(u, open[*readings[u].instead].name);
+            if (const auto other = readings[u].walkInOrEdited ? readings[u].walkInOrEdited : readings[u].duplicateOf)
+                return cannotTell(u, open[*other].name);
         return false;
     }
 
-    std::vector<std::vector<std::size_t>> makers;
-    for (const Reading& r : readings) makers.push_back(r.makers);
-    const Matching all = largestMatching(makers, open.size(), open.size());
-    const Matching withoutThis = largestMatching(makers, open.size(), self);
+    std::vector<std::vector<std::size_t>> possible;  // each unrecorded voucher's possible makers
+    for (const Reading& r : readings) possible.push_back(r.makers);
+    const Matching all = largestMatching(possible, open.size(), open.size());
+    const Matching withoutThis = largestMatching(possible, open.size(), self);
     if (all.size > withoutThis.size) {
         // This document has a voucher whichever way they pair. The row records it only where the
         // voucher's values name this document and no other, and no largest pairing gives it
         // another: an answer by elimination is no evidence, and a record outweighs every value
         // from then on.
-        for (std::size_t u = 0; u < makers.size(); ++u) {
+        for (std::size_t u = 0; u < possible.size(); ++u) {
             if (!mayBeThis(readings[u]) || readings[u].evidence != std::vector<std::size_t>{self}) continue;
-            std::vector<std::vector<std::size_t>> others = makers;
+            std::vector<std::vector<std::size_t>> others = possible;
             others[u].erase(others[u].begin());
             if (largestMatching(others, open.size(), open.size()).size == all.size) continue;
             T.APIResponse = voucherRecord(grvNos[unrecorded[u]], doc.grvTxTp, S.LoginCO, S.StockShareBranch);

@@ -384,7 +384,11 @@ TEST(BeesAPI, ARequestWhoseKeptConnectionClosedBeforeAnyReplyFailsAndIsNotSentAg
             const bool read = hangUp == BeesHangUp::BeforeReply;
             SCOPED_TRACE(std::string(call.verb) + (&call == &calls[5] ? " of a long body" : "") +
                          (read ? ", read" : ", unread"));
-            BeesFixture b;
+            // A sanitizer build can take the fake longer than the fixture's 5 s to check a 4 MiB
+            // body: the long body's requests are given a minute, a bound, not a wait.
+            http::HttpOptions options = BeesFixture::testHttp();
+            if (&call == &calls[5]) options.totalTimeout = std::chrono::seconds(60);
+            BeesFixture b(options);
             TBeesAPI api = client(b);
             b.fake.setFaultOn(read ? call.endpoint : BeesEndpoint::Token, 1, {.hangUp = hangUp});
             ASSERT_TRUE(api.GenerateToken());

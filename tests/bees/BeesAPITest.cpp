@@ -19,6 +19,7 @@ using testsupport::BeesEndpoint;
 using testsupport::BeesFault;
 using testsupport::BeesFixture;
 using testsupport::BeesHangUp;
+using testsupport::BeesOutage;
 using testsupport::TrigOutcome;
 
 namespace {
@@ -370,8 +371,9 @@ TEST(BeesAPI, AClientLoadsItsCertificateFileOnceForAllItsConnections) {
 // read the request and hung up, or closed the connection right after its last reply as the
 // request arrived, unread (then a long body meets the close while it is still going out). The
 // client cannot tell which, nor whether the peer acted on it: whatever its verb, the request
-// fails and never arrives a second time (the fixture fails a case on a trace id seen twice).
-// Each later request to that peer has a connection of its own and goes through.
+// fails and never arrives a second time (the fixture fails a case on a trace id seen twice),
+// and no new connection is opened for it. Each later request to that peer has a connection of
+// its own and goes through.
 TEST(BeesAPI, ARequestWhoseKeptConnectionClosedBeforeAnyReplyFailsAndIsNotSentAgain) {
     const std::string longText(4 << 20, 'x');
     const Call longPut{"PUT", BeesEndpoint::Relay,
@@ -384,7 +386,11 @@ TEST(BeesAPI, ARequestWhoseKeptConnectionClosedBeforeAnyReplyFailsAndIsNotSentAg
             const bool read = hangUp == BeesHangUp::BeforeReply;
             SCOPED_TRACE(std::string(call.verb) + (&call == &calls[5] ? " of a long body" : "") +
                          (read ? ", read" : ", unread"));
-            BeesFixture b;
+            // A sanitizer build can take the fake longer than the fixture's 5 s to check a 4 MiB
+            // body: the long body's requests are given a minute, a bound, not a wait.
+            http::HttpOptions options = BeesFixture::testHttp();
+            if (&call == &calls[5]) options.totalTimeout = std::chrono::seconds(60);
+            BeesFixture b(options);
             TBeesAPI api = client(b);
             b.fake.setFaultOn(read ? call.endpoint : BeesEndpoint::Token, 1, {.hangUp = hangUp});
             ASSERT_TRUE(api.GenerateToken());
@@ -392,6 +398,7 @@ TEST(BeesAPI, ARequestWhoseKeptConnectionClosedBeforeAnyReplyFailsAndIsNotSentAg
             const bool prefixed = call.endpoint == BeesEndpoint::Orders || std::string(call.verb) == "DELETE";
             EXPECT_EQ(api.LastErrorMessage(), (prefixed ? "Error: " : "") + closedBeforeReply(call.verb));
             EXPECT_EQ(b.fake.requestsTo(call.endpoint).size(), read ? 1u : 0u);
+            EXPECT_EQ(b.fake.connections(), 1) << "a connection opened for a request not sent again";
 
             EXPECT_TRUE(call.send(api)) << api.LastErrorMessage();
             EXPECT_TRUE(ordersCall.send(api)) << api.LastErrorMessage();
@@ -458,6 +465,29 @@ TEST(BeesAPI, APutReadAndClosedWithoutAReplyFailsItsRowAndArrivesOnce) {
     const auto sent = b.fake.requestsTo(BeesEndpoint::Relay);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].method, "PUT");
+}
+
+// A peer reads a request on the kept connection and goes down under it (a restart, a crash, a
+// fail-over), so it may have acted on it. However the peer then meets new connections (refuses
+// them, cuts them before their TLS handshake, or leaves them unanswered), the row fails at once
+// as one whose connection closed before any reply, never as one that could not connect; no new
+// connection is opened for the request, and the peer gets a connection of its own from then on.
+TEST(BeesAPI, ARequestReadByAPeerThatGoesDownFailsAsClosedBeforeAnyReplyAndOpensNoConnection) {
+    const std::pair<const char*, BeesOutage> outages[] = {
+        {"refused", BeesOutage::Refused}, {"cut", BeesOutage::Cut}, {"stalled", BeesOutage::Stalled}};
+    for (const auto& [name, outage] : outages) {
+        SCOPED_TRACE(name);
+        BeesFixture b;
+        seedDeal(b);
+        b.fake.setFaultOn(BeesEndpoint::Relay, 1, {.hangUp = BeesHangUp::BeforeReply, .outage = outage});
+        TrigOutcome out = b.runOne({.TxTp = "BEEXDA", .DocNo = "P1"});
+        EXPECT_EQ(out.Status, "2");
+        EXPECT_EQ(out.ReturnMsg, "Standard Promotions Deals Creation Failed: " + closedBeforeReply("PUT"));
+        EXPECT_EQ(b.fake.requestsTo(BeesEndpoint::Relay).size(), 1u);
+        EXPECT_EQ(b.fake.connections(), 1);
+        EXPECT_EQ(b.fake.connectionsWhileDown(), 0);
+        EXPECT_TRUE(b.S().closingPeers().contains(b.fake.baseUrl()));
+    }
 }
 
 // The fake takes a trace id it has seen before for the same request sent again: the fixture

@@ -143,6 +143,14 @@ std::unique_ptr<T, F> owned(T* p, F free) {
     return std::unique_ptr<T, F>(p, free);
 }
 
+// httplib's server with its listening socket within reach, for an outage to take it over.
+class Listener : public httplib::SSLServer {
+public:
+    using httplib::SSLServer::SSLServer;
+    // The server's accept loop finds no socket from now on and ends; the caller owns it.
+    int takeListeningSocket() { return svr_sock_.exchange(INVALID_SOCKET); }
+};
+
 void addExtension(X509* cert, int nid, const char* value) {
     X509V3_CTX ctx;
     X509V3_set_ctx_nodb(&ctx);
@@ -196,7 +204,7 @@ FakeBees::FakeBees(Options options) : options_(std::move(options)) {
     caFile_ = folder_ / "fake-bees-cert.pem";
     fs::path keyFile = folder_ / "fake-bees-key.pem";
     writeSelfSignedCertificate(caFile_, keyFile);
-    server_ = std::make_unique<httplib::SSLServer>(caFile_.c_str(), keyFile.c_str());
+    server_ = std::make_unique<Listener>(caFile_.c_str(), keyFile.c_str());
     fs::remove(keyFile);
     if (!server_->is_valid()) throw std::runtime_error("the fake BEES server could not load its certificate");
     // A connection serves request after request, as BEES's own do: a client may keep it.
@@ -205,6 +213,10 @@ FakeBees::FakeBees(Options options) : options_(std::move(options)) {
     // rule would hold the body back until the client's delayed acknowledgement, 40 ms a reply.
     server_->set_tcp_nodelay(true);
     server_->set_read_timeout(10, 0);
+    // The accept loop waits for a connection in poll, a tenth of a second at a time, and only
+    // then accepts: a loop blocked in accept would take a connection from a socket an outage
+    // has taken over.
+    server_->set_idle_interval(0, 100'000);
     // Each TLS connection gets its number when its handshake completes; its requests carry it.
     SSL_CTX_set_app_data(server_->ssl_context(), this);
     SSL_CTX_set_info_callback(server_->ssl_context(), [](const SSL* ssl, int where, int) {
@@ -244,13 +256,17 @@ FakeBees::FakeBees(Options options) : options_(std::move(options)) {
 }
 
 FakeBees::~FakeBees() {
+    bool down;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopped_ = true;
+        down = down_;
     }
     stopping_.notify_all();
-    server_->stop();
+    // A server gone down has no listening socket left to stop; its accept loop has ended.
+    if (!down) server_->stop();
     if (thread_.joinable()) thread_.join();
+    if (outage_.joinable()) outage_.join();
     std::error_code ec;
     if (ownFolder_) fs::remove_all(folder_, ec);
 }
@@ -324,6 +340,11 @@ int FakeBees::connections() const {
     return connections_;
 }
 
+int FakeBees::connectionsWhileDown() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return connectionsWhileDown_;
+}
+
 bool FakeBees::awaitHangUps(int count) {
     std::unique_lock<std::mutex> lock(mutex_);
     return hungUp_.wait_for(lock, std::chrono::seconds(10), [&] { return hangUps_ >= count; });
@@ -381,6 +402,56 @@ void FakeBees::awaitNextRequest(int socket) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (stopped_) return;
     }
+}
+
+// Takes the listening socket from the server, which then accepts nothing more, and stops
+// listening (refused) or hands the socket to a thread of the outage's own. Called with the
+// request read and its connection still open, so the client cannot try a new connection before
+// the server is down.
+void FakeBees::goDown(BeesOutage outage) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (down_ || stopped_) return;
+        down_ = true;
+    }
+    const int listening = static_cast<Listener&>(*server_).takeListeningSocket();
+    if (listening < 0) return;
+    if (outage == BeesOutage::Refused) {
+        // Stops listening at once, though the server's accept loop may still be polling it.
+        ::shutdown(listening, SHUT_RDWR);
+        ::close(listening);
+        return;
+    }
+    outage_ = std::thread([this, listening, outage] { serveOutage(listening, outage); });
+}
+
+// Takes each new connection and cuts it with a reset, or holds it unanswered, until the fake
+// is stopped.
+void FakeBees::serveOutage(int listening, BeesOutage outage) {
+    std::vector<int> held;
+    pollfd waiting{listening, POLLIN, 0};
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stopped_) break;
+        }
+        if (::poll(&waiting, 1, 50) <= 0) continue;
+        const int socket = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+        if (socket < 0) continue;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++connectionsWhileDown_;
+        }
+        if (outage == BeesOutage::Stalled) {
+            held.push_back(socket);
+            continue;
+        }
+        const linger reset{1, 0};
+        ::setsockopt(socket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        ::close(socket);
+    }
+    for (int socket : held) ::close(socket);
+    ::close(listening);
 }
 
 void FakeBees::writeLog(const std::string& line) {
@@ -506,6 +577,7 @@ void FakeBees::handle(BeesEndpoint endpoint, const httplib::Request& req, httpli
     // The request is read and recorded; the server's end of the connection goes, so the client
     // sees it close before any reply.
     if (fault.hangUp == BeesHangUp::BeforeReply) {
+        if (fault.outage != BeesOutage::None) goDown(fault.outage);
         ::shutdown(SSL_get_fd(req.ssl), SHUT_RDWR);
         return;
     }

@@ -40,12 +40,19 @@ enum class BeesEndpoint { Token, Relay, Orders };
 // reply, met by a request already on its way, which the client could not see coming.
 enum class BeesHangUp { None, BeforeReply, AfterReply, AfterReplyWithNotice, AfterReplyOnTheNextRequest };
 
+// A server gone down under a request it read (a restart, a crash, a fail-over), with hangUp
+// BeforeReply: before closing that connection the fake stops serving its port for good. New
+// connections are then refused (nothing listens), or taken and cut at once, before their TLS
+// handshake (a balancer whose server is gone), or taken and never answered (a server that
+// hangs).
+enum class BeesOutage { None, Refused, Cut, Stalled };
+
 // What an endpoint answers instead of its normal reply. status 0 keeps the normal status;
 // body replaces the normal body when replaceBody is set; delay holds the reply back; cut
 // sends the headers (with the full length announced) and then closes the connection; pad
 // follows the body with that many blanks (the same JSON still), made as they are sent and
 // never held, in chunks of unannounced length unless padAnnounced; hangUp closes the
-// connection as it says.
+// connection as it says, and outage takes the server down with it.
 // The body is a view, not a string: the faults are written as literals in tables of cases,
 // where GCC 12 at -O3 takes a std::string member of a designated initializer for
 // uninitialised in the table's clean-up path. The fake keeps a fault beyond the statement
@@ -59,6 +66,7 @@ struct BeesFault {
     std::size_t pad = 0;
     bool padAnnounced = false;
     BeesHangUp hangUp = BeesHangUp::None;
+    BeesOutage outage = BeesOutage::None;
 };
 
 struct BeesRequest {
@@ -126,6 +134,9 @@ public:
     // AfterReply...); false if that has not happened within 10 s. A connection closed on the
     // client's next request counts once that request has come or the client has gone.
     bool awaitHangUps(int count);
+    // TCP connections that reached the port after an outage took the server down (one that
+    // refuses them counts none: the kernel turns them away).
+    int connectionsWhileDown() const;
 
 private:
     void handle(BeesEndpoint endpoint, const httplib::Request& req, httplib::Response& res);
@@ -137,12 +148,15 @@ private:
     void writeLog(const std::string& line);
     void afterReply(const httplib::Request& req);
     void awaitNextRequest(int socket);
+    void goDown(BeesOutage outage);
+    void serveOutage(int listening, BeesOutage outage);
 
     Options options_;
     std::filesystem::path folder_, caFile_;
     bool ownFolder_ = false;
     std::unique_ptr<httplib::SSLServer> server_;
     std::thread thread_;
+    std::thread outage_;  // takes the connections of a cut or stalled outage
     int port_ = 0;
 
     mutable std::mutex mutex_;
@@ -159,6 +173,8 @@ private:
     std::set<std::string> traces_;  // every RequestTraceId received
     unsigned long long tokenCounter_ = 0;
     int connections_ = 0, hangUps_ = 0;
+    bool down_ = false;
+    int connectionsWhileDown_ = 0;
     std::map<const void*, BeesHangUp> pendingHangUps_;  // by the connection's TLS object
     std::condition_variable hungUp_;
 };

@@ -4,6 +4,7 @@
 
 #include <poll.h>
 #include <strings.h>
+#include <sys/socket.h>
 
 #include <cctype>
 #include <memory>
@@ -75,11 +76,30 @@ struct SlistDeleter {
 
 // curl hands a request to a connection, and when a kept connection closes before a byte of
 // reply, hands it to a new one, trace id and token unchanged: the peer may have read it and
-// acted on it before closing. Counting the handings lets the second be refused, so that no
-// request arrives twice, whatever its verb.
+// acted on it before closing. The new connection is refused before its socket exists: a peer
+// that read the request and then went down (a restart, a crash, a fail-over) would otherwise
+// turn the row's text into a connection refused, reset or timed out, as if nothing had reached
+// it, and a peer that is up would be handed an empty connection. The request's first
+// connection opens its sockets (one for each address tried) as curl itself would.
+struct Handing {
+    int handings = 0;         // connections the request was handed to
+    bool refusedNew = false;  // a new connection was refused after the first handing
+};
+
+curl_socket_t openSocket(void* user, curlsocktype, curl_sockaddr* address) {
+    auto* handing = static_cast<Handing*>(user);
+    if (handing->handings > 0) {
+        handing->refusedNew = true;
+        return CURL_SOCKET_BAD;
+    }
+    return ::socket(address->family, address->socktype, address->protocol);
+}
+
+// The second handing is refused too, so that no request arrives twice even where curl would
+// give it to a connection it already holds.
 int beforeSending(void* user, char*, char*, int, int) {
-    auto* handings = static_cast<int*>(user);
-    return ++*handings > 1 ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
+    auto* handing = static_cast<Handing*>(user);
+    return ++handing->handings > 1 ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
 }
 
 // "https://BEES.example/api?x" -> "https://bees.example:443": the peer a connection goes to.
@@ -100,12 +120,14 @@ std::string peerOf(const std::string& url) {
 }
 
 // Whether the request went on the kept connection and that closed before a byte of reply came:
-// curl then tried to hand the request to a new connection (refused above), or, when the close
-// met a long body still going out, failed the sending itself. A new connection that closes
-// unanswered is a failure of its own (curl's "Empty reply from server").
-bool keptConnectionClosedUnder(CURL* c, CURLcode rc, int handings, const Reply& reply) {
+// curl then tried to hand the request to a new connection (refused above, curl's "couldn't
+// connect"), or, when the close met a long body still going out, failed the sending itself.
+// A new connection that closes unanswered is a failure of its own (curl's "Empty reply from
+// server").
+bool keptConnectionClosedUnder(CURL* c, CURLcode rc, const Handing& handing, const Reply& reply) {
     if (!reply.statusLine.empty()) return false;
-    if (rc == CURLE_ABORTED_BY_CALLBACK) return handings > 1;
+    if (rc == CURLE_COULDNT_CONNECT) return handing.refusedNew;
+    if (rc == CURLE_ABORTED_BY_CALLBACK) return handing.handings > 1;
     long connects = -1;
     curl_easy_getinfo(c, CURLINFO_NUM_CONNECTS, &connects);
     return connects == 0 && (rc == CURLE_SEND_ERROR || rc == CURLE_RECV_ERROR || rc == CURLE_GOT_NOTHING);
@@ -145,7 +167,7 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
     Reply reply;
     reply.maxBody = options_.maxReplyBytes;
     char errorText[CURL_ERROR_SIZE] = {0};
-    int handings = 0;
+    Handing handing;
 
     // Fresh headers for every request. curl would add "Accept: */*" and, for larger bodies,
     // "Expect: 100-continue" of its own: an empty value keeps each out unless set here.
@@ -196,8 +218,10 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
     curl_easy_setopt(c, CURLOPT_MAXCONNECTS, 1L);
     if (reconnect) curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
     if (ownConnection) curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, openSocket);
+    curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, &handing);
     curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, beforeSending);
-    curl_easy_setopt(c, CURLOPT_PREREQDATA, &handings);
+    curl_easy_setopt(c, CURLOPT_PREREQDATA, &handing);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeout.count()));
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.totalTimeout.count()));
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
@@ -224,7 +248,7 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
         if (reply.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
             text = "Reply too large: its body passed " + std::to_string(options_.maxReplyBytes) +
                    " bytes, the most a reply may hold, and the transfer was stopped";
-        if (keptConnectionClosedUnder(c, rc, handings, reply)) {
+        if (keptConnectionClosedUnder(c, rc, handing, reply)) {
             closingPeers_.add(peer);
             text = "Connection closed before any reply: the kept connection the " + request.method +
                    " went on closed without a byte of reply, and the request is not sent again";

@@ -57,8 +57,13 @@ public:
 // connection under a request before a byte of reply: some servers and proxies close every
 // connection right after its reply without saying so ("Connection: close"), and a client that
 // keeps the connection sends its next request into that close, where it fails. Once one of a
-// peer's requests has met it, each of that peer's requests gets a connection of its own. Held
-// by the Server for its run, so that it is met once a run, not once a client.
+// peer's requests has met it, each of that peer's requests gets a connection of its own. One
+// such close marks a peer, whatever caused it: an idle time-out that met a request, or the
+// peer failing once under one (a crash, a restart), marks a peer that otherwise keeps its
+// connections as well. Held by the Server for its whole life, so that it is met once a run,
+// not once a client: the window's Stop and Start keep the marks, and only starting the
+// program again clears them. Used from the pass's thread only, as the Server is; it has no
+// lock.
 class ClosingPeers {
 public:
     bool contains(const std::string& peer) const { return peers_.count(peer) != 0; }
@@ -78,9 +83,13 @@ private:
 // request is sent twice, whatever its verb: where a kept connection closes after the request
 // went out and before a byte of reply came, curl would send it again on a new connection,
 // with the same trace id and token, though the peer may have read it and acted on it. This
-// client fails it instead, as a request on a connection of its own fails when the peer hangs
-// up, and gives that peer a connection of its own for each request from then on (see
-// ClosingPeers). The connection closes with the client.
+// client refuses that new connection before its socket is opened and fails the request as
+// closed before any reply, so that a peer that read the request and then went down does not
+// read as one that could not be reached; and it gives that peer a connection of its own for
+// each request from then on (see ClosingPeers). Where the peer had closed the connection
+// without reading the request, the request would have gone through on a connection of its
+// own: that failure, once a run for each such peer, is the price of keeping connections. The
+// connection closes with the client.
 class HttpClient {
 public:
     HttpClient(HttpOptions options, ClosingPeers& closingPeers);

@@ -22,13 +22,14 @@ struct Server;
 // step before the start it can know of is the time-zone data's (summer time): when the local
 // zone's offset from UTC moved forward within StepHoldSecs before the start, another server's
 // handler that claimed before the step may still run, its claims looking an hour old, so the start
-// holds releases for StepHoldSecs. A step back (autumn) makes every claim look younger: no hold. A clock set by hand or by time sync just before the start looks like
-// age: that is a disagreement between the hosts' clocks, bounded as they are (within about 600 s
-// of each other), which no hold of one server repairs.
+// holds releases for StepHoldSecs. A step back (autumn) makes every claim look younger: no hold.
+// A clock set by hand or by time sync just before the start looks like age: that is a
+// disagreement between the hosts' clocks, bounded as they are (within about 600 s of each other),
+// which no hold of one server repairs.
 //
 // What the hold costs: rows claimed and abandoned (a stopped server's, a scheduled row left
-// deferred) wait up to StepHoldSecs longer after a step or a start just after a forward zone change; a
-// scheduled row that falls due meanwhile runs once the hold ends. A host that slept counts as a
+// deferred) wait up to StepHoldSecs longer after a step or a start just after a forward zone
+// change; a scheduled row that falls due meanwhile runs once the hold ends. A host that slept counts as a
 // step too (its steady clock stands while suspended), and so does time sync's slow correction
 // once it adds up to a minute between two passes (after days without a pass): a hold that was
 // not needed, never a release.

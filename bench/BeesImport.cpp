@@ -2,11 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +20,7 @@
 #include "host/queue/SysTOLMControl.h"
 #include "host/server/Server.h"
 #include "platform/os/Clock.h"
+#include "support/FakeBees.h"
 
 namespace bench {
 
@@ -55,6 +59,12 @@ std::string fullInsert(RawDb& db, const std::string& table, const std::map<std::
                 (it != values.end() ? literal(it->second) : type == "TEXT" ? "''" : "'0'");
     });
     return "INSERT INTO " + table + " (" + names + ") VALUES (" + list + ")";
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 }  // namespace
@@ -136,6 +146,13 @@ ImportResult serverImport(const fs::path& folder, long orders, const std::string
     {
         RawDb db(folder / "store.db");
         db.run("INSERT INTO SVRTrig (Status, CO, Branch, TxTp) VALUES ('0', '01', '001', 'BEEODG')");
+    }
+    // A running server set up its HTTPS library long before: the first request of a process
+    // pays for that and for paging its code in, which is no import's cost. One token, untimed.
+    {
+        bees::TBeesAPI warm(S);
+        bees::applyCompanySettings(S, warm);
+        if (!warm.GenerateToken()) fail("warm-up token: " + warm.LastErrorMessage());
     }
 
     // What the reply itself costs: its text as the client, the row and the parser hold it,
@@ -247,6 +264,71 @@ void verifyImport(const fs::path& folder, long orders, const std::string& who) {
         open != orders * 2)
         fail(who + " import left " + std::to_string(headers) + " orders, " + std::to_string(lines) + " lines, " +
              std::to_string(triggers) + " triggers, sales order " + std::to_string(open));
+}
+
+void measureBeesImport(const fs::path& scratch, std::ostream& out) {
+    std::ostringstream table;
+    table << "BEES order import, 5 lines per order, fake BEES on loopback (CPU seconds, best of each side)\n"
+          << "orders  import  requests  rest    floor   rest/floor  median     spread  runs  reply KiB  "
+             "peak beyond the reply KiB\n";
+    for (long n : {250L, 1000L}) {
+        std::cerr << "importing " << n << " BEES orders..." << std::endl;
+        const fs::path templ = scratch / ("bees-" + std::to_string(n)), run = scratch / "bees-run";
+        buildBeesDatabases(templ, n);
+        const Json orders = Json::parse(std::ifstream(templ / "orders.json"));
+        auto fresh = [&] {
+            fs::remove_all(run);
+            fs::create_directories(run);
+            for (const char* file : {"common.db", "store.db", "orders.json"}) fs::copy_file(templ / file, run / file);
+        };
+        // The import's, its requests' and the floor's best are each taken on its own, so that a
+        // slow spell over one run reaches no other figure; the rest is the best import less the
+        // best requests. The repeats set the import less its requests against the floor, by the
+        // rules of every other ratio (sides alternating, more while the ratio still moves);
+        // rests[i] and floors[i] are repeat i's two runs, whose ratio gives the spread and the
+        // median.
+        Timing import, requests;
+        std::vector<double> rests, floors;
+        long reply = 0, beyond = 0;
+        Repeats runs(n <= 250 ? 7 : 3);
+        runs.run([&](bool server) {
+            fresh();
+            if (!server) {
+                Timing t;
+                childFigures(runArgs("bees-floor", run, n), "bees floor import of " + std::to_string(n), t.cpu, t.wall);
+                floors.push_back(t.cpu);
+                return t;
+            }
+            testsupport::FakeBees::Options o;
+            o.clientId = BeesClientId;
+            o.clientSecret = BeesClientSecret;
+            testsupport::FakeBees fake(o);
+            for (const auto& order : orders) fake.addOrder(order);
+            ImportResult r;
+            childFigures({"--run", "bees-server", run.string(), std::to_string(n), fake.baseUrl(), fake.caFile()},
+                         "bees server import of " + std::to_string(n), r.total.cpu, r.total.wall, r.requests.cpu,
+                         r.requests.wall, r.peakStartKiB, r.peakEndKiB, r.replyBytes);
+            if (!fake.violations().empty()) fail("fake BEES: " + fake.violations().front());
+            import.keepBest(r.total);
+            requests.keepBest(r.requests);
+            reply = r.replyBytes / 1024;
+            beyond = std::max(beyond, std::max(0L, r.peakEndKiB - r.peakStartKiB));
+            const Timing rest{r.total.cpu - r.requests.cpu, r.total.wall - r.requests.wall};
+            rests.push_back(rest.cpu);
+            return rest;
+        });
+        fs::remove_all(run);
+        fs::remove_all(templ);
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < rests.size(); ++i) ratios.push_back(rests[i] / floors[i]);
+        const double rest = import.cpu - requests.cpu;
+        char line[200];
+        std::snprintf(line, sizeof line, "%6ld  %6.3f  %8.3f  %6.3f  %6.3f  %10.2f  %6.2f %10s  %4d  %9ld  %25ld\n", n,
+                      import.cpu, requests.cpu, rest, runs.floor().cpu, rest / runs.floor().cpu, median(ratios),
+                      runs.spread().c_str(), runs.count(), reply, beyond);
+        table << line;
+    }
+    out << table.str() << std::flush;
 }
 
 }  // namespace bench

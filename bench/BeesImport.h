@@ -2,6 +2,7 @@
 // The import of pending BEES orders ("BEEODG") from the fake BEES server on loopback, against
 // the same reads and writes run directly on SQLite.
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "BenchSupport.h"
@@ -27,5 +28,9 @@ ImportResult serverImport(const std::filesystem::path& folder, long orders, cons
 Timing floorImport(const std::filesystem::path& folder, long orders);
 // Both leave the same orders, lines, stock updates and triggers.
 void verifyImport(const std::filesystem::path& folder, long orders, const std::string& who);
+
+// 250 and 1,000 orders, each side in a child process of its own, sides alternating; the fake
+// runs in this process.
+void measureBeesImport(const std::filesystem::path& scratch, std::ostream& out);
 
 }  // namespace bench

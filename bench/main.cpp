@@ -27,12 +27,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include <fstream>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/db/SqliteConnection.h"
-#include "support/FakeBees.h"
 
 #include "BatchExec.h"
 #include "BeesClientBench.h"
@@ -336,58 +332,6 @@ std::vector<long> parseSizes(const std::string& text) {
     return sizes;
 }
 
-// The BEES import: each side in a child of its own, best of three; the fake in this process.
-void printBees(const fs::path& scratch) {
-    std::ostringstream table;
-    table << "BEES order import, 5 lines per order, fake BEES on loopback (CPU seconds, best of 3)\n"
-          << "orders  import  requests  rest    floor   rest/floor     spread  reply KiB  peak beyond the reply KiB\n";
-    for (long n : {250L, 1000L}) {
-        std::cerr << "importing " << n << " BEES orders..." << std::endl;
-        fs::path templ = scratch / ("bees-" + std::to_string(n));
-        buildBeesDatabases(templ, n);
-        nlohmann::ordered_json orders = nlohmann::ordered_json::parse(std::ifstream(templ / "orders.json"));
-        double import = 1e300, requests = 1e300;
-        Repeats rest(3);  // the import less its requests, against the floor
-        long reply = 0, beyond = 0;
-        for (int rep = 0; rep < 3; ++rep) {
-            fs::path run = scratch / "bees-run";
-            auto fresh = [&] {
-                fs::remove_all(run);
-                fs::create_directories(run);
-                fs::copy_file(templ / "common.db", run / "common.db");
-                fs::copy_file(templ / "store.db", run / "store.db");
-                fs::copy_file(templ / "orders.json", run / "orders.json");
-            };
-            fresh();
-            testsupport::FakeBees::Options o;
-            o.clientId = BeesClientId;
-            o.clientSecret = BeesClientSecret;
-            testsupport::FakeBees fake(o);
-            for (const auto& order : orders) fake.addOrder(order);
-            double tc, tw, rc, rw;
-            long p0, p1, bytes;
-            childFigures({"--run", "bees-server", run.string(), std::to_string(n), fake.baseUrl(), fake.caFile()},
-                         "bees server import of " + std::to_string(n), tc, tw, rc, rw, p0, p1, bytes);
-            if (!fake.violations().empty()) fail("fake BEES: " + fake.violations().front());
-            import = std::min(import, tc);
-            requests = std::min(requests, rc);
-            reply = bytes / 1024;
-            beyond = std::max(beyond, std::max(0L, p1 - p0));
-            fresh();
-            double fc, fw;
-            childFigures(runArgs("bees-floor", run, n), "bees floor import of " + std::to_string(n), fc, fw);
-            rest.add({tc - rc, tw - rw}, {fc, fw});
-            fs::remove_all(run);
-        }
-        fs::remove_all(templ);
-        char line[200];
-        std::snprintf(line, sizeof line, "%6ld  %6.3f  %8.3f  %6.3f  %6.3f  %10.2f %10s  %9ld  %21ld\n", n, import,
-                      requests, rest.server().cpu, rest.floor().cpu, rest.ratio(), rest.spread().c_str(), reply, beyond);
-        table << line;
-    }
-    std::cout << table.str() << std::flush;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -490,7 +434,7 @@ int main(int argc, char** argv) {
 
     Scratch scratch(parent);
     if (only == "bees") {
-        printBees(scratch.path());
+        measureBeesImport(scratch.path(), std::cout);
         return 0;
     }
     if (only == "bees-client") {

@@ -22,6 +22,7 @@
 #include "host/writers/SqlBatch.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/os/Format.h"
+#include "support/TableRows.h"
 #include "support/TestSupport.h"
 #include "support/TriggerQueue.h"
 
@@ -1833,4 +1834,82 @@ TEST(Controller, LineBreaksInARowsValuesNeverSplitALogEntry) {
     EXPECT_TRUE(c.f.view().logged("[STKBRD\r\n] - ERROR - Product Brands Master file NOT processed : \rStock Code : S1\n"))
         << c.f.view().allLog();
     EXPECT_TRUE(c.f.view().logged("LOCAL Triggers: 1/1 - [BEE\rX]"));
+}
+
+namespace {
+
+// A connection whose rollback fails, as a driver's does when the link breaks under it: the
+// transaction is left open where it was, its lock held and its writes waiting for whatever
+// statement comes next on the connection to commit them. SQLite's own rollback cannot be made to
+// fail by any data, so the real connection is wrapped to fail it; everything else is its own.
+class RollbackFails : public db::Connection {
+public:
+    explicit RollbackFails(std::unique_ptr<db::Connection> real) : real_(std::move(real)) {}
+    bool connected() const override { return real_->connected(); }
+    void close() override { real_->close(); }
+    void begin() override { real_->begin(); }
+    void commit() override { real_->commit(); }
+    void rollback() override { throw db::Error("rollback failed"); }
+    bool inTransaction() const override { return real_->inTransaction(); }
+    std::int64_t execute(const std::string& batch) override { return real_->execute(batch); }
+    std::int64_t execute(const std::string& sql, const std::vector<db::Parameter>& params) override {
+        return real_->execute(sql, params);
+    }
+    db::ResultSet query(const std::string& sql) override { return real_->query(sql); }
+    std::string describe() const override { return real_->describe(); }
+
+private:
+    std::unique_ptr<db::Connection> real_;
+};
+
+}  // namespace
+
+// The guarded update of a claimed row (a handler's record, the outcome's write-back) that fails
+// and then cannot be rolled back closes its connection, as a failed batch does: the database
+// discards the transaction at once, where a connection kept would hold head office's lock and
+// commit the write "not written" with the next statement sent on it. The pass ends there, and the
+// row waits for its release.
+TEST(Controller, AClaimedRowsUpdateWhoseRollbackFailsLeavesNoTransactionOpen) {
+    struct Case {
+        const char* name;
+        const char* refusal;  // at head office
+        bool recordFirst;     // the handler writes a record into its row
+    };
+    const Case cases[] = {
+        {"a handler's record", "CREATE TRIGGER Refuse BEFORE UPDATE OF APIResponse ON SVRTrig WHEN NEW.Status = 'P' "
+                               "BEGIN SELECT RAISE(ABORT, 'record refused'); END", true},
+        {"the outcome's write-back", "CREATE TRIGGER Refuse BEFORE UPDATE OF Status ON SVRTrig WHEN NEW.Status = '9' "
+                                     "BEGIN SELECT RAISE(ABORT, 'outcome refused'); END", false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Controller c;
+        const long long id = addTrigger(c.f.headDb(), {.TxTp = "STKDEP"});
+        const long long next = addTrigger(c.f.headDb(), {.TxTp = "STKDEP"});
+        testsupport::script(c.f.headDb(), k.refusal);
+        std::string failure;
+        bool recorded = true;
+        c.S.Handlers.set("stkdep_Process", [&](Server& S) {
+            DbLink& head = S.gData.RemoteDB;
+            head.live = std::make_unique<RollbackFails>(std::move(head.live));
+            if (k.recordFirst) recorded = recordInClaimedRemoteRow(S, "GRV 1", failure);
+            return true;
+        });
+
+        Process_Remote_Triggers(c.S);
+
+        if (k.recordFirst) {
+            EXPECT_FALSE(recorded);
+            EXPECT_EQ(failure, "record refused");
+        }
+        EXPECT_TRUE(c.S.gData.RemoteDB.needsConnecting());
+        // Another program writes at once: no lock is left behind, and nothing of the write landed.
+        std::unique_ptr<db::SqliteConnection> other = testsupport::openRaw(c.f.headDb());
+        sqlite3_busy_timeout(other->handle(), 0);
+        EXPECT_NO_THROW(other->execute("UPDATE SVRTrig SET Text3 = 'other' WHERE RecID = " + std::to_string(next)));
+        const TrigOutcome out = triggerOutcome(c.f.headDb(), id);
+        EXPECT_EQ(out.Status, "P");
+        EXPECT_EQ(out.APIResponse, "");
+        EXPECT_EQ(triggerOutcome(c.f.headDb(), next).Status, "P");  // never run on a connection found gone
+    }
 }

@@ -222,24 +222,24 @@ bool giveUpRow(Server& S, const Side& side, const TriggerRecord& current, long l
 // changed the row, false (rolled back) when the row was no longer this cycle's claim. The guarded
 // UPDATE's own count says whether the claim held: a separate read before it could be overtaken by
 // a release in between, and the loss would go unreported. A failure is rolled back and thrown.
+// Every rollback here goes the batches' way: one that fails closes the connection, for a
+// transaction left open under a failed rollback would be committed by the next statement on it,
+// and a record or an outcome reported "not written" would land after all.
 bool updateClaimedRow(DbLink& link, const std::string& sql) {
     db::Connection& connection = link.get();
     connection.begin();
+    bool changed = false;
     try {
-        if (connection.execute(sql) > 0) {
-            connection.commit();
-            return true;
-        }
-        connection.rollback();  // nothing was written; only the transaction is left to end
-        return false;
+        changed = connection.execute(sql) > 0;
+        if (changed) connection.commit();
     } catch (const std::exception&) {
-        try {
-            connection.rollback();
-        } catch (const std::exception&) {
-            // The failure passed on is the write's own.
-        }
+        link.abandonTransaction();  // the failure passed on is the write's own
         throw;
     }
+    if (changed) return true;
+    // Nothing was written; only the transaction is left to end.
+    if (const std::string problem = link.abandonTransaction(); !problem.empty()) throw db::Error(problem);
+    return false;
 }
 
 bool writeBack(Server& S, bool remote, const std::string& xStatus, const std::string& xMessage, long long xRecID,

@@ -28,26 +28,6 @@ std::string writeErrorFile(Server& S, const std::string& name, const std::string
     return "The failed batch could not be saved to " + file.string();
 }
 
-// Undoes whatever the failed batch left. When even the rollback fails the connection is
-// closed, so that the database discards the transaction instead of it staying open under
-// the next statements of the same row. Returns the rollback's own message, if any.
-std::string abandonTransaction(DbLink& link) {
-    if (!link.live) return "";
-    try {
-        if (link.live->connected() && link.live->inTransaction()) link.live->rollback();
-        return "";
-    } catch (const std::exception& e) {
-        std::string message = e.what();
-        try {
-            link.live->close();
-        } catch (const std::exception&) {
-            // Closing a connection that already failed twice has nothing more to tell.
-        }
-        link.live.reset();
-        return message;
-    }
-}
-
 struct BatchRun {
     const char* errorFile;
     const char* reportNo;
@@ -63,7 +43,7 @@ struct BatchRun {
 // missing as well.
 void failBatch(Server& S, DbLink& link, const std::string& text, const std::exception& e, const BatchRun& run) {
     std::string failure = e.what();
-    std::string rollbackProblem = abandonTransaction(link);
+    std::string rollbackProblem = link.abandonTransaction();
     if (!rollbackProblem.empty()) failure += "\r" + rollbackProblem;
     std::string fileProblem = writeErrorFile(S, run.errorFile, text);
     std::string message = run.messagePrefix + "\r" + failure;
@@ -172,6 +152,23 @@ db::ResultSet WatchedConnection::query(const std::string& sql) {
     return watched([&](db::Connection& c) { return c.query(sql); });
 }
 std::string WatchedConnection::describe() const { return link_.live ? link_.live->describe() : "a closed connection"; }
+
+std::string DbLink::abandonTransaction() {
+    if (!live) return "";
+    try {
+        if (live->connected() && live->inTransaction()) live->rollback();
+        return "";
+    } catch (const std::exception& e) {
+        std::string message = e.what();
+        try {
+            live->close();
+        } catch (const std::exception&) {
+            // Closing a connection that already failed twice has nothing more to tell.
+        }
+        live.reset();
+        return message;
+    }
+}
 
 void DbLink::close() {
     if (live) live->close();
@@ -319,7 +316,7 @@ BatchRun runOf(BatchTarget target) { return target == BatchTarget::Store ? store
 BatchTransaction::BatchTransaction(Server& server, BatchTarget target) : S(server), target_(target) {}
 
 BatchTransaction::~BatchTransaction() {
-    if (open_) abandonTransaction(linkOf(S, target_));
+    if (open_) linkOf(S, target_).abandonTransaction();
 }
 
 bool BatchTransaction::begin() {

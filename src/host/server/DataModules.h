@@ -61,6 +61,10 @@ struct DbLink {
     // The connection, watched (see WatchedConnection); throws db::Error when closed.
     db::Connection& get();
     void close();
+    // Ends whatever transaction a failed write left. When even the rollback fails the connection
+    // is closed, so that the database discards the transaction instead of the next statement on
+    // the same connection committing it. Returns the rollback's own message, if any.
+    std::string abandonTransaction();
 
     // The last failure of a call on this link that said the database was out of reach or busy,
     // since forgetFailures(); a closed link asked for its connection counts as one.

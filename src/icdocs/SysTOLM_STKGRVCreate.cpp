@@ -3,6 +3,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -253,17 +254,12 @@ void stkgrv_Copy_DetailLine(Server& S, const Line& line, Item& item) {
     }
 }
 
-bool stkgrv_Write_GRV(Server& S, Grv& g) {
-    host::TriggerRecord& T = S.RemoteTrigger;
+// The voucher's statements under number g.GRVNo, in the order they run: its head, its lines, the
+// document's serial numbers, the supplier and the receiving log. None where an item's stock row
+// could not be read (the row's message says so).
+std::optional<std::vector<std::string>> voucherStatements(Server& S, const Grv& g) {
     const db::Query& h = S.gData.remQuery6;
     host::sfg_ClearSQL(S);
-    g.GRVNo = host::sg_GenerateDocNo(S, T.CO, T.Branch, "STK", g.GRVTxTp);
-    if (g.GRVNo == "0") {
-        host::svr_WriteLog(S, "[" + T.TxTp + "] - Failed to Generate GRV Number");
-        T.ReturnMsg = "[" + T.TxTp + "] - Failed to Generate GRV Number: [" + T.CO + "] " + T.Branch;
-        return false;
-    }
-    g.TaxIndicator = h.text("VATIndicator");
     const std::string today = host::sfg_GetToday(S, 0), now = host::sfg_GetTimeNow(S);
     const std::string wh = host::sld_GetParam(S, "BRANCH", 2);
     auto keyed = [&](InsertRow& r) -> InsertRow& {
@@ -299,7 +295,7 @@ bool stkgrv_Write_GRV(Server& S, Grv& g) {
         bool failed = false;
         if (stkgrv_Check_ItemExists(S, S.LoginCO, S.StockShareBranch, l.StockCode, l.LinkCode, failed))
             stkgrv_Check_ItemStatus(S, item);
-        else if (failed) return false;
+        else if (failed) return std::nullopt;
         else stkgrv_Copy_DetailLine(S, l, item);
         const double price = inclusive ? l.PriceIncl : l.PriceExcl;
         const double total = inclusive ? l.LineTotalIncl : l.LineTotalExcl;
@@ -358,28 +354,54 @@ bool stkgrv_Write_GRV(Server& S, Grv& g) {
         log.text(c, "");
     log.text("GRVType", g.GRVType).text("TxTp", g.GRVTxTp);
     host::sfg_AddSQL(S, log.sql("STKGLog"));
+    return std::exchange(S.SQLBatch, {});
+}
 
-    // The row records the voucher before making it, in a write of its own, and again with its
-    // outcome: a later row of a document of the same number then knows this voucher for this
-    // document's, whatever the buyer edits in it. Recorded only with the outcome, a write-back
-    // lost after the voucher was made would leave it unrecorded, and the row run again could
-    // read it as another document's duplicate. Where the record cannot be written nothing is
-    // made; a record whose voucher then failed names a number no voucher holds, which counts
-    // as none (numbers are drawn outside the voucher's transaction, and never drawn twice).
+// Records the voucher in its row at head office, then makes it in the store in one transaction.
+// The record comes first, in a write of its own: a later row of a document of the same number then
+// knows this voucher for this document's, whatever the buyer edits in it, even where this row's
+// write-back of its outcome is lost after the voucher was made (the row run again would otherwise
+// read it as another document's duplicate). What the row keeps on each way out:
+// - the record not written: nothing is made. Head office out of reach or busy keeps the row
+//   claimed for a later run (the link has kept that); a refusal fails it with the no-voucher text.
+// - the voucher made: the record, written again with the "9".
+// - the voucher refused by the store, its transaction surely undone (the store's link kept no
+//   out-of-reach or busy failure): no voucher and no record, the "2" writes the row's APIResponse
+//   blank over it. Numbers are drawn from the row's branch counter outside the voucher's
+//   transaction, never twice from one counter; but the voucher lands in the stock branch, which
+//   branches of their own counters share, so a record left naming the number could later settle
+//   this row on another branch's voucher of it.
+// - the voucher's fate unknown (the store out of reach or busy as it ran): the record stays, for
+//   the run that follows to find the voucher if it was made.
+bool recordThenMake(Server& S, const Grv& g, std::vector<std::string> statements) {
+    host::TriggerRecord& T = S.RemoteTrigger;
     const std::string record = voucherRecord(g.GRVNo, g.GRVTxTp, S.LoginCO, S.StockShareBranch);
     std::string failure;
     if (!host::recordInClaimedRemoteRow(S, record, failure)) {
-        host::sfg_ClearSQL(S);
         T.ReturnMsg = "No voucher made: the record of " + record + " could not be written at head office : " + failure;
         host::svr_WriteLog(S, "[" + T.TxTp + "] - " + T.ReturnMsg);
         return false;
     }
     T.APIResponse = record;
-    if (!S.gData.vlx_ExecSQL(1)) {
-        T.ReturnMsg = S.LastErrorText;
+    S.SQLBatch = std::move(statements);
+    if (S.gData.vlx_ExecSQL(1)) return true;
+    T.ReturnMsg = S.LastErrorText;
+    if (!S.gData.Vorlane.lastUnavailable()) T.APIResponse.clear();
+    return false;
+}
+
+bool stkgrv_Write_GRV(Server& S, Grv& g) {
+    host::TriggerRecord& T = S.RemoteTrigger;
+    host::sfg_ClearSQL(S);
+    g.GRVNo = host::sg_GenerateDocNo(S, T.CO, T.Branch, "STK", g.GRVTxTp);
+    if (g.GRVNo == "0") {
+        host::svr_WriteLog(S, "[" + T.TxTp + "] - Failed to Generate GRV Number");
+        T.ReturnMsg = "[" + T.TxTp + "] - Failed to Generate GRV Number: [" + T.CO + "] " + T.Branch;
         return false;
     }
-    return true;
+    g.TaxIndicator = S.gData.remQuery6.text("VATIndicator");
+    std::optional<std::vector<std::string>> statements = voucherStatements(S, g);
+    return statements && recordThenMake(S, g, std::move(*statements));
 }
 
 }  // namespace

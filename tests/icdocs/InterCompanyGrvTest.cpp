@@ -780,9 +780,9 @@ TEST(InterCompanyGrv, AStoreOutOfReachKeepsTheRowForAPassThatReachesIt) {
 
 // The row records the voucher at head office before it makes it: a voucher is never made that its
 // row could not record. Where the record cannot be written, nothing is made; head office out of
-// reach or busy keeps the row for a later pass, a refusal fails it saying so. A record whose
-// voucher then failed names a number no voucher holds, and the row run again makes and records
-// its voucher under a new number.
+// reach or busy keeps the row for a later pass, a refusal fails it saying so. A voucher the store
+// refused takes its record with it, and the row run again makes and records its voucher under a
+// new number.
 TEST(InterCompanyGrv, AVoucherIsMadeOnlyOnceItsRecordIsWritten) {
     struct Case {
         const char* name;
@@ -803,7 +803,7 @@ TEST(InterCompanyGrv, AVoucherIsMadeOnlyOnceItsRecordIsWritten) {
          "record refused", ""},
         {"the voucher refused by the store after its record", false, "",
          "CREATE TRIGGER Refuse BEFORE INSERT ON STKGRVHead BEGIN SELECT RAISE(ABORT, 'voucher refused'); END", "2",
-         "voucher refused", "GRV 101 (STKGRV) at 02/02"},
+         "voucher refused", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -852,6 +852,51 @@ TEST(InterCompanyGrv, AVoucherIsMadeOnlyOnceItsRecordIsWritten) {
         EXPECT_EQ(out.APIResponse, "GRV 102 (STKGRV) at 02/02");
         EXPECT_EQ(writtenRows(store, "STKGRVHead", "GRVNo"), "102|\n");
     }
+}
+
+// A voucher the store refused leaves no record naming its number: buying branch 03, which keeps
+// its stock under branch 02 and draws its numbers from a counter of its own, may make a GRV 101
+// there for another document of the number. Its row purged, a record of 101 left on the refused
+// row would settle that row on 03's voucher, 001's goods never received.
+TEST(InterCompanyGrv, AVoucherTheStoreRefusedLeavesNoRecordToSettleItsRowOnAnotherBranchsVoucher) {
+    Group g;
+    g.doc.items = {"A"};
+    g.doc.quantities = {2};
+    const auto head = g.seller.f.headDb(), store = g.buyer.f.storeDb();
+    testsupport::seedCompany(store, "02", "03");
+    exec(store, "INSERT INTO SysBRShare (CO, Branch, SHSTK, SHCRD, SHDEB, SHGLG, SHPUR, SHVIP) VALUES "
+                "('02','03','02','02','02','02','02','02')");
+    exec(store, "INSERT INTO SYSNumbers (CO, Branch, Module, TxType, LastNumber) VALUES ('02','03','STK','STKGRV',100)");
+    testsupport::script(store, "CREATE TRIGGER Refuse BEFORE INSERT ON STKGRVHead BEGIN SELECT RAISE(ABORT, 'voucher refused'); END");
+
+    testsupport::TrigOutcome out = g.sellThenReceive();
+    const long long refused = g.grvTrigger();
+
+    EXPECT_EQ(out.Status, "2");
+    EXPECT_NE(out.ReturnMsg.find("voucher refused"), std::string::npos) << out.ReturnMsg;
+    EXPECT_EQ(out.APIResponse, "");
+
+    // Seller branch 002's sale of the number, 5 of A, routed to buying branch 03.
+    testsupport::script(store, "DROP TRIGGER Refuse");
+    Site branch2{"01", "002"};
+    setParam(branch2, "", 64, "IC");
+    seedDebtor(branch2, "03", "Y", "", "02", "03");
+    g.doc.account = "03";
+    g.doc.quantities = {5};
+    g.doc.header = {{"Reference", "'R2'"}};
+    g.upload(branch2);
+    g.buyer.branch = "03";
+    EXPECT_EQ(g.receive().Status, "9");
+    EXPECT_EQ(writtenRows(store, "STKGRVHead", "Branch, GRVNo, Docreference"), "02|101|R2|\n");
+    exec(head, "DELETE FROM SVRTrig WHERE TxTp = 'GSMGRV' AND Text2 = '002'");
+
+    exec(head, "UPDATE SVRTrig SET Status = '0' WHERE RecID = " + std::to_string(refused));
+    g.buyer.branch = "02";
+    out = g.receive();
+
+    EXPECT_EQ(out.Status, "9") << out.ReturnMsg;
+    EXPECT_EQ(out.APIResponse, "GRV 102 (STKGRV) at 02/02");
+    EXPECT_EQ(writtenRows(store, "STKGRVDetl", "GRVNo, StockCode, InvQty"), "101|A|5|\n102|A|2|\n");
 }
 
 TEST(InterCompanyGrv, ARefusedHeadOfficeRangingLeavesTheStoreUntouched) {

@@ -74,33 +74,84 @@ struct SlistDeleter {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
 
-// curl hands a request to a connection, and when a kept connection closes before a byte of
-// reply, hands it to a new one, trace id and token unchanged: the peer may have read it and
-// acted on it before closing. The new connection is refused before its socket exists: a peer
-// that read the request and then went down (a restart, a crash, a fail-over) would otherwise
-// turn the row's text into a connection refused, reset or timed out, as if nothing had reached
-// it, and a peer that is up would be handed an empty connection. The request's first
-// connection opens its sockets (one for each address tried) as curl itself would.
-struct Handing {
-    int handings = 0;         // connections the request was handed to
-    bool refusedNew = false;  // a new connection was refused after the first handing
-};
+// How curl hands one request to connections, and whether a failure without a reply was a kept
+// connection closing under it. curl hands a request to a connection, and when a kept connection
+// closes before a byte of reply, hands it to a new one, trace id and token unchanged: the peer
+// may have read it and acted on it before closing. The new connection is refused before its
+// socket exists: a peer that read the request and then went down (a restart, a crash, a
+// fail-over) would otherwise turn the row's text into a connection refused, reset or timed out,
+// as if nothing had reached it, and a peer that is up would be handed an empty connection. The
+// request's first connection opens its sockets (one for each address tried) as curl itself
+// would. A second handing is refused too, so that no request arrives twice even where curl
+// would give it to a connection it already holds.
+//
+// curl's paths, and the signals each leaves: handings (connections the request was handed to,
+// counted just before it is sent), refusedNew (a socket refused after the first handing),
+// connects (CURLINFO_NUM_CONNECTS, the connections this request made), rc (curl's result), and
+// whether a byte of reply (a status line) came:
+//   - socket opened for a new connection (the client's first request, a kept one dropped, a
+//     closing peer's own): handings 0 at each opening, so it opens; connects 1.
+//   - request sent: handings 1.
+//   - connection reused: no socket opened; connects 0.
+//   - reply came (any status, a body stopped at the limit, a time-out after it): a status line;
+//     never a close under the request.
+//   - kept connection closed before a reply, resend attempted on a new connection: its socket
+//     refused, refusedNew; rc COULDNT_CONNECT.
+//   - the same, resend attempted on a connection curl holds: refused at sending, handings 2;
+//     rc ABORTED_BY_CALLBACK.
+//   - kept connection closed before a reply with no resend (it met a long body still going
+//     out): connects 0; rc SEND_ERROR, RECV_ERROR or GOT_NOTHING.
+//   - new connection closed before a reply: connects 1; a failure of its own, with curl's
+//     text ("Empty reply from server").
+class Handing {
+public:
+    Handing() = default;
+    Handing(const Handing&) = delete;  // curl holds its address until the request ends
+    Handing& operator=(const Handing&) = delete;
 
-curl_socket_t openSocket(void* user, curlsocktype, curl_sockaddr* address) {
-    auto* handing = static_cast<Handing*>(user);
-    if (handing->handings > 0) {
-        handing->refusedNew = true;
-        return CURL_SOCKET_BAD;
+    void attachTo(CURL* c) {
+        curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, openSocket);
+        curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, this);
+        curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, beforeSending);
+        curl_easy_setopt(c, CURLOPT_PREREQDATA, this);
     }
-    return ::socket(address->family, address->socktype, address->protocol);
-}
 
-// The second handing is refused too, so that no request arrives twice even where curl would
-// give it to a connection it already holds.
-int beforeSending(void* user, char*, char*, int, int) {
-    auto* handing = static_cast<Handing*>(user);
-    return ++handing->handings > 1 ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
-}
+    // Whether the request went on a kept connection that closed before a byte of reply came,
+    // read from the signals above for a request that failed with rc.
+    bool keptConnectionClosedUnder(CURL* c, CURLcode rc, bool replied) const {
+        if (replied) return false;
+        switch (rc) {
+            case CURLE_COULDNT_CONNECT: return refusedNew_;
+            case CURLE_ABORTED_BY_CALLBACK: return handings_ > 1;
+            case CURLE_SEND_ERROR:
+            case CURLE_RECV_ERROR:
+            case CURLE_GOT_NOTHING: {
+                long connects = -1;
+                curl_easy_getinfo(c, CURLINFO_NUM_CONNECTS, &connects);
+                return connects == 0;
+            }
+            default: return false;
+        }
+    }
+
+private:
+    static curl_socket_t openSocket(void* user, curlsocktype, curl_sockaddr* address) {
+        auto* handing = static_cast<Handing*>(user);
+        if (handing->handings_ > 0) {
+            handing->refusedNew_ = true;
+            return CURL_SOCKET_BAD;
+        }
+        return ::socket(address->family, address->socktype, address->protocol);
+    }
+
+    static int beforeSending(void* user, char*, char*, int, int) {
+        auto* handing = static_cast<Handing*>(user);
+        return ++handing->handings_ > 1 ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
+    }
+
+    int handings_ = 0;
+    bool refusedNew_ = false;
+};
 
 // "https://BEES.example/api?x" -> "https://bees.example:443": the peer a connection goes to.
 // An address curl cannot read stands for itself; its request fails anyway.
@@ -117,20 +168,6 @@ std::string peerOf(const std::string& url) {
     }
     for (char& ch : peer) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     return peer;
-}
-
-// Whether the request went on the kept connection and that closed before a byte of reply came:
-// curl then tried to hand the request to a new connection (refused above, curl's "couldn't
-// connect"), or, when the close met a long body still going out, failed the sending itself.
-// A new connection that closes unanswered is a failure of its own (curl's "Empty reply from
-// server").
-bool keptConnectionClosedUnder(CURL* c, CURLcode rc, const Handing& handing, const Reply& reply) {
-    if (!reply.statusLine.empty()) return false;
-    if (rc == CURLE_COULDNT_CONNECT) return handing.refusedNew;
-    if (rc == CURLE_ABORTED_BY_CALLBACK) return handing.handings > 1;
-    long connects = -1;
-    curl_easy_getinfo(c, CURLINFO_NUM_CONNECTS, &connects);
-    return connects == 0 && (rc == CURLE_SEND_ERROR || rc == CURLE_RECV_ERROR || rc == CURLE_GOT_NOTHING);
 }
 
 // A kept connection with anything to read is done with: its peer closed it (end of stream, or
@@ -218,10 +255,7 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
     curl_easy_setopt(c, CURLOPT_MAXCONNECTS, 1L);
     if (reconnect) curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
     if (ownConnection) curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, openSocket);
-    curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, &handing);
-    curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, beforeSending);
-    curl_easy_setopt(c, CURLOPT_PREREQDATA, &handing);
+    handing.attachTo(c);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeout.count()));
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.totalTimeout.count()));
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
@@ -248,7 +282,7 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
         if (reply.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
             text = "Reply too large: its body passed " + std::to_string(options_.maxReplyBytes) +
                    " bytes, the most a reply may hold, and the transfer was stopped";
-        if (keptConnectionClosedUnder(c, rc, handing, reply)) {
+        if (handing.keptConnectionClosedUnder(c, rc, !reply.statusLine.empty())) {
             closingPeers_.add(peer);
             text = "Connection closed before any reply: the kept connection the " + request.method +
                    " went on closed without a byte of reply, and the request is not sent again";

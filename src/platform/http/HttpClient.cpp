@@ -102,7 +102,8 @@ struct SlistDeleter {
 //   - kept connection closed before a reply with no resend (it met a long body still going
 //     out): connects 0; rc SEND_ERROR, RECV_ERROR or GOT_NOTHING.
 //   - new connection closed before a reply: connects 1; a failure of its own, with curl's
-//     text ("Empty reply from server").
+//     text: "Empty reply from server" (GOT_NOTHING), or a send or receive failure where the
+//     peer hung up on a body still going out ("Send failure: Broken pipe").
 class Handing {
 public:
     Handing() = default;

@@ -42,9 +42,11 @@ struct HttpResponse {
 
 // A request that did not end in a usable reply. The message is the reply's status line
 // ("HTTP/1.1 500 Internal Server Error") when a reply of 400 or above arrived; "Reply too
-// large: ..." when its body passed the limit (nothing of it is kept); otherwise the transport
-// library's own text (refused connection, time-out, certificate, cut reply). status and
-// statusText are those of the reply, 0 and the message when none arrived or it was stopped.
+// large: ..." when its body passed the limit (nothing of it is kept); "Connection closed before
+// any reply: ..." when a kept connection closed under the request (see HttpClient); otherwise
+// the transport library's own text (refused connection, time-out, certificate, cut reply).
+// status and statusText are those of the reply, 0 and the message when none arrived or it was
+// stopped.
 class HttpError : public std::runtime_error {
 public:
     HttpError(const std::string& message, int status, std::string statusText)

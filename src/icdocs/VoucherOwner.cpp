@@ -24,6 +24,7 @@ using host::Server;
 namespace {
 
 std::string lines(const std::vector<std::string>& parts) { return host::batchText(parts); }
+constexpr std::size_t self = 0;  // this document's index among the documents routed here: always first
 
 // The goods of a document or of a voucher: the summed quantity of each item and link code,
 // the codes in the form the database compares them in (a voucher line of "a " is item A).
@@ -260,8 +261,7 @@ bool exactCopy(const db::Query& voucher, const VoucherGoods& goods, const Routed
            receivedWithinInvoiced(goods) && (r.queued || (!sameText(reference, "") && sameText(reference, r.reference)));
 }
 
-// What the values a voucher copied say of the routed documents, by their index in `routed` (this
-// document first).
+// What the values a voucher copied say of the routed documents, by their index in `routed`.
 struct Reading {
     std::vector<std::size_t> makers;    // the documents it may have been made from
     std::vector<std::size_t> evidence;  // the documents its values name as its maker
@@ -270,6 +270,7 @@ struct Reading {
     std::optional<std::size_t> walkInOrEdited;
     // A document with a recorded voucher whose duplicate (keyed twice) it may be. Its index, or none.
     std::optional<std::size_t> duplicateOf;
+    bool mayBeThis() const { return !makers.empty() && makers.front() == self; }
 };
 
 // Each value a voucher copied (its date, its reference, its three totals and its invoiced goods)
@@ -325,9 +326,62 @@ Reading readVoucher(const db::Query& voucher, const VoucherGoods& goods, const s
     if (reading.evidence.empty() && named && agree)
         for (std::size_t i = 0; i < n; ++i)
             if (byAll[i]) reading.evidence.push_back(i);
-    if (dateRulesOutThis || (!reading.makers.empty() && reading.makers.front() == 0))
-        reading.walkInOrEdited.reset();
+    if (dateRulesOutThis || reading.mayBeThis()) reading.walkInOrEdited.reset();
     return reading;
+}
+
+enum class Answer { HasVoucher, HasNone, CannotTell, ReadFailed };  // the last two fail the row
+
+struct Voucher {  // a voucher of the number
+    std::string grvNo, record;              // its number as messages name it (trimmed); its record, compared
+    std::optional<DocumentKey> recordedBy;  // the document a record names as its maker
+    Reading reading;                        // what its values say, where no record does
+};
+
+// What the record settles: a voucher a row of a document recorded is that document's, whatever its
+// values say. This document's own record settles it before any lines are read, and this row keeps
+// it; vouchers all recorded as others' leave it none. A record counts only where it names exactly
+// one voucher of the number and every record of that voucher names the same document (not one of
+// a voucher the buyer deleted, nor one that two vouchers would answer).
+std::optional<Answer> settledByRecord(Server& S, const VoucherOfDocument& doc, db::Query& heads,
+                                      const std::vector<Queued>& queued, std::vector<Voucher>& vouchers) {
+    for (heads.first(); !heads.eof(); heads.next()) vouchers.push_back({os::trim(heads.text("GRVNo")), {}, {}, {}});
+    for (Voucher& v : vouchers)
+        v.record = comparedRecord(voucherRecord(v.grvNo, doc.grvTxTp, S.LoginCO, S.StockShareBranch));
+    for (Voucher& v : vouchers) {
+        std::vector<DocumentKey> by;  // the documents whose rows record it
+        if (std::ranges::count(vouchers, v.record, &Voucher::record) == 1)
+            for (const Queued& q : queued)
+                if (q.record == v.record && std::ranges::find(by, q.document) == by.end()) by.push_back(q.document);
+        if (by.size() == 1) v.recordedBy = by.front();
+        if (v.recordedBy != keyOf(S.gData.remQuery6)) continue;
+        S.RemoteTrigger.APIResponse = voucherRecord(v.grvNo, doc.grvTxTp, S.LoginCO, S.StockShareBranch);
+        return Answer::HasVoucher;
+    }
+    if (std::ranges::none_of(vouchers, [](const Voucher& v) { return !v.recordedBy; })) return Answer::HasNone;
+    return std::nullopt;
+}
+
+// What the values say of each voucher no record speaks for, weighed against every document in
+// `open` (this one first, with its lines on remQuery7). A document with a recorded voucher has it:
+// one they may give it may be its duplicate (keyed twice), and gives no document a voucher.
+bool readUnrecorded(Server& S, const VoucherOfDocument& doc, db::Query& heads, std::vector<Routed>& open,
+                    std::vector<Voucher>& vouchers) {
+    open[self].goods = goodsOf(S.gData.remQuery7, "Quantity");
+    VoucherGoods goods;
+    auto v = vouchers.begin();
+    for (heads.first(); !heads.eof(); heads.next(), ++v) {
+        if (v->recordedBy) continue;
+        if (!readVoucherGoods(S, doc, heads.text("GRVNo"), goods)) return false;
+        Reading& r = v->reading = readVoucher(heads, goods, open);
+        const auto of = std::ranges::find_if(r.makers, [&](std::size_t d) {
+            return std::ranges::any_of(vouchers, [&](const Voucher& w) { return w.recordedBy == open[d].key; });
+        });
+        if (of == r.makers.end()) continue;
+        if (r.mayBeThis()) r.duplicateOf = *of;
+        r.makers.clear();
+    }
+    return true;
 }
 
 struct Matching {
@@ -336,46 +390,99 @@ struct Matching {
 };
 
 // The most vouchers that can each be given a document of their own, no document given two and
-// `left` given none: augmenting paths, ample for the few vouchers of one number.
-Matching largestMatching(const std::vector<std::vector<std::size_t>>& makers, std::size_t documents,
-                         std::size_t left) {
+// `left` given none (or only not `leftFor`): augmenting paths, ample for the few of one number.
+Matching largestMatching(const std::vector<Voucher>& vouchers, std::size_t documents, std::size_t left,
+                         const Voucher* leftFor = nullptr) {
     Matching m{0, std::vector<long>(documents, -1)};
     std::vector<bool> seen;
     // Gives voucher `v` a document: a free one, or one whose voucher can move to another.
-    const auto give = [&](const auto& self, std::size_t v) -> bool {
-        for (std::size_t d : makers[v]) {
-            if (d == left || seen[d]) continue;
+    const auto give = [&](const auto& again, std::size_t v) -> bool {
+        for (std::size_t d : vouchers[v].reading.makers) {
+            if ((d == left && (!leftFor || leftFor == &vouchers[v])) || seen[d]) continue;
             seen[d] = true;
-            if (m.voucherOf[d] < 0 || self(self, static_cast<std::size_t>(m.voucherOf[d]))) {
+            if (m.voucherOf[d] < 0 || again(again, static_cast<std::size_t>(m.voucherOf[d]))) {
                 m.voucherOf[d] = static_cast<long>(v);
                 return true;
             }
         }
         return false;
     };
-    for (std::size_t v = 0; v < makers.size(); ++v) {
+    for (std::size_t v = 0; v < vouchers.size(); ++v) {
         seen.assign(documents, false);
         if (give(give, v)) ++m.size;
     }
     return m;
 }
 
-// The document each voucher was recorded as made by, or none where no record speaks. A record
-// counts only when it names exactly one voucher of the number and every record of that voucher
-// names the same document: a record of a voucher the buyer deleted, or one that two vouchers
-// would answer, counts as none.
-std::vector<std::optional<DocumentKey>> recordedMakers(const std::vector<std::string>& records,
-                                                       const std::vector<Queued>& queued) {
-    std::vector<std::vector<DocumentKey>> recordingDocuments(records.size());  // of each voucher
-    for (const Queued& q : queued) {
-        if (q.record.empty() || std::count(records.begin(), records.end(), q.record) != 1) continue;
-        auto& of = recordingDocuments[std::find(records.begin(), records.end(), q.record) - records.begin()];
-        if (std::find(of.begin(), of.end(), q.document) == of.end()) of.push_back(q.document);
+// The pairing of the vouchers no record speaks for with the documents in `open`; where the data
+// cannot tell, the row fails naming a voucher that may be this document's or another's.
+Answer paired(Server& S, const VoucherOfDocument& doc, const std::vector<Routed>& open,
+              const std::vector<Voucher>& unrecorded) {
+    const auto cannotTell = [&](const Voucher& v, const std::string& other) {
+        S.RemoteTrigger.ReturnMsg = "GRV " + v.grvNo + " (" + doc.grvTxTp + ") of " + S.RemoteTrigger.DocNo +
+                                    " may be " + other + "'s or this document's : " + open[self].name + " NOT Received";
+        return Answer::CannotTell;
+    };
+    const auto voucher = std::ranges::find_if(unrecorded, [](const Voucher& v) { return v.reading.mayBeThis(); });
+    if (voucher == unrecorded.end()) {
+        // No voucher can be this document's on its values; one it cannot be ruled out for, as an
+        // edited copy or as another's duplicate, still stops a second voucher of the same goods.
+        for (const Voucher& v : unrecorded)
+            if (const auto other = v.reading.walkInOrEdited ? v.reading.walkInOrEdited : v.reading.duplicateOf)
+                return cannotTell(v, open[*other].name);
+        return Answer::HasNone;
     }
-    std::vector<std::optional<DocumentKey>> makers(records.size());
-    for (std::size_t v = 0; v < records.size(); ++v)
-        if (recordingDocuments[v].size() == 1) makers[v] = recordingDocuments[v].front();
-    return makers;
+    const Matching all = largestMatching(unrecorded, open.size(), open.size());
+    const Matching withoutThis = largestMatching(unrecorded, open.size(), self);
+    if (all.size > withoutThis.size) {
+        // This document has a voucher whichever way they pair. The row records it only where the
+        // voucher's values name this document and no other, and no largest pairing gives it
+        // another: an answer by elimination is no evidence, and a record outweighs every value
+        // from then on.
+        const auto onEvidence = [&](const Voucher& v) {
+            return v.reading.mayBeThis() && v.reading.evidence == std::vector<std::size_t>{self} &&
+                   largestMatching(unrecorded, open.size(), self, &v).size != all.size;
+        };
+        if (const auto v = std::ranges::find_if(unrecorded, onEvidence); v != unrecorded.end())
+            S.RemoteTrigger.APIResponse = voucherRecord(v->grvNo, doc.grvTxTp, S.LoginCO, S.StockShareBranch);
+        return Answer::HasVoucher;
+    }
+    // As many vouchers get a document without this one, so each voucher that may be this
+    // document's has another document in that matching: the message names it.
+    std::size_t other = 0;
+    while (other < open.size() && withoutThis.voucherOf[other] != voucher - unrecorded.begin()) ++other;
+    return cannotTell(*voucher, other < open.size() ? open[other].name : std::string("another document"));
+}
+
+// The supplier, the voucher type and the number can name several documents of the seller; only
+// those routed to this buyer under the number can own its vouchers. This document has its voucher
+// when a record says so, or when every way of giving each voucher no record speaks for at most one
+// of the documents its values point to, as many as can be given one, gives it one. Where some way
+// leaves it out, or a duplicate may be this document's, the data cannot tell: the row fails naming
+// the voucher and the document it may belong to instead, rather than make a second voucher of the
+// same goods or leave this document unreceived.
+Answer answerOf(Server& S, const VoucherOfDocument& doc, const std::function<bool()>& readLines) {
+    auto& heads = S.gData.vLoadQuery1;
+    if (!readStoreReported(
+            S, S.RemoteTrigger, heads,
+            lines({"SELECT RecID, GRVNo, DocDate, InvDate, Docreference, DocTotalIncl, DocTotalExcl, DocTax "
+                   "FROM STKGRVHead WITH (NOLOCK)",
+                   " WHERE CO = " + quoted(S.LoginCO), " AND Branch = " + quoted(S.StockShareBranch),
+                   " AND TxTp = " + quoted(doc.grvTxTp), " AND Account = " + quoted(doc.supplierAccount),
+                   " AND DocNo = " + quoted(S.RemoteTrigger.DocNo), " ORDER BY RecID "}),
+            "STKGRVHead", "stkgrv_Check_GRV_Created"))
+        return Answer::ReadFailed;
+    if (heads.eof()) return Answer::HasNone;
+    std::vector<Queued> queued;
+    std::vector<Voucher> vouchers;  // of the number, in the store's order
+    if (!readQueued(S, doc, queued)) return Answer::ReadFailed;
+    if (const auto settled = settledByRecord(S, doc, heads, queued, vouchers)) return *settled;
+    std::vector<Routed> open{routedFrom(S.gData.remQuery6, true)};
+    if (!readLines() || !readRouted(S, doc, queued, open) || !readOthersGoods(S, doc, open) ||
+        !readUnrecorded(S, doc, heads, open, vouchers))
+        return Answer::ReadFailed;
+    std::erase_if(vouchers, [](const Voucher& v) { return v.recordedBy.has_value(); });
+    return paired(S, doc, open, vouchers);
 }
 
 }  // namespace
@@ -392,117 +499,10 @@ std::string documentLinesWhere(const db::Query& head) {
                   " AND TxTp = " + quoted(head.text("TxTp")), " AND DocNo = " + quoted(head.text("DocNo"))});
 }
 
-// The supplier, the voucher type and the number can name several documents of the seller. Only
-// the documents routed to this buyer under the number can own its vouchers. A voucher recorded
-// by a row of a document is that document's, whatever its values say; another voucher that its
-// copied values may give a document with a recorded voucher may be that one's duplicate, and the
-// rest may be any of the documents their values still point to. This document has its voucher
-// when a record says so, or when every way of giving each of the rest at most one document,
-// as many as can be given one, gives it one.
-// Where some way leaves it out, or a duplicate may be this document's, the data cannot tell: the
-// row fails naming the voucher and the document it may belong to instead, rather than make a
-// second voucher of the same goods or leave this document unreceived.
-bool documentHasVoucher(Server& S, const VoucherOfDocument& doc, const std::function<bool()>& readLines,
-                        bool& failed) {
-    host::TriggerRecord& T = S.RemoteTrigger;
-    auto& heads = S.gData.vLoadQuery1;
-    failed = !readStoreReported(
-        S, T, heads,
-        lines({"SELECT RecID, GRVNo, DocDate, InvDate, Docreference, DocTotalIncl, DocTotalExcl, DocTax "
-               "FROM STKGRVHead WITH (NOLOCK)",
-               " WHERE CO = " + quoted(S.LoginCO), " AND Branch = " + quoted(S.StockShareBranch),
-               " AND TxTp = " + quoted(doc.grvTxTp), " AND Account = " + quoted(doc.supplierAccount),
-               " AND DocNo = " + quoted(T.DocNo), " ORDER BY RecID "}),
-        "STKGRVHead", "stkgrv_Check_GRV_Created");
-    if (failed || heads.eof()) return false;
-    std::vector<Queued> queued;
-    failed = !readQueued(S, doc, queued);
-    if (failed) return false;
-
-    std::vector<std::string> grvNos, records;
-    for (heads.first(); !heads.eof(); heads.next()) {
-        grvNos.push_back(os::trim(heads.text("GRVNo")));
-        records.push_back(comparedRecord(voucherRecord(grvNos.back(), doc.grvTxTp, S.LoginCO, S.StockShareBranch)));
-    }
-    const std::vector<std::optional<DocumentKey>> recordedBy = recordedMakers(records, queued);
-    // This document's own record settles it before any document's lines are read, and this row
-    // keeps it.
-    const DocumentKey own = keyOf(S.gData.remQuery6);
-    for (std::size_t v = 0; v < recordedBy.size(); ++v) {
-        if (recordedBy[v] != own) continue;
-        T.APIResponse = voucherRecord(grvNos[v], doc.grvTxTp, S.LoginCO, S.StockShareBranch);
-        return true;
-    }
-    if (std::ranges::all_of(recordedBy, [](const auto& by) { return by.has_value(); })) return false;  // others'
-
-    // The values decide the vouchers no record speaks for, weighed against every routed document.
-    std::vector<Routed> open{routedFrom(S.gData.remQuery6, true)};
-    failed = !readLines() || !readRouted(S, doc, queued, open) || !readOthersGoods(S, doc, open);
-    if (failed) return false;
-    open.front().goods = goodsOf(S.gData.remQuery7, "Quantity");
-    const auto recorded = [&](std::size_t d) { return std::ranges::find(recordedBy, open[d].key) != recordedBy.end(); };
-    const std::size_t self = 0;  // this document
-    const auto mayBeThis = [&](const Reading& r) { return !r.makers.empty() && r.makers.front() == self; };
-    std::vector<Reading> readings;
-    std::vector<std::size_t> unrecorded;
-    VoucherGoods goods;
-    std::size_t v = 0;
-    for (heads.first(); !heads.eof(); heads.next(), ++v) {
-        if (recordedBy[v]) continue;
-        failed = !readVoucherGoods(S, doc, heads.text("GRVNo"), goods);
-        if (failed) return false;
-        readings.push_back(readVoucher(heads, goods, open));
-        unrecorded.push_back(v);
-        // A document with a recorded voucher has it: a voucher its values may give that one may be
-        // its duplicate (keyed twice), and gives no document a voucher.
-        Reading& r = readings.back();
-        const auto of = std::find_if(r.makers.begin(), r.makers.end(), recorded);
-        if (of == r.makers.end()) continue;
-        if (mayBeThis(r)) r.duplicateOf = *of;
-        r.makers.clear();
-    }
-    // The data cannot tell: the row fails naming a voucher that may be this document's or other's.
-    const auto cannotTell = [&](std::size_t u, const std::string& other) {
-        T.ReturnMsg = "GRV " + grvNos[unrecorded[u]] + " (" + doc.grvTxTp + ") of " + T.DocNo + " may be " + other +
-                      "'s or this document's : " + open[self].name + " NOT Received";
-        failed = true;
-        return false;
-    };
-    std::size_t voucher = 0;
-    while (voucher < readings.size() && !mayBeThis(readings[voucher])) ++voucher;
-    if (voucher == readings.size()) {
-        // No voucher can be this document's on its values; one it cannot be ruled out for, as an
-        // edited copy or as another's duplicate, still stops a second voucher of the same goods.
-        for (std::size_t u = 0; u < readings.size(); ++u)
-            if (const auto other = readings[u].walkInOrEdited ? readings[u].walkInOrEdited : readings[u].duplicateOf)
-                return cannotTell(u, open[*other].name);
-        return false;
-    }
-
-    std::vector<std::vector<std::size_t>> possible;  // each unrecorded voucher's possible makers
-    for (const Reading& r : readings) possible.push_back(r.makers);
-    const Matching all = largestMatching(possible, open.size(), open.size());
-    const Matching withoutThis = largestMatching(possible, open.size(), self);
-    if (all.size > withoutThis.size) {
-        // This document has a voucher whichever way they pair. The row records it only where the
-        // voucher's values name this document and no other, and no largest pairing gives it
-        // another: an answer by elimination is no evidence, and a record outweighs every value
-        // from then on.
-        for (std::size_t u = 0; u < possible.size(); ++u) {
-            if (!mayBeThis(readings[u]) || readings[u].evidence != std::vector<std::size_t>{self}) continue;
-            std::vector<std::vector<std::size_t>> others = possible;
-            others[u].erase(others[u].begin());
-            if (largestMatching(others, open.size(), open.size()).size == all.size) continue;
-            T.APIResponse = voucherRecord(grvNos[unrecorded[u]], doc.grvTxTp, S.LoginCO, S.StockShareBranch);
-            break;
-        }
-        return true;
-    }
-    // As many vouchers get a document without this one, so each voucher that may be this
-    // document's has another document in that matching: the message names it.
-    std::size_t other = 0;
-    while (other < open.size() && withoutThis.voucherOf[other] != static_cast<long>(voucher)) ++other;
-    return cannotTell(voucher, other < open.size() ? open[other].name : std::string("another document"));
+bool documentHasVoucher(Server& S, const VoucherOfDocument& doc, const std::function<bool()>& readLines, bool& failed) {
+    const Answer answer = answerOf(S, doc, readLines);
+    failed = answer == Answer::CannotTell || answer == Answer::ReadFailed;
+    return answer == Answer::HasVoucher;
 }
 
 }  // namespace icdocs

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <vector>
 
+#include <spawn.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "bees/BeesJson.h"
 #include "bees/SysTOLM_BEESOrders.h"
@@ -343,6 +348,59 @@ std::size_t peakResident() {
 }
 void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
+// AddressSanitizer holds every block freed back from reuse (its quarantine, 256 MiB unless
+// ASAN_OPTIONS says otherwise), and the blocks stay resident.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool addressSanitizer = true;
+#else
+constexpr bool addressSanitizer = false;
+#endif
+#else
+constexpr bool addressSanitizer = false;
+#endif
+
+// Whether ASAN_OPTIONS turns the quarantine off, its last setting counting.
+bool quarantineOff() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const std::string text = options ? options : "";
+    const std::string flag = "quarantine_size_mb=";
+    const std::size_t at = text.rfind(flag);
+    return at != std::string::npos && std::atol(text.c_str() + at + flag.size()) == 0;
+}
+
+// Runs the current test alone in a process of its own with the quarantine off (ASAN_OPTIONS is
+// read only at start-up), its output going where this one's goes; true when it passed.
+bool passesAloneWithoutQuarantine() {
+    const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string exe = std::filesystem::read_symlink("/proc/self/exe");
+    std::vector<std::string> args{exe, std::string("--gtest_filter=") + test.test_suite_name() + "." + test.name()};
+    std::vector<std::string> env;
+    std::string asan;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("ASAN_OPTIONS=", 0) == 0)
+            asan = entry.substr(13) + ":";
+        else
+            env.push_back(entry);
+    }
+    env.push_back("ASAN_OPTIONS=" + asan + "quarantine_size_mb=0");
+    auto pointers = [](std::vector<std::string>& texts) {
+        std::vector<char*> out;
+        for (std::string& text : texts) out.push_back(text.data());
+        out.push_back(nullptr);
+        return out;
+    };
+    std::vector<char*> argv = pointers(args), envp = pointers(env);
+    pid_t child = 0;
+    if (posix_spawn(&child, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return false;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 }  // namespace
 
 // A reply that goes on far past the limit (the order list, then 64 MiB of blanks: JSON still,
@@ -350,6 +408,13 @@ void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 // it announces its length or comes in chunks: the row fails saying so, nothing of it is kept,
 // and the process's peak memory grows by a few times the limit, not by the reply.
 TEST(BeesOrders, AReplyPastTheLimitIsStoppedThereAndNothingOfItIsStored) {
+    // Under AddressSanitizer the peak would grow by all that the client and the fake freed on
+    // the way, held in the quarantine (18 to 34 MiB here), not by what they held: the case runs
+    // again alone with the quarantine off, where the same bound holds.
+    if (addressSanitizer && !quarantineOff()) {
+        EXPECT_TRUE(passesAloneWithoutQuarantine()) << "the case failed without the quarantine (its output above)";
+        return;
+    }
     constexpr std::size_t limit = 1024 * 1024;
     for (bool announced : {false, true}) {
         SCOPED_TRACE(announced ? "length announced" : "in chunks");
@@ -362,7 +427,10 @@ TEST(BeesOrders, AReplyPastTheLimitIsStoppedThereAndNothingOfItIsStored) {
         resetPeakResident();
         const std::size_t before = peakResident();
         TrigOutcome out = s.importOrders();
-        const std::size_t grown = peakResident() - before;
+        const std::size_t after = peakResident();
+        // The kernel sums the resident count from counters it brings up to date lazily: the
+        // second reading can come out a few hundred pages below the first, which is no growth.
+        const std::size_t grown = after > before ? after - before : 0;
 
         EXPECT_EQ(out.Status, "2");
         EXPECT_EQ(out.ReturnMsg, "Failed to Get BEES Orders: Error: Reply too large: its body passed 1048576 bytes, the "
@@ -370,7 +438,8 @@ TEST(BeesOrders, AReplyPastTheLimitIsStoppedThereAndNothingOfItIsStored) {
         EXPECT_TRUE(out.APIResponse.empty()) << out.APIResponse.size() << " bytes of the reply kept";
         EXPECT_EQ(s.value("SELECT COUNT(*) FROM ORDHeader"), "1");
         EXPECT_TRUE(s.b.fake.notices().empty());
-        EXPECT_LT(grown, 16 * limit) << grown;  // about 4 MiB, the client's own set-up included
+        // About 4 MiB, the client's own set-up included.
+        EXPECT_LT(grown, 16 * limit) << "peak " << before << " bytes before, " << after << " after";
     }
 }
 

@@ -792,6 +792,8 @@ TEST(InterCompanyGrv, AVoucherIsMadeOnlyOnceItsRecordIsWritten) {
         const char* status;
         const char* message;
         const char* record;  // the row's APIResponse then
+        int passes = 1;       // the row's tries before it is looked at
+        const char* remade = "102";  // the voucher its next run makes
     };
     const Case cases[] = {
         {"head office busy at the record's write", true, "", "", "P", "", ""},
@@ -804,6 +806,13 @@ TEST(InterCompanyGrv, AVoucherIsMadeOnlyOnceItsRecordIsWritten) {
         {"the voucher refused by the store after its record", false, "",
          "CREATE TRIGGER Refuse BEFORE INSERT ON STKGRVHead BEGIN SELECT RAISE(ABORT, 'voucher refused'); END", "2",
          "voucher refused", ""},
+        // Whether the store made the voucher is not known: the row waits, and its third try fails
+        // it, the record of that try's voucher kept for the next run to read (a record whose
+        // voucher was not made names a number none holds). Each try draws a number.
+        {"the store busy at the voucher, three times", false, "",
+         "CREATE TRIGGER Refuse BEFORE INSERT ON STKGRVHead BEGIN SELECT held_by_another(); END", "2",
+         "Tried 3 times, the database out of reach or busy each time: database is locked",
+         "GRV 103 (STKGRV) at 02/02", 3, "104"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -816,6 +825,15 @@ TEST(InterCompanyGrv, AVoucherIsMadeOnlyOnceItsRecordIsWritten) {
         if (*c.storeRefusal) testsupport::script(store, c.storeRefusal);
         g.buyer.start(g.seller);
         host::Server& S = g.buyer.S();
+        // What the store answers a statement that meets another program's lock past its time-out.
+        sqlite3_create_function_v2(
+            dynamic_cast<db::SqliteConnection&>(*S.gData.Vorlane.live).handle(), "held_by_another", 0, SQLITE_UTF8,
+            nullptr,
+            [](sqlite3_context* context, int, sqlite3_value**) {
+                sqlite3_result_error(context, "database is locked", -1);
+                sqlite3_result_error_code(context, SQLITE_BUSY);
+            },
+            nullptr, nullptr, nullptr);
         std::unique_ptr<db::SqliteConnection> otherProgram;
         if (c.headOfficeBusy) {
             // Taken once the row is claimed, at its first run only, and met at once: readers pass,
@@ -830,17 +848,23 @@ TEST(InterCompanyGrv, AVoucherIsMadeOnlyOnceItsRecordIsWritten) {
                 return handler(server);
             });
         }
-        host::Process_Remote_Triggers(S);
+        for (int pass = 0; pass < c.passes; ++pass) {
+            if (pass > 0) g.buyer.f.clock().advanceSeconds(900);  // the claim kept for the store is released
+            host::Process_Remote_Triggers(S);
+        }
 
         testsupport::TrigOutcome out = testsupport::triggerOutcome(head, g.grvTrigger());
         EXPECT_EQ(out.Status, c.status);
-        if (*c.message) EXPECT_NE(out.ReturnMsg.find(c.message), std::string::npos) << out.ReturnMsg;
+        if (*c.message) {
+            EXPECT_NE(out.ReturnMsg.find(c.message), std::string::npos) << out.ReturnMsg;
+        }
         EXPECT_EQ(out.APIResponse, c.record);
         EXPECT_EQ(scalar(store, "SELECT COUNT(*) FROM STKGRVHead"), "0");
-        if (c.headOfficeBusy)
+        if (c.headOfficeBusy) {
             EXPECT_TRUE(g.buyer.f.view().logged("[GSMGRV] - No voucher made: the record of GRV 101 (STKGRV) at 02/02 "
                                                 "could not be written at head office : database is locked"))
                 << g.buyer.f.view().allLog();
+        }
 
         otherProgram.reset();
         if (*c.headRefusal) testsupport::script(head, "DROP TRIGGER Refuse");
@@ -849,8 +873,8 @@ TEST(InterCompanyGrv, AVoucherIsMadeOnlyOnceItsRecordIsWritten) {
         g.buyer.f.clock().advanceSeconds(900);  // a claim kept for the database is released
         out = g.receive();
         EXPECT_EQ(out.Status, "9") << out.ReturnMsg;
-        EXPECT_EQ(out.APIResponse, "GRV 102 (STKGRV) at 02/02");
-        EXPECT_EQ(writtenRows(store, "STKGRVHead", "GRVNo"), "102|\n");
+        EXPECT_EQ(out.APIResponse, std::string("GRV ") + c.remade + " (STKGRV) at 02/02");
+        EXPECT_EQ(writtenRows(store, "STKGRVHead", "GRVNo"), std::string(c.remade) + "|\n");
     }
 }
 

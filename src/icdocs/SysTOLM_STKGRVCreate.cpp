@@ -255,8 +255,8 @@ void stkgrv_Copy_DetailLine(Server& S, const Line& line, Item& item) {
 }
 
 // The voucher's statements under number g.GRVNo, in the order they run: its head, its lines, the
-// document's serial numbers, the supplier and the receiving log. None where an item's stock row
-// could not be read (the row's message says so).
+// document's serial numbers, the supplier and the receiving log, taken out of SQL batch 1 where
+// they are built. None where an item's stock row could not be read (the row's message says so).
 std::optional<std::vector<std::string>> voucherStatements(Server& S, const Grv& g) {
     const db::Query& h = S.gData.remQuery6;
     host::sfg_ClearSQL(S);
@@ -295,7 +295,10 @@ std::optional<std::vector<std::string>> voucherStatements(Server& S, const Grv& 
         bool failed = false;
         if (stkgrv_Check_ItemExists(S, S.LoginCO, S.StockShareBranch, l.StockCode, l.LinkCode, failed))
             stkgrv_Check_ItemStatus(S, item);
-        else if (failed) return std::nullopt;
+        else if (failed) {
+            host::sfg_ClearSQL(S);
+            return std::nullopt;
+        }
         else stkgrv_Copy_DetailLine(S, l, item);
         const double price = inclusive ? l.PriceIncl : l.PriceExcl;
         const double total = inclusive ? l.LineTotalIncl : l.LineTotalExcl;
@@ -392,7 +395,6 @@ bool recordThenMake(Server& S, const Grv& g, std::vector<std::string> statements
 
 bool stkgrv_Write_GRV(Server& S, Grv& g) {
     host::TriggerRecord& T = S.RemoteTrigger;
-    host::sfg_ClearSQL(S);
     g.GRVNo = host::sg_GenerateDocNo(S, T.CO, T.Branch, "STK", g.GRVTxTp);
     if (g.GRVNo == "0") {
         host::svr_WriteLog(S, "[" + T.TxTp + "] - Failed to Generate GRV Number");

@@ -275,6 +275,7 @@ private:
         Step s;
         s.kind = Step::Kind::Exec;
         s.procedure = toUpper(bareName(k));
+        if (s.procedure.empty()) throw Unsupported("EXEC of an empty name");
         if (s.procedure.front() == '@') throw Unsupported("EXEC with a return variable");
         ++k;
         for (bool first = true; k < e; first = false) {

@@ -161,6 +161,9 @@ TEST(TsqlTranslator, RefusesWhatItCannotRunFaithfullyNamingTheConstruct) {
         {"WITH C AS (SELECT 1 AS A) SELECT * FROM C", "WITH (common table expression)"},
         {"EXEC ('DELETE FROM X')", "EXEC of a statement text"},
         {"EXEC P @a = 1", "EXEC with named or variable arguments"},
+        // An empty delimited name where the procedure's stands.
+        {"EXEC \"\" 'x'", "EXEC of an empty name"},
+        {"EXEC [] 'x'", "EXEC of an empty name"},
         {"PRAGMA foreign_keys = ON", "PRAGMA"},
         // SQL Server reads all of this as one comment; SQLite would end it at the first "*/".
         {"DELETE FROM X WHERE A = 1 /* outer /* inner */ ; DELETE FROM Y */", "nested /* */ comment"},

@@ -22,6 +22,7 @@
 #include "host/writers/SqlBatch.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/os/Format.h"
+#include "support/ForwardingConnection.h"
 #include "support/TableRows.h"
 #include "support/TestSupport.h"
 #include "support/TriggerQueue.h"
@@ -1842,24 +1843,10 @@ namespace {
 // transaction is left open where it was, its lock held and its writes waiting for whatever
 // statement comes next on the connection to commit them. SQLite's own rollback cannot be made to
 // fail by any data, so the real connection is wrapped to fail it; everything else is its own.
-class RollbackFails : public db::Connection {
+class RollbackFails : public testsupport::ForwardingConnection {
 public:
-    explicit RollbackFails(std::unique_ptr<db::Connection> real) : real_(std::move(real)) {}
-    bool connected() const override { return real_->connected(); }
-    void close() override { real_->close(); }
-    void begin() override { real_->begin(); }
-    void commit() override { real_->commit(); }
+    using ForwardingConnection::ForwardingConnection;
     void rollback() override { throw db::Error("rollback failed"); }
-    bool inTransaction() const override { return real_->inTransaction(); }
-    std::int64_t execute(const std::string& batch) override { return real_->execute(batch); }
-    std::int64_t execute(const std::string& sql, const std::vector<db::Parameter>& params) override {
-        return real_->execute(sql, params);
-    }
-    db::ResultSet query(const std::string& sql) override { return real_->query(sql); }
-    std::string describe() const override { return real_->describe(); }
-
-private:
-    std::unique_ptr<db::Connection> real_;
 };
 
 }  // namespace
@@ -1912,4 +1899,47 @@ TEST(Controller, AClaimedRowsUpdateWhoseRollbackFailsLeavesNoTransactionOpen) {
         EXPECT_EQ(out.APIResponse, "");
         EXPECT_EQ(triggerOutcome(c.f.headDb(), next).Status, "P");  // never run on a connection found gone
     }
+}
+
+// A rollback that fails closes its connection with the transaction in it: nothing of the row's
+// work landed, and the row is not done. That counts as the database lost, never as a refusal
+// whose "2" would meet the closed connection and never land: the row stays claimed with its try
+// counted, and its third fails it with the database's words.
+TEST(Controller, AClaimedRowsUpdateWhoseRollbackFailsCountsAsTheDatabaseLost) {
+    Controller c;
+    const long long id = addTrigger(c.f.headDb(), {.TxTp = "STKDEP"});
+    testsupport::script(c.f.headDb(), "CREATE TRIGGER Refuse BEFORE UPDATE OF APIResponse ON SVRTrig WHEN "
+                                      "NEW.Status = 'P' BEGIN SELECT RAISE(ABORT, 'record refused'); END");
+    int calls = 0;
+    c.S.Handlers.set("stkdep_Process", [&](Server& S) {
+        ++calls;
+        DbLink& head = S.gData.RemoteDB;
+        head.live = std::make_unique<RollbackFails>(std::move(head.live));
+        std::string failure;
+        if (recordInClaimedRemoteRow(S, "GRV 1", failure)) return true;
+        S.RemoteTrigger.ReturnMsg = failure;
+        return false;
+    });
+
+    for (int pass = 1; pass <= 3; ++pass) {
+        Process_Remote_Triggers(c.S);
+        if (pass < 3) {
+            const TrigOutcome out = triggerOutcome(c.f.headDb(), id);
+            EXPECT_EQ(out.Status, "P") << "pass " << pass;
+            EXPECT_EQ(out.APIResponse, "") << "pass " << pass;
+            EXPECT_TRUE(c.f.view().logged("[STKDEP] - Database out of reach or busy (try " + std::to_string(pass) +
+                                          " of 3): the row stays claimed for a later pass"))
+                << c.f.view().allLog();
+        }
+        c.f.connect();
+        c.f.clock().advanceSeconds(900);
+    }
+
+    EXPECT_EQ(calls, 3);
+    const TrigOutcome out = triggerOutcome(c.f.headDb(), id);
+    EXPECT_EQ(out.Status, "2");
+    EXPECT_EQ(out.ReturnMsg, "Tried 3 times, the database out of reach or busy each time: rollback failed : "
+                             "ERROR - Department Updates NOT processed");
+    EXPECT_EQ(out.APIResponse, "");
+    EXPECT_TRUE(c.S.UnavailableTries.empty());
 }

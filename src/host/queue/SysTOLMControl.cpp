@@ -192,10 +192,14 @@ void runCycle(Server& S, bool remote, void (*dispatch)(Server&)) {
     }
 }
 
-// Writes the row back failed with `message`; true when the write landed.
-bool writeFailure(Server& S, const Side& side, const TriggerRecord& current, long long recID, const std::string& message) {
-    if (side.remote) return Update_Remote_Trigger(S, TrigFailed, message, recID, current.APIRequest, current.APIResponse);
-    return Update_Local_Trigger(S, TrigFailed, message, recID, current.APIRequest, current.APIResponse);
+bool writeBack(Server& S, bool remote, const std::string& xStatus, const std::string& xMessage, long long xRecID,
+               const std::string& xAPIRequest, const std::string& xAPIResponse, bool ownConnection = false);
+
+// Writes the row back failed with `message`; true when the write landed. With `ownConnection` on
+// a connection opened for this write alone.
+bool writeFailure(Server& S, const Side& side, const TriggerRecord& current, long long recID, const std::string& message,
+                  bool ownConnection = false) {
+    return writeBack(S, side.remote, TrigFailed, message, recID, current.APIRequest, current.APIResponse, ownConnection);
 }
 
 // A row whose work throws is written back failed with the exception's text, so that it
@@ -210,12 +214,15 @@ void failRow(Server& S, const Side& side, const TriggerRecord& current, long lon
 // failed, saying so, with the database's own words and then the row's own text where it has one
 // (a refusal it met meanwhile is what the operator must act on), and the rows behind it run.
 // Written only once its queue's database takes the write; until then the row keeps coming back
-// at its count.
+// at its count. Where this very try found the queue's own connection gone (a rollback that failed
+// closes it), the write goes on a connection of its own: on the link it would never land, and a row
+// that loses the link at every try would come back at every release for ever. The link stays as
+// it is, and the pass ends before the next row as for any connection found gone.
 bool giveUpRow(Server& S, const Side& side, const TriggerRecord& current, long long recID, int tried,
                const db::Error& e, const std::string& rowText) {
     const std::string message = lastTryMessage(tried, e, rowText);
     svr_WriteLog(S, "[" + current.TxTp + "] - " + message, LogKind::Error, LogDir::In);
-    return writeFailure(S, side, current, recID, message);
+    return writeFailure(S, side, current, recID, message, side.link.needsConnecting());
 }
 
 // Runs one UPDATE of a row guarded by claimedRow in a transaction of its own: true when it
@@ -243,9 +250,15 @@ bool updateClaimedRow(DbLink& link, const std::string& sql) {
 }
 
 bool writeBack(Server& S, bool remote, const std::string& xStatus, const std::string& xMessage, long long xRecID,
-               const std::string& xAPIRequest, const std::string& xAPIResponse) {
+               const std::string& xAPIRequest, const std::string& xAPIResponse, bool ownConnection) {
     Side side = sideOf(S, remote);
+    DbLink own;
     try {
+        if (ownConnection) {
+            own.ConnectionString = side.link.ConnectionString;
+            own.Options = side.link.Options;
+            own.live = db::openConnection(own.ConnectionString, own.Options);
+        }
         // A BEES row carries its whole payload and reply: the statement is sized once for them
         // rather than grown by doubling, which would hold up to twice the payload at its peak.
         std::string sql;
@@ -263,7 +276,7 @@ bool writeBack(Server& S, bool remote, const std::string& xStatus, const std::st
         // another server) a late outcome must not overwrite the newer one.
         sql += claimedRow(S, xRecID);
 
-        if (updateClaimedRow(side.link, sql)) return true;
+        if (updateClaimedRow(ownConnection ? own : side.link, sql)) return true;
         svr_WriteLog(S, std::string(remote ? "Claim lost on REMOTE SVRTRIG" : "Claim lost on LOCAL SVRTRIG") + " [" +
                             std::to_string(xRecID) + "] - outcome NOT written: " + xStatus,
                      LogKind::Error, LogDir::In);

@@ -90,6 +90,7 @@ db::Connection& DbLink::get() {
     if (!connected()) {
         const db::Error closed("Connection is closed", db::Error::Cause::ConnectionLost);
         noteFailure(closed);
+        commitSent_ = false;
         throw closed;
     }
     return watched_;
@@ -130,9 +131,12 @@ void WatchedConnection::close() {
     if (link_.live) link_.live->close();
 }
 void WatchedConnection::begin() {
+    link_.commitSent_ = false;
     watched([](db::Connection& c) { c.begin(); });
 }
 void WatchedConnection::commit() {
+    // Set before the call: a commit that fails may have been carried out all the same.
+    link_.commitSent_ = true;
     watched([](db::Connection& c) { c.commit(); });
 }
 void WatchedConnection::rollback() {
@@ -166,6 +170,10 @@ std::string DbLink::abandonTransaction() {
             // Closing a connection that already failed twice has nothing more to tell.
         }
         live.reset();
+        // The transaction went with the connection: nothing of it landed, and the row's work is
+        // not done. So it counts as the connection lost, for the row to be kept and tried again,
+        // never as a refusal whose "2" would meet the closed link and never land.
+        noteFailure(db::Error(message, db::Error::Cause::ConnectionLost));
         return message;
     }
 }

@@ -62,14 +62,22 @@ struct DbLink {
     db::Connection& get();
     void close();
     // Ends whatever transaction a failed write left. When even the rollback fails the connection
-    // is closed, so that the database discards the transaction instead of the next statement on
-    // the same connection committing it. Returns the rollback's own message, if any.
+    // is closed and counts as lost: no later statement is ever sent on it to commit the
+    // transaction. The close is best effort: a driver may refuse to disconnect a connection still
+    // alive in a transaction, and then the handle is dropped with its transaction (and its locks)
+    // held until the database ends the session or the process ends. Returns the rollback's own
+    // message, if any.
     std::string abandonTransaction();
 
     // The last failure of a call on this link that said the database was out of reach or busy,
     // since forgetFailures(); a closed link asked for its connection counts as one.
     const std::optional<db::Error>& lastUnavailable() const { return unavailable_; }
     void forgetFailures() { unavailable_.reset(); }
+
+    // Whether the last transaction begun on this link (a batch, a guarded update) had its commit
+    // sent. A failed one that had not left nothing in the database: it was rolled back, or
+    // discarded with its connection. One that had may have been carried out, its answer lost.
+    bool commitSent() const { return commitSent_; }
 
     // Closed, or found gone by a call since it was opened (busy is not gone): only a new
     // connection serves again. Unlike lastUnavailable(), a call passed over leaves this as it is.
@@ -87,6 +95,7 @@ private:
 
     std::optional<db::Error> unavailable_;
     bool lost_ = false;
+    bool commitSent_ = false;
     bool lossReported_ = false;
     WatchedConnection watched_{*this};
 };

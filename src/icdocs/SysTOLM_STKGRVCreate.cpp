@@ -368,14 +368,16 @@ std::optional<std::vector<std::string>> voucherStatements(Server& S, const Grv& 
 // - the record not written: nothing is made. Head office out of reach or busy keeps the row
 //   claimed for a later run (the link has kept that); a refusal fails it with the no-voucher text.
 // - the voucher made: the record, written again with the "9".
-// - the voucher refused by the store, its transaction surely undone (the store's link kept no
-//   out-of-reach or busy failure): no voucher and no record, the "2" writes the row's APIResponse
-//   blank over it. Numbers are drawn from the row's branch counter outside the voucher's
-//   transaction, never twice from one counter; but the voucher lands in the stock branch, which
-//   branches of their own counters share, so a record left naming the number could later settle
-//   this row on another branch's voucher of it.
-// - the voucher's fate unknown (the store out of reach or busy as it ran): the record stays, for
-//   the run that follows to find the voucher if it was made.
+// - the voucher's transaction failed before its commit was sent (refused, the store busy or out of
+//   reach as its statements ran): the store surely holds nothing of it, rolled back or discarded
+//   with its connection. The record goes at once, in a guarded write of its own, and the outcome
+//   ("2", or the row kept for a database out of reach or busy) carries none. Numbers are drawn
+//   from the row's branch counter outside the voucher's transaction, never twice from one
+//   counter; but the voucher lands in the stock branch, which branches of their own counters
+//   share, so a record left naming the number could later settle this row on another branch's
+//   voucher of it.
+// - the commit sent and its answer failed, whatever the failure: the voucher may be in the store.
+//   The record stays, for the run that follows to find the voucher if it was made.
 bool recordThenMake(Server& S, const Grv& g, std::vector<std::string> statements) {
     host::TriggerRecord& T = S.RemoteTrigger;
     const std::string record = voucherRecord(g.GRVNo, g.GRVTxTp, S.LoginCO, S.StockShareBranch);
@@ -389,7 +391,11 @@ bool recordThenMake(Server& S, const Grv& g, std::vector<std::string> statements
     S.SQLBatch = std::move(statements);
     if (S.gData.vlx_ExecSQL(1)) return true;
     T.ReturnMsg = S.LastErrorText;
-    if (!S.gData.Vorlane.lastUnavailable()) T.APIResponse.clear();
+    if (S.gData.Vorlane.commitSent()) return false;
+    T.APIResponse.clear();
+    if (!host::recordInClaimedRemoteRow(S, "", failure))
+        host::svr_WriteLog(S, "[" + T.TxTp + "] - No voucher made, but the record of " + record +
+                                  " could not be removed at head office : " + failure);
     return false;
 }
 

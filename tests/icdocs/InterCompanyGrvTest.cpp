@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sqlite3.h>
@@ -15,7 +17,9 @@
 #include "host/server/Server.h"
 #include "host/writers/SqlBatch.h"
 #include "icdocs/IcDocsKit.h"
+#include "platform/db/Error.h"
 #include "platform/db/SqliteConnection.h"
+#include "support/ForwardingConnection.h"
 
 using namespace icdocstest;
 using testsupport::exec;
@@ -89,6 +93,19 @@ struct Group {
         return std::stoll(scalar(seller.f.headDb(), "SELECT MAX(RecID) FROM SVRTrig WHERE TxTp = 'GSMGRV'"));
     }
 };
+
+// held_by_another(): what the store answers a statement that meets another program's lock past
+// its time-out, on the store connection the server holds now.
+void heldByAnotherAtTheStore(host::Server& S) {
+    sqlite3_create_function_v2(
+        dynamic_cast<db::SqliteConnection&>(*S.gData.Vorlane.live).handle(), "held_by_another", 0, SQLITE_UTF8,
+        nullptr,
+        [](sqlite3_context* context, int, sqlite3_value**) {
+            sqlite3_result_error(context, "database is locked", -1);
+            sqlite3_result_error_code(context, SQLITE_BUSY);
+        },
+        nullptr, nullptr, nullptr);
+}
 
 }  // namespace
 
@@ -806,13 +823,11 @@ TEST(InterCompanyGrv, AVoucherIsMadeOnlyOnceItsRecordIsWritten) {
         {"the voucher refused by the store after its record", false, "",
          "CREATE TRIGGER Refuse BEFORE INSERT ON STKGRVHead BEGIN SELECT RAISE(ABORT, 'voucher refused'); END", "2",
          "voucher refused", ""},
-        // Whether the store made the voucher is not known: the row waits, and its third try fails
-        // it, the record of that try's voucher kept for the next run to read (a record whose
-        // voucher was not made names a number none holds). Each try draws a number.
+        // Busy before its commit was sent, the store made nothing: the row waits, and its third try
+        // fails it with no record. Each try draws a number.
         {"the store busy at the voucher, three times", false, "",
          "CREATE TRIGGER Refuse BEFORE INSERT ON STKGRVHead BEGIN SELECT held_by_another(); END", "2",
-         "Tried 3 times, the database out of reach or busy each time: database is locked",
-         "GRV 103 (STKGRV) at 02/02", 3, "104"},
+         "Tried 3 times, the database out of reach or busy each time: database is locked", "", 3, "104"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -825,15 +840,7 @@ TEST(InterCompanyGrv, AVoucherIsMadeOnlyOnceItsRecordIsWritten) {
         if (*c.storeRefusal) testsupport::script(store, c.storeRefusal);
         g.buyer.start(g.seller);
         host::Server& S = g.buyer.S();
-        // What the store answers a statement that meets another program's lock past its time-out.
-        sqlite3_create_function_v2(
-            dynamic_cast<db::SqliteConnection&>(*S.gData.Vorlane.live).handle(), "held_by_another", 0, SQLITE_UTF8,
-            nullptr,
-            [](sqlite3_context* context, int, sqlite3_value**) {
-                sqlite3_result_error(context, "database is locked", -1);
-                sqlite3_result_error_code(context, SQLITE_BUSY);
-            },
-            nullptr, nullptr, nullptr);
+        heldByAnotherAtTheStore(S);
         std::unique_ptr<db::SqliteConnection> otherProgram;
         if (c.headOfficeBusy) {
             // Taken once the row is claimed, at its first run only, and met at once: readers pass,
@@ -878,49 +885,137 @@ TEST(InterCompanyGrv, AVoucherIsMadeOnlyOnceItsRecordIsWritten) {
     }
 }
 
-// A voucher the store refused leaves no record naming its number: buying branch 03, which keeps
-// its stock under branch 02 and draws its numbers from a counter of its own, may make a GRV 101
-// there for another document of the number. Its row purged, a record of 101 left on the refused
-// row would settle that row on 03's voucher, 001's goods never received.
-TEST(InterCompanyGrv, AVoucherTheStoreRefusedLeavesNoRecordToSettleItsRowOnAnotherBranchsVoucher) {
-    Group g;
-    g.doc.items = {"A"};
-    g.doc.quantities = {2};
-    const auto head = g.seller.f.headDb(), store = g.buyer.f.storeDb();
-    testsupport::seedCompany(store, "02", "03");
-    exec(store, "INSERT INTO SysBRShare (CO, Branch, SHSTK, SHCRD, SHDEB, SHGLG, SHPUR, SHVIP) VALUES "
-                "('02','03','02','02','02','02','02','02')");
-    exec(store, "INSERT INTO SYSNumbers (CO, Branch, Module, TxType, LastNumber) VALUES ('02','03','STK','STKGRV',100)");
-    testsupport::script(store, "CREATE TRIGGER Refuse BEFORE INSERT ON STKGRVHead BEGIN SELECT RAISE(ABORT, 'voucher refused'); END");
+namespace {
 
-    testsupport::TrigOutcome out = g.sellThenReceive();
-    const long long refused = g.grvTrigger();
+// The store carries out the voucher's commit and its answer is lost on the way back: as the
+// connection broken at that moment, or as a failure the driver reports after the fact.
+class CommitAnswerLost : public testsupport::ForwardingConnection {
+public:
+    CommitAnswerLost(std::unique_ptr<db::Connection> real, db::Error::Cause cause)
+        : ForwardingConnection(std::move(real)), cause_(cause) {}
+    std::int64_t executeLines(const std::vector<std::string>& lines) override {
+        voucher_ = std::ranges::any_of(lines, [](const std::string& l) { return l.starts_with("INSERT INTO STKGRVHead"); });
+        return ForwardingConnection::executeLines(lines);
+    }
+    void commit() override {
+        ForwardingConnection::commit();
+        if (std::exchange(voucher_, false)) throw db::Error("the commit's answer lost", cause_);
+    }
 
-    EXPECT_EQ(out.Status, "2");
-    EXPECT_NE(out.ReturnMsg.find("voucher refused"), std::string::npos) << out.ReturnMsg;
-    EXPECT_EQ(out.APIResponse, "");
+private:
+    db::Error::Cause cause_;
+    bool voucher_ = false;
+};
 
-    // Seller branch 002's sale of the number, 5 of A, routed to buying branch 03.
-    testsupport::script(store, "DROP TRIGGER Refuse");
-    Site branch2{"01", "002"};
-    setParam(branch2, "", 64, "IC");
-    seedDebtor(branch2, "03", "Y", "", "02", "03");
-    g.doc.account = "03";
-    g.doc.quantities = {5};
-    g.doc.header = {{"Reference", "'R2'"}};
-    g.upload(branch2);
-    g.buyer.branch = "03";
-    EXPECT_EQ(g.receive().Status, "9");
-    EXPECT_EQ(writtenRows(store, "STKGRVHead", "Branch, GRVNo, Docreference"), "02|101|R2|\n");
-    exec(head, "DELETE FROM SVRTrig WHERE TxTp = 'GSMGRV' AND Text2 = '002'");
+}  // namespace
 
-    exec(head, "UPDATE SVRTrig SET Status = '0' WHERE RecID = " + std::to_string(refused));
-    g.buyer.branch = "02";
-    out = g.receive();
+// A voucher whose transaction failed before its commit was sent left nothing in the store, and
+// its row keeps no record naming the number: buying branch 03, which keeps its stock under branch
+// 02 and draws its numbers from a counter of its own, may make a voucher of that number there for
+// another document. Its row purged, a record left on this row would settle it on 03's voucher,
+// 001's goods never received. A commit sent whose answer was lost may have made the voucher: the
+// record stays, and the row run again ends on that voucher, never a second.
+TEST(InterCompanyGrv, AFailedVoucherKeepsItsRecordOnlyWhereItsCommitWasSent) {
+    struct Case {
+        const char* name;
+        const char* storeFault;  // at the store, dropped before the row runs again
+        int passes;              // the row's runs, a release apart
+        bool writeBackLost;      // head office busy as the failed row is written back
+        std::optional<db::Error::Cause> commitAnswerLost;
+        const char* status;
+        const char* message;
+        const char* record;       // the row's APIResponse then
+        const char* otherBranch;  // branch 03's counter, its voucher the next number; "" none made
+        const char* remade;       // the voucher the row ends on
+        const char* vouchers;     // the store's voucher lines then: number, item, quantity
+    };
+    const char* const refusal = "CREATE TRIGGER Refuse BEFORE INSERT ON STKGRVHead BEGIN SELECT RAISE(ABORT, 'voucher refused'); END";
+    const char* const busy = "CREATE TRIGGER Refuse BEFORE INSERT ON STKGRVHead BEGIN SELECT held_by_another(); END";
+    const Case cases[] = {
+        {"the voucher refused", refusal, 1, false, std::nullopt, "2", "voucher refused", "", "100", "102",
+         "101|A|5|\n102|A|2|\n"},
+        {"the store busy at the voucher, three times", busy, 3, false, std::nullopt, "2",
+         "Tried 3 times, the database out of reach or busy each time: database is locked", "", "102", "104",
+         "103|A|5|\n104|A|2|\n"},
+        // The record goes before the outcome is written back: the row stays claimed until its release.
+        {"the voucher refused, its write-back lost", refusal, 1, true, std::nullopt, "P", "", "", "100", "102",
+         "101|A|5|\n102|A|2|\n"},
+        {"the commit carried out, its answer lost with the connection", "", 1, false,
+         db::Error::Cause::ConnectionLost, "P", "", "GRV 101 (STKGRV) at 02/02", "", "101", "101|A|2|\n"},
+        {"the commit carried out, its answer a failure", "", 1, false, db::Error::Cause::Statement, "2",
+         "the commit's answer lost", "GRV 101 (STKGRV) at 02/02", "", "101", "101|A|2|\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Group g;
+        g.doc.items = {"A"};
+        g.doc.quantities = {2};
+        const auto head = g.seller.f.headDb(), store = g.buyer.f.storeDb();
+        testsupport::seedCompany(store, "02", "03");
+        exec(store, "INSERT INTO SysBRShare (CO, Branch, SHSTK, SHCRD, SHDEB, SHGLG, SHPUR, SHVIP) VALUES "
+                    "('02','03','02','02','02','02','02','02')");
+        if (*c.otherBranch)
+            exec(store, std::string("INSERT INTO SYSNumbers (CO, Branch, Module, TxType, LastNumber) VALUES "
+                                    "('02','03','STK','STKGRV',") + c.otherBranch + ")");
+        if (*c.storeFault) testsupport::script(store, c.storeFault);
+        g.upload(g.seller);
+        g.buyer.start(g.seller);
+        host::Server& S = g.buyer.S();
+        heldByAnotherAtTheStore(S);
+        if (c.commitAnswerLost)
+            S.gData.Vorlane.live = std::make_unique<CommitAnswerLost>(std::move(S.gData.Vorlane.live), *c.commitAnswerLost);
+        std::unique_ptr<db::SqliteConnection> otherProgram;
+        if (c.writeBackLost) {
+            // Taken as the row's first run returns, and met at once.
+            const host::TriggerHandler handler = *S.Handlers.find("stkgrv_Create_GRV");
+            S.Handlers.set("stkgrv_Create_GRV", [&, handler, runs = 0](host::Server& server) mutable {
+                const bool made = handler(server);
+                if (runs++ == 0) {
+                    otherProgram = testsupport::openRaw(head);
+                    otherProgram->begin();
+                    sqlite3_busy_timeout(dynamic_cast<db::SqliteConnection&>(*server.gData.RemoteDB.live).handle(), 0);
+                }
+                return made;
+            });
+        }
+        for (int pass = 0; pass < c.passes; ++pass) {
+            if (pass > 0) g.buyer.f.clock().advanceSeconds(900);  // the claim kept for the store is released
+            host::Process_Remote_Triggers(S);
+        }
+        const long long row = g.grvTrigger();
 
-    EXPECT_EQ(out.Status, "9") << out.ReturnMsg;
-    EXPECT_EQ(out.APIResponse, "GRV 102 (STKGRV) at 02/02");
-    EXPECT_EQ(writtenRows(store, "STKGRVDetl", "GRVNo, StockCode, InvQty"), "101|A|5|\n102|A|2|\n");
+        testsupport::TrigOutcome out = testsupport::triggerOutcome(head, row);
+        EXPECT_EQ(out.Status, c.status);
+        if (*c.message) {
+            EXPECT_NE(out.ReturnMsg.find(c.message), std::string::npos) << out.ReturnMsg;
+        }
+        EXPECT_EQ(out.APIResponse, c.record);
+        EXPECT_EQ(scalar(store, "SELECT COUNT(*) FROM STKGRVHead"), c.commitAnswerLost ? "1" : "0");
+        otherProgram.reset();
+        if (*c.storeFault) testsupport::script(store, "DROP TRIGGER Refuse");
+
+        if (*c.otherBranch) {
+            // Seller branch 002's sale of the number, 5 of A, routed to buying branch 03.
+            Site branch2{"01", "002"};
+            setParam(branch2, "", 64, "IC");
+            seedDebtor(branch2, "03", "Y", "", "02", "03");
+            g.doc.account = "03";
+            g.doc.quantities = {5};
+            g.doc.header = {{"Reference", "'R2'"}};
+            g.upload(branch2);
+            g.buyer.branch = "03";
+            EXPECT_EQ(g.receive().Status, "9");
+            exec(head, "DELETE FROM SVRTrig WHERE TxTp = 'GSMGRV' AND Text2 = '002'");
+            g.buyer.branch = "02";
+        }
+
+        exec(head, "UPDATE SVRTrig SET Status = '0' WHERE RecID = " + std::to_string(row));
+        out = g.receive();
+
+        EXPECT_EQ(out.Status, "9") << out.ReturnMsg;
+        EXPECT_EQ(out.APIResponse, std::string("GRV ") + c.remade + " (STKGRV) at 02/02");
+        EXPECT_EQ(writtenRows(store, "STKGRVDetl", "GRVNo, StockCode, InvQty"), c.vouchers);
+    }
 }
 
 TEST(InterCompanyGrv, ARefusedHeadOfficeRangingLeavesTheStoreUntouched) {

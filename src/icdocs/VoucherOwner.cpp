@@ -390,7 +390,7 @@ struct Matching {
 };
 
 // The most vouchers that can each be given a document of their own, no document given two and
-// document `left` given none (or only not `leftFor`); a `left` of `documents` leaves none out.
+// `left` given none (or only not `leftFor`): augmenting paths, ample for the few of one number.
 Matching largestMatching(const std::vector<Voucher>& vouchers, std::size_t documents, std::size_t left,
                          const Voucher* leftFor = nullptr) {
     Matching m{0, std::vector<long>(documents, -1)};
@@ -432,7 +432,7 @@ Answer paired(Server& S, const VoucherOfDocument& doc, const std::vector<Routed>
                 return cannotTell(v, open[*other].name);
         return Answer::HasNone;
     }
-    const Matching all = largestMatching(unrecorded, open.size(), /*left: none*/ open.size());
+    const Matching all = largestMatching(unrecorded, open.size(), /*left out: none*/ open.size());
     const Matching withoutThis = largestMatching(unrecorded, open.size(), self);
     if (all.size > withoutThis.size) {
         // This document has a voucher whichever way they pair. The row records it only where the

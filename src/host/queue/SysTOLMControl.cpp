@@ -252,12 +252,13 @@ bool updateClaimedRow(DbLink& link, const std::string& sql) {
 bool writeBack(Server& S, bool remote, const std::string& xStatus, const std::string& xMessage, long long xRecID,
                const std::string& xAPIRequest, const std::string& xAPIResponse, bool ownConnection) {
     Side side = sideOf(S, remote);
-    DbLink own;
+    std::optional<DbLink> own;  // made only for the write that asks for it
     try {
         if (ownConnection) {
-            own.ConnectionString = side.link.ConnectionString;
-            own.Options = side.link.Options;
-            own.live = db::openConnection(own.ConnectionString, own.Options);
+            own.emplace();
+            own->ConnectionString = side.link.ConnectionString;
+            own->Options = side.link.Options;
+            own->live = db::openConnection(own->ConnectionString, own->Options);
         }
         // A BEES row carries its whole payload and reply: the statement is sized once for them
         // rather than grown by doubling, which would hold up to twice the payload at its peak.
@@ -276,7 +277,7 @@ bool writeBack(Server& S, bool remote, const std::string& xStatus, const std::st
         // another server) a late outcome must not overwrite the newer one.
         sql += claimedRow(S, xRecID);
 
-        if (updateClaimedRow(ownConnection ? own : side.link, sql)) return true;
+        if (updateClaimedRow(own ? *own : side.link, sql)) return true;
         svr_WriteLog(S, std::string(remote ? "Claim lost on REMOTE SVRTRIG" : "Claim lost on LOCAL SVRTRIG") + " [" +
                             std::to_string(xRecID) + "] - outcome NOT written: " + xStatus,
                      LogKind::Error, LogDir::In);
